@@ -1,0 +1,2 @@
+// The view layer: node vocabulary and layout functions.
+namespace view {}
