@@ -58,12 +58,12 @@ double resMultiplier(const MyHomePageState& s, Element e) {
     return 0.0;
 }
 
-double scalingStat(const MyHomePageState& s, Stat stat) {
+double scalingStat(const MyHomePageState& s, Scaling stat) {
     switch (stat) {
-        case Stat::Atk: return s.allatk;
-        case Stat::Hp: return s.allHP;
-        case Stat::Def: return s.alldef;
-        case Stat::EM: return s.allEM;
+        case Scaling::Atk: return s.allatk;
+        case Scaling::Hp: return s.allHP;
+        case Scaling::Def: return s.alldef;
+        case Scaling::EM: return s.allEM;
     }
     return 0.0;
 }

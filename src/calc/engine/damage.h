@@ -28,8 +28,8 @@ double elementBonus(const MyHomePageState& s, Element e);   // bonus...DMGpercen
 double resMultiplier(const MyHomePageState& s, Element e);  // enemy...res
 
 // The stat an attack scales with.
-enum class Stat { Atk, Hp, Def, EM };
-double scalingStat(const MyHomePageState& s, Stat stat);
+enum class Scaling { Atk, Hp, Def, EM };
+double scalingStat(const MyHomePageState& s, Scaling stat);
 
 // One value per result kind: non-critical, expectation, critical.
 struct Triple {

@@ -38,8 +38,8 @@ void resistance(S& s) {
     if (s.manualresdebuffOn) lowerAll(s.manualresdebuff);
     if (s.grimheart1On) {
         // Read from the table in this pass: the talent stage that stores it runs later.
-        const int icetide =
-            static_cast<int>(std::lround(kits::talent("eula", "Icetide RES Decrease", s.eskilllv)));
+        static const kits::TalentRow* const row = kits::findTalentRow("eula", "Icetide RES Decrease");
+        const int icetide = row ? static_cast<int>(std::lround(kits::talentAt(*row, s.eskilllv))) : 0;
         lower(ResElement::Physical, icetide);
         lower(ResElement::Cryo, icetide);
     }

@@ -34,7 +34,7 @@ struct Attack {
     engine::Element element = engine::Element::Physical;
     double S::*typeBonus = nullptr;  // bonus...ATKDMGpercent; none when null
     unsigned flats = engine::kFlatNone;
-    engine::Stat stat = engine::Stat::Atk;
+    engine::Scaling stat = engine::Scaling::Atk;
     CritRate critRate = CritRate::All;
     WhenOn extraCritDmg = {};
     WhenOn defIgnore = {};
