@@ -15,7 +15,7 @@ using S = MyHomePageState;
 
 // ATK 1000, DEF 2000, HP 30000, CD 100, CR 50; DEF factor 0.5, physical RES 0.9;
 // normal +10 %, charged +20 %, plunge +30 %, physical +40 %, all +0.
-class Generic : public ::testing::Test {
+class GenericAttacks : public ::testing::Test {
 protected:
     void SetUp() override {
         s.currentcharacter = "ganyu";
@@ -46,7 +46,7 @@ protected:
     S s;
 };
 
-TEST_F(Generic, EveryAttackPhysicalWithItsTypeBonus) {
+TEST_F(GenericAttacks, EveryAttackPhysicalWithItsTypeBonus) {
     engine::genericAttacks(s);
     for (double v : {s.hit1dmgnc, s.hit2dmgnc, s.hit3dmgnc, s.hit4dmgnc, s.hit5dmgnc, s.hit6dmgnc})
         EXPECT_DOUBLE_EQ(v, nc(10));
@@ -58,7 +58,7 @@ TEST_F(Generic, EveryAttackPhysicalWithItsTypeBonus) {
     EXPECT_DOUBLE_EQ(s.hit1dmgexp, nc(10) * 1.5);
 }
 
-TEST_F(Generic, EchoesOnCriticalAndExpectationOfTheSixHitsOnly) {
+TEST_F(GenericAttacks, EchoesOnCriticalAndExpectationOfTheSixHitsOnly) {
     s.echo4pOn = true;
     engine::genericAttacks(s);
     const double f = 1.5 * 0.5 * 0.9;
@@ -76,7 +76,7 @@ struct FlatCase {
     double hits, charged, aim, plunge;  // flat addition each receives
 };
 
-TEST_F(Generic, FlatAdditionsReachTheirAttacks) {
+TEST_F(GenericAttacks, FlatAdditionsReachTheirAttacks) {
     const FlatCase cases[] = {
         {"redhorn r1", [](S& s) { s.weapon = "redhorn"; }, 800, 800, 0, 0},
         {"zhongli", [](S& s) { s.currentcharacter = "zhongli"; }, 417, 417, 0, 417},
@@ -113,7 +113,7 @@ TEST(SixthHit, AgreesWithEveryTalentTableThatIsFilledIn) {
     }
 }
 
-TEST_F(Generic, SixthHitZeroForACharacterWithoutOne) {
+TEST_F(GenericAttacks, SixthHitZeroForACharacterWithoutOne) {
     s.hit6dmgnc = s.hit6dmgexp = s.hit6dmgc = 123;  // left from an earlier character
     s.currentcharacter = "ayaka";
     engine::talentMultipliers(s);

@@ -11,7 +11,7 @@ using S = MyHomePageState;
 
 // ATK 2000, HP 15000, CD 100, CR 40, burst CR 0; cryo +50, charged +20, bloom +44,
 // skill +10, burst +30; DEF factor 0.5, cryo RES 0.9.
-class Ganyu : public ::testing::Test {
+class GanyuKit : public ::testing::Test {
 protected:
     void SetUp() override {
         s.currentcharacter = "ganyu";
@@ -42,7 +42,7 @@ struct LevelCase {
     double caim, frostflake, bloom, qilin, qilinhp, shower, hit6;
 };
 
-TEST_F(Ganyu, TalentRowsAtTheirOwnLevels) {
+TEST_F(GanyuKit, TalentRowsAtTheirOwnLevels) {
     const LevelCase cases[] = {
         {1, 1, 1, 124, 128, 217.6, 132, 120, 70.27, 57.62},
         {10, 8, 13, 223.2, 230.4, 391.68, 211.2, 192, 149.33, 113.9},
@@ -62,13 +62,13 @@ TEST_F(Ganyu, TalentRowsAtTheirOwnLevels) {
     }
 }
 
-TEST_F(Ganyu, NoChargedAttackRowLeavesTheEarlierValue) {
+TEST_F(GanyuKit, NoChargedAttackRowLeavesTheEarlierValue) {
     s.chargedattackdmgpercent = 55.5;  // from another character
     engine::talentMultipliers(s);
     EXPECT_EQ(s.chargedattackdmgpercent, 55.5);
 }
 
-TEST_F(Ganyu, FiveCryoAttacksWithTheirTypeBonus) {
+TEST_F(GanyuKit, FiveCryoAttacksWithTheirTypeBonus) {
     s.normalatklv = 10, s.eskilllv = 8, s.eburstlv = 13;
     pass();
     // base x (1 + (cryo + type)/100) x 0.5 x 0.9
@@ -90,14 +90,14 @@ TEST_F(Ganyu, FiveCryoAttacksWithTheirTypeBonus) {
     EXPECT_DOUBLE_EQ(s.trailoftheqilinhp, 15000 * 192 / 100.0);
 }
 
-TEST_F(Ganyu, SumsOfArrowAndBloomKindByKind) {
+TEST_F(GanyuKit, SumsOfArrowAndBloomKindByKind) {
     pass();
     EXPECT_EQ(s.frostflakealldmgexp, s.frostflakedmgexp + s.frostflakebloomdmgexp);
     EXPECT_EQ(s.frostflakealldmgnc, s.frostflakedmgnc + s.frostflakebloomdmgnc);
     EXPECT_EQ(s.frostflakealldmgc, s.frostflakedmgc + s.frostflakebloomdmgc);
 }
 
-TEST_F(Ganyu, QuillOnlyWithAShenheSkillAndOnceForBoth) {
+TEST_F(GanyuKit, QuillOnlyWithAShenheSkillAndOnceForBoth) {
     s.normalatklv = 1;
     pass();
     const double plain = s.ganyucaimdmgnc;
@@ -113,7 +113,7 @@ TEST_F(Ganyu, QuillOnlyWithAShenheSkillAndOnceForBoth) {
     }
 }
 
-TEST_F(Ganyu, BurstCritRateCountsForTheShowerOnly) {
+TEST_F(GanyuKit, BurstCritRateCountsForTheShowerOnly) {
     s.allCR = 70;
     s.burstCR = 40;
     pass();
@@ -125,7 +125,7 @@ TEST_F(Ganyu, BurstCritRateCountsForTheShowerOnly) {
     EXPECT_DOUBLE_EQ(s.trailoftheqilindmgexp, s.trailoftheqilindmgc);
 }
 
-TEST_F(Ganyu, ImmuneToCryoZeroesTheDamageButNotTheLotus) {
+TEST_F(GanyuKit, ImmuneToCryoZeroesTheDamageButNotTheLotus) {
     s.enemytype = 4;  // cryo 999
     engine::resistance(s);
     pass();
@@ -135,7 +135,7 @@ TEST_F(Ganyu, ImmuneToCryoZeroesTheDamageButNotTheLotus) {
     EXPECT_GT(s.trailoftheqilinhp, 0.0);
 }
 
-TEST_F(Ganyu, KitResultsKeepTheirValuesWhileAnotherCharacterIsShown) {
+TEST_F(GanyuKit, KitResultsKeepTheirValuesWhileAnotherCharacterIsShown) {
     pass();
     const double caim = s.ganyucaimdmgnc, hp = s.trailoftheqilinhp;
     s.currentcharacter = "ayaka";

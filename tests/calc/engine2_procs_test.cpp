@@ -8,7 +8,7 @@ namespace {
 using namespace calc;
 
 // ATK 1000, level 90 against level 90, physical RES multiplier 0.9, CD 100, CR 50.
-class Procs : public ::testing::Test {
+class WeaponProcs : public ::testing::Test {
 protected:
     void SetUp() override {
         s.allatk = 1000;
@@ -26,7 +26,7 @@ protected:
     MyHomePageState s;
 };
 
-TEST_F(Procs, EchoingBalladAlways) {
+TEST_F(WeaponProcs, EchoingBalladAlways) {
     engine::procs(s);
     EXPECT_DOUBLE_EQ(s.echoingballaddmgnc, 562.5);
     EXPECT_DOUBLE_EQ(s.echoingballaddmgc, 1125);
@@ -40,7 +40,7 @@ struct ProcCase {
     double multiplier;  // % of ATK
 };
 
-TEST_F(Procs, MultipliersLinearInRefinement) {
+TEST_F(WeaponProcs, MultipliersLinearInRefinement) {
     using S = MyHomePageState;
     const ProcCase cases[] = {
         {"skywardpride", 1, &S::vacuumbladedmgnc, 80},
@@ -64,20 +64,20 @@ TEST_F(Procs, MultipliersLinearInRefinement) {
     }
 }
 
-TEST_F(Procs, CritRateAbove100CountsAs100) {
+TEST_F(WeaponProcs, CritRateAbove100CountsAs100) {
     s.allCR = 130;
     engine::procs(s);
     EXPECT_EQ(s.echoingballaddmgexp, s.echoingballaddmgc);
 }
 
-TEST_F(Procs, NegativeCritRateLowersTheExpectationBelowNonCritical) {
+TEST_F(WeaponProcs, NegativeCritRateLowersTheExpectationBelowNonCritical) {
     s.allCR = -20;
     engine::procs(s);
     EXPECT_LT(s.blackwingdmgexp, s.blackwingdmgnc);
     EXPECT_DOUBLE_EQ(s.blackwingdmgexp, s.blackwingdmgnc * 0.8);
 }
 
-TEST_F(Procs, AtlasLeavesOutItsOwnBonus) {
+TEST_F(WeaponProcs, AtlasLeavesOutItsOwnBonus) {
     s.weapon = "skywardatlas";
     s.bonusDMGpercent = 12;  // the atlas's own passive at r1
     engine::procs(s);
@@ -86,7 +86,7 @@ TEST_F(Procs, AtlasLeavesOutItsOwnBonus) {
     EXPECT_DOUBLE_EQ(s.echoingballaddmgnc, 1000 * 125.0 / 100 * 1.12 * 0.5 * 0.9);
 }
 
-TEST_F(Procs, PhysicalAndAllBonusesAndTheDefReduction) {
+TEST_F(WeaponProcs, PhysicalAndAllBonusesAndTheDefReduction) {
     s.bonusPhysicalDMGpercent = 30;
     s.bonusDMGpercent = 20;
     s.enemydefdebuff = 130;  // capped at 100: DEF factor 1
@@ -94,7 +94,7 @@ TEST_F(Procs, PhysicalAndAllBonusesAndTheDefReduction) {
     EXPECT_DOUBLE_EQ(s.echoingballaddmgnc, 1250 * 1.5 * 1.0 * 0.9);
 }
 
-TEST_F(Procs, WeaponHitKeepsItsLastValuesAfterAChange) {
+TEST_F(WeaponProcs, WeaponHitKeepsItsLastValuesAfterAChange) {
     s.weapon = "sealord";
     engine::procs(s);
     const double tuna = s.tunadmgnc;

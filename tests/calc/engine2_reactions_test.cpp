@@ -8,7 +8,7 @@ namespace {
 using namespace calc;
 
 // All resistance multipliers 1, so the damages show the reaction alone.
-class Reactions : public ::testing::Test {
+class ReactionStage : public ::testing::Test {
 protected:
     void SetUp() override {
         s.level = 90;
@@ -19,7 +19,7 @@ protected:
     MyHomePageState s;
 };
 
-TEST_F(Reactions, AtLevel90WithoutMasteryTheBaseDamages) {
+TEST_F(ReactionStage, AtLevel90WithoutMasteryTheBaseDamages) {
     engine::reactions(s);
     EXPECT_EQ(s.basicmeltpercent, 0.0);
     EXPECT_EQ(s.basicsuperconductpercent, 0.0);
@@ -35,7 +35,7 @@ TEST_F(Reactions, AtLevel90WithoutMasteryTheBaseDamages) {
         EXPECT_DOUBLE_EQ(d, 867.6);
 }
 
-TEST_F(Reactions, MasteryHundred) {
+TEST_F(ReactionStage, MasteryHundred) {
     s.allEM = 100;
     engine::reactions(s);
     EXPECT_DOUBLE_EQ(s.basicmeltpercent, 2500.0 / 13500);
@@ -52,7 +52,7 @@ struct SetCase {
     double vaporize, superconduct, overload, electrocharged, shattered, swirl;
 };
 
-TEST_F(Reactions, SetBonusesReachOnlyTheirReactions) {
+TEST_F(ReactionStage, SetBonusesReachOnlyTheirReactions) {
     const SetCase cases[] = {
         {"none", false, false, 100, 100, 100, 100, 100, 100},
         {"witch", false, true, 115, 100, 140, 100, 100, 100},
@@ -73,7 +73,7 @@ TEST_F(Reactions, SetBonusesReachOnlyTheirReactions) {
     }
 }
 
-TEST_F(Reactions, ResistanceMultiplierOfEachReactionsElement) {
+TEST_F(ReactionStage, ResistanceMultiplierOfEachReactionsElement) {
     s.enemyCryores = 0.0;  // immune to cryo
     s.enemyPyrores = 1.25;
     s.enemyElectrores = 0.5;
@@ -90,7 +90,7 @@ TEST_F(Reactions, ResistanceMultiplierOfEachReactionsElement) {
     EXPECT_DOUBLE_EQ(s.swirlDMGonHydro, 867.6 * 0.25);
 }
 
-TEST_F(Reactions, LevelWithoutABaseDealsNothing) {
+TEST_F(ReactionStage, LevelWithoutABaseDealsNothing) {
     s.level = 0;  // refused on import; here it must not read past the table
     engine::reactions(s);
     EXPECT_EQ(s.overloadDMG, 0.0);
