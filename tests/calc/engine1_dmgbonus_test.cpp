@@ -115,7 +115,7 @@ TEST(DamageBonus, EdgeCases) {
         if (c.weapon) calc::weaponstatcontrol(*s, c.weapon);
         if (c.setup) c.setup(*s);
         recompute(*s, c.theme);
-        EXPECT_NEAR(s->*c.field, c.expected, 1e-9);
+        EXPECT_NEAR((*s).*c.field, c.expected, 1e-9);
     }
 }
 
