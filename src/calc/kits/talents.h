@@ -4,11 +4,29 @@
 #include <span>
 #include <string_view>
 
+#include "calc/state/state.h"
+
 namespace calc::kits {
+
+// The talent level a row is read at: `normalatklv`, `eskilllv` or `eburstlv`.
+// None marks a row that the talent stage does not load (read elsewhere by key).
+enum class Level { None, Normal, Skill, Burst };
+
+// The field a row is loaded into: a floating-point field, or an integer one for the
+// few rows that hold whole percentage points.
+struct TalentTarget {
+    constexpr TalentTarget() = default;
+    constexpr TalentTarget(double MyHomePageState::*f) : real(f) {}
+    constexpr TalentTarget(int MyHomePageState::*f) : whole(f) {}
+    double MyHomePageState::*real = nullptr;
+    int MyHomePageState::*whole = nullptr;
+};
 
 struct TalentRow {
     std::string_view key;
     std::array<double, 15> values;  // talent level 1..15
+    Level level = Level::None;
+    TalentTarget target = {};
 };
 using TalentTable = std::span<const TalentRow>;
 

@@ -1,0 +1,100 @@
+#include "calc/engine/damage.h"
+
+#include <cmath>
+
+namespace calc::engine {
+
+double enemyresvtores(int r) {
+    if (r < 0) return 1.0 - r / 2.0 / 100.0;
+    if (r < 76) return 1.0 - r / 100.0;
+    if (r < 800) return 1.0 / (4.0 * r / 100.0 + 1.0);
+    return 0.0;
+}
+
+double enemydeffactor(int level, int enemyLevel, int defReduction, double ignore) {
+    // More than all of the enemy's DEF cannot be removed.
+    const double reduction = defReduction > 100 ? 100.0 : defReduction;
+    return (level + 100.0) /
+           ((1.0 - reduction / 100.0) * (enemyLevel + 100.0) * (1.0 - ignore) + 100.0 + level);
+}
+
+double enemydeffactor(const MyHomePageState& s, double ignore) {
+    return enemydeffactor(s.level, s.enemylv, s.enemydefdebuff, ignore);
+}
+
+double dmgbonusfactor(double elementBonus, double typeBonus, double allBonus) {
+    return 1.0 + (elementBonus + typeBonus + allBonus) / 100.0;
+}
+
+double dmgexpfactor(double critDmg, double critRate) {
+    // Written as CD/100 x rate/100 so that a capped rate gives exactly the crit factor.
+    const double rate = (std::isnan(critRate) || critRate >= 100.0) ? 100.0 : critRate;
+    return 1.0 + (critDmg / 100.0) * (rate / 100.0);
+}
+
+double elementBonus(const MyHomePageState& s, Element e) {
+    switch (e) {
+        case Element::Physical: return s.bonusPhysicalDMGpercent;
+        case Element::Pyro: return s.bonusPyroDMGpercent;
+        case Element::Hydro: return s.bonusHydroDMGpercent;
+        case Element::Cryo: return s.bonusCryoDMGpercent;
+        case Element::Electro: return s.bonusElectroDMGpercent;
+        case Element::Anemo: return s.bonusAnemoDMGpercent;
+        case Element::Geo: return s.bonusGeoDMGpercent;
+    }
+    return 0.0;
+}
+
+double resMultiplier(const MyHomePageState& s, Element e) {
+    switch (e) {
+        case Element::Physical: return s.enemyPhysicalres;
+        case Element::Pyro: return s.enemyPyrores;
+        case Element::Hydro: return s.enemyHydrores;
+        case Element::Cryo: return s.enemyCryores;
+        case Element::Electro: return s.enemyElectrores;
+        case Element::Anemo: return s.enemyAnemores;
+        case Element::Geo: return s.enemyGeores;
+    }
+    return 0.0;
+}
+
+double scalingStat(const MyHomePageState& s, Scaling stat) {
+    switch (stat) {
+        case Scaling::Atk: return s.allatk;
+        case Scaling::Hp: return s.allHP;
+        case Scaling::Def: return s.alldef;
+        case Scaling::EM: return s.allEM;
+    }
+    return 0.0;
+}
+
+Triple flatdmg(const MyHomePageState& s, unsigned flats) {
+    double same = 0.0;  // added to all three kinds
+    Triple t;
+    if ((flats & kQuill) && (s.shenheepressOn || s.shenheeholdOn))
+        same += s.shenheatk * s.shenheemap.value(s.shenheelv, 0.0) / 100.0;
+    if ((flats & kYunJin) && s.yunjinqOn)
+        same += s.yunjindef *
+                (s.yunjinqmap.value(s.yunjinqlv, 0.0) + s.yunjinpartymap.value(s.yunjinpartynum, 0.0)) /
+                100.0;
+    if ((flats & kRedhorn) && s.weapon == "redhorn")
+        same += s.alldef * (10.0 * s.weaponref + 30.0) / 100.0;
+    if ((flats & kZhongliHp) && s.currentcharacter == "zhongli") same += s.allHP * 1.39 / 100.0;
+    t.nc = t.exp = t.c = same;
+    if ((flats & kEchoes) && s.echo4pOn) {
+        t.c += s.allatk * 70.0 / 100.0;
+        t.exp += s.allatk * 35.28 / 100.0;
+    }
+    return t;
+}
+
+Triple damage(const HitTerms& t) {
+    const double f = t.bonusFactor * t.defFactor * t.resMultiplier;
+    Triple r;
+    r.nc = t.base.nc * f;
+    r.c = t.base.c * f * (1.0 + t.critDmg / 100.0);
+    r.exp = t.base.exp * f * dmgexpfactor(t.critDmg, t.critRate);
+    return r;
+}
+
+}  // namespace calc::engine

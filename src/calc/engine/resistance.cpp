@@ -1,0 +1,66 @@
+// Stage 12: the enemy's resistance to each element after every reduction, and its
+// damage multiplier.
+#include <cmath>
+
+#include "calc/data/enemies.h"
+#include "calc/engine/damage.h"
+#include "calc/engine/stages.h"
+#include "calc/kits/talents.h"
+
+namespace calc::engine {
+namespace {
+
+using S = MyHomePageState;
+using data::ResElement;
+
+struct ResFields {
+    int S::*resistance;
+    double S::*multiplier;  // none for dendro: no attack reads it
+};
+// In the table's column order.
+constexpr ResFields kFields[data::kResElementCount] = {
+    {&S::enemyPhysicalresv, &S::enemyPhysicalres}, {&S::enemyPyroresv, &S::enemyPyrores},
+    {&S::enemyHydroresv, &S::enemyHydrores},       {&S::enemyDendroresv, nullptr},
+    {&S::enemyElectroresv, &S::enemyElectrores},   {&S::enemyAnemoresv, &S::enemyAnemores},
+    {&S::enemyCryoresv, &S::enemyCryores},         {&S::enemyGeoresv, &S::enemyGeores},
+};
+
+}  // namespace
+
+void resistance(S& s) {
+    std::array<int, data::kResElementCount> r = data::enemyresmap(s.enemytype).res;
+    auto lower = [&r](ResElement e, int by) { r[static_cast<int>(e)] -= by; };
+    auto lowerAll = [&r](int by) {
+        for (int& v : r) v -= by;
+    };
+
+    if (s.zhonglieOn) lowerAll(20);
+    if (s.manualresdebuffOn) lowerAll(s.manualresdebuff);
+    if (s.grimheart1On) {
+        // Read from the table in this pass: the talent stage that stores it runs later.
+        static const kits::TalentRow* const row = kits::findTalentRow("eula", "Icetide RES Decrease");
+        const int icetide = row ? static_cast<int>(std::lround(kits::talentAt(*row, s.eskilllv))) : 0;
+        lower(ResElement::Physical, icetide);
+        lower(ResElement::Cryo, icetide);
+    }
+    if (s.superconductOn) lower(ResElement::Physical, 40);
+    if (s.shenheqOn) {
+        const int q = static_cast<int>(std::lround(s.shenheqmap.value(s.shenheqlv, 0.0)));
+        lower(ResElement::Physical, q);
+        lower(ResElement::Cryo, q);
+    }
+    if (s.vsetOn)
+        for (ResElement e : {ResElement::Pyro, ResElement::Hydro, ResElement::Electro, ResElement::Cryo})
+            lower(e, 40);
+    if (s.currentcharacter == "xiangling" && s.xianglingc1On) lower(ResElement::Pyro, 15);
+    if (s.currentcharacter == "xingqiu" && s.xingqiuc2On) lower(ResElement::Hydro, 15);
+    if (s.ganyuc1On) lower(ResElement::Cryo, 15);
+    if (s.geo2On) lower(ResElement::Geo, 20);
+
+    for (int i = 0; i < data::kResElementCount; ++i) {
+        s.*kFields[i].resistance = r[i];
+        if (kFields[i].multiplier) s.*kFields[i].multiplier = enemyresvtores(r[i]);
+    }
+}
+
+}  // namespace calc::engine

@@ -1,0 +1,66 @@
+#include "calc/kits/kit.h"
+
+#include <cmath>
+
+namespace calc::kits {
+
+using namespace calc::engine;
+
+Triple evaluate(const S& s, const Attack& a) {
+    const double scaled = scalingStat(s, a.stat) * (s.*a.multiplier) / 100.0;
+    Triple base = flatdmg(s, a.flats);
+    base.nc += scaled;
+    base.exp += scaled;
+    base.c += scaled;
+    const double typeBonus = a.typeBonus ? s.*a.typeBonus : 0.0;
+    const double rate = a.critRate == CritRate::AllPlusBurst ? s.allCR + s.burstCR : s.allCR;
+    return damage({
+        .base = base,
+        .bonusFactor = dmgbonusfactor(elementBonus(s, a.element), typeBonus, s.bonusDMGpercent),
+        .defFactor = enemydeffactor(s, a.defIgnore(s)),
+        .resMultiplier = resMultiplier(s, a.element),
+        .critDmg = s.allCD + a.extraCritDmg(s),
+        .critRate = rate,
+    });
+}
+
+void loadTalents(S& s, TalentTable table) {
+    for (const TalentRow& row : table) {
+        int lv = 0;
+        switch (row.level) {
+            case Level::None: continue;
+            case Level::Normal: lv = s.normalatklv; break;
+            case Level::Skill: lv = s.eskilllv; break;
+            case Level::Burst: lv = s.eburstlv; break;
+        }
+        const double v = talentAt(row, lv);
+        if (row.target.real) s.*row.target.real = v;
+        if (row.target.whole) s.*row.target.whole = static_cast<int>(std::lround(v));
+    }
+}
+
+const KitSpec* findKit(std::string_view character) {
+    // A kit without attacks yet still loads the rows that name their targets.
+    static const KitSpec kKits[] = {
+        ganyuKit(),
+        {"yoimiya", yoimiyaTalents},
+        {"ayaka", ayakaTalents},
+        {"raiden", raidenTalents},
+        {"hutao", hutaoTalents},
+        {"eula", eulaTalents},
+        {"itto", ittoTalents},
+        {"xiao", xiaoTalents},
+        {"zhongli", zhongliTalents},
+        {"yae", yaeTalents},
+        {"ayato", ayatoTalents},
+        {"xingqiu", xingqiuTalents},
+        {"xiangling", xianglingTalents},
+        {"yelan", yelanTalents},
+        {"tartaglia", tartagliaTalents},
+    };
+    for (const KitSpec& k : kKits)
+        if (k.character == character) return &k;
+    return nullptr;
+}
+
+}  // namespace calc::kits
