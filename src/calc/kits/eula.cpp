@@ -4,11 +4,11 @@ namespace calc::kits {
 namespace {
 
 const TalentRow kRows[] = {
-    {"", {}},  // placeholder until the kit's rows are in
+    {"Icetide RES Decrease", {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 25, 25, 25, 25, 25}},  // at eskilllv
 };
 
 }  // namespace
 
-TalentTable eulaTalents() { return TalentTable(kRows).subspan(1); }
+TalentTable eulaTalents() { return kRows; }
 
 }  // namespace calc::kits

@@ -4,11 +4,11 @@ namespace calc::kits {
 namespace {
 
 const TalentRow kRows[] = {
-    {"", {}},  // placeholder until the kit's rows are in
+    {"paramita atk increase", {3.84, 4.07, 4.3, 4.6, 4.83, 5.06, 5.36, 5.66, 5.96, 6.26, 6.56, 6.85, 7.15, 7.45, 7.75}},  // at eskilllv
 };
 
 }  // namespace
 
-TalentTable hutaoTalents() { return TalentTable(kRows).subspan(1); }
+TalentTable hutaoTalents() { return kRows; }
 
 }  // namespace calc::kits

@@ -4,11 +4,11 @@ namespace calc::kits {
 namespace {
 
 const TalentRow kRows[] = {
-    {"", {}},  // placeholder until the kit's rows are in
+    {"Royal Descent:Behold, Itto the Evil DEF2ATK", {57.6, 61.92, 66.24, 72, 76.32, 80.64, 86.4, 92.16, 97.92, 103.68, 109.44, 115.2, 122.4, 129.6, 136.8}},  // at eburstlv
 };
 
 }  // namespace
 
-TalentTable ittoTalents() { return TalentTable(kRows).subspan(1); }
+TalentTable ittoTalents() { return kRows; }
 
 }  // namespace calc::kits

@@ -4,11 +4,11 @@ namespace calc::kits {
 namespace {
 
 const TalentRow kRows[] = {
-    {"", {}},  // placeholder until the kit's rows are in
+    {"transcendencebuff", {0.22, 0.23, 0.24, 0.25, 0.26, 0.27, 0.28, 0.29, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3}},  // at eskilllv
 };
 
 }  // namespace
 
-TalentTable raidenTalents() { return TalentTable(kRows).subspan(1); }
+TalentTable raidenTalents() { return kRows; }
 
 }  // namespace calc::kits

@@ -1,0 +1,467 @@
+#include "calc/engine/terms.h"
+
+#include <algorithm>
+
+#include "calc/engine/lookup.h"
+
+namespace calc::engine {
+namespace {
+
+// A term is a label, a condition and an amount; both are captureless lambdas over
+// the state, so the tables are constant and a pass allocates nothing.
+#define WHEN(cond) [](const S& s) -> bool { return (cond); }
+#define AMOUNT(expr) [](const S& s) -> double { return (expr); }
+#define TERM(label, cond, amount) Term{Label::label, 0, Part::Bonus, WHEN(cond), AMOUNT(amount)}
+#define PIECE(label, piece, cond, amount) Term{Label::label, piece, Part::Bonus, WHEN(cond), AMOUNT(amount)}
+#define BASE(label, cond, amount) Term{Label::label, 0, Part::Base, WHEN(cond), AMOUNT(amount)}
+#define R refinement(s)
+
+// Shared amounts.
+double paramita(const S& s) {
+    static const kits::TalentRow* const row = kits::findTalentRow("hutao", "paramita atk increase");
+    const double p = s.allHP * talentValue(row, s.eskilllv) / 100;
+    const double cap = 4.0 * s.basicatk;
+    return p > cap ? cap : p;
+}
+
+double engulfing(const S& s) {
+    double e = (s.allER - 100) * (7 * R + 21) / 100;
+    if (e >= 10 * R + 70) e = 10 * R + 70;
+    return s.basicatk / 100.0 * e;
+}
+
+double raidenSelfBurst(const S& s) {
+    static const kits::TalentRow* const row = kits::findTalentRow("raiden", "transcendencebuff");
+    return 90 * talentValue(row, s.eskilllv);
+}
+
+double mistsplitterEmblem(const S& s) {
+    switch (s.mistsplitterstacks) {
+        case 1: return 2 * R + 6;
+        case 2: return 4 * R + 12;
+        default: return 7 * R + 21;
+    }
+}
+
+double thunderingPulseNormal(const S& s) {
+    switch (s.thunderingpulsestacks) {
+        case 1: return 3 * R + 9;
+        case 2: return 6 * R + 18;
+        default: return 10 * R + 30;
+    }
+}
+
+// The emblem of mistsplitterreforged adds to the current character's own element only.
+bool emblemFor(const S& s, std::string_view element) {
+    return s.mistsplitter2On && elementOf(s) == element;
+}
+
+bool gladiatorNormal(const S& s) {
+    const std::string_view w = weaponTypeOf(s);
+    return s.gladiator4pOn && w != "bow" && w != "catalyst";
+}
+
+constexpr Term kER[] = {
+    BASE(Level, true, s.baseER),
+    TERM(Weapon, s.weaponERpercent != 0, s.weaponERpercent),
+    PIECE(MainStat, 3, s.artifact3mainstatcat == 5, s.a3percentERMain),
+    PIECE(SubPercent, 1, s.stat1ERpercentOn, s.stat1ERpercent),
+    PIECE(SubPercent, 2, s.stat2ERpercentOn, s.stat2ERpercent),
+    PIECE(SubPercent, 3, s.stat3ERpercentOn, s.stat3ERpercent),
+    PIECE(SubPercent, 4, s.stat4ERpercentOn, s.stat4ERpercent),
+    PIECE(SubPercent, 5, s.stat5ERpercentOn, s.stat5ERpercent),
+    TERM(Tsuba2, s.tsuba2pOn, 20),
+    TERM(Manual, s.manualERpercentOn, s.manualERpercent),
+    TERM(EngulfingBurst, s.engulfing2On, 5 * R + 25),
+};
+
+constexpr Term kHP[] = {
+    BASE(Level, true, s.lvlhp),
+    TERM(Weapon, s.weaponHPpercentstat != 0, s.weaponHPpercentstat),
+    PIECE(SubPercent, 1, s.stat1hppercentOn, s.a1percenthp),
+    PIECE(SubFlat, 1, s.stat1hpOn, s.stat1hp),
+    PIECE(MainStat, 1, true, s.a1hp),
+    PIECE(SubPercent, 2, s.stat2hppercentOn, s.a2percenthp),
+    PIECE(SubFlat, 2, s.stat2hpOn, s.stat2hp),
+    PIECE(MainStat, 3, s.artifact3mainstatcat == 1, s.a3percentHPMain),
+    PIECE(SubPercent, 3, s.stat3hppercentOn, s.a3percentHP),
+    PIECE(SubFlat, 3, s.stat3hpOn, s.stat3hp),
+    PIECE(MainStat, 4, s.artifact4mainstatcat == 1, s.a4percentHPMain),
+    PIECE(SubPercent, 4, s.stat4hppercentOn, s.a4percentHP),
+    PIECE(SubFlat, 4, s.stat4hpOn, s.stat4hp),
+    PIECE(MainStat, 5, s.artifact5mainstatcat == 1, s.a5percentHPMain),
+    PIECE(SubPercent, 5, s.stat5hppercentOn, s.a5percentHP),
+    PIECE(SubFlat, 5, s.stat5hpOn, s.stat5hp),
+    TERM(JadeCutter, s.jadecutterOn, ofBaseHp(s, 5 * R + 15)),
+    TERM(Tenacity2, s.tenacity2pOn, ofBaseHp(s, 20)),
+    TERM(Homa, weaponIs(s, "homa"), ofBaseHp(s, 5 * R + 15)),
+    TERM(AyatoC2, characterIs(s, "ayato") && s.ayatoc2On && s.namisenstacks > 2, ofBaseHp(s, 50)),
+    TERM(Aqua, weaponIs(s, "aqua"), ofBaseHp(s, 4 * R + 12)),
+    TERM(YelanTurnControl, characterIs(s, "yelan") && s.yelanpartynum < 4, ofBaseHp(s, 6.0 * s.yelanpartynum)),
+    TERM(YelanTurnControl, characterIs(s, "yelan") && s.yelanpartynum == 4, ofBaseHp(s, 30)),
+    TERM(YelanC4, characterIs(s, "yelan") && s.yelanc4On, ofBaseHp(s, 10.0 * s.yelanc4stacks)),
+    TERM(Manual, s.manualhppercentOn, ofBaseHp(s, s.manualhppercent)),
+};
+
+constexpr Term kDEF[] = {
+    BASE(Level, true, s.lvldef),
+    TERM(Weapon, s.weapondefpercentstat != 0, s.weapondefpercentstat),
+    PIECE(SubPercent, 1, s.stat1defpercentOn, s.a1percentdef),
+    PIECE(SubFlat, 1, s.stat1defOn, s.stat1def),
+    PIECE(SubPercent, 2, s.stat2defpercentOn, s.a2percentdef),
+    PIECE(SubFlat, 2, s.stat2defOn, s.stat2def),
+    PIECE(MainStat, 3, s.artifact3mainstatcat == 3, s.a3percentdefMain),
+    PIECE(SubPercent, 3, s.stat3defpercentOn, s.a3percentdef),
+    PIECE(SubFlat, 3, s.stat3defOn, s.stat3def),
+    PIECE(MainStat, 4, s.artifact4mainstatcat == 3, s.a4percentdefMain),
+    PIECE(SubPercent, 4, s.stat4defpercentOn, s.a4percentdef),
+    PIECE(SubFlat, 4, s.stat4defOn, s.stat4def),
+    PIECE(MainStat, 5, s.artifact5mainstatcat == 3, s.a5percentdefMain),
+    PIECE(SubPercent, 5, s.stat5defpercentOn, s.a5percentdef),
+    PIECE(SubFlat, 5, s.stat5defOn, s.stat5def),
+    TERM(Deathmatch1, s.deathmatch1On, ofBaseDef(s, 4 * R + 12)),
+    TERM(Redhorn, weaponIs(s, "redhorn"), ofBaseDef(s, 7 * R + 21)),
+    TERM(Whiteblind, weaponIs(s, "whiteblind"), ofBaseDef(s, (4.5 + 1.5 * R) * s.whiteblindstacks)),
+    TERM(Husk2, s.husk2pOn, ofBaseDef(s, 30)),
+    TERM(Husk4, s.husk4pOn, ofBaseDef(s, 6.0 * s.huskstacks)),
+    TERM(Grimheart, s.grimheart2On, ofBaseDef(s, 30.0 * s.grimheartstacks)),
+    TERM(GorouSkill, s.goroue1On, levelValue(s.gorouemap, s.gorouelv)),
+    TERM(GorouTalent, s.goroutalentOn, ofBaseDef(s, 25)),
+    TERM(Manual, s.manualdefpercentOn, ofBaseDef(s, s.manualdefpercent)),
+};
+
+// The plume's flat ATK sub stat is not counted: its main stat is flat ATK.
+constexpr Term kATK[] = {
+    BASE(Level, true, s.levelatk),
+    BASE(Weapon, true, s.weaponatk),
+    BASE(ManualBasicAtk, s.manualbasicatkOn, s.manualbasicatk),
+    TERM(Weapon, s.weaponatkpercentstat != 0, s.weaponatkpercentstat),
+    PIECE(SubPercent, 1, s.stat1atkpercentOn, s.a1percentatk),
+    PIECE(SubFlat, 1, s.stat1atkOn, s.stat1atk),
+    PIECE(MainStat, 2, true, s.a2atk),
+    PIECE(SubPercent, 2, s.stat2atkpercentOn, s.a2percentatk),
+    PIECE(MainStat, 3, s.artifact3mainstatcat == 2, s.a3percentatkMain),
+    PIECE(SubPercent, 3, s.stat3atkpercentOn, s.a3percentatk),
+    PIECE(SubFlat, 3, s.stat3atkOn, s.stat3atk),
+    PIECE(MainStat, 4, s.artifact4mainstatcat == 2, s.a4percentatkMain),
+    PIECE(SubPercent, 4, s.stat4atkpercentOn, s.a4percentatk),
+    PIECE(SubFlat, 4, s.stat4atkOn, s.stat4atk),
+    PIECE(MainStat, 5, s.artifact5mainstatcat == 2, s.a5percentatkMain),
+    PIECE(SubPercent, 5, s.stat5atkpercentOn, s.a5percentatk),
+    PIECE(SubFlat, 5, s.stat5atkOn, s.stat5atk),
+    TERM(LevelPercent, s.levelatkpercent != 0, ofBaseAtk(s, s.levelatkpercent)),
+    TERM(PrototypeCrescent, s.prototypecrescentOn, ofBaseAtk(s, 9 * R + 27)),
+    TERM(Deathmatch1, s.deathmatch1On, ofBaseAtk(s, 4 * R + 12)),
+    TERM(Deathmatch2, s.deathmatch2On, ofBaseAtk(s, 6 * R + 18)),
+    TERM(Pyro2, s.pyro2On, ofBaseAtk(s, 25)),
+    TERM(Tenacity4Team, s.tena4pOn, ofBaseAtk(s, 20)),
+    TERM(Noblesse4Team, s.nob4pOn, ofBaseAtk(s, 20)),
+    TERM(Gladiator2, s.gladiator2pOn, ofBaseAtk(s, 18)),
+    TERM(Reminiscence2, s.reminiscenceofshime2pOn, ofBaseAtk(s, 18)),
+    TERM(Echo2, s.echo2pOn, ofBaseAtk(s, 18)),
+    TERM(Vermillion2, s.vermillion2pOn, ofBaseAtk(s, 18)),
+    TERM(Vermillion4, s.vermillion4pOn, ofBaseAtk(s, 8 + 10.0 * s.vermillionstacks)),
+    TERM(Whiteblind, weaponIs(s, "whiteblind"), ofBaseAtk(s, (4.5 + 1.5 * R) * s.whiteblindstacks)),
+    TERM(Royal4, s.royal4pOn, ofBaseAtk(s, 20)),
+    TERM(DragonSlayers, s.dragonslayerOn, ofBaseAtk(s, 48)),
+    TERM(BennettBurst, s.bennetqOn,
+         s.bennetbasicatk * (levelValue(s.bennetqmap, s.bennetqlv) + (s.bennetc1On ? 20 : 0)) / 100),
+    TERM(KujoSkill, s.kujoeOn, s.kujobasicatk * levelValue(s.kujoemap, s.kujoelv) / 100),
+    TERM(ManualFlat, s.manualatkOn, s.manualatk),
+    TERM(Manual, s.manualatkpercentOn, ofBaseAtk(s, s.manualatkpercent)),
+    TERM(Blackcliff, s.blackcliffOn, ofBaseAtk(s, (3 * R + 9) * s.blackcliffstacks)),
+    TERM(JadeWingedSpear, s.primordialjadewingedspear1On,
+         ofBaseAtk(s, (2.5 + 0.7 * R) * s.primordialjadewingedspearstacks)),
+    TERM(ThunderingPulse1, s.thunderingpulse1On, ofBaseAtk(s, 5 * R + 15)),
+    TERM(JadeCutter, s.jadecutterOn, s.allHP * (0.9 + 0.3 * R) / 100),
+    TERM(Homa, weaponIs(s, "homa"), s.allHP * (0.6 + 0.2 * R) / 100),
+    TERM(HomaLowHp, weaponIs(s, "homa") && s.lowhpOn, s.allHP * (0.8 + 0.2 * R) / 100),
+    TERM(Widsith, weaponIs(s, "widsith") && s.widsithsong == 1, ofBaseAtk(s, 15 * R + 45)),
+    TERM(Paramita, characterIs(s, "hutao") && s.paramitapapilioOn, paramita(s)),
+    TERM(Engulfing, s.engulfing1On, engulfing(s)),
+    TERM(BrokenPines, weaponIs(s, "brokenpines"), ofBaseAtk(s, 4 * R + 12)),
+    TERM(BrokenPinesSwitch, s.brokenpinesOn, ofBaseAtk(s, 5 * R + 15)),
+    TERM(Pale4, s.pale4pOn, ofBaseAtk(s, 9.0 * s.palestacks)),
+    TERM(Wolf, weaponIs(s, "wolf"), ofBaseAtk(s, 5 * R + 15)),
+    TERM(WolfSwitch, weaponIs(s, "wolf") && s.wolfOn, ofBaseAtk(s, 10 * R + 30)),
+    TERM(GoldenMajesty, weaponIs(s, "unforged") || weaponIs(s, "memoryofdust"),
+         ofBaseAtk(s, (R + 3) * s.unforgedstacks * (s.unforgedshieldOn ? 2 : 1))),
+    TERM(GoldenMajestyVortex, weaponIs(s, "vortex"),
+         ofBaseAtk(s, (R + 3) * s.vortexstacks * (s.vortexshieldOn ? 2 : 1))),
+    TERM(PolarStar, weaponIs(s, "polarstar"),
+         ofBaseAtk(s, s.polarstarstacks == 4 ? 12 * R + 36 : (7.5 + 2.5 * R) * s.polarstarstacks)),
+    TERM(RoyalDescent, characterIs(s, "itto") && s.royaldescentOn,
+         s.alldef * s.royaldescentbeholdittotheevildef2atkpercent / 100),
+    TERM(SuperHot, characterIs(s, "xiangling") && s.superhotOn, ofBaseAtk(s, 10)),
+    // Both team weapons on give one term, at the greater refinement.
+    TERM(MillennialMovement, s.elegyfortheendbuffOn || s.freedomswornbuffOn,
+         ofBaseAtk(s, 5.0 * std::max(s.elegyfortheendref, s.freedomswornref) + 15)),
+};
+
+// Whole numbers throughout: the total is an integer.
+constexpr Term kEM[] = {
+    BASE(Level, s.lvlEM != s.weaponEM, s.lvlEM - s.weaponEM),
+    BASE(Weapon, s.weaponEM != 0, s.weaponEM),
+    PIECE(MainStat, 3, s.artifact3mainstatcat == 4, s.a3EM),
+    PIECE(MainStat, 4, s.artifact4mainstatcat == 4, s.a4EM),
+    PIECE(MainStat, 5, s.artifact5mainstatcat == 4, s.a5EM),
+    PIECE(SubFlat, 1, s.stat1EMOn, s.stat1EM),
+    PIECE(SubFlat, 2, s.stat2EMOn, s.stat2EM),
+    PIECE(SubFlat, 3, s.stat3EMOn, s.stat3EM),
+    PIECE(SubFlat, 4, s.stat4EMOn, s.stat4EM),
+    PIECE(SubFlat, 5, s.stat5EMOn, s.stat5EM),
+    TERM(Troupe2, s.troupe2pOn, 80),
+    TERM(Widsith, weaponIs(s, "widsith") && s.widsithsong == 3, 60 * R + 180),
+    TERM(Manual, s.manualEMOn, s.manualEM),
+    TERM(Elegy, s.elegyfortheendbuffOn, 25 * s.elegyfortheendref + 75),
+};
+
+constexpr Term kCR[] = {
+    BASE(Level, true, s.baseCR),
+    TERM(Weapon, s.weaponCR != 0, s.weaponCR),
+    PIECE(MainStat, 5, s.artifact5mainstatcat == 5, s.a5CR),
+    PIECE(SubPercent, 1, s.stat1CRpercentOn, s.stat1CRpercent),
+    PIECE(SubPercent, 2, s.stat2CRpercentOn, s.stat2CRpercent),
+    PIECE(SubPercent, 3, s.stat3CRpercentOn, s.stat3CRpercent),
+    PIECE(SubPercent, 4, s.stat4CRpercentOn, s.stat4CRpercent),
+    PIECE(SubPercent, 5, s.stat5CRpercentOn, s.stat5CRpercent),
+    TERM(UndividedHeart, characterIs(s, "ganyu") && s.undividedheartOn, 20),
+    TERM(SkywardBlade, s.skywardblade1On, R + 3),
+    TERM(SkywardSpine, s.skywardspine1On, 2 * R + 6),
+    TERM(Blizzard4, s.blizzard4pOn, 20),
+    TERM(BlizzardFrozen, s.blizzardfrozenOn, 20),
+    TERM(Cryo2, s.cryo2On, 15),
+    TERM(Manual, s.manualCRpercentOn, s.manualCRpercent),
+    // Stays in force for whoever is shown while the switch is on.
+    TERM(HutaoC6, s.hutaoc6On, 100),
+};
+
+constexpr Term kCD[] = {
+    BASE(Level, true, s.baseCD),
+    TERM(Weapon, s.weaponCD != 0, s.weaponCD),
+    PIECE(MainStat, 5, s.artifact5mainstatcat == 6, s.a5CD),
+    PIECE(SubPercent, 1, s.stat1CDpercentOn, s.stat1CDpercent),
+    PIECE(SubPercent, 2, s.stat2CDpercentOn, s.stat2CDpercent),
+    PIECE(SubPercent, 3, s.stat3CDpercentOn, s.stat3CDpercent),
+    PIECE(SubPercent, 4, s.stat4CDpercentOn, s.stat4CDpercent),
+    PIECE(SubPercent, 5, s.stat5CDpercentOn, s.stat5CDpercent),
+    TERM(SkywardHarp, s.skywardharpOn, 5 * R + 15),
+    TERM(Manual, s.manualCDpercentOn, s.manualCDpercent),
+};
+
+constexpr Term kShield[] = {
+    TERM(Tenacity4, s.tenacity4pOn, 30),
+    TERM(Geo2, s.geo2On, 15),
+    TERM(Bolide2, s.bolide2pOn, 35),
+    TERM(GoldenMajestyVortex, weaponIs(s, "vortex"), 5 * R + 15),
+    TERM(ResonantWaves, characterIs(s, "zhongli") && s.zhonglieOn, 5 * s.resonantwavesstacks),
+};
+
+constexpr Term kNormal[] = {
+    TERM(Amos, s.amos1On, 3 * R + 9),
+    TERM(AmosStacks, s.amos2On, (2 * R + 6) * s.amosstacks),
+    TERM(Rust, s.rustOn, 10 * R + 30),
+    TERM(Reminiscence4, s.reminiscenceofshime4pOn, 50),
+    TERM(Amatsumi, s.amatsumiOn, 30),
+    TERM(Gladiator4, gladiatorNormal(s), 35),
+    TERM(ThunderingPulse2, s.thunderingpulse2On, thunderingPulseNormal(s)),
+    TERM(TheBlackSword, s.theblackswordOn, 5 * R + 15),
+    TERM(ShenheHold, s.shenheeholdOn, 15),
+    TERM(YunjinC2, s.yunjinc2On, 15),
+    TERM(Bolide4, s.bolide4pOn, 40),
+    TERM(BaneOfAllEvil, characterIs(s, "xiao") && s.baneofallevilOn, s.baneofallevilbonusdmgpercent),
+    TERM(Hamayumi, weaponIs(s, "hamayumi"), s.hamayumiOn ? 8 * R + 24 : 4 * R + 12),
+    TERM(WhiteTassel, weaponIs(s, "whitetassel"), 6 * R + 18),
+    TERM(Haran, weaponIs(s, "haran"), (5 * R + 15) * s.haranstacks),
+    TERM(Suiyuu, characterIs(s, "ayato") && s.suiyuuOn, s.suiyuunormalatkdmgbonuspercent),
+    TERM(HeartOfDepth4, s.heartofdepth4pOn, 30),
+    TERM(FreedomSworn, s.freedomswornbuffOn, 4 * s.freedomswornref + 12),
+};
+
+constexpr Term kCharged[] = {
+    TERM(Amos, s.amos1On, 3 * R + 9),
+    TERM(Reminiscence4, s.reminiscenceofshime4pOn, 50),
+    TERM(AmosStacks, s.amos2On, (2 * R + 6) * s.amosstacks),
+    TERM(Amatsumi, s.amatsumiOn, 30),
+    TERM(Rust, s.rustOn, -10),
+    TERM(AyakaC6, s.ayakac6On, 298),
+    TERM(Troupe4, s.troupe4pOn, 35),
+    TERM(TheBlackSword, s.theblackswordOn, 5 * R + 15),
+    TERM(ShenheHold, s.shenheeholdOn, 15),
+    TERM(Bolide4, s.bolide4pOn, 40),
+    TERM(HeartOfDepth4, s.heartofdepth4pOn, 30),
+    TERM(BaneOfAllEvil, characterIs(s, "xiao") && s.baneofallevilOn, s.baneofallevilbonusdmgpercent),
+    TERM(Hamayumi, weaponIs(s, "hamayumi"), s.hamayumiOn ? 6 * R + 18 : 3 * R + 9),
+    TERM(FreedomSworn, s.freedomswornbuffOn, 4 * s.freedomswornref + 12),
+};
+
+constexpr Term kPlunge[] = {
+    TERM(Reminiscence4, s.reminiscenceofshime4pOn, 50),
+    TERM(ShenheHold, s.shenheeholdOn, 15),
+    TERM(BaneOfAllEvil, characterIs(s, "xiao") && s.baneofallevilOn, s.baneofallevilbonusdmgpercent),
+    TERM(FreedomSworn, s.freedomswornbuffOn, 4 * s.freedomswornref + 12),
+};
+
+constexpr Term kSkill[] = {
+    TERM(ShenhePress, s.shenheepressOn, 15),
+    TERM(YaePassive, characterIs(s, "yae"), 0.15 * s.allEM),
+    TERM(PolarStar, weaponIs(s, "polarstar"), 3 * R + 9),
+    TERM(DissolutionEon, characterIs(s, "xiao"), s.dissolutioneonpercent),
+    TERM(Kagura, weaponIs(s, "kagura"), (3 * R + 9) * s.kagurastacks),
+    TERM(Stringless, weaponIs(s, "thestringless"), 6 * R + 18),
+};
+
+constexpr Term kBurst[] = {
+    TERM(Royal2, s.royal2pOn, 20),
+    TERM(Tsuba4, s.tsuba4pOn, s.allER / 4 >= 75 ? 75 : s.allER / 4),
+    TERM(Catch, weaponIs(s, "catch"), 4 * R + 12),
+    TERM(PolarStar, weaponIs(s, "polarstar"), 3 * R + 9),
+    // Read from the talent table in this pass, so a skill-level change shows at once.
+    TERM(RaidenSelf, characterIs(s, "raiden"), raidenSelfBurst(s)),
+    TERM(RaidenTeam, !characterIs(s, "raiden") && s.raideneOn,
+         energyOf(s) * levelValue(s.raidenemap, s.raidenelv)),
+    TERM(SeaLord, weaponIs(s, "sealord"), 3 * R + 9),
+    TERM(ShenhePress, s.shenheepressOn, 15),
+    TERM(Stringless, weaponIs(s, "thestringless"), 6 * R + 18),
+};
+
+constexpr Term kAll[] = {
+    TERM(MonaBurst, s.monaqOn, levelValue(s.monaqmap, s.monaqlv)),
+    TERM(Thundersoother4, s.thundersoother4pOn, 35),
+    TERM(JadeWingedSpearFull, s.primordialjadewingedspear2On, 3 * R + 9),
+    TERM(Dragonsbane, s.dragonsbaneOn, 4 * R + 16),
+    TERM(Manual, s.manualDMGpercentOn, s.manualDMGpercent),
+    TERM(SkywardPride, weaponIs(s, "skywardpride"), 2 * R + 6),
+    TERM(LostPrayer, weaponIs(s, "lostprayer"), (2 * R + 6) * s.lostprayerstacks),
+    TERM(SkywardAtlas, weaponIs(s, "skywardatlas"), 3 * R + 9),
+    TERM(Serpent, weaponIs(s, "serpent"), (R + 5) * s.serpentstacks),
+    TERM(Geo2, s.geo2On, 15),
+    TERM(ConquerorOfEvil, characterIs(s, "xiao") && s.baneofallevilOn, s.conquerorofevilpercent),
+    TERM(KaguraFull, weaponIs(s, "kagura") && s.kagurastacks == 3, 3 * R + 9),
+    TERM(Widsith, weaponIs(s, "widsith") && s.widsithsong == 2, 12 * R + 36),
+    TERM(Aqua, weaponIs(s, "aqua"), 5 * R + 15),
+    TERM(AdaptWithEase, characterIs(s, "yelan") && s.adaptwitheaseOn, s.adaptwitheasedmgpercent),
+};
+
+constexpr Term kPhysical[] = {
+    TERM(Weapon, s.weaponPhysicalDMGpercent != 0, s.weaponPhysicalDMGpercent),
+    PIECE(MainStat, 4, s.artifact4mainstatcat == 5, s.a4PhysicalDMGpercent),
+    TERM(Pale2, s.pale2pOn, 25 + (s.pale4pOn && s.palestacks == 2 ? 25 : 0)),
+    TERM(EulaC1, characterIs(s, "eula") && s.eulac1On, 30),
+    TERM(Blood2, s.blood2pOn, 25),
+};
+
+// The weapon terms every element but Physical shares; the emblem only for the
+// character's own element.
+#define ELEMENT_WEAPON_TERMS(element)                       \
+    TERM(Mistsplitter1, s.mistsplitter1On, 3 * R + 9),      \
+    TERM(Haran, weaponIs(s, "haran"), 3 * R + 9),           \
+    TERM(Mistsplitter2, emblemFor(s, element), mistsplitterEmblem(s))
+#define KAZUHA_TERM TERM(Kazuha, s.kazuhatOn, 0.04 * s.kazuhaem)
+
+constexpr Term kPyro[] = {
+    PIECE(MainStat, 4, s.artifact4mainstatcat == 6, s.a4PyroDMGpercent),
+    ELEMENT_WEAPON_TERMS("pyro"),
+    KAZUHA_TERM,
+    TERM(TroubleMaker, characterIs(s, "yoimiya"), 2 * s.troublemakerstacks),
+    TERM(Bonfires, characterIs(s, "yoimiya") && s.processionofbonfiresOn, 25),
+    TERM(Witch, s.witch2pOn, 15 + (s.witch4pOn ? 7.5 * s.witchstacks : 0)),
+    TERM(SanguineRouge, characterIs(s, "hutao") && s.lowhpOn, 33),
+    TERM(XianglingC6, characterIs(s, "xiangling") && s.xianglingc6On, 15),
+};
+
+constexpr Term kHydro[] = {
+    TERM(Ascension, s.levelHydroDMGpercent != 0, s.levelHydroDMGpercent),
+    PIECE(MainStat, 4, s.artifact4mainstatcat == 7, s.a4HydroDMGpercent),
+    ELEMENT_WEAPON_TERMS("hydro"),
+    KAZUHA_TERM,
+    TERM(HeartOfDepth2, s.heartofdepth2pOn, 15),
+    TERM(Raindrops, characterIs(s, "xingqiu") && s.raindropsOn, 20),
+};
+
+constexpr Term kCryo[] = {
+    PIECE(MainStat, 4, s.artifact4mainstatcat == 8, s.a4CryoDMGpercent),
+    ELEMENT_WEAPON_TERMS("cryo"),
+    KAZUHA_TERM,
+    TERM(Blizzard2, s.blizzard2pOn, 15),
+    TERM(HarmonyHeavenEarth, s.harmonyheavenearthOn, 20),
+    TERM(Kanten, s.katenOn, 18),
+    TERM(ShenheBurst, s.shenheqOn, 15),
+};
+
+constexpr Term kElectro[] = {
+    PIECE(MainStat, 4, s.artifact4mainstatcat == 9, s.a4ElectroDMGpercent),
+    ELEMENT_WEAPON_TERMS("electro"),
+    KAZUHA_TERM,
+    TERM(Thunderbird2, s.thunderbird2pOn, 15),
+    TERM(EnlightenedOne, characterIs(s, "raiden"), 0.4 * (s.allER - 100)),
+    TERM(YaeC4, characterIs(s, "yae") && s.yaec4On, 20),
+};
+
+constexpr Term kAnemo[] = {
+    PIECE(MainStat, 4, s.artifact4mainstatcat == 10, s.a4AnemoDMGpercent),
+    ELEMENT_WEAPON_TERMS("anemo"),
+    TERM(Viridescent2, s.viridescent2pOn, 15),
+};
+
+constexpr Term kGeo[] = {
+    TERM(Ascension, s.levelGeoDMGpercent != 0, s.levelGeoDMGpercent),
+    PIECE(MainStat, 4, s.artifact4mainstatcat == 11, s.a4GeoDMGpercent),
+    ELEMENT_WEAPON_TERMS("geo"),
+    TERM(Husk4, s.husk4pOn, 6 * s.huskstacks),
+    TERM(GorouSkillGeo3, s.goroue3On, 15),
+    TERM(Archaic2, s.archaic2pOn, 15),
+};
+
+#undef KAZUHA_TERM
+#undef ELEMENT_WEAPON_TERMS
+#undef R
+#undef BASE
+#undef PIECE
+#undef TERM
+#undef AMOUNT
+#undef WHEN
+
+}  // namespace
+
+std::span<const Term> terms(Stat stat) {
+    switch (stat) {
+        case Stat::ER: return kER;
+        case Stat::HP: return kHP;
+        case Stat::DEF: return kDEF;
+        case Stat::ATK: return kATK;
+        case Stat::EM: return kEM;
+        case Stat::CR: return kCR;
+        case Stat::CD: return kCD;
+        case Stat::Shield: return kShield;
+        case Stat::NormalATK: return kNormal;
+        case Stat::ChargedATK: return kCharged;
+        case Stat::PlungeATK: return kPlunge;
+        case Stat::Skill: return kSkill;
+        case Stat::Burst: return kBurst;
+        case Stat::AllDMG: return kAll;
+        case Stat::Physical: return kPhysical;
+        case Stat::Pyro: return kPyro;
+        case Stat::Hydro: return kHydro;
+        case Stat::Cryo: return kCryo;
+        case Stat::Electro: return kElectro;
+        case Stat::Anemo: return kAnemo;
+        case Stat::Geo: return kGeo;
+    }
+    return {};
+}
+
+double sumTerms(Stat stat, Part part, const S& s) {
+    double sum = 0.0;
+    for (const Term& t : terms(stat))
+        if (t.part == part && t.applies(s)) sum += t.amount(s);
+    return sum;
+}
+
+std::vector<Contribution> contributions(Stat stat, const S& s) {
+    std::vector<Contribution> out;
+    forEachContribution(stat, s, [&](const Contribution& c) { out.push_back(c); });
+    return out;
+}
+
+}  // namespace calc::engine
