@@ -9,6 +9,7 @@
 
 #include "calc/state/state.h"
 #include "view/env.h"
+#include "view/home/home.h"
 #include "view/node.h"
 #include "view/services.h"
 
@@ -44,8 +45,3 @@ void setlanguage(Context& ctx, const Locale& locale);
 void openofficialwebsite(Context& ctx);
 
 }  // namespace view::home
-
-namespace view {
-// The whole home page; the store's home layout.
-Node buildHome(const calc::MyHomePageState& s, const Env& env);
-}  // namespace view
