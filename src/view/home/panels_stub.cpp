@@ -10,17 +10,5 @@ Node critPanel(const State&, const Env& env) { return panelCard("critpanel", env
 Node damageplusPanel(const State&, const Env& env) {
     return panelCard("damagepluspanel", env.tr("Damageplus Panel"), {});
 }
-Node reactionPanel(const State&, const Env& env) {
-    return panelCard("reactionpanel", env.tr("Reaction Panel"), {});
-}
-Node enemyResistancePanel(const State&, const Env& env) {
-    return panelCard("enemyresistancepanel", env.tr("EnemyResistance Panel"), {});
-}
-Node enemyDefencePanel(const State&, const Env& env) {
-    return panelCard("enemydefencepanel", env.tr("EnemyDefence Panel"), {});
-}
-Node elementalReactionsPanel(const State&, const Env& env) {
-    return panelCard("reactionspanel", env.tr("Elemental Reactions Panel"), {}, 1.1f);
-}
 
 }  // namespace view::home

@@ -1,0 +1,86 @@
+#include "view/kits/damage_rows.h"
+
+#include "calc/format.h"
+#include "view/home/bars.h"
+
+namespace view::kits {
+
+Shades lightBlueBars() { return {lightBlue(200), lightBlue(400), lightBlue(600)}; }
+Shades greyBars() { return {grey(500), grey(700), grey(900)}; }
+
+std::string attackLabel(const Env& env, std::string_view name, const double* multiplier,
+                        std::string_view close) {
+    std::string label = env.tr(name);
+    if (multiplier) label += ":(" + calc::fmt::shortest(*multiplier) + std::string(close);
+    return label;
+}
+
+DamageRow attackRow(const S& s, const Env& env, const AttackRowSpec& spec) {
+    const double* m = spec.multiplier ? &(s.*spec.multiplier) : nullptr;
+    return {std::string(spec.key), kBlack, attackLabel(env, spec.name, m, spec.close), spec.bars,
+            s.*spec.values.nc, s.*spec.values.exp, s.*spec.values.c};
+}
+
+DamageRow reactionRow(const S& s, const Env& env, const DamageRow& of, const ReactionSpec& r) {
+    const double percent = s.*r.percent;
+    const double k = r.factor * percent / 100;
+    std::string key = of.key + "-";
+    for (char c : r.name) key += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return {std::move(key),
+            r.labelColor ? r.labelColor : red(),
+            env.tr(r.name) + ":(" + calc::fmt::one(r.factor * percent) + "%)",
+            r.bars,
+            of.nc * k,
+            of.exp * k,
+            of.crit * k};
+}
+
+namespace {
+
+Node rowNode(const S& s, const Env& env, const DamageRow& r) {
+    return home::builddamagebarwithcrit(s, env, r.labelColor, r.label, r.bars.nc, r.bars.exp, r.bars.crit,
+                                        r.nc, r.exp, r.crit)
+        .keyed(r.key);
+}
+
+// An attack with its reaction rows: its own row stays in view, the rest opens
+// and closes under it.
+Node tileNode(const S& s, const Env& env, const PanelItem& item) {
+    std::vector<Node> children;
+    for (const DamageRow& c : item.children) {
+        children.push_back(rowNode(s, env, c));
+        children.push_back(vgap(10).keyed(c.key + "-gap"));
+    }
+    return column({rowNode(s, env, item.row).keyed("title"),
+                   expansion("children", "", false, std::move(children))})
+        .keyed(item.row.key);
+}
+
+}  // namespace
+
+std::vector<Node> layoutItems(const S& s, const Env& env, const std::vector<PanelItem>& items,
+                              float rowSpacer) {
+    std::vector<Node> out;
+    int gaps = 0;
+    for (const PanelItem& item : items) {
+        switch (item.kind) {
+            case PanelItem::Kind::Row:
+                out.push_back(rowNode(s, env, item.row));
+                if (rowSpacer > 0) out.push_back(vgap(rowSpacer).keyed(item.row.key + "-gap"));
+                break;
+            case PanelItem::Kind::Tile:
+                out.push_back(tileNode(s, env, item));
+                break;
+            case PanelItem::Kind::Line:
+                out.push_back(text(item.text, TextStyle{kBlack, 15, 0, false, true}).keyed(item.row.key));
+                if (item.barColor) out.push_back(bar(item.barWidth, item.barColor).keyed(item.row.key + "-bar"));
+                break;
+            case PanelItem::Kind::Gap:
+                out.push_back(vgap(item.gap).keyed("gap" + std::to_string(++gaps)));
+                break;
+        }
+    }
+    return out;
+}
+
+}  // namespace view::kits

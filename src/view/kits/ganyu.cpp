@@ -1,0 +1,108 @@
+// Ganyu's option chips and her rows in the three damage panels.
+#include "calc/format.h"
+#include "view/kits/kit_view.h"
+
+namespace view::kits {
+namespace {
+
+const ToggleChip kTalents[] = {
+    {"undividedheart", "Undivided Heart: CRIT Rate + 20%", &S::undividedheartOn},
+    {"harmonyheavenearth", "Harmony between Heaven and Earth: Cryo DMG + 20%", &S::harmonyheavenearthOn},
+};
+const ToggleChip kConstellations[] = {
+    {"ganyuc1", "Constellation1: Enemy Cryo Res -15%", &S::ganyuc1On},
+};
+
+std::vector<Node> options(OptionGroup group, const S& s, const Env& env) {
+    if (group == OptionGroup::Talents) return toggleChips(s, env, kTalents, talentChipColors());
+    return toggleChips(s, env, kConstellations);
+}
+
+// Her Cryo hits melt at 1.5 x the melt percentage.
+ReactionSpec melt() {
+    return {.name = "Melt", .factor = 1.5, .percent = &S::meltDMGpercent, .bars = lightBlueBars()};
+}
+
+PanelItem meltTile(const S& s, const Env& env, const AttackRowSpec& spec, std::vector<DamageRow> before = {}) {
+    DamageRow own = attackRow(s, env, spec);
+    before.push_back(reactionRow(s, env, own, melt()));
+    return tile(std::move(own), std::move(before));
+}
+
+std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
+    const Shades blue = lightBlueBars();
+    const Shades grey = greyBars();
+    const AttackRowSpec generic[] = {
+        {"hit1", "1-Hit Damage", &S::hit1dmgpercent, {&S::hit1dmgnc, &S::hit1dmgexp, &S::hit1dmgc}, grey},
+        {"hit2", "2-Hit Damage", &S::hit2dmgpercent, {&S::hit2dmgnc, &S::hit2dmgexp, &S::hit2dmgc}, grey},
+        {"hit3", "3-Hit Damage", &S::hit3dmgpercent, {&S::hit3dmgnc, &S::hit3dmgexp, &S::hit3dmgc}, grey},
+        {"hit4", "4-Hit Damage", &S::hit4dmgpercent, {&S::hit4dmgnc, &S::hit4dmgexp, &S::hit4dmgc}, grey},
+        {"hit5", "5-Hit Damage", &S::hit5dmgpercent, {&S::hit5dmgnc, &S::hit5dmgexp, &S::hit5dmgc}, grey},
+        {"hit6", "6-Hit Damage", &S::hit6dmgpercent, {&S::hit6dmgnc, &S::hit6dmgexp, &S::hit6dmgc}, grey},
+        {"aim", "Aim Shoot Damage", &S::aimdmgpercent, {&S::aimdmgnc, &S::aimdmgexp, &S::aimdmgc}, grey},
+        {"plunge", "Plunge Damage", &S::plungedmgpercent, {&S::plungedmgnc, &S::plungedmgexp, &S::plungedmgc}, grey},
+        {"lplunge", "Low Plunge Damage", &S::lplungedmgpercent,
+         {&S::lplungedmgnc, &S::lplungedmgexp, &S::lplungedmgc}, grey},
+        {"hplunge", "High Plunge Damage", &S::hplungedmgpercent,
+         {&S::hplungedmgnc, &S::hplungedmgexp, &S::hplungedmgc}, grey},
+    };
+    std::vector<DamageRow> hits;
+    for (const AttackRowSpec& g : generic) hits.push_back(attackRow(s, env, g));
+
+    std::vector<PanelItem> out;
+    out.push_back(meltTile(s, env,
+                           {"caim", "Charged Aim Shoot Damage", &S::ganyucaimdmgpercent,
+                            {&S::ganyucaimdmgnc, &S::ganyucaimdmgexp, &S::ganyucaimdmgc}, blue},
+                           std::move(hits)));
+    out.push_back(meltTile(s, env,
+                           {"frostflake", "Frostflake Arrow", &S::frostflakedmgpercent,
+                            {&S::frostflakedmgnc, &S::frostflakedmgexp, &S::frostflakedmgc}, blue}));
+    out.push_back(meltTile(s, env,
+                           {"frostflakebloom", "Frostflake Bloom", &S::frostflakebloomdmgpercent,
+                            {&S::frostflakebloomdmgnc, &S::frostflakebloomdmgexp, &S::frostflakebloomdmgc},
+                            blue}));
+    out.push_back(meltTile(s, env,
+                           {"frostflakeall", "Frostflake Arrow All", nullptr,
+                            {&S::frostflakealldmgnc, &S::frostflakealldmgexp, &S::frostflakealldmgc}, blue}));
+    return out;
+}
+
+std::vector<PanelItem> skill(const S& s, const Env& env) {
+    PanelItem hp;
+    hp.kind = PanelItem::Kind::Line;
+    hp.row.key = "qilinhp";
+    hp.text = env.tr("Trail of the Qilin HP") + ":(" + calc::fmt::shortest(s.trailoftheqilinhp) + ")";
+    hp.barWidth = s.trailoftheqilinhp / 500;  // a plain bar: no damage scale
+    hp.barColor = grey(900);
+    std::vector<PanelItem> out;
+    out.push_back(std::move(hp));
+    out.push_back(meltTile(s, env,
+                           {"qilin", "Trail of the Qilin DMG", &S::trailoftheqilindmgpercent,
+                            {&S::trailoftheqilindmgnc, &S::trailoftheqilindmgexp, &S::trailoftheqilindmgc},
+                            lightBlueBars()}));
+    return out;
+}
+
+std::vector<PanelItem> burst(const S& s, const Env& env) {
+    std::vector<PanelItem> out;
+    out.push_back(meltTile(s, env,
+                           {"celestialshower", "Celestial Shower/per Ice Shard", &S::celestialshowerdmgpercent,
+                            {&S::celestialshowerdmgnc, &S::celestialshowerdmgexp, &S::celestialshowerdmgc},
+                            lightBlueBars()}));
+    return out;
+}
+
+std::vector<PanelItem> damageItems(DamageCard card, const S& s, const Env& env) {
+    switch (card) {
+        case DamageCard::NormalAttack: return normalAttack(s, env);
+        case DamageCard::Skill: return skill(s, env);
+        case DamageCard::Burst: return burst(s, env);
+    }
+    return {};
+}
+
+}  // namespace
+
+KitView ganyuView() { return {.character = "ganyu", .options = options, .damageItems = damageItems}; }
+
+}  // namespace view::kits

@@ -1,0 +1,82 @@
+#include "view/panels/enemy.h"
+
+#include "calc/data/enemies.h"
+#include "calc/format.h"
+#include "view/handlers.h"
+#include "view/home/frame.h"
+#include "view/home/slots.h"
+
+namespace view::panels {
+
+using S = calc::MyHomePageState;
+
+std::vector<Item> enemyTypeItems(const Env& env) {
+    std::vector<Item> items;
+    for (const calc::data::EnemyMenuEntry& e : calc::data::enemymenu())
+        items.push_back({e.type, env.tr(e.label)});
+    return items;
+}
+
+std::vector<ResistanceEntry> resistanceEntries(const S& s, const Env& env) {
+    struct Spec { const char* key; const char* name; Color color; int S::*value; };
+    const Spec specs[] = {
+        {"physical", "Physical", kBlack, &S::enemyPhysicalresv},
+        {"pyro", "Pyro", red(), &S::enemyPyroresv},
+        {"hydro", "Hydro", blue(), &S::enemyHydroresv},
+        {"dendro", "Dendro", green(), &S::enemyDendroresv},
+        {"electro", "Electro", purple(), &S::enemyElectroresv},
+        {"anemo", "Anemo", green(700), &S::enemyAnemoresv},
+        {"cryo", "Cryo", blue(100), &S::enemyCryoresv},
+        {"geo", "Geo", yellow(), &S::enemyGeoresv},
+    };
+    std::vector<ResistanceEntry> out;
+    for (const Spec& sp : specs) out.push_back({sp.key, env.tr(sp.name), sp.color, s.*sp.value});
+    return out;
+}
+
+}  // namespace view::panels
+
+namespace view::home {
+Node enemyResistancePanel(const State& s, const Env& env) {
+    Node typeRow = row({text(env.tr("Enemytype") + ": ", TextStyle{kBlack, 15, 0, false, true}),
+                        dropDown("enemytype", panels::enemyTypeItems(env), s.enemytype,
+                                 handlers::dropdownAction(&State::enemytype))
+                            .withHeight(50)},
+                       FlexStyle{0, Align::Center, Align::Center});
+    std::vector<Node> columns;
+    for (const panels::ResistanceEntry& e : panels::resistanceEntries(s, env)) {
+        columns.push_back(column({text(e.name, TextStyle{e.color, 15, 1.1f, false, true}),
+                                  text(calc::fmt::integer(e.value), TextStyle{kBlack, 30, 0, false, true})
+                                      .keyed("value")},
+                                 FlexStyle{0, Align::Start, Align::Center})
+                              .keyed(e.key));
+    }
+    Node resistances =
+        fitDown(row(std::move(columns), FlexStyle{15, Align::SpaceBetween, Align::Center})).keyed("resistances");
+    return panelCard("enemyresistancepanel", env.tr("EnemyResistance Panel"),
+                     {std::move(typeRow).keyed("enemytyperow"), std::move(resistances)});
+}
+
+Node enemyDefencePanel(const State& s, const Env& env) {
+    auto sliderRow = [&](std::string key, std::string caption, float lineHeight, int value, double min) {
+        SliderSpec spec;
+        spec.value = value;
+        spec.min = min;
+        spec.max = 100;
+        spec.active = env.theme.primary;
+        spec.inactive = env.theme.primaryLight;
+        Node sl = slider(key, spec, handlers::sliderAction(key == "enemylv" ? &State::enemylv
+                                                                            : &State::enemydefinput));
+        return fitDown(row({text(std::move(caption), TextStyle{kBlack, 15, lineHeight, false, true}).keyed("caption"), std::move(sl)},
+                           FlexStyle{0, Align::Center, Align::Center}))
+            .keyed(key + "row");
+    };
+    return panelCard(
+        "enemydefencepanel", env.tr("EnemyDefence Panel"),
+        {sliderRow("enemylv", env.tr("EnemyLv") + ": " + calc::fmt::integer(s.enemylv), 1.1f, s.enemylv, 1),
+         sliderRow("enemydefinput",
+                   env.tr("EnemyDefenceDebuff") + "%: " + calc::fmt::integer(s.enemydefdebuff) + "%", 0,
+                   s.enemydefinput, 0)});
+}
+
+}  // namespace view::home
