@@ -45,11 +45,11 @@ inline view::Node panelsLayout(const S& s, const view::Env& env) {
     std::vector<view::Node> normal = normalAttackRows(s, env);
     for (view::Node& n : weaponProcRows(s, env)) normal.push_back(std::move(n));
     return view::column({reactionPanel(s, env), enemyResistancePanel(s, env), enemyDefencePanel(s, env),
-                         panelCard("normalatkpanel", "Normal ATK DMG Panel", std::move(normal)),
-                         panelCard("skillpanel", "Elemental Skill Panel", skillRows(s, env)),
-                         panelCard("burstpanel", "Elemental Burst Panel", burstRows(s, env)),
-                         panelCard("talents", "Talents", talentOptions(s, env)),
-                         panelCard("constellation", "Constellation", constellationOptions(s, env)),
+                         panelCard("normalatkpanel", env.tr("Normal ATK DMG Panel"), std::move(normal)),
+                         panelCard("skillpanel", env.tr("Elemental Skill Panel"), skillRows(s, env)),
+                         panelCard("burstpanel", env.tr("Elemental Burst Panel"), burstRows(s, env)),
+                         panelCard("talents", env.tr("Talents"), talentOptions(s, env)),
+                         panelCard("constellation", env.tr("Constellation"), constellationOptions(s, env)),
                          elementalReactionsPanel(s, env)});
 }
 
