@@ -38,6 +38,26 @@ void BM_ComputePassBusy(benchmark::State& st) {
 }
 BENCHMARK(BM_ComputePassBusy)->Repetitions(9)->DisplayAggregatesOnly(true);
 
+// Ganyu with her options and the terms her attacks can take, against an enemy with
+// reductions on: the whole pass, damage stages and kit included.
+void BM_ComputePassGanyuKit(benchmark::State& st) {
+    calc::MyHomePageState s;
+    calc::recompute(s, 0);
+    s.undividedheartOn = s.harmonyheavenearthOn = s.ganyuc1On = true;
+    s.shenheepressOn = s.shenheqOn = s.vsetOn = s.zhonglieOn = s.superconductOn = true;
+    s.echo4pOn = s.yunjinqOn = true;
+    s.enemytype = 34;
+    s.enemylv = 90;
+    s.stat1EMOn = true;
+    s.stat1EM = 40;
+    for (auto _ : st) {
+        calc::recompute(s, 0);
+        benchmark::DoNotOptimize(s.celestialshowerdmgexp);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ComputePassGanyuKit)->Repetitions(9)->DisplayAggregatesOnly(true);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -242,7 +242,7 @@ TEST(HomeFrame, OfficialWebsiteOpensTheTranslatedAddress) {
 TEST(HomeFrame, AppBarVersionBoxNamesTheCharacterAndVersion) {
     Harness h(view::buildHome, 1280, 800, tableOf("en"));
     EXPECT_EQ(get(h, "appbar/title").text, "Vantiro Damage Calculator & Visualizer");
-    EXPECT_EQ(get(h, "versionbox/version").text, "ver ganyu" + view::BuildSettings{}.version);
+    EXPECT_EQ(get(h, "versionbox/version").text, "ver Ganyu" + view::BuildSettings{}.version);
     EXPECT_FLOAT_EQ(get(h, "versionbox").width, 120);
 }
 

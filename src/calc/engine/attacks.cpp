@@ -18,7 +18,7 @@ constexpr unsigned kChargedFlats = kRedhorn | kZhongliHp;
 
 Attack hit(double S::*multiplier, ResultFields3 out) {
     return {.multiplier = multiplier, .out = out, .typeBonus = &S::bonusNormalATKDMGpercent,
-            .flats = kNormalFlats};
+            .flats = kNormalFlats, .order = Order::PerKind};
 }
 
 // Hits 1 to 5 and the charged, aimed and plunging attacks; the sixth hit is apart.
@@ -30,24 +30,24 @@ const Attack kGeneric[] = {
     hit(&S::hit5dmgpercent, {&S::hit5dmgnc, &S::hit5dmgexp, &S::hit5dmgc}),
     {.multiplier = &S::chargedattackdmgpercent,
      .out = {&S::chargedatkdmgnc, &S::chargedatkdmgexp, &S::chargedatkdmgc},
-     .typeBonus = &S::bonusChargedATKDMGpercent, .flats = kChargedFlats},
+     .typeBonus = &S::bonusChargedATKDMGpercent, .flats = kChargedFlats, .order = Order::PerKind},
     {.multiplier = &S::chargedattackspinningdmgpercent,
      .out = {&S::chargedattackspinningdmgnc, &S::chargedattackspinningdmgexp,
              &S::chargedattackspinningdmgc},
-     .typeBonus = &S::bonusChargedATKDMGpercent, .flats = kChargedFlats},
+     .typeBonus = &S::bonusChargedATKDMGpercent, .flats = kChargedFlats, .order = Order::PerKind},
     {.multiplier = &S::chargedattackfinaldmgpercent,
      .out = {&S::chargedattackfinaldmgnc, &S::chargedattackfinaldmgexp, &S::chargedattackfinaldmgc},
-     .typeBonus = &S::bonusChargedATKDMGpercent, .flats = kChargedFlats},
+     .typeBonus = &S::bonusChargedATKDMGpercent, .flats = kChargedFlats, .order = Order::PerKind},
     {.multiplier = &S::aimdmgpercent, .out = {&S::aimdmgnc, &S::aimdmgexp, &S::aimdmgc},
-     .typeBonus = &S::bonusChargedATKDMGpercent},
+     .typeBonus = &S::bonusChargedATKDMGpercent, .order = Order::PerKind},
     {.multiplier = &S::plungedmgpercent, .out = {&S::plungedmgnc, &S::plungedmgexp, &S::plungedmgc},
-     .typeBonus = &S::bonusPlungeATKDMGpercent, .flats = kZhongliHp},
+     .typeBonus = &S::bonusPlungeATKDMGpercent, .flats = kZhongliHp, .order = Order::PerKind},
     {.multiplier = &S::lplungedmgpercent,
      .out = {&S::lplungedmgnc, &S::lplungedmgexp, &S::lplungedmgc},
-     .typeBonus = &S::bonusPlungeATKDMGpercent, .flats = kZhongliHp},
+     .typeBonus = &S::bonusPlungeATKDMGpercent, .flats = kZhongliHp, .order = Order::PerKind},
     {.multiplier = &S::hplungedmgpercent,
      .out = {&S::hplungedmgnc, &S::hplungedmgexp, &S::hplungedmgc},
-     .typeBonus = &S::bonusPlungeATKDMGpercent, .flats = kZhongliHp},
+     .typeBonus = &S::bonusPlungeATKDMGpercent, .flats = kZhongliHp, .order = Order::PerKind},
 };
 const Attack kHit6 = hit(&S::hit6dmgpercent, {&S::hit6dmgnc, &S::hit6dmgexp, &S::hit6dmgc});
 

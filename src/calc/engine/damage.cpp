@@ -89,11 +89,17 @@ Triple flatdmg(const MyHomePageState& s, unsigned flats) {
 }
 
 Triple damage(const HitTerms& t) {
-    const double f = t.bonusFactor * t.defFactor * t.resMultiplier;
+    const double critFactor = 1.0 + t.critDmg / 100.0;
+    const double expFactor = dmgexpfactor(t.critDmg, t.critRate);
     Triple r;
-    r.nc = t.base.nc * f;
-    r.c = t.base.c * f * (1.0 + t.critDmg / 100.0);
-    r.exp = t.base.exp * f * dmgexpfactor(t.critDmg, t.critRate);
+    r.nc = t.base.nc * t.bonusFactor * t.defFactor * t.resMultiplier;
+    if (t.order == Order::Chained) {
+        r.c = t.base.c * t.bonusFactor * t.defFactor * t.resMultiplier * critFactor;
+        r.exp = t.base.exp * t.bonusFactor * t.defFactor * t.resMultiplier * expFactor;
+    } else {
+        r.c = t.base.c * critFactor * t.bonusFactor * t.defFactor * t.resMultiplier;
+        r.exp = t.base.exp * t.bonusFactor * t.defFactor * t.resMultiplier * expFactor;
+    }
     return r;
 }
 

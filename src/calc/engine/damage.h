@@ -50,6 +50,13 @@ enum Flat : unsigned {
 };
 Triple flatdmg(const MyHomePageState& s, unsigned flats);
 
+// The order in which the factors multiply, as each formula writes it; floating-point
+// products depend on it in the last bits.
+enum class Order {
+    Chained,  // nc = base x bonus x DEF x RES; c = nc x (1 + CD); exp = nc x expectation
+    PerKind,  // c = base x (1 + CD) x bonus x DEF x RES; exp = base x bonus x DEF x RES x expectation
+};
+
 // Everything the kernel needs for one attack.
 struct HitTerms {
     Triple base;            // basedmg of each kind (flats may differ between kinds)
@@ -58,9 +65,9 @@ struct HitTerms {
     double resMultiplier;   // the element's resistance multiplier
     double critDmg;         // CRIT DMG in percent
     double critRate;        // CRIT Rate in percent, before the cap
+    Order order = Order::Chained;
 };
-// nc = base.nc f, c = base.c f (1 + CD/100), exp = base.exp f dmgexpfactor, where
-// f = bonus x DEF x RES factor.
+// The three results, multiplied left to right in the attack's order.
 Triple damage(const HitTerms& t);
 
 // Writes a result triple into three fields.

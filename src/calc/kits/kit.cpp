@@ -21,6 +21,7 @@ Triple evaluate(const S& s, const Attack& a) {
         .resMultiplier = resMultiplier(s, a.element),
         .critDmg = s.allCD + a.extraCritDmg(s),
         .critRate = rate,
+        .order = a.order,
     });
 }
 

@@ -38,6 +38,7 @@ struct Attack {
     CritRate critRate = CritRate::All;
     WhenOn extraCritDmg = {};
     WhenOn defIgnore = {};
+    engine::Order order = engine::Order::Chained;
 };
 
 // The three results of an attack from the current state.
