@@ -58,25 +58,24 @@ Node enemyResistancePanel(const State& s, const Env& env) {
 }
 
 Node enemyDefencePanel(const State& s, const Env& env) {
-    auto sliderRow = [&](std::string key, std::string caption, float lineHeight, int value, double min) {
+    auto sliderRow = [&](std::string key, std::string caption, float lineHeight, int State::*field, double min) {
         SliderSpec spec;
-        spec.value = value;
+        spec.value = s.*field;
         spec.min = min;
         spec.max = 100;
         spec.active = env.theme.primary;
         spec.inactive = env.theme.primaryLight;
-        Node sl = slider(key, spec, handlers::sliderAction(key == "enemylv" ? &State::enemylv
-                                                                            : &State::enemydefinput));
+        Node sl = slider(key, spec, handlers::sliderAction(field));
         return fitDown(row({text(std::move(caption), TextStyle{kBlack, 15, lineHeight, false, true}).keyed("caption"), std::move(sl)},
                            FlexStyle{0, Align::Center, Align::Center}))
             .keyed(key + "row");
     };
     return panelCard(
         "enemydefencepanel", env.tr("EnemyDefence Panel"),
-        {sliderRow("enemylv", env.tr("EnemyLv") + ": " + calc::fmt::integer(s.enemylv), 1.1f, s.enemylv, 1),
+        {sliderRow("enemylv", env.tr("EnemyLv") + ": " + calc::fmt::integer(s.enemylv), 1.1f, &State::enemylv, 1),
          sliderRow("enemydefinput",
                    env.tr("EnemyDefenceDebuff") + "%: " + calc::fmt::integer(s.enemydefdebuff) + "%", 0,
-                   s.enemydefinput, 0)});
+                   &State::enemydefinput, 0)});
 }
 
 }  // namespace view::home
