@@ -1,0 +1,294 @@
+#pragma once
+// View nodes: plain data describing one screen. The layout functions build a
+// fresh tree on every pass; the renderer (app layer) reconciles it into Qt Quick
+// items, and tests query it and fire its actions without any toolkit.
+//
+// A node is a kind, a key that is stable among its siblings, the kind's
+// properties (the fields below; each kind uses a few of them), children and one
+// action. Build nodes with the helper functions at the end of this file.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "view/colors.h"
+
+namespace view {
+
+class Context;
+
+enum class Kind : std::uint8_t {
+    Page,            // children: app bar, drawer, body, floating button (any may be absent)
+    AppBar,          // children[0]: title content; bg: bar colour
+    Drawer,          // children: the entries, top to bottom
+    DrawerHeader,    // text: name, text2: line under it, image: round portrait, bg
+    ListTile,        // text: title, text2: subtitle (fg2, fontSize2), icon or image: leading; dense, bold, bg
+    GridRow,         // 12-column responsive row; value: the tier; children carry `spans`
+    Box,             // one child or none; width, height, bg, radius, padding, margin, align, image: cover art
+    Card,            // as Box, drawn as a raised card
+    Row,             // children left to right; spacing, mainAlign, crossAlign
+    Column,          // children top to bottom; spacing, mainAlign, crossAlign
+    Stack,           // children overlaid at the top-left, later ones on top
+    Wrap,            // children left to right, wrapping; spacing, runSpacing, crossAlign
+    Gap,             // empty space width x height
+    Text,            // text; fg, fontSize, lineHeight, bold, selectable, align, oneLine
+    FitDown,         // one child scaled down (never up) to fit the width/height it is given
+    Image,           // image: path under the asset folder; width, height, fit, circle
+    Icon,            // icon: Material icon name; fontSize: size; fg
+    Button,          // text: label, icon; bg: fill, fg: label and icon colour
+    FloatingButton,  // icon, text2: tooltip; bg, fg
+    Slider,          // value, min, max, divisions, stops; fg: active, fg2: inactive; showLabel
+    DropDown,        // items, value (the picked item's value); width
+    NumberField,     // text: the field's text; width; text2: label
+    Chip,            // text, selected, choice (else filter), text2: tooltip; bg: selected colour
+    Expansion,       // text: title (fg, fontSize), expanded: initial state only; padding: children's
+    HScroll,         // one child, scrolls horizontally with a visible scroll bar
+    VScroll,         // one child, scrolls vertically
+    Bar,             // width (negative draws 0), height 20; fg; width changes are animated
+    TripleBar,       // value: non-crit, value2: expectation, value3: crit widths; fg, fg2, fg3
+    StrokeArea,      // one child; action receives Pan values for drags over it
+    Dialog,          // text: title; children: content; the root of an open dialog
+    Busy,            // progress indicator
+};
+
+const char* kindName(Kind k);
+
+enum class Align : std::uint8_t { Start, Center, End, Stretch, SpaceBetween };
+enum class Fit : std::uint8_t { Contain, Cover, Fill };
+
+// Responsive-grid tiers, cut at 576, 768, 992 and 1200 logical pixels.
+enum class Tier : std::uint8_t { ExtraSmall, Small, Medium, Large, ExtraLarge };
+Tier tierFor(double width);
+// Span of a cell per tier, in tier order.
+using Spans = std::array<std::uint8_t, 5>;
+
+struct Insets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    static constexpr Insets all(float v) { return {v, v, v, v}; }
+    static constexpr Insets symmetric(float h, float v) { return {h, v, h, v}; }
+    bool operator==(const Insets&) const = default;
+};
+
+// A drag over a stroke area, in the area's coordinates.
+struct Pan {
+    enum Phase : std::uint8_t { Start, Move, End } phase = Start;
+    double x = 0, y = 0;
+    bool operator==(const Pan&) const = default;
+};
+
+// What an action is given: nothing (a tap), a selection, a number (sliders),
+// an integer (drop-downs), a text (number fields) or a drag.
+using Value = std::variant<std::monostate, bool, double, int, std::string, Pan>;
+bool asBool(const Value& v);          // false unless a bool
+double asDouble(const Value& v);      // int and double; 0 otherwise
+int asInt(const Value& v);            // int, or a double truncated; 0 otherwise
+std::string asText(const Value& v);   // "" unless a string
+
+using Action = std::function<void(Context&, const Value&)>;
+
+// A drop-down item: the value its handler receives and the label shown.
+struct Item {
+    int value = 0;
+    std::string label;
+    bool operator==(const Item&) const = default;
+};
+
+struct Node {
+    Kind kind = Kind::Box;
+    std::string key;
+    std::string text, text2, icon, image;
+    Color fg = kBlack, fg2 = 0, fg3 = 0, bg = kTransparent;
+    float width = -1, height = -1;  // -1: from the content or the parent
+    float fontSize = 14, fontSize2 = 12, lineHeight = 0;  // lineHeight 0: the font's own
+    float radius = 0, spacing = 0, runSpacing = 0;
+    Insets padding, margin;
+    double value = 0, value2 = 0, value3 = 0, min = 0, max = 1;
+    int divisions = 0;
+    Align align = Align::Start, mainAlign = Align::Start, crossAlign = Align::Start;
+    Fit fit = Fit::Contain;
+    Spans spans{12, 12, 12, 12, 12};
+    bool selected = false, expanded = false, bold = false, selectable = false, dense = false;
+    bool circle = false, choice = false, showLabel = false, oneLine = false, enabled = true;
+    std::vector<double> stops;
+    std::vector<Item> items;
+    std::vector<Node> children;
+    Action action;
+
+    // Chainable tweaks for the few properties the builders below leave out.
+    Node&& keyed(std::string k) && { key = std::move(k); return std::move(*this); }
+    Node&& spanned(Spans s) && { spans = s; return std::move(*this); }
+    Node&& withMargin(Insets m) && { margin = m; return std::move(*this); }
+    Node&& withPadding(Insets p) && { padding = p; return std::move(*this); }
+    Node&& withWidth(float w) && { width = w; return std::move(*this); }
+    Node&& withHeight(float h) && { height = h; return std::move(*this); }
+    Node&& withBackground(Color c) && { bg = c; return std::move(*this); }
+    Node&& withTooltip(std::string t) && { text2 = std::move(t); return std::move(*this); }
+    Node&& disabled() && { enabled = false; return std::move(*this); }
+    Node&& onAction(Action a) && { action = std::move(a); return std::move(*this); }
+    Node&& add(Node child) && { children.push_back(std::move(child)); return std::move(*this); }
+
+    // Every property but children and action; the renderer uses it to skip
+    // unchanged nodes.
+    bool samePropsAs(const Node& o) const;
+};
+
+// ---- Queries (tests and the renderer) ----
+
+// Depth-first, first match. A key with '/' is a path of keys, each one found
+// anywhere below the previous match ("weapon/weaponlv").
+const Node* find(const Node& root, std::string_view key);
+Node* find(Node& root, std::string_view key);
+// Every node of a kind, depth-first.
+std::vector<const Node*> findAll(const Node& root, Kind kind);
+// Every node, depth-first, whose text (or, failing that, text2) equals the given text.
+std::vector<const Node*> findText(const Node& root, std::string_view text);
+// The whole tree's node count.
+std::size_t countNodes(const Node& root);
+
+// ---- Responsive grid ----
+
+// Where a cell of a grid row goes: the row it starts, its first column and span.
+struct GridSlot {
+    int row = 0;
+    int column = 0;
+    int span = 12;
+};
+// A row takes cells until the next one would pass 12; then it closes and a new
+// one starts. A span outside 1..12 counts as 12.
+std::vector<GridSlot> gridPlace(const Node& gridRow);
+
+// ---- Builders ----
+
+struct TextStyle {
+    Color color = kBlack;
+    float size = 14;
+    float lineHeight = 0;
+    bool bold = false;
+    bool selectable = false;
+    Align align = Align::Start;
+    bool oneLine = false;
+};
+Node text(std::string s, TextStyle st = {});
+
+struct BoxStyle {
+    float width = -1, height = -1;
+    Color background = kTransparent;
+    float radius = 0;
+    Insets padding{}, margin{};
+    Align align = Align::Start;  // where the child sits inside a larger box
+    std::string coverImage;      // drawn under the child, scaled to cover
+};
+Node box(BoxStyle st, Node child);
+Node box(BoxStyle st);
+Node card(BoxStyle st, Node child);
+
+struct FlexStyle {
+    float spacing = 0;
+    Align main = Align::Start;
+    Align cross = Align::Start;
+};
+Node row(std::vector<Node> children, FlexStyle st = {});
+Node column(std::vector<Node> children, FlexStyle st = {});
+Node stack(std::vector<Node> children);
+
+struct WrapStyle {
+    float spacing = 0, runSpacing = 0;
+    Align cross = Align::Start;
+};
+Node wrap(std::vector<Node> children, WrapStyle st = {});
+
+Node gap(float width, float height);
+inline Node hgap(float w) { return gap(w, 0); }
+inline Node vgap(float h) { return gap(0, h); }
+
+Node fitDown(Node child, float width = -1, float height = -1);
+
+struct ImageStyle {
+    float width = -1, height = -1;
+    Fit fit = Fit::Contain;
+    bool circle = false;
+};
+Node image(std::string path, ImageStyle st = {});
+Node icon(std::string name, float size = 24, Color color = kBlack);
+
+struct ButtonStyle {
+    Color background = 0;  // 0: the theme's primary colour
+    Color foreground = kWhite;
+};
+Node button(std::string key, std::string label, std::string iconName, ButtonStyle st, Action a);
+Node floatingButton(std::string key, std::string iconName, std::string tooltip, Color background,
+                    Action a);
+
+struct SliderSpec {
+    double value = 0, min = 0, max = 1;
+    int divisions = 0;            // 0: continuous
+    std::vector<double> stops;    // named positions, when the slider has them
+    Color active = 0, inactive = 0;
+    bool showLabel = true;        // the value label over the thumb
+    float width = -1;
+};
+Node slider(std::string key, SliderSpec spec, Action a);
+
+Node dropDown(std::string key, std::vector<Item> items, int value, Action a, float width = -1);
+Node numberField(std::string key, std::string textNow, Action a, float width = 80,
+                 std::string label = {});
+
+struct ChipSpec {
+    bool selected = false;
+    bool choice = false;          // a choice chip, else a filter chip (with a check mark)
+    std::string tooltip;          // shown above the chip; "" for none
+    Color selectedColor = 0;      // 0: the toolkit's default
+};
+Node chip(std::string key, std::string label, ChipSpec spec, Action a);
+
+struct ExpansionStyle {
+    Color titleColor = kBlack;
+    float titleSize = 15;
+    Insets titlePadding = Insets::symmetric(16, 0);
+    Insets childrenPadding{};
+};
+Node expansion(std::string key, std::string title, bool initiallyExpanded,
+               std::vector<Node> children, ExpansionStyle st = {});
+
+Node hscroll(Node child);
+Node vscroll(Node child);
+
+// A bar segment 20 high; a negative width draws as 0.
+Node bar(double width, Color color, float height = 20);
+// Three overlaid bars: crit under expectation under non-crit.
+Node tripleBar(double nonCrit, double expectation, double crit, Color cNonCrit, Color cExp,
+               Color cCrit, float height = 20);
+
+Node strokeArea(std::string key, Node child, Action onPan);
+
+Node page(Node appBar, Node drawer, Node body, Node floating);
+Node page(Node appBar, Node body);
+Node appBar(Node title, Color background);
+Node drawer(std::vector<Node> entries);
+Node drawerHeader(std::string name, std::string line2, std::string portrait, Color background);
+
+struct ListTileSpec {
+    std::string title;
+    std::string subtitle;
+    Color subtitleColor = kBlack;
+    float subtitleSize = 12;
+    std::string leadingIcon;
+    std::string leadingImage;
+    bool dense = false;
+    bool bold = false;
+    Color background = kTransparent;
+};
+Node listTile(std::string key, ListTileSpec spec, Action a = {});
+
+// Grid row for a window of the given width; each cell carries its spans.
+Node gridRow(double windowWidth, std::vector<Node> cells);
+inline Node cell(Spans spans, Node child) { return std::move(child).spanned(spans); }
+
+Node dialog(std::string title, std::vector<Node> content);
+Node busy();
+
+}  // namespace view

@@ -1,0 +1,122 @@
+#pragma once
+// What actions may reach: the store (Context) and the outside world (Services).
+// The application implements both with Qt; tests use view::Store with
+// view::testing::RecordingServices, so a test can fire an action, recompute and
+// look at the new tree without any toolkit.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "view/env.h"
+#include "view/locale.h"
+#include "view/node.h"
+
+namespace calc { class MyHomePageState; }
+
+namespace view {
+
+// Lays out one root (the home page, a dialog, a pushed page) from the state.
+using Layout = std::function<Node(const calc::MyHomePageState&, const Env&)>;
+// Called when a dialog closes, with the value it closed with (none when dismissed).
+using CloseHandler = std::function<void(Context&, const std::optional<std::string>&)>;
+
+enum class SnackKind {
+    Plain,     // confirmation, default style, short
+    Error,     // red, lasts until closed with the white "×"
+    Progress,  // blue "Loading.....", lasts until closed or replaced
+};
+
+struct HttpRequest {
+    std::string method = "GET";
+    std::string url;
+    std::map<std::string, std::string> headers;
+    std::string body;  // sent as UTF-8
+};
+struct HttpResponse {
+    int status = 0;       // 0 when no reply came (network error, timeout)
+    std::string body;     // decoded as UTF-8
+    std::string error;    // why no reply came; "" otherwise
+};
+
+class Services {
+public:
+    virtual ~Services() = default;
+
+    // The text is shown as given (translate before).
+    virtual void showSnackBar(const std::string& text, SnackKind kind) = 0;
+    virtual void hideSnackBar() = 0;
+
+    virtual void readClipboard(std::function<void(std::optional<std::string>)> done) = 0;
+    virtual void writeClipboard(const std::string& text) = 0;
+
+    // Open dialog for one file with the extension; done gets its bytes, or
+    // nullopt when the user cancels or the file cannot be read.
+    virtual void pickFile(const std::string& extension,
+                          std::function<void(std::optional<std::string>)> done) = 0;
+    // Save dialog with a suggested file name; reports nothing back.
+    virtual void saveFile(const std::string& suggestedName, const std::string& bytes) = 0;
+
+    // Only http and https addresses are opened; false for anything else.
+    virtual bool canLaunchUrl(const std::string& url) = 0;
+    virtual bool launchUrl(const std::string& url) = 0;
+
+    // Asynchronous; done runs on the UI thread unless `owner` has expired by
+    // then (its page or dialog closed), in which case the reply is dropped.
+    virtual void startRequest(HttpRequest request, std::function<void(HttpResponse)> done,
+                              std::weak_ptr<void> owner = {}) = 0;
+
+    // Runs `done` once after `ms` milliseconds unless `owner` has expired.
+    virtual void startTimer(int ms, std::function<void()> done, std::weak_ptr<void> owner = {}) = 0;
+
+    // Launcher-icon channel (phones only); done(ok, error text).
+    virtual void changeAppIcon(const std::string& iconName,
+                               std::function<void(bool, std::string)> done) = 0;
+
+    // Diagnostic output to the console.
+    virtual void log(const std::string& line) = 0;
+};
+
+// The store as an action sees it. Every write to the state goes through
+// update(), which runs the body, the compute phase, the layout of every open
+// root and the renderer once.
+class Context {
+public:
+    virtual ~Context() = default;
+
+    virtual const calc::MyHomePageState& state() const = 0;
+    virtual void update(const std::function<void(calc::MyHomePageState&)>& body) = 0;
+    void rebuild() { update([](calc::MyHomePageState&) {}); }
+
+    // Theme index = current character; persisted. Out of range falls back to 0.
+    virtual int themeIndex() const = 0;
+    virtual void setThemeIndex(int index) = 0;
+    // Persisted; a locale that is not supported is ignored; the current one changes nothing.
+    virtual const Locale& locale() const = 0;
+    virtual void setLocale(const Locale& locale) = 0;
+
+    virtual const Env& env() const = 0;
+    virtual Services& services() = 0;
+
+    // Roots on top of the home page. Pages keep their own state in what their
+    // layout captures; a dialog's close handler runs after it has closed.
+    virtual void openDialog(Layout layout, CloseHandler onClose = {}) = 0;
+    virtual void openPage(Layout layout) = 0;
+    // Closes the root that the running action belongs to (no-op for the home page).
+    virtual void close(const std::optional<std::string>& result = std::nullopt) = 0;
+    virtual bool closed() const = 0;
+    // Expires when this root closes: hand it to startRequest/startTimer so a late
+    // reply for a closed page or dialog is dropped.
+    virtual std::weak_ptr<void> owner() const = 0;
+
+    // The rebuild trigger: a null text does nothing; any other text is stored in
+    // the state's hidden label and every open root is laid out again.
+    virtual void setLabel(const std::optional<std::string>& text) = 0;
+};
+
+// True for http and https addresses (any case), the only ones ever launched.
+bool isWebUrl(std::string_view url);
+
+}  // namespace view

@@ -1,0 +1,98 @@
+#include "view/testing/recording_services.h"
+
+namespace view::testing {
+namespace {
+bool expired(const std::weak_ptr<void>& owner, bool owned) { return owned && owner.expired(); }
+bool isOwned(const std::weak_ptr<void>& owner) {
+    // A default weak_ptr has no owner; one taken from a shared_ptr has.
+    return owner.owner_before(std::weak_ptr<void>{}) || std::weak_ptr<void>{}.owner_before(owner);
+}
+}  // namespace
+
+void RecordingServices::showSnackBar(const std::string& text, SnackKind kind) {
+    calls.push_back({"snack", text, {}, kind});
+}
+void RecordingServices::hideSnackBar() { calls.push_back({"hideSnack", {}, {}, {}}); }
+
+void RecordingServices::readClipboard(std::function<void(std::optional<std::string>)> done) {
+    calls.push_back({"clipboardRead", {}, {}, {}});
+    if (done) done(clipboard);
+}
+void RecordingServices::writeClipboard(const std::string& text) {
+    calls.push_back({"clipboardWrite", text, {}, {}});
+    clipboard = text;
+}
+
+void RecordingServices::pickFile(const std::string& extension,
+                                 std::function<void(std::optional<std::string>)> done) {
+    calls.push_back({"pickFile", extension, {}, {}});
+    if (done) done(pickedFile);
+}
+void RecordingServices::saveFile(const std::string& suggestedName, const std::string& bytes) {
+    calls.push_back({"saveFile", suggestedName, bytes, {}});
+}
+
+bool RecordingServices::canLaunchUrl(const std::string& url) { return isWebUrl(url); }
+bool RecordingServices::launchUrl(const std::string& url) {
+    bool ok = isWebUrl(url);
+    calls.push_back({"launchUrl", url, ok ? "opened" : "refused", {}});
+    return ok;
+}
+
+void RecordingServices::startRequest(HttpRequest request, std::function<void(HttpResponse)> done,
+                                     std::weak_ptr<void> owner) {
+    calls.push_back({"request", request.method + " " + request.url, request.body, {}});
+    bool owned = isOwned(owner);
+    requests.push_back({std::move(request), std::move(done), std::move(owner), owned});
+}
+
+void RecordingServices::startTimer(int ms, std::function<void()> done, std::weak_ptr<void> owner) {
+    calls.push_back({"timer", std::to_string(ms), {}, {}});
+    bool owned = isOwned(owner);
+    timers.push_back({ms, std::move(done), std::move(owner), owned});
+}
+
+void RecordingServices::changeAppIcon(const std::string& iconName,
+                                      std::function<void(bool, std::string)> done) {
+    calls.push_back({"appIcon", iconName, {}, {}});
+    if (done) done(appIconAvailable, appIconAvailable ? "" : "not available on this platform");
+}
+
+void RecordingServices::log(const std::string& line) { calls.push_back({"log", line, {}, {}}); }
+
+bool RecordingServices::respond(HttpResponse response) {
+    if (requests.empty()) return false;
+    PendingRequest r = std::move(requests.front());
+    requests.pop_front();
+    if (!expired(r.owner, r.owned) && r.done) r.done(std::move(response));
+    return true;
+}
+
+int RecordingServices::runTimers() {
+    std::deque<PendingTimer> due;
+    due.swap(timers);
+    int n = 0;
+    for (auto& t : due)
+        if (!expired(t.owner, t.owned) && t.done) {
+            t.done();
+            ++n;
+        }
+    return n;
+}
+
+std::vector<RecordingServices::Call> RecordingServices::callsOf(std::string_view what) const {
+    std::vector<Call> out;
+    for (const auto& c : calls)
+        if (c.what == what) out.push_back(c);
+    return out;
+}
+
+std::optional<RecordingServices::Call> RecordingServices::visibleSnack() const {
+    for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
+        if (it->what == "hideSnack") return std::nullopt;
+        if (it->what == "snack") return *it;
+    }
+    return std::nullopt;
+}
+
+}  // namespace view::testing

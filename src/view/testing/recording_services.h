@@ -1,0 +1,71 @@
+#pragma once
+// Services for tests: records every call, answers from fields the test sets,
+// and keeps requests and timers pending until the test lets them run.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "view/services.h"
+
+namespace view::testing {
+
+class RecordingServices : public Services {
+public:
+    struct Call {
+        std::string what;  // "snack", "hideSnack", "clipboardRead", "clipboardWrite", "pickFile",
+                           // "saveFile", "launchUrl", "request", "timer", "appIcon", "log"
+        std::string arg;   // text, url, file name ...
+        std::string arg2;  // saved bytes, request body ...
+        SnackKind snack = SnackKind::Plain;
+    };
+    struct PendingRequest {
+        HttpRequest request;
+        std::function<void(HttpResponse)> done;
+        std::weak_ptr<void> owner;
+        bool owned = false;
+    };
+    struct PendingTimer {
+        int ms;
+        std::function<void()> done;
+        std::weak_ptr<void> owner;
+        bool owned = false;
+    };
+
+    // What the fakes answer.
+    std::optional<std::string> clipboard;
+    std::optional<std::string> pickedFile;  // nullopt: the user cancels
+    bool appIconAvailable = false;
+
+    std::vector<Call> calls;
+    std::deque<PendingRequest> requests;
+    std::deque<PendingTimer> timers;
+
+    void showSnackBar(const std::string& text, SnackKind kind) override;
+    void hideSnackBar() override;
+    void readClipboard(std::function<void(std::optional<std::string>)> done) override;
+    void writeClipboard(const std::string& text) override;
+    void pickFile(const std::string& extension,
+                  std::function<void(std::optional<std::string>)> done) override;
+    void saveFile(const std::string& suggestedName, const std::string& bytes) override;
+    bool canLaunchUrl(const std::string& url) override;
+    bool launchUrl(const std::string& url) override;
+    void startRequest(HttpRequest request, std::function<void(HttpResponse)> done,
+                      std::weak_ptr<void> owner) override;
+    void startTimer(int ms, std::function<void()> done, std::weak_ptr<void> owner) override;
+    void changeAppIcon(const std::string& iconName,
+                       std::function<void(bool, std::string)> done) override;
+    void log(const std::string& line) override;
+
+    // Answers the oldest pending request (dropped when its owner has gone).
+    // False when none is pending.
+    bool respond(HttpResponse response);
+    // Runs every pending timer once, oldest first; returns how many ran.
+    int runTimers();
+
+    // Calls of one kind, in order.
+    std::vector<Call> callsOf(std::string_view what) const;
+    // The last snack bar shown and not hidden since, if any.
+    std::optional<Call> visibleSnack() const;
+};
+
+}  // namespace view::testing

@@ -1,0 +1,19 @@
+#include "view/translator.h"
+
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace view {
+
+Translator Translator::fromJson(std::string_view json) {
+    auto doc = nlohmann::json::parse(json, nullptr, false);
+    if (doc.is_discarded()) throw std::runtime_error("translation table is not valid JSON");
+    if (!doc.is_object()) throw std::runtime_error("translation table is not a JSON object");
+    std::map<std::string, std::string, std::less<>> table;
+    for (auto& [k, v] : doc.items())
+        if (v.is_string()) table.emplace(k, v.get<std::string>());
+    return Translator(std::move(table));
+}
+
+}  // namespace view
