@@ -1,12 +1,23 @@
 #include "app/application.h"
 
+#include <QFile>
+#include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
 #include <QQmlContext>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <stdexcept>
 
-#include "calc/state/state.h"
+#include "app/assets.h"
+#include "app/home_layout.h"
+#include "app/qt_services.h"
+#include "app/renderer.h"
+#include "app/settings_store.h"
+#include "view/store.h"
 
 namespace app {
 
@@ -14,22 +25,108 @@ void prepareProcess() {
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QGuiApplication::setOrganizationName(QStringLiteral("Vantiro"));
     QGuiApplication::setApplicationName(QStringLiteral("DamageCalc"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Vantiro Damage Calculator & Visualizer"));
 }
 
-Application::Application(StartOptions options)
-    : options_(options), state_(std::make_unique<calc::MyHomePageState>()),
-      engine_(std::make_unique<QQmlApplicationEngine>()) {}
+namespace {
 
-Application::~Application() = default;
+view::Translator loadTable(const view::Locale& l) {
+    QFile f(assetPath("langs/" + l.tag() + ".json"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read translation table " + f.fileName().toStdString());
+    return view::Translator::fromJson(f.readAll().toStdString());
+}
+
+view::Platform currentPlatform() {
+#if defined(Q_OS_IOS)
+    return view::Platform::IOS;
+#elif defined(Q_OS_ANDROID)
+    return view::Platform::Android;
+#elif defined(Q_OS_MACOS)
+    return view::Platform::MacOS;
+#elif defined(Q_OS_WIN)
+    return view::Platform::Windows;
+#else
+    return view::Platform::Linux;
+#endif
+}
+
+}  // namespace
+
+Application::Application(StartOptions options) : options_(std::move(options)) {}
+
+Application::~Application() {
+    renderer_.reset();
+    store_.reset();
+}
 
 bool Application::start() {
-    engine_->rootContext()->setContextProperty(QStringLiteral("appTitle"),
-                                               QStringLiteral("Vantiro Damage Calculator & Visualizer"));
+    engine_ = std::make_unique<QQmlApplicationEngine>();
+    engine_->addImageProvider(QStringLiteral("asset"), new AssetImageProvider(false));
+    engine_->addImageProvider(QStringLiteral("circle"), new AssetImageProvider(true));
     engine_->load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
     if (engine_->rootObjects().isEmpty()) return false;
-    if (options_.maximize)
-        if (auto* w = qobject_cast<QQuickWindow*>(engine_->rootObjects().first())) w->showMaximized();
+    window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+    if (!window_) return false;
+    window_->setTitle(QStringLiteral("Vantiro Damage Calculator & Visualizer"));
+    window_->resize(options_.width, options_.height);
+    QQuickItem* stage = window_->findChild<QQuickItem*>(QStringLiteral("stage"));
+
+    services_ = std::make_unique<QtServices>(*engine_);
+    services_->attachWindow(window_->findChild<QQuickItem*>(QStringLiteral("snackbar")));
+    prefs_ = std::make_unique<Preferences>(options_.settingsFile);
+
+    view::Store::Hooks hooks;
+    hooks.saveThemeIndex = [this](int i) { prefs_->saveThemeIndex(i); };
+    hooks.saveLocale = [this](const view::Locale& l) { prefs_->saveLocale(l); };
+    hooks.loadTranslator = loadTable;
+    hooks.render = [this] {
+        if (renderer_) renderer_->render();
+        window_->setProperty("primaryColor", QColor::fromRgba(store_->env().theme.primary));
+    };
+    store_ = std::make_unique<view::Store>(options_.home ? options_.home : homeLayout(), *services_,
+                                           std::move(hooks), buildSettingsFromEnvironment());
+    store_->setPlatform(currentPlatform());
+    store_->setViewport(options_.width, options_.height);
+    renderer_ = std::make_unique<Renderer>(*store_, *engine_, stage);
+
+    int theme = options_.themeIndex.value_or(prefs_->themeIndex());
+    view::Locale locale = options_.locale.value_or(
+        view::startLocale(prefs_->locale(), view::parseDeviceLocale(QLocale::system().name().toStdString())));
+    try {
+        store_->start(theme, locale);
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+    }
+
+    connect(window_, &QQuickWindow::widthChanged, this,
+            [this] { store_->setViewport(window_->width(), window_->height()); });
+    connect(window_, &QQuickWindow::heightChanged, this,
+            [this] { store_->setViewport(window_->width(), window_->height()); });
+
+    if (options_.show) {
+        // The first frame shows at once; the maximise follows when the window is up.
+        window_->show();
+        if (options_.maximize) window_->showMaximized();
+    }
     return true;
+}
+
+void Application::showError(const QString& text) {
+    startError_ = text;
+    services_->log(text.toStdString());
+    renderer_.reset();
+    QQmlComponent c(engine_.get());
+    c.setData("import QtQuick\nRectangle { anchors.fill: parent; color: '#B71C1C'; z: 100;"
+              " property alias message: t.text;"
+              " Text { id: t; anchors.fill: parent; anchors.margins: 24; color: 'yellow';"
+              " font.pixelSize: 16; wrapMode: Text.Wrap } }",
+              QUrl());
+    if (auto* item = qobject_cast<QQuickItem*>(c.create())) {
+        item->setParentItem(window_->contentItem());
+        item->setParent(window_);
+        item->setProperty("message", text);
+    }
 }
 
 }  // namespace app

@@ -1,19 +1,33 @@
 #pragma once
-// Start-up of the Qt Quick application: one state object for the application's life.
-#include <memory>
-
+// The application: window, store, renderer and services, for the process's life.
 #include <QObject>
 #include <QString>
+#include <memory>
+#include <optional>
+
+#include "view/locale.h"
+#include "view/services.h"
 
 class QQmlApplicationEngine;
-class QGuiApplication;
+class QQuickWindow;
+class QQuickItem;
 
-namespace calc { class MyHomePageState; }
+namespace view { class Store; }
 
 namespace app {
 
+class Renderer;
+class QtServices;
+class Preferences;
+
 struct StartOptions {
-    bool maximize = true;   // desktop start-up maximises the window once it is ready
+    bool maximize = true;          // desktop start-up maximises the window once it is ready
+    bool show = true;
+    int width = 1280, height = 800;
+    QString settingsFile;          // empty: the platform's preference store
+    std::optional<int> themeIndex; // start values that override the saved ones (tools, tests)
+    std::optional<view::Locale> locale;
+    view::Layout home;             // empty: the home screen
 };
 
 class Application : public QObject {
@@ -22,18 +36,32 @@ public:
     explicit Application(StartOptions options = {});
     ~Application() override;
 
-    // Loads the window; false when it could not be created.
+    // Loads the window and lays the home screen out; false when the window
+    // could not be made. A translation table that cannot be loaded shows its
+    // error in place of the application (and still returns true).
     bool start();
-    calc::MyHomePageState& state() { return *state_; }
+
+    view::Store& store() { return *store_; }
+    Renderer& renderer() { return *renderer_; }
+    QtServices& services() { return *services_; }
+    QQuickWindow* window() const { return window_; }
     QQmlApplicationEngine& engine() { return *engine_; }
+    const QString& startError() const { return startError_; }
 
 private:
+    void showError(const QString& text);
+
     StartOptions options_;
-    std::unique_ptr<calc::MyHomePageState> state_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
+    std::unique_ptr<QtServices> services_;
+    std::unique_ptr<Preferences> prefs_;
+    std::unique_ptr<view::Store> store_;
+    std::unique_ptr<Renderer> renderer_;
+    QQuickWindow* window_ = nullptr;
+    QString startError_;
 };
 
-// Sets the style and application names before the QGuiApplication exists.
+// Style, names and fonts; call before the QGuiApplication exists.
 void prepareProcess();
 
 }  // namespace app

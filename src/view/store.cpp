@@ -196,7 +196,10 @@ void Store::pass() {
     calc::recompute(*state_, themeIndex_);
     env_.themeIndex = themeIndex_;
     env_.theme = themeFor(themeIndex_);
-    for (auto& r : roots_) r.tree = r.layout ? r.layout(*state_, env_) : Node{};
+    for (auto& r : roots_) {
+        r.previous = std::move(r.tree);
+        r.tree = r.layout ? r.layout(*state_, env_) : Node{};
+    }
     ++passes_;
     if (hooks_.render) hooks_.render();
 }

@@ -34,6 +34,7 @@ public:
         Layout layout;
         CloseHandler onClose;
         Node tree;
+        Node previous;  // the tree before the last pass; the renderer diffs against it
         std::shared_ptr<Context> context;  // what this root's actions are given; also its owner token
     };
 

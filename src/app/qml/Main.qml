@@ -2,23 +2,65 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 
+// The window: a stage the renderer fills, the snack bar and the shared tooltip.
 ApplicationWindow {
     id: window
     width: 1280
     height: 800
-    visible: true
-    title: appTitle
+    visible: false
     Material.theme: Material.Light
-    Material.accent: Material.Blue
-    Material.primary: Material.Blue
+    Material.primary: primaryColor
+    Material.accent: primaryColor
+    property color primaryColor: "#2196F3"
 
-    header: ToolBar {
-        Label {
-            anchors.verticalCenter: parent.verticalCenter
-            leftPadding: 16
-            text: appTitle
-            font.pixelSize: 20
+    Item {
+        id: stage
+        objectName: "stage"
+        anchors.fill: parent
+    }
+
+    // One tooltip for every chip and floating button, shown above its item.
+    Rectangle {
+        id: tip
+        objectName: "tooltip"
+        property alias text: tipText.text
+        visible: false
+        z: 1000
+        color: "#E6616161"
+        radius: 4
+        width: tipText.implicitWidth + 16
+        height: tipText.implicitHeight + 8
+        Text { id: tipText; anchors.centerIn: parent; color: "white"; font.pixelSize: 12 }
+    }
+
+    Rectangle {
+        id: snack
+        objectName: "snackbar"
+        property alias text: snackText.text
+        property bool closable: false
+        visible: false
+        z: 1001
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: Math.max(48, snackText.implicitHeight + 28)
+        color: "#323232"
+        signal closeClicked()
+        Text {
+            id: snackText
+            objectName: "snacktext"
+            anchors { left: parent.left; leftMargin: 16; right: closeButton.left; verticalCenter: parent.verticalCenter }
             color: "white"
+            font.pixelSize: 14
+            wrapMode: Text.Wrap
+        }
+        Text {
+            id: closeButton
+            objectName: "snackclose"
+            visible: snack.closable
+            anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+            text: "×"
+            color: "white"
+            font.pixelSize: 20
+            MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: snack.closeClicked() }
         }
     }
 }

@@ -1,0 +1,9 @@
+#pragma once
+// The home page's layout function.
+#include "view/services.h"
+
+namespace app {
+
+view::Layout homeLayout();
+
+}  // namespace app

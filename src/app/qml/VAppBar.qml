@@ -1,0 +1,24 @@
+import QtQuick
+// The app bar: the menu button (or back arrow on a pushed page) and a centred title area.
+Rectangle {
+    id: root
+    property bool back: false
+    property bool hasMenu: true
+    property alias titleArea: titleItem
+    signal menuClicked()
+    signal backClicked()
+    height: 56
+    Text {
+        visible: root.back || root.hasMenu
+        x: 16; anchors.verticalCenter: parent.verticalCenter
+        text: root.back ? "arrow_back" : "menu"
+        font.family: "Material Icons"; font.pixelSize: 24; color: "white"
+        MouseArea {
+            objectName: "menubutton"
+            anchors.fill: parent; anchors.margins: -12
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.back ? root.backClicked() : root.menuClicked()
+        }
+    }
+    Item { id: titleItem; anchors.fill: parent }
+}

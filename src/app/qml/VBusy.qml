@@ -1,0 +1,3 @@
+import QtQuick
+import QtQuick.Controls
+BusyIndicator { running: visible; implicitWidth: 48; implicitHeight: 48 }

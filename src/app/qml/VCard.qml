@@ -1,0 +1,6 @@
+import QtQuick
+Rectangle {
+    radius: 4
+    border.color: "#1F000000"
+    border.width: 1
+}

@@ -1,0 +1,17 @@
+import QtQuick
+Rectangle {
+    id: root
+    property alias name: nameText.text
+    property alias line2: line2Text.text
+    property alias portrait: avatar.source
+    property color textColor: "white"
+    implicitHeight: 176
+    Image {
+        id: avatar
+        x: 16; y: 24
+        width: 72; height: 72
+        smooth: true
+    }
+    Text { id: nameText; x: 16; y: 112; color: root.textColor; font.pixelSize: 14; font.bold: true }
+    Text { id: line2Text; x: 16; y: 134; color: root.textColor; font.pixelSize: 14 }
+}

@@ -1,0 +1,7 @@
+import QtQuick
+Text {
+    font.family: "Material Icons"
+    textFormat: Text.PlainText
+    horizontalAlignment: Text.AlignHCenter
+    verticalAlignment: Text.AlignVCenter
+}

@@ -1,0 +1,6 @@
+import QtQuick
+Image {
+    fillMode: Image.PreserveAspectFit
+    smooth: true
+    mipmap: true
+}

@@ -1,0 +1,5 @@
+import QtQuick
+Text {
+    textFormat: Text.PlainText
+    wrapMode: Text.WordWrap
+}

@@ -1,0 +1,182 @@
+#include "app/qt_services.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFile>
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QUrl>
+#include <iostream>
+
+namespace app {
+namespace {
+
+bool ownerGone(const std::weak_ptr<void>& owner) {
+    bool owned = owner.owner_before(std::weak_ptr<void>{}) || std::weak_ptr<void>{}.owner_before(owner);
+    return owned && owner.expired();
+}
+
+}  // namespace
+
+QtServices::QtServices(QQmlEngine& engine, QObject* parent) : QObject(parent), engine_(engine) {
+    snackTimer_.setSingleShot(true);
+    connect(&snackTimer_, &QTimer::timeout, this, [this] { hideSnackBar(); });
+}
+
+void QtServices::attachWindow(QQuickItem* windowContent) {  // the snack-bar item
+    windowContent_ = windowContent;
+    snack_ = windowContent;
+    if (snack_) connect(snack_, SIGNAL(closeClicked()), this, SLOT(onSnackClose()));
+}
+
+void QtServices::showSnackBar(const std::string& text, view::SnackKind kind) {
+    if (!snack_) {
+        std::cout << text << std::endl;
+        return;
+    }
+    // A new snack bar replaces the one showing (a failed request's error replaces its progress).
+    snackTimer_.stop();
+    snack_->setProperty("text", QString::fromStdString(text));
+    QColor color = kind == view::SnackKind::Error      ? QColor(0xF4, 0x43, 0x36)
+                   : kind == view::SnackKind::Progress ? QColor(0x21, 0x96, 0xF3)
+                                                       : QColor(0x32, 0x32, 0x32);
+    snack_->setProperty("color", color);
+    snack_->setProperty("closable", kind != view::SnackKind::Plain);
+    snack_->setVisible(true);
+    if (kind == view::SnackKind::Plain) snackTimer_.start(4000);
+}
+
+void QtServices::hideSnackBar() {
+    snackTimer_.stop();
+    if (snack_) snack_->setVisible(false);
+}
+
+void QtServices::readClipboard(std::function<void(std::optional<std::string>)> done) {
+    QString text = QGuiApplication::clipboard()->text();
+    QMetaObject::invokeMethod(
+        this,
+        [done = std::move(done), text] {
+            if (done) done(text.isNull() ? std::nullopt : std::optional(text.toStdString()));
+        },
+        Qt::QueuedConnection);
+}
+
+void QtServices::writeClipboard(const std::string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+QObject* QtServices::makeFileDialog() {
+    QQmlComponent c(&engine_, QUrl(QStringLiteral("qrc:/qml/VFileDialog.qml")));
+    QObject* d = c.create();
+    if (!d) {
+        log("file dialog: " + c.errorString().toStdString());
+        return nullptr;
+    }
+    if (windowContent_) d->setProperty("parentWindow", QVariant::fromValue(windowContent_->window()));
+    d->setParent(this);
+    return d;
+}
+
+void QtServices::pickFile(const std::string& extension,
+                          std::function<void(std::optional<std::string>)> done) {
+    QObject* d = makeFileDialog();
+    if (!d) {
+        if (done) done(std::nullopt);
+        return;
+    }
+    d->setProperty("fileMode", 0);  // open one file
+    d->setProperty("nameFilters", QStringList{QStringLiteral("*.%1").arg(QString::fromStdString(extension))});
+    auto* relay = new DialogRelay(d);
+    relay->accepted = [this, d, done] {
+        QUrl url = d->property("selectedFile").toUrl();
+        QFile f(url.toLocalFile());
+        std::optional<std::string> bytes;
+        if (f.open(QIODevice::ReadOnly)) bytes = f.readAll().toStdString();
+        else log("cannot read " + url.toLocalFile().toStdString());
+        d->deleteLater();
+        if (done) done(bytes);
+    };
+    relay->rejected = [d, done] {
+        d->deleteLater();
+        if (done) done(std::nullopt);
+    };
+    connect(d, SIGNAL(accepted()), relay, SLOT(onAccepted()));
+    connect(d, SIGNAL(rejected()), relay, SLOT(onRejected()));
+    QMetaObject::invokeMethod(d, "open");
+}
+
+void QtServices::saveFile(const std::string& suggestedName, const std::string& bytes) {
+    QObject* d = makeFileDialog();
+    if (!d) return;
+    d->setProperty("fileMode", 2);  // save
+    QString name = QString::fromStdString(suggestedName);
+    while (name.startsWith(QLatin1Char('/'))) name.remove(0, 1);
+    d->setProperty("selectedFile", QUrl::fromLocalFile(name));
+    auto data = QByteArray::fromStdString(bytes);
+    auto* relay = new DialogRelay(d);
+    relay->accepted = [this, d, data] {
+        QFile f(d->property("selectedFile").toUrl().toLocalFile());
+        if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+            log("cannot save " + f.fileName().toStdString());
+        d->deleteLater();
+    };
+    relay->rejected = [d] { d->deleteLater(); };
+    connect(d, SIGNAL(accepted()), relay, SLOT(onAccepted()));
+    connect(d, SIGNAL(rejected()), relay, SLOT(onRejected()));
+    QMetaObject::invokeMethod(d, "open");
+}
+
+bool QtServices::canLaunchUrl(const std::string& url) { return view::isWebUrl(url); }
+
+bool QtServices::launchUrl(const std::string& url) {
+    if (!view::isWebUrl(url)) {
+        log("refused to open " + url);
+        return false;
+    }
+    return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+void QtServices::startRequest(view::HttpRequest request, std::function<void(view::HttpResponse)> done,
+                              std::weak_ptr<void> owner) {
+    if (!network_) network_ = new QNetworkAccessManager(this);
+    QNetworkRequest req(QUrl(QString::fromStdString(request.url)));
+    req.setTransferTimeout(requestTimeoutMs);
+    for (const auto& [k, v] : request.headers)
+        req.setRawHeader(QByteArray::fromStdString(k), QByteArray::fromStdString(v));
+    QNetworkReply* reply = nullptr;
+    QByteArray body = QByteArray::fromStdString(request.body);
+    if (request.method == "GET") reply = network_->get(req);
+    else if (request.method == "POST") reply = network_->post(req, body);
+    else reply = network_->sendCustomRequest(req, QByteArray::fromStdString(request.method), body);
+    connect(reply, &QNetworkReply::finished, this, [reply, done = std::move(done), owner] {
+        reply->deleteLater();
+        if (ownerGone(owner) || !done) return;  // its page or dialog has closed
+        view::HttpResponse r;
+        r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        r.body = QString::fromUtf8(reply->readAll()).toStdString();
+        if (r.status == 0) r.error = reply->errorString().toStdString();
+        done(std::move(r));
+    });
+}
+
+void QtServices::startTimer(int ms, std::function<void()> done, std::weak_ptr<void> owner) {
+    QTimer::singleShot(ms, this, [done = std::move(done), owner] {
+        if (!ownerGone(owner) && done) done();
+    });
+}
+
+void QtServices::changeAppIcon(const std::string&, std::function<void(bool, std::string)> done) {
+    // Launcher icons are a phone facility.
+    QMetaObject::invokeMethod(
+        this, [done = std::move(done)] { if (done) done(false, "not available on this platform"); },
+        Qt::QueuedConnection);
+}
+
+void QtServices::log(const std::string& line) { std::cout << line << std::endl; }
+
+}  // namespace app

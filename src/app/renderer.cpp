@@ -1,0 +1,946 @@
+#include "app/renderer.h"
+
+#include <QColor>
+#include <QFont>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QUrl>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "app/assets.h"
+
+namespace app {
+namespace {
+
+using view::Kind;
+using view::Node;
+using Comp = Renderer::Comp;
+using RNode = Renderer::RNode;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kAppBarHeight = 56;
+constexpr double kDrawerWidth = 304;
+constexpr double kExpansionHeader = 48;
+
+const char* qmlFile(Comp c) {
+    switch (c) {
+    case Comp::Text: return "VText";
+    case Comp::SelText: return "VSelText";
+    case Comp::Rect: return "VRect";
+    case Comp::Card: return "VCard";
+    case Comp::Icon: return "VIcon";
+    case Comp::Image: return "VImage";
+    case Comp::Button: return "VButton";
+    case Comp::Fab: return "VFab";
+    case Comp::Chip: return "VChip";
+    case Comp::Slider: return "VSlider";
+    case Comp::DropDown: return "VDropDown";
+    case Comp::NumberField: return "VNumberField";
+    case Comp::Expansion: return "VExpansion";
+    case Comp::Scroll: return "VScroll";
+    case Comp::Bar: return "VBar";
+    case Comp::TripleBar: return "VTripleBar";
+    case Comp::ListTile: return "VListTile";
+    case Comp::DrawerHeader: return "VDrawerHeader";
+    case Comp::AppBar: return "VAppBar";
+    case Comp::Drawer: return "VDrawer";
+    case Comp::Dialog: return "VDialog";
+    case Comp::Stroke: return "VStroke";
+    case Comp::Busy: return "VBusy";
+    default: return nullptr;
+    }
+}
+
+Comp compFor(const Node& n) {
+    switch (n.kind) {
+    case Kind::Page:
+    case Kind::GridRow:
+    case Kind::Row:
+    case Kind::Column:
+    case Kind::Stack:
+    case Kind::Wrap:
+    case Kind::FitDown: return Comp::Plain;
+    case Kind::Box:
+        return (n.bg >> 24) != 0 || n.radius > 0 || !n.image.empty() ? Comp::Rect : Comp::Plain;
+    case Kind::Card: return Comp::Card;
+    case Kind::Gap: return Comp::None;
+    case Kind::Text: return n.selectable ? Comp::SelText : Comp::Text;
+    case Kind::Image: return Comp::Image;
+    case Kind::Icon: return Comp::Icon;
+    case Kind::Button: return Comp::Button;
+    case Kind::FloatingButton: return Comp::Fab;
+    case Kind::Slider: return Comp::Slider;
+    case Kind::DropDown: return Comp::DropDown;
+    case Kind::NumberField: return Comp::NumberField;
+    case Kind::Chip: return Comp::Chip;
+    case Kind::Expansion: return Comp::Expansion;
+    case Kind::HScroll:
+    case Kind::VScroll: return Comp::Scroll;
+    case Kind::Bar: return Comp::Bar;
+    case Kind::TripleBar: return Comp::TripleBar;
+    case Kind::ListTile: return Comp::ListTile;
+    case Kind::DrawerHeader: return Comp::DrawerHeader;
+    case Kind::AppBar: return Comp::AppBar;
+    case Kind::Drawer: return Comp::Drawer;
+    case Kind::Dialog: return Comp::Dialog;
+    case Kind::StrokeArea: return Comp::Stroke;
+    case Kind::Busy: return Comp::Busy;
+    }
+    return Comp::Plain;
+}
+
+QColor qcolor(view::Color c) { return QColor::fromRgba(c); }
+
+QFont fontOf(double size, bool bold, const char* family = nullptr) {
+    QFont f;
+    if (family) f.setFamily(QString::fromLatin1(family));
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
+    if (bold) f.setWeight(QFont::Bold);
+    return f;
+}
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+QQuickItem* itemProp(QObject* o, const char* name) {
+    return o ? o->property(name).value<QQuickItem*>() : nullptr;
+}
+
+double nonNeg(double v) { return std::isfinite(v) && v > 0 ? v : 0; }
+bool fill(float v) { return std::isinf(v) && v > 0; }
+bool fixed(float v) { return v >= 0 && std::isfinite(v); }
+
+// Where a child of `size` sits in `avail` for an alignment.
+double alignOffset(view::Align a, double avail, double size) {
+    if (!std::isfinite(avail) || avail <= size) return 0;
+    switch (a) {
+    case view::Align::Center: return (avail - size) / 2;
+    case view::Align::End: return avail - size;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+Renderer::Renderer(view::Store& store, QQmlEngine& engine, QQuickItem* stage, QObject* parent)
+    : QObject(parent), store_(store), engine_(engine), stage_(stage) {
+    for (int i = 0; i < static_cast<int>(Comp::Count); ++i) {
+        const char* file = qmlFile(static_cast<Comp>(i));
+        if (!file) continue;
+        auto* c = new QQmlComponent(&engine_, QUrl(QStringLiteral("qrc:/qml/%1.qml").arg(QLatin1String(file))),
+                                    QQmlComponent::PreferSynchronous, this);
+        if (c->isError()) qWarning("component %s: %s", file, qPrintable(c->errorString()));
+        components_[i] = c;
+    }
+    if (stage_ && stage_->window())
+        tooltip_ = stage_->window()->findChild<QQuickItem*>(QStringLiteral("tooltip"));
+}
+
+Renderer::~Renderer() { clear(); }
+
+void Renderer::clear() {
+    for (auto& v : roots_)
+        if (v.tree) destroy(*v.tree);
+    roots_.clear();
+}
+
+QQuickItem* Renderer::makeItem(Comp c, QQuickItem* parent) {
+    QQmlComponent* comp = components_[static_cast<int>(c)];
+    QObject* o = comp ? comp->create() : nullptr;
+    if (!o) {
+        if (comp) qWarning("cannot create %s: %s", qmlFile(c), qPrintable(comp->errorString()));
+        o = new QQuickItem;
+    }
+    QQmlEngine::setObjectOwnership(o, QQmlEngine::CppOwnership);
+    ++created_;
+    if (auto* item = qobject_cast<QQuickItem*>(o)) {
+        item->setParentItem(parent);
+        item->setParent(parent);
+        return item;
+    }
+    // Popups (drawer, dialog) are QObjects with an Item parent.
+    o->setParent(parent);
+    o->setProperty("parent", QVariant::fromValue(stage_.data()));
+    return nullptr;
+}
+
+void Renderer::create(RNode& r, const Node& n, QQuickItem* parent) {
+    r.comp = compFor(n);
+    r.kind = n.kind;
+    r.key = n.key;
+    r.item = nullptr;
+    r.popup = nullptr;
+    r.content = nullptr;
+    switch (r.comp) {
+    case Comp::None: return;
+    case Comp::Plain:
+        r.item = new QQuickItem(parent);
+        r.item->setParentItem(parent);
+        ++created_;
+        r.content = r.item;
+        break;
+    case Comp::Drawer:
+    case Comp::Dialog: {
+        QQmlComponent* comp = components_[static_cast<int>(r.comp)];
+        r.popup = comp->create();
+        ++created_;
+        QQmlEngine::setObjectOwnership(r.popup, QQmlEngine::CppOwnership);
+        r.popup->setParent(stage_);
+        r.popup->setProperty("parent", QVariant::fromValue(stage_.data()));
+        r.content = itemProp(itemProp(r.popup, "flick"), "contentItem");
+        break;
+    }
+    default:
+        r.item = makeItem(r.comp, parent);
+        r.content = r.item;
+        if (r.comp == Comp::Expansion) r.content = itemProp(r.item, "body");
+        else if (r.comp == Comp::Scroll) r.content = itemProp(r.item, "contentItem");
+        else if (r.comp == Comp::AppBar) r.content = itemProp(r.item, "titleArea");
+        break;
+    }
+    if (r.comp == Comp::Expansion) r.open = n.expanded;
+    if (r.item && n.kind == Kind::FitDown) r.item->setTransformOrigin(QQuickItem::TopLeft);
+    connectSignals(r);
+}
+
+void Renderer::destroy(RNode& r) {
+    for (auto& c : r.children) destroy(*c);
+    r.children.clear();
+    if (r.item) {
+        bySender_.remove(r.item);
+        r.item->setVisible(false);
+        r.item->setParentItem(nullptr);
+        r.item->deleteLater();  // may be inside its own signal
+        r.item = nullptr;
+    }
+    if (r.popup) {
+        bySender_.remove(r.popup);
+        QObject::disconnect(r.popup, nullptr, this, nullptr);
+        QMetaObject::invokeMethod(r.popup, "close");
+        r.popup->deleteLater();
+        r.popup = nullptr;
+    }
+    r.content = nullptr;
+    r.comp = Comp::None;
+}
+
+void Renderer::connectSignals(RNode& r) {
+    QObject* o = r.item ? static_cast<QObject*>(r.item) : r.popup;
+    if (!o) return;
+    switch (r.comp) {
+    case Comp::Button:
+    case Comp::Fab:
+    case Comp::Chip:
+    case Comp::ListTile:
+    case Comp::Slider:
+    case Comp::NumberField:
+        bySender_.insert(o, &r);
+        connect(o, SIGNAL(activated(QVariant)), this, SLOT(onActivated(QVariant)));
+        break;
+    case Comp::DropDown:
+        bySender_.insert(o, &r);
+        connect(o, SIGNAL(picked(QVariant)), this, SLOT(onActivated(QVariant)));
+        break;
+    case Comp::Expansion:
+        bySender_.insert(o, &r);
+        connect(o, SIGNAL(toggled()), this, SLOT(onToggled()));
+        break;
+    case Comp::Stroke:
+        bySender_.insert(o, &r);
+        connect(o, SIGNAL(pan(int,qreal,qreal)), this, SLOT(onPan(int,qreal,qreal)));
+        break;
+    case Comp::AppBar:
+        bySender_.insert(o, &r);
+        connect(o, SIGNAL(menuClicked()), this, SLOT(onMenu()));
+        connect(o, SIGNAL(backClicked()), this, SLOT(onBack()));
+        break;
+    case Comp::Dialog:
+        bySender_.insert(o, &r);
+        connect(o, SIGNAL(closed()), this, SLOT(onDialogClosed()));
+        break;
+    default: break;
+    }
+    if (r.comp == Comp::Chip || r.comp == Comp::Fab) {
+        connect(o, SIGNAL(hoveredChanged()), this, SLOT(onHover()));
+    }
+}
+
+void Renderer::onActivated(const QVariant& v) {
+    view::Value value;
+    switch (v.typeId()) {
+    case QMetaType::Bool: value = v.toBool(); break;
+    case QMetaType::Int:
+    case QMetaType::LongLong: value = v.toInt(); break;
+    case QMetaType::Double:
+    case QMetaType::Float: value = v.toDouble(); break;
+    case QMetaType::QString: value = v.toString().toStdString(); break;
+    default: break;
+    }
+    fire(sender(), value);
+}
+
+void Renderer::fire(QObject* s, const view::Value& value) {
+    RNode* r = bySender_.value(s, nullptr);
+    if (!r || !r->node || !r->node->action) return;
+    view::Action a = r->node->action;  // the tree is replaced by the pass it triggers
+    store_.dispatch(r->rootId, a, value);
+}
+
+void Renderer::onToggled() {
+    RNode* r = bySender_.value(sender(), nullptr);
+    if (!r || !r->node) return;
+    r->open = !r->open;
+    r->item->setProperty("open", r->open);
+    reconcileChildren(*r, *r->node, true);
+    relayoutAll();
+}
+
+void Renderer::onPan(int phase, qreal x, qreal y) {
+    view::Pan p;
+    p.phase = phase == 0 ? view::Pan::Start : phase == 1 ? view::Pan::Move : view::Pan::End;
+    p.x = x;
+    p.y = y;
+    fire(sender(), p);
+}
+
+void Renderer::onMenu() {
+    // The page owning this app bar opens its drawer.
+    for (auto& v : roots_) {
+        if (!v.tree) continue;
+        for (auto& c : v.tree->children)
+            if (c->item == sender())
+                for (auto& d : v.tree->children)
+                    if (d->popup && d->comp == Comp::Drawer) QMetaObject::invokeMethod(d->popup, "open");
+    }
+}
+
+void Renderer::onBack() {
+    for (auto& v : roots_)
+        if (v.tree)
+            for (auto& c : v.tree->children)
+                if (c->item == sender()) {
+                    store_.closeRoot(v.id, std::nullopt);
+                    return;
+                }
+}
+
+void Renderer::onDialogClosed() {
+    // Dismissed by the user (outside press, Escape); a root the store already
+    // closed is no longer found, so this does nothing then.
+    RNode* r = bySender_.value(sender(), nullptr);
+    if (r) store_.closeRoot(r->rootId, std::nullopt);
+}
+
+void Renderer::onHover() {
+    auto* item = qobject_cast<QQuickItem*>(sender());
+    RNode* r = bySender_.value(sender(), nullptr);
+    if (!item || !r || !r->node || !tooltip_) return;
+    if (item->property("hovered").toBool() && !r->node->text2.empty())
+        showTooltip(item, qs(r->node->text2));
+    else
+        tooltip_->setVisible(false);
+}
+
+void Renderer::showTooltip(QQuickItem* item, const QString& text) {
+    tooltip_->setProperty("text", text);
+    QQuickItem* root = tooltip_->parentItem();
+    QPointF top = item->mapToItem(root, QPointF(item->width() / 2, 0));
+    double w = tooltip_->width(), h = tooltip_->height();
+    double x = std::clamp(top.x() - w / 2, 0.0, std::max(0.0, root->width() - w));
+    double y = top.y() - h - 4;
+    if (y < 0) y = top.y() + item->height() + 4;  // no room above: below
+    tooltip_->setPosition(QPointF(x, y));
+    tooltip_->setVisible(true);
+}
+
+// ---- Reconcile ----
+
+QQuickItem* Renderer::childParent(RNode& r, const Node&) const { return r.content; }
+
+void Renderer::render() {
+    if (rendering_) return;
+    rendering_ = true;
+    const auto& roots = store_.roots();
+    // Roots that closed.
+    std::erase_if(roots_, [&](RootView& v) {
+        if (store_.root(v.id)) return false;
+        if (v.tree) destroy(*v.tree);
+        return true;
+    });
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        const auto& root = roots[i];
+        auto it = std::find_if(roots_.begin(), roots_.end(), [&](const RootView& v) { return v.id == root.id; });
+        if (it == roots_.end()) {
+            RootView v;
+            v.id = root.id;
+            v.tree = std::make_unique<RNode>();
+            roots_.push_back(std::move(v));
+            it = roots_.end() - 1;
+        }
+        bool continuous = it->renderedPass != 0 && it->renderedPass + 1 == store_.passCount();
+        reconcile(*it->tree, root.tree, continuous ? &root.previous : nullptr, stage_, root.id);
+        it->renderedPass = store_.passCount();
+        if (it->tree->item) it->tree->item->setZ(static_cast<double>(i));
+        if (it->tree->popup && !it->tree->popup->property("opened").toBool() && it->tree->comp == Comp::Dialog)
+            QMetaObject::invokeMethod(it->tree->popup, "open");
+    }
+    relayoutAll();
+    rendering_ = false;
+}
+
+void Renderer::reconcile(RNode& r, const Node& n, const Node* old, QQuickItem* parent, int rootId) {
+    r.rootId = rootId;
+    Comp c = compFor(n);
+    bool fresh = false;
+    if (r.comp == Comp::None && !r.item && !r.popup && c != Comp::None) fresh = true;
+    else if (c != r.comp || n.kind != r.kind) {
+        destroy(r);
+        fresh = true;
+    }
+    if (fresh) {
+        create(r, n, parent);
+        old = nullptr;
+    }
+    r.key = n.key;
+    r.kind = n.kind;
+    r.node = &n;
+    apply(r, n, old);
+    reconcileChildren(r, n, old == nullptr);
+}
+
+void Renderer::reconcileChildren(RNode& r, const Node& n, bool fresh) {
+    auto old = std::move(r.children);
+    r.children.clear();
+    bool collapsed = n.kind == Kind::Expansion && !r.open;
+    if (!collapsed) {
+        r.children.reserve(n.children.size());
+        for (std::size_t i = 0; i < n.children.size(); ++i) {
+            const Node& child = n.children[i];
+            std::unique_ptr<RNode> match;
+            auto fits = [&](const std::unique_ptr<RNode>& o) {
+                return o && o->key == child.key && o->kind == child.kind;
+            };
+            if (i < old.size() && fits(old[i])) match = std::move(old[i]);
+            else if (!child.key.empty())
+                for (auto& o : old)
+                    if (fits(o)) {
+                        match = std::move(o);
+                        break;
+                    }
+            const Node* prev = nullptr;
+            if (!match) match = std::make_unique<RNode>();
+            else if (!fresh) prev = match->node;
+            QQuickItem* parent = r.content;
+            if (n.kind == Kind::Page && child.kind != Kind::Drawer) parent = r.item;
+            reconcile(*match, child, prev, parent, r.rootId);
+            r.children.push_back(std::move(match));
+        }
+    }
+    for (auto& o : old)
+        if (o) destroy(*o);
+}
+
+void Renderer::apply(RNode& r, const Node& n, const Node* o) {
+    QObject* it = r.item ? static_cast<QObject*>(r.item) : r.popup;
+    if (!it) return;
+#define CH(f) (!o || o->f != n.f)
+    switch (r.comp) {
+    case Comp::Text:
+    case Comp::SelText: {
+        if (CH(text)) it->setProperty("text", qs(n.text));
+        if (CH(fg)) it->setProperty("color", qcolor(n.fg));
+        if (CH(fontSize) || CH(bold)) it->setProperty("font", fontOf(n.fontSize, n.bold));
+        if (CH(lineHeight) || CH(fontSize)) {
+            it->setProperty("lineHeightMode", n.lineHeight > 0 ? 1 /* FixedHeight */ : 0);
+            it->setProperty("lineHeight", n.lineHeight > 0 ? n.lineHeight * n.fontSize : 1.0);
+        }
+        if (CH(oneLine)) it->setProperty("wrapMode", n.oneLine ? 0 : 1);
+        if (CH(align))
+            it->setProperty("horizontalAlignment", n.align == view::Align::Center ? Qt::AlignHCenter
+                                                   : n.align == view::Align::End  ? Qt::AlignRight
+                                                                                  : Qt::AlignLeft);
+        break;
+    }
+    case Comp::Rect:
+    case Comp::Card:
+        if (CH(bg)) it->setProperty("color", qcolor(n.bg));
+        if (CH(radius) && r.comp == Comp::Rect) it->setProperty("radius", n.radius);
+        if (CH(image) && r.comp == Comp::Rect) it->setProperty("cover", assetUrl(n.image));
+        break;
+    case Comp::Icon:
+        if (CH(icon)) it->setProperty("text", qs(n.icon));
+        if (CH(fg)) it->setProperty("color", qcolor(n.fg));
+        if (CH(fontSize)) it->setProperty("font", fontOf(n.fontSize, false, "Material Icons"));
+        break;
+    case Comp::Image:
+        if (CH(image) || CH(circle)) it->setProperty("source", assetUrl(n.image, n.circle));
+        if (CH(fit))
+            it->setProperty("fillMode", n.fit == view::Fit::Cover ? 2 /* PreserveAspectCrop */
+                                        : n.fit == view::Fit::Fill ? 0 /* Stretch */
+                                                                   : 1 /* PreserveAspectFit */);
+        break;
+    case Comp::Button:
+        if (CH(text)) it->setProperty("label", qs(n.text));
+        if (CH(icon)) it->setProperty("iconName", qs(n.icon));
+        if (CH(bg)) it->setProperty("color", qcolor(n.bg ? n.bg : store_.env().theme.primary));
+        if (CH(fg)) it->setProperty("foreground", qcolor(n.fg));
+        if (CH(enabled)) r.item->setEnabled(n.enabled);
+        break;
+    case Comp::Fab:
+        if (CH(icon)) it->setProperty("iconName", qs(n.icon));
+        if (CH(bg)) it->setProperty("color", qcolor(n.bg ? n.bg : store_.env().theme.primary));
+        if (CH(fg)) it->setProperty("foreground", qcolor(n.fg));
+        break;
+    case Comp::Chip:
+        if (CH(text)) it->setProperty("label", qs(n.text));
+        if (CH(selected)) it->setProperty("selected", n.selected);
+        if (CH(choice)) it->setProperty("choice", n.choice);
+        if (CH(bg)) it->setProperty("selectedColor", qcolor(n.bg ? n.bg : view::grey(400)));
+        if (CH(enabled)) r.item->setEnabled(n.enabled);
+        break;
+    case Comp::Slider:
+        // Never move a slider under the user's finger.
+        if (!it->property("pressed").toBool()) {
+            if (CH(min)) it->setProperty("from", n.min);
+            if (CH(max)) it->setProperty("to", n.max);
+            if (CH(divisions)) it->setProperty("divisions", n.divisions);
+            if (!o || o->value != n.value || it->property("value").toDouble() != n.value)
+                it->setProperty("value", n.value);
+        }
+        if (CH(fg) && n.fg) it->setProperty("activeColor", qcolor(n.fg));
+        if (CH(fg2) && n.fg2) it->setProperty("inactiveColor", qcolor(n.fg2));
+        if (CH(showLabel)) it->setProperty("showLabel", n.showLabel);
+        if (CH(enabled)) r.item->setEnabled(n.enabled);
+        break;
+    case Comp::DropDown: {
+        // Never rebuild a combo box whose popup is open.
+        QObject* popup = it->property("popup").value<QObject*>();
+        if (popup && popup->property("visible").toBool()) break;
+        if (CH(items)) {
+            QStringList labels;
+            QVariantList values;
+            for (const auto& item : n.items) {
+                labels << qs(item.label);
+                values << item.value;
+            }
+            it->setProperty("values", values);
+            it->setProperty("model", labels);
+        }
+        int index = -1;
+        for (std::size_t i = 0; i < n.items.size(); ++i)
+            if (n.items[i].value == static_cast<int>(n.value)) index = static_cast<int>(i);
+        if (it->property("currentIndex").toInt() != index) it->setProperty("currentIndex", index);
+        if (CH(enabled)) r.item->setEnabled(n.enabled);
+        break;
+    }
+    case Comp::NumberField:
+        // Only when it differs, so the caret stays where the user put it.
+        if (it->property("text").toString() != qs(n.text)) it->setProperty("text", qs(n.text));
+        if (CH(text2)) it->setProperty("placeholderText", qs(n.text2));
+        if (CH(enabled)) r.item->setEnabled(n.enabled);
+        break;
+    case Comp::Expansion:
+        if (CH(text)) it->setProperty("title", qs(n.text));
+        if (CH(fg)) it->setProperty("titleColor", qcolor(n.fg));
+        if (CH(fontSize)) it->setProperty("titleSize", n.fontSize);
+        if (CH(margin)) it->setProperty("titleLeft", n.margin.left);
+        it->setProperty("open", r.open);
+        break;
+    case Comp::Scroll:
+        if (CH(kind)) it->setProperty("horizontal", n.kind == Kind::HScroll);
+        break;
+    case Comp::Bar:
+        if (CH(fg)) it->setProperty("color", qcolor(n.fg));
+        break;
+    case Comp::TripleBar:
+        if (CH(value)) it->setProperty("ncWidth", nonNeg(n.value));
+        if (CH(value2)) it->setProperty("expWidth", nonNeg(n.value2));
+        if (CH(value3)) it->setProperty("critWidth", nonNeg(n.value3));
+        if (CH(fg)) it->setProperty("ncColor", qcolor(n.fg));
+        if (CH(fg2)) it->setProperty("expColor", qcolor(n.fg2));
+        if (CH(fg3)) it->setProperty("critColor", qcolor(n.fg3));
+        break;
+    case Comp::ListTile:
+        if (CH(text)) it->setProperty("title", qs(n.text));
+        if (CH(text2)) it->setProperty("subtitle", qs(n.text2));
+        if (CH(fg2)) it->setProperty("subtitleColor", qcolor(n.fg2 ? n.fg2 : 0x8A000000));
+        if (CH(fontSize2)) it->setProperty("subtitleSize", n.fontSize2);
+        if (CH(icon)) it->setProperty("iconName", qs(n.icon));
+        if (CH(image)) it->setProperty("imageSource", n.image.empty() ? QString() : assetUrl(n.image));
+        if (CH(dense)) it->setProperty("dense", n.dense);
+        if (CH(bold)) it->setProperty("bold", n.bold);
+        if (CH(bg)) it->setProperty("color", qcolor(n.bg));
+        it->setProperty("tappable", static_cast<bool>(n.action));
+        break;
+    case Comp::DrawerHeader:
+        if (CH(text)) it->setProperty("name", qs(n.text));
+        if (CH(text2)) it->setProperty("line2", qs(n.text2));
+        if (CH(image)) it->setProperty("portrait", assetUrl(n.image, true));
+        if (CH(bg)) it->setProperty("color", qcolor(n.bg ? n.bg : store_.env().theme.primary));
+        if (CH(fg)) it->setProperty("textColor", qcolor(n.fg));
+        break;
+    case Comp::AppBar:
+        if (CH(bg)) it->setProperty("color", qcolor(n.bg ? n.bg : store_.env().theme.primary));
+        break;
+    case Comp::Dialog:
+        if (CH(text)) it->setProperty("title", qs(n.text));
+        break;
+    default: break;
+    }
+#undef CH
+}
+
+// ---- Layout ----
+
+void Renderer::place(RNode& r, double x, double y) {
+    if (!r.item || !r.node) return;
+    r.item->setPosition(QPointF(x + r.node->margin.left, y + r.node->margin.top));
+}
+
+QSizeF Renderer::layout(RNode& r, double maxW, double maxH) {
+    const auto& m = r.node->margin;
+    double mw = m.left + m.right, mh = m.top + m.bottom;
+    QSizeF s = layoutInner(r, maxW - mw, maxH - mh);
+    r.inner = s;
+    if (r.item) r.item->setSize(s);
+    return {s.width() + mw, s.height() + mh};
+}
+
+QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH) {
+    const Node& n = *r.node;
+    QQuickItem* it = r.item;
+    auto implicitOr = [&](double implicitW, double implicitH) {
+        double w = fixed(n.width) ? n.width : fill(n.width) && std::isfinite(maxW) ? maxW : implicitW;
+        double h = fixed(n.height) ? n.height : fill(n.height) && std::isfinite(maxH) ? maxH : implicitH;
+        return QSizeF(w, h);
+    };
+    switch (n.kind) {
+    case Kind::Gap: return {nonNeg(n.width), nonNeg(n.height)};
+    case Kind::Text: {
+        double natural = std::ceil(it->implicitWidth());
+        if (natural <= maxW || n.oneLine || !std::isfinite(maxW)) {
+            it->setWidth(natural);
+            return {natural, it->implicitHeight()};
+        }
+        double w = std::max(1.0, maxW);
+        it->setWidth(w);
+        return {w, it->property("contentHeight").toReal()};
+    }
+    case Kind::Icon: return {n.fontSize, n.fontSize};
+    case Kind::Image: {
+        double iw = it->implicitWidth(), ih = it->implicitHeight();
+        double w = fixed(n.width) ? n.width : -1, h = fixed(n.height) ? n.height : -1;
+        if (w < 0 && h < 0) return {iw, ih};
+        if (w < 0) w = ih > 0 ? h * iw / ih : h;
+        if (h < 0) h = iw > 0 ? w * ih / iw : w;
+        return {w, h};
+    }
+    case Kind::Bar: return {nonNeg(n.width), nonNeg(n.height)};
+    case Kind::TripleBar:
+        return {std::max({nonNeg(n.value), nonNeg(n.value2), nonNeg(n.value3)}), nonNeg(n.height)};
+    case Kind::Button:
+    case Kind::FloatingButton:
+    case Kind::Chip:
+    case Kind::Slider:
+    case Kind::DropDown:
+    case Kind::NumberField:
+    case Kind::Busy: return implicitOr(it->implicitWidth(), it->implicitHeight());
+    case Kind::ListTile:
+    case Kind::DrawerHeader:
+        return implicitOr(std::isfinite(maxW) ? maxW : it->implicitWidth(), it->implicitHeight());
+    case Kind::Box:
+    case Kind::Card: {
+        const auto& p = n.padding;
+        double pw = p.left + p.right, ph = p.top + p.bottom;
+        bool expand = n.align != view::Align::Start;
+        double W = fixed(n.width) ? n.width : (fill(n.width) || expand) && std::isfinite(maxW) ? maxW : -1;
+        double H = fixed(n.height) ? n.height : (fill(n.height) || expand) && std::isfinite(maxH) ? maxH : -1;
+        QSizeF cs(0, 0);
+        RNode* child = r.children.empty() ? nullptr : r.children.front().get();
+        if (child) cs = layout(*child, (W >= 0 ? W : maxW) - pw, (H >= 0 ? H : maxH) - ph);
+        if (W < 0) W = cs.width() + pw;
+        if (H < 0) H = cs.height() + ph;
+        if (child)
+            place(*child, p.left + alignOffset(n.align, W - pw, cs.width()),
+                  p.top + alignOffset(n.align, H - ph, cs.height()));
+        return {W, H};
+    }
+    case Kind::Row: {
+        double x = 0, H = 0;
+        std::vector<QSizeF> sizes;
+        sizes.reserve(r.children.size());
+        for (auto& c : r.children) {
+            sizes.push_back(layout(*c, kInf, maxH));
+            H = std::max(H, sizes.back().height());
+        }
+        double content = 0;
+        for (auto& s : sizes) content += s.width();
+        content += n.spacing * (sizes.empty() ? 0 : double(sizes.size() - 1));
+        double W = content, gapExtra = 0;
+        if (n.mainAlign != view::Align::Start && std::isfinite(maxW) && maxW > content) {
+            W = maxW;
+            if (n.mainAlign == view::Align::SpaceBetween && sizes.size() > 1)
+                gapExtra = (W - content) / double(sizes.size() - 1);
+            else x = alignOffset(n.mainAlign, W, content);
+        }
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            place(*r.children[i], x, alignOffset(n.crossAlign, H, sizes[i].height()));
+            x += sizes[i].width() + n.spacing + gapExtra;
+        }
+        return {W, H};
+    }
+    case Kind::Column: {
+        double W = 0;
+        std::vector<QSizeF> sizes;
+        sizes.reserve(r.children.size());
+        for (auto& c : r.children) {
+            sizes.push_back(layout(*c, maxW, kInf));
+            W = std::max(W, sizes.back().width());
+        }
+        if (n.crossAlign == view::Align::Stretch && std::isfinite(maxW)) W = maxW;
+        double content = 0;
+        for (auto& s : sizes) content += s.height();
+        content += n.spacing * (sizes.empty() ? 0 : double(sizes.size() - 1));
+        double H = content, y = 0;
+        if (n.mainAlign != view::Align::Start && std::isfinite(maxH) && maxH > content) {
+            H = maxH;
+            y = alignOffset(n.mainAlign, H, content);
+        }
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            place(*r.children[i], alignOffset(n.crossAlign, W, sizes[i].width()), y);
+            y += sizes[i].height() + n.spacing;
+        }
+        return {W, H};
+    }
+    case Kind::Stack: {
+        double W = 0, H = 0;
+        int z = 0;
+        for (auto& c : r.children) {
+            QSizeF s = layout(*c, maxW, maxH);
+            W = std::max(W, s.width());
+            H = std::max(H, s.height());
+            place(*c, 0, 0);
+            if (c->item) c->item->setZ(z++);
+        }
+        return {W, H};
+    }
+    case Kind::Wrap: {
+        struct Placed { RNode* r; QSizeF s; };
+        std::vector<std::vector<Placed>> runs(1);
+        double x = 0, W = 0;
+        for (auto& c : r.children) {
+            QSizeF s = layout(*c, maxW, kInf);
+            if (!runs.back().empty() && x + s.width() > maxW) {
+                runs.emplace_back();
+                x = 0;
+            }
+            runs.back().push_back({c.get(), s});
+            x += s.width() + n.spacing;
+            W = std::max(W, x - n.spacing);
+        }
+        double y = 0;
+        for (auto& run : runs) {
+            double h = 0;
+            for (auto& p : run) h = std::max(h, p.s.height());
+            double rx = 0;
+            for (auto& p : run) {
+                place(*p.r, rx, y + alignOffset(n.crossAlign, h, p.s.height()));
+                rx += p.s.width() + n.spacing;
+            }
+            y += h + (run.empty() ? 0 : n.runSpacing);
+        }
+        if (!runs.empty() && !runs.back().empty()) y -= n.runSpacing;
+        return {W, std::max(0.0, y)};
+    }
+    case Kind::FitDown: {
+        if (r.children.empty()) return {0, 0};
+        RNode& c = *r.children.front();
+        QSizeF s = layout(c, kInf, kInf);
+        place(c, 0, 0);
+        double availW = fixed(n.width) ? n.width : maxW, availH = fixed(n.height) ? n.height : maxH;
+        double k = 1;
+        if (std::isfinite(availW) && s.width() > availW && s.width() > 0) k = std::min(k, availW / s.width());
+        if (std::isfinite(availH) && s.height() > availH && s.height() > 0) k = std::min(k, availH / s.height());
+        k = std::max(k, 0.0);
+        // The item keeps the child's size; the scale makes it look smaller.
+        it->setScale(k);
+        r.item->setSize(s);
+        return {s.width() * k, s.height() * k};
+    }
+    case Kind::HScroll:
+    case Kind::VScroll: {
+        bool h = n.kind == Kind::HScroll;
+        QSizeF s(0, 0);
+        RNode* c = r.children.empty() ? nullptr : r.children.front().get();
+        if (c) s = h ? layout(*c, kInf, maxH) : layout(*c, maxW, kInf);
+        double W = std::isfinite(maxW) ? maxW : s.width();
+        double H = h ? s.height() : (std::isfinite(maxH) ? maxH : s.height());
+        if (fixed(n.height)) H = n.height;
+        if (c) place(*c, h ? 0 : alignOffset(n.align, W, s.width()), 0);
+        it->setProperty("contentWidth", h ? s.width() : W);
+        it->setProperty("contentHeight", s.height());
+        return {W, H};
+    }
+    case Kind::StrokeArea: {
+        QSizeF s(0, 0);
+        if (!r.children.empty()) {
+            s = layout(*r.children.front(), maxW, maxH);
+            place(*r.children.front(), 0, 0);
+        }
+        return s;
+    }
+    case Kind::GridRow: {
+        double W = std::isfinite(maxW) ? maxW : store_.env().width;
+        auto places = view::gridPlace(n);
+        double y = 0, rowH = 0;
+        int row = 0;
+        for (std::size_t i = 0; i < r.children.size() && i < places.size(); ++i) {
+            if (places[i].row != row) {
+                y += rowH;
+                rowH = 0;
+                row = places[i].row;
+            }
+            double cw = W * places[i].span / 12.0;
+            QSizeF s = layout(*r.children[i], cw, kInf);
+            place(*r.children[i], W * places[i].column / 12.0, y);
+            rowH = std::max(rowH, s.height());
+        }
+        return {W, y + rowH};
+    }
+    case Kind::Expansion: {
+        double W = std::isfinite(maxW) ? maxW : 0;
+        double bodyH = 0;
+        if (r.open) {
+            const auto& p = n.padding;
+            double y = p.top;
+            for (auto& c : r.children) {
+                QSizeF s = layout(*c, W - p.left - p.right, kInf);
+                if (!std::isfinite(maxW)) W = std::max(W, s.width() + p.left + p.right);
+                place(*c, p.left + alignOffset(n.crossAlign, W - p.left - p.right, s.width()), y);
+                y += s.height();
+            }
+            bodyH = y + p.bottom;
+        }
+        QQuickItem* body = r.content;
+        if (body) body->setHeight(bodyH);
+        return {W, kExpansionHeader + bodyH};
+    }
+    case Kind::AppBar: {
+        double W = std::isfinite(maxW) ? maxW : store_.env().width;
+        if (!r.children.empty()) {
+            RNode& c = *r.children.front();
+            double side = 72;
+            QSizeF s = layout(c, std::max(0.0, W - 2 * side), kAppBarHeight);
+            place(c, (W - s.width()) / 2, (kAppBarHeight - s.height()) / 2);
+        }
+        return {W, kAppBarHeight};
+    }
+    case Kind::Page: {
+        double W = store_.env().width, H = store_.env().height;
+        double top = 0;
+        for (auto& c : r.children) {
+            switch (c->kind) {
+            case Kind::AppBar:
+                layout(*c, W, kAppBarHeight);
+                place(*c, 0, 0);
+                c->item->setProperty("back", r.rootId != store_.roots().front().id);
+                top = kAppBarHeight;
+                break;
+            case Kind::Drawer: {
+                double y = 0;
+                for (auto& e : c->children) {
+                    QSizeF s = layout(*e, kDrawerWidth, kInf);
+                    place(*e, 0, y);
+                    y += s.height();
+                }
+                QObject* flick = itemProp(c->popup, "flick");
+                if (flick) {
+                    flick->setProperty("contentWidth", kDrawerWidth);
+                    flick->setProperty("contentHeight", y);
+                }
+                c->popup->setProperty("height", H);
+                break;
+            }
+            default: break;
+            }
+        }
+        for (auto& c : r.children) {
+            if (c->kind == Kind::AppBar || c->kind == Kind::Drawer) continue;
+            if (c->kind == Kind::FloatingButton) {
+                QSizeF s = layout(*c, W, H);
+                place(*c, W - s.width() - 16, H - s.height() - 16);
+                if (c->item) c->item->setZ(10);
+                continue;
+            }
+            layout(*c, W, H - top);
+            place(*c, 0, top);
+        }
+        for (auto& c : r.children)
+            if (c->kind == Kind::AppBar && c->item) c->item->setZ(5);
+        return {W, H};
+    }
+    case Kind::Dialog: {
+        double W = store_.env().width, H = store_.env().height;
+        double maxContentW = std::max(120.0, W - 80 - 48), y = 0, cw = 0;
+        for (auto& c : r.children) {
+            QSizeF s = layout(*c, maxContentW, kInf);
+            place(*c, 0, y);
+            y += s.height();
+            cw = std::max(cw, s.width());
+        }
+        QObject* flick = itemProp(r.popup, "flick");
+        if (flick) {
+            flick->setProperty("contentWidth", cw);
+            flick->setProperty("contentHeight", y);
+        }
+        // Content size; the dialog adds its title and padding around it.
+        double maxBody = std::max(100.0, H - 48 - 120);
+        r.popup->setProperty("contentWidth", std::max(cw, 232.0));
+        r.popup->setProperty("contentHeight", std::min(y, maxBody));
+        return {cw, y};
+    }
+    case Kind::Drawer: return {kDrawerWidth, maxH};
+    }
+    return {0, 0};
+}
+
+void Renderer::layoutRoot(RootView& v) {
+    if (!v.tree || !v.tree->node) return;
+    layout(*v.tree, store_.env().width, store_.env().height);
+    place(*v.tree, 0, 0);
+}
+
+void Renderer::relayoutAll() {
+    for (auto& v : roots_) layoutRoot(v);
+}
+
+// ---- Queries ----
+
+namespace {
+const RNode* findR(const RNode& r, std::string_view key) {
+    if (r.key == key) return &r;
+    for (const auto& c : r.children)
+        if (const RNode* hit = findR(*c, key)) return hit;
+    return nullptr;
+}
+}  // namespace
+
+QQuickItem* Renderer::itemFor(std::string_view key) const {
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
+        if (it->tree)
+            if (const RNode* r = findR(*it->tree, key)) return r->item;
+    return nullptr;
+}
+
+QObject* Renderer::drawerPopup() const {
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
+        if (it->tree)
+            for (const auto& c : it->tree->children)
+                if (c->comp == Comp::Drawer) return c->popup;
+    return nullptr;
+}
+
+}  // namespace app

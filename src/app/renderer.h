@@ -1,0 +1,115 @@
+#pragma once
+// Reconciles the store's node trees into Qt Quick items and lays them out.
+//
+// The renderer keeps one render node per view node (with the Qt item made for
+// it), matches children by key, then kind and position, sets only the
+// properties that changed since the previous tree, and creates or destroys
+// items only where the shape changed. Layout (sizes and positions) is computed
+// here from the node properties and the items' implicit sizes; QML positioners
+// are not used.
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSizeF>
+#include <QTimer>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "view/store.h"
+
+class QQmlEngine;
+class QQmlComponent;
+class QQuickItem;
+class QQuickWindow;
+
+namespace app {
+
+class Renderer : public QObject {
+    Q_OBJECT
+public:
+    // Items go under `stage` (the window's content); popups (drawer, dialogs)
+    // attach to the same window.
+    Renderer(view::Store& store, QQmlEngine& engine, QQuickItem* stage, QObject* parent = nullptr);
+    ~Renderer() override;
+
+    // Brings the items in line with the store's roots (the store's render hook).
+    void render();
+
+    // For tests and tools: the item made for the node with the key (depth-first,
+    // topmost root first), or nullptr.
+    QQuickItem* itemFor(std::string_view key) const;
+    // The page's drawer popup (nullptr when the top page has none).
+    QObject* drawerPopup() const;
+    int itemsCreated() const { return created_; }
+    // Destroys every item so that the next render creates them all again
+    // (the benchmark's comparison).
+    void clear();
+
+    enum class Comp : std::uint8_t {
+        None, Plain, Text, SelText, Rect, Card, Icon, Image, Button, Fab, Chip, Slider, DropDown,
+        NumberField, Expansion, Scroll, Bar, TripleBar, ListTile, DrawerHeader, AppBar, Drawer,
+        Dialog, Stroke, Busy, Count
+    };
+
+    struct RNode {
+        const view::Node* node = nullptr;
+        view::Kind kind = view::Kind::Box;
+        std::string key;
+        Comp comp = Comp::None;
+        QQuickItem* item = nullptr;     // null for gaps
+        QObject* popup = nullptr;       // drawer and dialog popups
+        QQuickItem* content = nullptr;  // where the children's items go
+        std::vector<std::unique_ptr<RNode>> children;
+        int rootId = 0;
+        bool open = false;              // expansion sections: the user's choice, kept per key
+        QSizeF inner;                   // laid-out size without margins
+    };
+
+private slots:
+    void onActivated(const QVariant& value);
+    void onToggled();
+    void onPan(int phase, qreal x, qreal y);
+    void onMenu();
+    void onBack();
+    void onDialogClosed();
+    void onHover();
+
+private:
+    struct RootView {
+        int id = 0;
+        std::unique_ptr<RNode> tree;
+        unsigned renderedPass = 0;
+    };
+
+    void reconcile(RNode& r, const view::Node& n, const view::Node* old, QQuickItem* parent, int rootId);
+    void reconcileChildren(RNode& r, const view::Node& n, bool fresh);
+    void create(RNode& r, const view::Node& n, QQuickItem* parent);
+    void destroy(RNode& r);
+    void apply(RNode& r, const view::Node& n, const view::Node* old);
+    QQuickItem* childParent(RNode& r, const view::Node& child) const;
+
+    // Layout: returns the outer size (margins included) and sizes the item.
+    QSizeF layout(RNode& r, double maxW, double maxH);
+    QSizeF layoutInner(RNode& r, double maxW, double maxH);
+    void place(RNode& r, double x, double y);
+    void layoutRoot(RootView& v);
+    void relayoutAll();
+
+    QQuickItem* makeItem(Comp c, QQuickItem* parent);
+    void connectSignals(RNode& r);
+    void fire(QObject* sender, const view::Value& value);
+    void showTooltip(QQuickItem* item, const QString& text);
+
+    view::Store& store_;
+    QQmlEngine& engine_;
+    QPointer<QQuickItem> stage_;
+    QPointer<QQuickItem> tooltip_;
+    std::array<QQmlComponent*, static_cast<int>(Comp::Count)> components_{};
+    std::vector<RootView> roots_;
+    QHash<QObject*, RNode*> bySender_;
+    int created_ = 0;
+    bool rendering_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,129 @@
+// Renders the home screen offscreen to a PNG.
+//   screenshot [--width W] [--height H] [--theme N] [--locale en|zh-Hans-CN|ja-JP]
+//              [--set field=value ...] [--open key ...] [--wait ms] --out file.png
+// --set writes a state field before the shot (through the field registry);
+// --open fires the action of the node with that key (a drawer, a section ...).
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/renderer.h"
+#include "calc/state/registry.h"
+#include "view/store.h"
+
+namespace {
+
+bool setField(calc::MyHomePageState& s, const std::string& assignment) {
+    auto eq = assignment.find('=');
+    if (eq == std::string::npos) return false;
+    std::string name = assignment.substr(0, eq), value = assignment.substr(eq + 1);
+    const calc::FieldInfo* f = calc::findField(name);
+    if (!f) return false;
+    try {
+        return std::visit(
+            [&](auto member) -> bool {
+                using M = decltype(member);
+                if constexpr (std::is_same_v<M, int calc::MyHomePageState::*>) s.*member = std::stoi(value);
+                else if constexpr (std::is_same_v<M, double calc::MyHomePageState::*>) s.*member = std::stod(value);
+                else if constexpr (std::is_same_v<M, bool calc::MyHomePageState::*>) s.*member = value == "true" || value == "1";
+                else if constexpr (std::is_same_v<M, std::string calc::MyHomePageState::*>) s.*member = value;
+                else if constexpr (std::is_same_v<M, calc::TextController calc::MyHomePageState::*>) (s.*member).text = value;
+                else return false;
+                return true;
+            },
+            f->member);
+    } catch (...) {
+        return false;
+    }
+}
+
+void wait(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
+    app::prepareProcess();
+    QGuiApplication qapp(argc, argv);
+
+    app::StartOptions opt;
+    opt.maximize = false;
+    std::vector<std::string> sets, opens;
+    std::string out;
+    int waitMs = 800;
+    QStringList args = qapp.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        QString a = args[i];
+        auto next = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
+        if (a == "--width") opt.width = next().toInt();
+        else if (a == "--height") opt.height = next().toInt();
+        else if (a == "--theme") opt.themeIndex = next().toInt();
+        else if (a == "--locale") {
+            auto l = view::parseStoredLocale(next().replace('-', '_').toStdString());
+            if (l) opt.locale = *l;
+        } else if (a == "--set") sets.push_back(next().toStdString());
+        else if (a == "--open") opens.push_back(next().toStdString());
+        else if (a == "--wait") waitMs = next().toInt();
+        else if (a == "--out") out = next().toStdString();
+        else {
+            std::fprintf(stderr, "unknown argument %s\n", qPrintable(a));
+            return 2;
+        }
+    }
+    if (out.empty()) {
+        std::fprintf(stderr, "usage: screenshot [--width W] [--height H] [--theme N] [--locale TAG] "
+                             "[--set field=value] [--open key] --out file.png\n");
+        return 2;
+    }
+    QTemporaryDir prefs;
+    opt.settingsFile = prefs.filePath("settings.ini");
+    app::Application application(opt);
+    if (!application.start()) return 1;
+    auto& store = application.store();
+    for (const auto& s : sets)
+        if (!setField(store.mutableState(), s)) std::fprintf(stderr, "cannot set %s\n", s.c_str());
+    store.update({});
+    wait(100);
+    for (const auto& key : opens) {
+        bool done = false;
+        for (const auto& r : store.roots())
+            if (const view::Node* n = view::find(r.tree, key); n && n->action) {
+                view::Action a = n->action;
+                store.dispatch(r.id, a, view::Value{});
+                done = true;
+                break;
+            }
+        if (!done) {
+            // Not an action: a section header or the menu button, pressed as the user would.
+            if (key == "drawer") {
+                if (QObject* d = application.renderer().drawerPopup()) QMetaObject::invokeMethod(d, "open");
+            } else if (QQuickItem* item = application.renderer().itemFor(key)) {
+                QMetaObject::invokeMethod(item, "toggled");
+            } else {
+                std::fprintf(stderr, "no node %s\n", key.c_str());
+            }
+        }
+        wait(100);
+    }
+    wait(waitMs);
+    QImage img = application.window()->grabWindow();
+    if (img.isNull() || !img.save(QString::fromStdString(out))) {
+        std::fprintf(stderr, "cannot write %s\n", out.c_str());
+        return 1;
+    }
+    std::printf("%s %dx%d\n", out.c_str(), img.width(), img.height());
+    return 0;
+}
