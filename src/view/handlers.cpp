@@ -78,7 +78,7 @@ bool textfieldhandler(MyHomePageState& s, std::string_view fieldName, std::strin
     return true;
 }
 
-void printcardtapped(std::ostream& out) { out << "Card tapped." << std::endl; }
+void printcardtapped(Services& services) { services.log("Card tapped."); }
 
 void yaec2chiphandler(MyHomePageState& s, bool selected) {
     s.sesshousakuralv = 3;
@@ -110,6 +110,47 @@ void deathmatchmodehandler(MyHomePageState& s, bool first, bool selected) {
 void gorou3geohandler(MyHomePageState& s, bool selected) {
     s.goroue3On = selected;
     if (selected) s.goroue1On = true;
+}
+
+Action updating(std::function<void(MyHomePageState&, const Value&)> handler) {
+    return [handler = std::move(handler)](Context& ctx, const Value& v) {
+        ctx.update([&](MyHomePageState& s) { handler(s, v); });
+    };
+}
+
+Action sliderAction(IntField field) {
+    return updating([field](MyHomePageState& s, const Value& v) { sliderhandler(s, field, asDouble(v)); });
+}
+
+Action dropdownAction(IntField field) {
+    return updating([field](MyHomePageState& s, const Value& v) { dropdownhandler(s, field, asInt(v)); });
+}
+
+Action chipAction(BoolField field) {
+    return updating([field](MyHomePageState& s, const Value& v) { chiphandler(s, field, asBool(v)); });
+}
+
+Action settingChipAction(IntField field, int number) {
+    return updating(
+        [field, number](MyHomePageState& s, const Value& v) { chiphandler(s, field, number, asBool(v)); });
+}
+
+Action stackAction(IntField field, int n) {
+    return updating([field, n](MyHomePageState& s, const Value&) { stackhandler(s, field, n); });
+}
+
+Action rebuildAction() {
+    return updating([](MyHomePageState& s, const Value& v) { rebuildhandler(s, asBool(v)); });
+}
+
+Action textfieldAction(std::string fieldName) {
+    return updating([name = std::move(fieldName)](MyHomePageState& s, const Value& v) {
+        textfieldhandler(s, name, asText(v));
+    });
+}
+
+Action cardTapAction() {
+    return [](Context& ctx, const Value&) { printcardtapped(ctx.services()); };
 }
 
 }  // namespace view::handlers

@@ -3,10 +3,11 @@
 // value and writes the field(s) it controls; the caller runs it inside one state
 // update, so a recompute follows. None can fail: a value a handler cannot take
 // (a NaN slider value, a text number too large for its field) leaves the state as it is.
-#include <ostream>
 #include <string_view>
 
 #include "calc/state/state.h"
+#include "view/node.h"
+#include "view/services.h"
 
 namespace view::handlers {
 
@@ -43,7 +44,7 @@ void rebuildhandler(calc::MyHomePageState& s, bool selected);
 bool textfieldhandler(calc::MyHomePageState& s, std::string_view fieldName, std::string_view text);
 
 // Tap on a small artifact-piece icon: a console line, no state change.
-void printcardtapped(std::ostream& out);
+void printcardtapped(Services& services);
 
 // Special handlers.
 void yaec2chiphandler(calc::MyHomePageState& s, bool selected);
@@ -53,5 +54,19 @@ void jadespearstackhandler(calc::MyHomePageState& s, int k);
 // first == true for the first mode chip (deathmatch1On), false for the second.
 void deathmatchmodehandler(calc::MyHomePageState& s, bool first, bool selected);
 void gorou3geohandler(calc::MyHomePageState& s, bool selected);
+
+// ---- Actions for nodes: each runs its handler inside one state update. ----
+
+// Any handler of the node's new value.
+Action updating(std::function<void(calc::MyHomePageState&, const Value&)> handler);
+
+Action sliderAction(IntField field);
+Action dropdownAction(IntField field);
+Action chipAction(BoolField field);
+Action settingChipAction(IntField field, int number);
+Action stackAction(IntField field, int n);
+Action rebuildAction();
+Action textfieldAction(std::string fieldName);
+Action cardTapAction();  // printcardtapped, outside any state update
 
 }  // namespace view::handlers

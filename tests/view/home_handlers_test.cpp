@@ -3,9 +3,9 @@
 
 #include <cmath>
 #include <limits>
-#include <sstream>
 
 #include "view/handlers.h"
+#include "view/testing/recording_services.h"
 
 namespace h = view::handlers;
 using calc::MyHomePageState;
@@ -164,7 +164,8 @@ TEST(HomeHandlers, RebuildAndCardTapChangeNothing) {
     s.level = 70;
     h::rebuildhandler(s, true);
     EXPECT_EQ(s.level, 70);
-    std::ostringstream out;
-    h::printcardtapped(out);
-    EXPECT_EQ(out.str(), "Card tapped.\n");
+    view::testing::RecordingServices services;
+    h::printcardtapped(services);
+    ASSERT_EQ(services.callsOf("log").size(), 1u);
+    EXPECT_EQ(services.callsOf("log")[0].arg, "Card tapped.");
 }

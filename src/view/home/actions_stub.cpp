@@ -1,0 +1,22 @@
+// Stand-ins for the actions of the neighbouring screens: each only says on the
+// console that it is not there yet, until its real definition replaces it.
+#include "view/home/slots.h"
+
+namespace view::home {
+namespace {
+void notYet(Context& ctx, const char* what) { ctx.services().log(std::string(what) + ": not available yet"); }
+}  // namespace
+
+void importbuildfile(Context& ctx) { notYet(ctx, "importbuildfile"); }
+void exportbuildfile(Context& ctx) { notYet(ctx, "exportbuildfile"); }
+void sharebuild(Context& ctx) { notYet(ctx, "sharebuild"); }
+void importfromuid(Context& ctx) { notYet(ctx, "importfromuid"); }
+void pastebuild(Context& ctx) { notYet(ctx, "pastebuild"); }
+void openvideopage(Context& ctx) { notYet(ctx, "openvideopage"); }
+void openpaneldojo(Context& ctx) { notYet(ctx, "openpaneldojo"); }
+void openwebsitepage(Context& ctx) { notYet(ctx, "openwebsitepage"); }
+void openappiconpage(Context& ctx) { notYet(ctx, "openappiconpage"); }
+void showPanelAnalysis(Context& ctx) { notYet(ctx, "showPanelAnalysis"); }
+void strokePan(Context&, const Pan&) {}
+
+}  // namespace view::home

@@ -1,0 +1,121 @@
+// The drawer: the current character as an account, the site and page tiles, the
+// fifteen character tiles and the three language tiles.
+#include <string>
+#include <utility>
+
+#include "calc/data/characters.h"
+#include "view/home/frame.h"
+#include "view/home/slots.h"
+
+namespace view::home {
+namespace {
+
+// The video page is offered only to readers of the Simplified Chinese table.
+constexpr std::string_view kVideoTitleChinese = "推荐视频&专栏";
+
+ListTileSpec tileSpec(std::string title, std::string leadingIcon = {}, std::string leadingImage = {}) {
+    ListTileSpec spec;
+    spec.title = std::move(title);
+    spec.leadingIcon = std::move(leadingIcon);
+    spec.leadingImage = std::move(leadingImage);
+    return spec;
+}
+
+Node headingTile(std::string key, std::string title) {
+    ListTileSpec spec = tileSpec(std::move(title));
+    spec.dense = true;
+    spec.bold = true;
+    spec.background = grey(400);
+    return listTile(std::move(key), std::move(spec));
+}
+
+Action run(void (*fn)(Context&)) {
+    return [fn](Context& ctx, const Value&) { fn(ctx); };
+}
+
+struct LanguageTile {
+    const char* key;
+    const char* title;  // shown as it stands
+    std::size_t locale; // index into supportedLocales()
+};
+constexpr LanguageTile kLanguages[] = {
+    {"language-en", "English", 0},
+    {"language-zh", "简体中文", 1},
+    {"language-ja", "日本語", 2},
+};
+
+}  // namespace
+
+void selectcharacter(Context& ctx, const std::string& key, int themeIndex) {
+    ctx.update([&](calc::MyHomePageState& s) {
+        s.currentcharacter = key;
+        ctx.setThemeIndex(themeIndex);
+    });
+}
+
+void setlanguage(Context& ctx, const Locale& locale) { ctx.setLocale(locale); }
+
+void openofficialwebsite(Context& ctx) {
+    const Env& env = ctx.env();
+    const std::string address = env.settings ? env.settings->websiteAddress : BuildSettings{}.websiteAddress;
+    ctx.services().launchUrl(env.tr(address));
+}
+
+Node homeDrawer(const calc::MyHomePageState& s, const Env& env) {
+    std::vector<Node> entries;
+    const auto* current = calc::data::findCharacter(s.currentcharacter);
+    entries.push_back(drawerHeader(env.tr(s.currentcharacter), current ? std::string(current->en) : "",
+                                   current ? std::string(current->iconimage) : "", env.theme.primary)
+                          .keyed("drawerheader"));
+
+    ListTileSpec website = tileSpec(env.tr("Official Website"), "web");
+    if (s.newversionavailable) {
+        website.subtitle = env.tr("New version ") + s.serverversion + env.tr(" is available,please update");
+        website.subtitleColor = red();
+    } else {
+        website.subtitle = env.tr("This is the latest version");
+        website.subtitleColor = rgba(0, 0, 0, 0.54);
+    }
+    website.subtitleSize = 12;
+    entries.push_back(listTile("officialwebsite", std::move(website), run(openofficialwebsite)));
+
+    if (env.tr("Recommended Video") == kVideoTitleChinese) {
+        entries.push_back(listTile("recommendedvideo",
+                                   tileSpec(env.tr("Recommended Video"), "movie"),
+                                   run(openvideopage)));
+    }
+    entries.push_back(listTile("paneldojo",
+                               tileSpec(env.tr("Panel Dojo"), "emoji_events"),
+                               run(openpaneldojo)));
+    entries.push_back(listTile("toolbox",
+                               tileSpec(env.tr("Vantiro toolbox"), "home_repair_service"),
+                               run(openwebsitepage)));
+
+    entries.push_back(headingTile("heading-character", env.tr("character")));
+    for (int index = 0; index < calc::data::kThemeCount; ++index) {
+        const std::string key(calc::data::themecharacter(index));
+        const auto* info = calc::data::findCharacter(key);
+        entries.push_back(listTile("character-" + key,
+                                   tileSpec(env.tr(key), {}, info ? std::string(info->iconimage) : ""),
+                                   [key, index](Context& ctx, const Value&) { selectcharacter(ctx, key, index); }));
+    }
+
+    entries.push_back(headingTile("heading-languages", env.tr("Languages")));
+    const auto locales = supportedLocales();
+    for (const LanguageTile& lang : kLanguages) {
+        if (lang.locale >= locales.size()) continue;
+        const Locale locale = locales[lang.locale];
+        entries.push_back(listTile(lang.key, tileSpec(lang.title, "language"),
+                                   [locale](Context& ctx, const Value&) { setlanguage(ctx, locale); }));
+    }
+
+    entries.push_back(headingTile("heading-settings", env.tr("Settings")));
+    if (env.platform == Platform::IOS) {
+        entries.push_back(listTile("appicon",
+                                   tileSpec(env.tr("App Icon"), "mobile_friendly"),
+                                   run(openappiconpage)));
+    }
+    return drawer(std::move(entries)).keyed("drawer");
+}
+
+}  // namespace view::home
