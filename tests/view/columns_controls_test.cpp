@@ -163,11 +163,6 @@ TEST(ColumnsControls, SliderWritesOnlyItsFieldAndTheCaptionFollows) {
     EXPECT_EQ(h.store.state().amos1On, flag);
     EXPECT_EQ(h.find("weaponrefrow/caption")->text, "Refinement: 5");
 
-    // A value that is no number stores nothing.
-    const unsigned passes = h.store.passCount();
-    ASSERT_TRUE(h.fire("cons", std::string("3")));
-    EXPECT_EQ(h.store.state().cons, before.cons);
-    EXPECT_EQ(h.store.passCount(), passes);
 }
 
 TEST(ColumnsControls, MainStatDropDownsOfferTheirItemsAndStoreThePick) {

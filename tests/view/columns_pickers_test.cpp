@@ -7,6 +7,7 @@
 #include "calc/data/characters.h"
 #include "view/columns/columns.h"
 #include "view/dialogs/pickers.h"
+#include "view/home/home.h"
 #include "view/testing/harness.h"
 #include "view/columns_support.h"
 
@@ -117,6 +118,16 @@ TEST(ColumnsPickers, ChoosingAWeaponAppliesTheCatalogClosesAndRebuildsHome) {
     EXPECT_EQ(h.store.passCount(), passes + 1);  // catalog, close and trigger make one pass
     EXPECT_EQ(imageOf(*h.find("weaponcard")), calc::data::weaponimage("homa").value());
     EXPECT_GT(h.store.state().weaponatk, 0);
+}
+
+TEST(ColumnsPickers, TheHomeScreenCarriesTheColumnsAndFollowsAChoice) {
+    Harness h(buildHome);
+    ASSERT_NE(h.find("charactercolumn/levelcard"), nullptr);
+    ASSERT_NE(h.find("equipmentcolumn/piece5summary"), nullptr);
+    ASSERT_TRUE(h.fire("weaponcard"));
+    ASSERT_TRUE(h.fire("skywardharp"));
+    EXPECT_EQ(h.store.roots().size(), 1u);
+    EXPECT_EQ(imageOf(*h.find("equipmentcolumn/weaponcard")), calc::data::weaponimage("skywardharp").value());
 }
 
 TEST(ColumnsPickers, CustomWeaponHasNoStats) {

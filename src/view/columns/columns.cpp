@@ -2,15 +2,16 @@
 
 #include <array>
 #include <optional>
-#include <sstream>
 #include <string_view>
 #include <variant>
 
 #include "calc/data/characters.h"
 #include "calc/format.h"
 #include "calc/state/registry.h"
+#include "view/columns/parts.h"
 #include "view/dialogs/pickers.h"
 #include "view/handlers.h"
+#include "view/home/slots.h"
 #include "view/services.h"
 
 namespace view {
@@ -20,41 +21,16 @@ using handlers::IntField;
 
 namespace {
 
-// The white, rounded card every panel of the home screen sits in.
+// The white, rounded card every panel of the home screen sits in; these have no title.
 Node panelBox(Node child, float height = -1) {
-    return box({.height = height,
-                .background = rgba(255, 255, 255, 0.8),
-                .radius = 10,
-                .padding = Insets::all(10),
-                .margin = Insets::all(10)},
-               std::move(child));
+    BoxStyle st = parts::sized(-1, height, 10);
+    st.background = rgba(255, 255, 255, 0.8);
+    st.padding = st.margin = Insets::all(10);
+    return box(st, std::move(child));
 }
 
 TextStyle labelStyle(float size) {
     return {.color = kBlack, .size = size, .lineHeight = 1.1f, .selectable = true};
-}
-
-// Controls pass a number; anything else is no value to store.
-std::optional<double> numberOf(const Value& v) {
-    if (const double* d = std::get_if<double>(&v)) return *d;
-    if (const int* i = std::get_if<int>(&v)) return *i;
-    return std::nullopt;
-}
-
-Action sliderAction(IntField field) {
-    return [field](Context& c, const Value& v) {
-        const std::optional<double> d = numberOf(v);
-        if (!d) return;
-        c.update([field, x = *d](MyHomePageState& st) { handlers::sliderhandler(st, field, x); });
-    };
-}
-
-Action dropdownAction(IntField field) {
-    return [field](Context& c, const Value& v) {
-        const int* picked = std::get_if<int>(&v);
-        if (!picked) return;
-        c.update([field, x = *picked](MyHomePageState& st) { handlers::dropdownhandler(st, field, x); });
-    };
 }
 
 struct SliderDef {
@@ -76,7 +52,7 @@ Node fieldSlider(const MyHomePageState& s, const Env& env, const SliderDef& d, f
                    .inactive = env.theme.primaryLight,
                    .showLabel = true,
                    .width = width},
-                  sliderAction(d.field));
+                  handlers::sliderAction(d.field));
 }
 
 std::string caption(const Env& env, const char* label, int value) {
@@ -97,10 +73,10 @@ Node nameCard(const MyHomePageState& s, const Env& env) {
     const calc::data::CharacterInfo* info = calc::data::findCharacter(s.currentcharacter);
     std::string icon;
     if (info) icon = std::string(calc::data::elementicon(info->element).value_or(""));
-    return box({.background = rgba(0, 0, 0, 0.3),
-                .radius = 10,
-                .padding = Insets::all(10),
-                .margin = Insets::all(10)},
+    BoxStyle st = parts::sized(-1, -1, 10);
+    st.background = rgba(0, 0, 0, 0.3);
+    st.padding = st.margin = Insets::all(10);
+    return box(st,
                row({image(icon, {.height = 100}).keyed("element"),
                     text(env.tr(s.currentcharacter),
                          {.color = kWhite, .size = 40, .lineHeight = 1.1f, .selectable = true})
@@ -112,7 +88,9 @@ Node nameCard(const MyHomePageState& s, const Env& env) {
 Node levelCard(const MyHomePageState& s, const Env& env) {
     std::vector<Node> rows;
     for (const SliderDef& d : kCharacterSliders) {
-        Node label = box({.width = 240, .align = Align::Center},
+        BoxStyle labelBox = parts::sized(240, -1);
+        labelBox.align = Align::Center;
+        Node label = box(labelBox,
                          text(caption(env, d.label, s.*d.field), labelStyle(20)).keyed("caption"));
         rows.push_back(row({std::move(label), fieldSlider(s, env, d, 200)},
                            {.main = Align::Stretch, .cross = Align::Center})
@@ -127,13 +105,8 @@ Node levelCard(const MyHomePageState& s, const Env& env) {
 constexpr SliderDef kWeaponLevel{"weaponlv", "Lv", &MyHomePageState::weaponlv, 1, 90, 18};
 constexpr SliderDef kRefinement{"weaponref", "Refinement", &MyHomePageState::weaponref, 1, 5, 4};
 
-// A picture in a rounded card; a tap runs the action.
 Node pictureCard(std::string key, std::string_view path, float side, Action tap) {
-    return card({.radius = 10},
-                box({.width = side, .height = side, .radius = 10},
-                    image(std::string(path), {.width = side, .height = side, .fit = Fit::Contain})))
-        .keyed(std::move(key))
-        .onAction(std::move(tap));
+    return parts::pictureCard(path, side).keyed(std::move(key)).onAction(std::move(tap));
 }
 
 Node weaponCard(const MyHomePageState& s, const Env& env) {
@@ -184,24 +157,16 @@ constexpr PieceDef kPieces[] = {
      "cstar", "clv", nullptr, &MyHomePageState::artifact5mainstatcat, "artifact5mainstatcat"},
 };
 
-void cardTapped(Context& c, const Value&) {
-    std::ostringstream out;
-    handlers::printcardtapped(out);
-    std::string line = out.str();
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    c.services().log(line);
-}
-
 Node pieceRow(const MyHomePageState& s, const Env& env, const PieceDef& p) {
     const std::string n = std::to_string(p.number);
     Node mainStat = p.fixedMain
-                        ? box({.width = 110}, text(env.tr(p.fixedMain), labelStyle(15)))
+                        ? box(parts::sized(110, -1), text(env.tr(p.fixedMain), labelStyle(15)))
                         : dropDown(p.mainKey, mainStatItems(p.number, env), s.*p.mainCat,
-                                   dropdownAction(p.mainCat), 110)
+                                   handlers::dropdownAction(p.mainCat), 110)
                               .withHeight(50);
-    Node pieceColumn = column({card({.radius = 10}, image(p.icon, {.width = 50, .height = 50}))
+    Node pieceColumn = column({card(parts::sized(-1, -1, 10), image(p.icon, {.width = 50, .height = 50}))
                                    .keyed("piece" + n + "icon")
-                                   .onAction(cardTapped),
+                                   .onAction(handlers::cardTapAction()),
                                text(env.tr(p.name), labelStyle(15)),
                                std::move(mainStat)},
                               {.cross = Align::Center});
@@ -218,7 +183,7 @@ Node pieceRow(const MyHomePageState& s, const Env& env, const PieceDef& p) {
 
     std::vector<Node> lines;
     for (std::string& line : pieceSummaryLines(s, p.number, env)) lines.push_back(text(std::move(line)));
-    Node summary = card({}, box({.width = 170, .height = 100},
+    Node summary = card(BoxStyle{}, box(parts::sized(170, 100),
                                 column(std::move(lines), {.main = Align::Center, .cross = Align::Center})))
                        .keyed("piece" + n + "summary")
                        .onAction([piece = p.number](Context& c, const Value&) { showSubStatEditor(c, piece); });
@@ -334,12 +299,19 @@ std::vector<Item> mainStatItems(int piece, const Env& env) {
 
 Node characterColumn(const MyHomePageState& s, const Env& env) {
     return column({nameCard(s, env), vgap(200), levelCard(s, env)}, {.cross = Align::Center})
-        .keyed("charactercolumn");
+        .keyed("charactercontent");
 }
 
 Node equipmentColumn(const MyHomePageState& s, const Env& env) {
     return column({weaponCard(s, env), equipmentCard(s, env)}, {.cross = Align::Center})
-        .keyed("equipmentcolumn");
+        .keyed("equipmentcontent");
 }
 
 }  // namespace view
+
+namespace view::home {
+
+Node characterColumnContent(const State& s, const Env& env) { return characterColumn(s, env); }
+Node equipmentColumnContent(const State& s, const Env& env) { return equipmentColumn(s, env); }
+
+}  // namespace view::home

@@ -5,6 +5,7 @@
 
 #include "calc/catalog/catalog.h"
 #include "calc/data/characters.h"
+#include "view/columns/parts.h"
 #include "view/services.h"
 
 namespace view {
@@ -23,14 +24,12 @@ const std::string kChosen = "user1";
 template <class Apply>
 Node option(const PickerOption& o, const Env& env, std::string_view picture, float boxHeight, float side,
             bool spread, Apply apply) {
-    Node pic = card({.radius = 10},
-                    box({.width = side, .height = side, .radius = 10},
-                        image(std::string(picture), {.width = side, .height = side, .fit = Fit::Contain})));
+    Node pic = parts::pictureCard(picture, side);
     Node name = text(env.tr(o.name), {.color = kBlack, .size = 20});
-    Node line = spread ? row({std::move(pic), box({.width = 200}, std::move(name))},
+    Node line = spread ? row({std::move(pic), box(parts::sized(200, -1), std::move(name))},
                              {.main = Align::SpaceBetween, .cross = Align::Center})
                        : row({std::move(pic), hgap(10), std::move(name)}, {.cross = Align::Center});
-    return box({}, fitDown(box({.width = 400, .height = boxHeight}, std::move(line))))
+    return box(BoxStyle{}, fitDown(box(parts::sized(400, boxHeight), std::move(line))))
         .keyed(o.key)
         .onAction([key = o.key, apply](Context& c, const Value&) {
             c.update([&](MyHomePageState& st) { apply(st, key); });
