@@ -22,8 +22,9 @@ using handlers::IntField;
 namespace {
 
 // The white, rounded card every panel of the home screen sits in; these have no title.
-Node panelBox(Node child, float height = -1) {
+Node panelBox(Node child, float height = -1, Align align = Align::Start) {
     BoxStyle st = parts::sized(-1, height, 10);
+    st.align = align;
     st.background = rgba(255, 255, 255, 0.8);
     st.padding = st.margin = Insets::all(10);
     return box(st, std::move(child));
@@ -76,12 +77,12 @@ Node nameCard(const MyHomePageState& s, const Env& env) {
     BoxStyle st = parts::sized(-1, -1, 10);
     st.background = rgba(0, 0, 0, 0.3);
     st.padding = st.margin = Insets::all(10);
-    return box(st,
-               row({image(icon, {.height = 100}).keyed("element"),
-                    text(env.tr(s.currentcharacter),
-                         {.color = kWhite, .size = 40, .lineHeight = 1.1f, .selectable = true})
-                        .keyed("name")},
-                   {.main = Align::Stretch, .cross = Align::Center}))
+    // The column is not scrolled: a long name scales down instead of spilling over.
+    return box(st, fitDown(row({image(icon, {.height = 100}).keyed("element"),
+                                text(env.tr(s.currentcharacter),
+                                     {.color = kWhite, .size = 40, .lineHeight = 1.1f, .selectable = true})
+                                    .keyed("name")},
+                               {.main = Align::Center, .cross = Align::Center})))
         .keyed("namecard");
 }
 
@@ -92,11 +93,10 @@ Node levelCard(const MyHomePageState& s, const Env& env) {
         labelBox.align = Align::Center;
         Node label = box(labelBox,
                          text(caption(env, d.label, s.*d.field), labelStyle(20)).keyed("caption"));
-        rows.push_back(row({std::move(label), fieldSlider(s, env, d, 200)},
-                           {.main = Align::Stretch, .cross = Align::Center})
+        rows.push_back(row({std::move(label), fieldSlider(s, env, d, 200)}, {.cross = Align::Center})
                            .keyed(std::string(d.key) + "row"));
     }
-    return panelBox(column(std::move(rows), {.main = Align::Center, .cross = Align::Center}), 400)
+    return panelBox(fitDown(column(std::move(rows), {.cross = Align::Center})), 400, Align::Center)
         .keyed("levelcard");
 }
 
