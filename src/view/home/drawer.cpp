@@ -57,8 +57,7 @@ void setlanguage(Context& ctx, const Locale& locale) { ctx.setLocale(locale); }
 
 void openofficialwebsite(Context& ctx) {
     const Env& env = ctx.env();
-    const std::string address = env.settings ? env.settings->websiteAddress : BuildSettings{}.websiteAddress;
-    ctx.services().launchUrl(env.tr(address));
+    ctx.services().launchUrl(env.tr(buildSettings(env).websiteAddress));
 }
 
 Node homeDrawer(const calc::MyHomePageState& s, const Env& env) {

@@ -39,6 +39,11 @@ Node characterColumn(const calc::MyHomePageState& s, const Env& env) {
 
 }  // namespace
 
+const BuildSettings& buildSettings(const Env& env) {
+    static const BuildSettings defaults;
+    return env.settings ? *env.settings : defaults;
+}
+
 double columnheight(const Env& env) {
     const double h = env.height - 200;
     return h > 800 ? h : 800;
@@ -61,7 +66,7 @@ Node panelCard(std::string key, std::string title, std::vector<Node> rows, float
 }
 
 Node homeAppBar(const calc::MyHomePageState& s, const Env& env) {
-    const std::string version = env.settings ? env.settings->version : BuildSettings{}.version;
+    const std::string& version = buildSettings(env).version;
     BoxStyle boxStyle;
     boxStyle.width = 120;
     boxStyle.background = kWhite;

@@ -15,6 +15,9 @@
 
 namespace view::home {
 
+// The build's settings the layout was given (the defaults when none).
+const BuildSettings& buildSettings(const Env& env);
+
 // The window height minus 200 when that is more than 800, else 800.
 double columnheight(const Env& env);
 

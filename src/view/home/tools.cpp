@@ -57,7 +57,7 @@ Node toolArea(const calc::MyHomePageState& s, const Env& env) {
     items.push_back(scaleBox("statscale", env.tr("Stat scale"), s.statscale, handlers::setstatscale));
     items.push_back(scaleBox("dmgscale", env.tr("Dmg scale"), s.dmgscale, handlers::setdmgscale));
 
-    const std::string credit = env.settings ? env.settings->credit : BuildSettings{}.credit;
+    const std::string& credit = buildSettings(env).credit;
     Node content = column({vgap(10), wrap(std::move(items), WrapStyle{0, 0, Align::Center}),
                            text(credit, TextStyle{kBlack, 14, 0, false, true, Align::Center, true}).keyed("credit")},
                           FlexStyle{0, Align::End, Align::Center});
