@@ -25,6 +25,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kAppBarHeight = 56;
 constexpr double kDrawerWidth = 304;
 constexpr double kExpansionHeader = 48;
+constexpr double kScrollBarRoom = 8;
 
 const char* qmlFile(Comp c) {
     switch (c) {
@@ -777,7 +778,8 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH) {
         RNode* c = r.children.empty() ? nullptr : r.children.front().get();
         if (c) s = h ? layout(*c, kInf, maxH) : layout(*c, maxW, kInf);
         double W = std::isfinite(maxW) ? maxW : s.width();
-        double H = h ? s.height() : (std::isfinite(maxH) ? maxH : s.height());
+        // Room under a horizontal view for its scroll bar, so the bar never covers the content.
+        double H = h ? s.height() + kScrollBarRoom : (std::isfinite(maxH) ? maxH : s.height());
         if (fixed(n.height)) H = n.height;
         if (c) place(*c, h ? 0 : alignOffset(n.align, W, s.width()), 0);
         it->setProperty("contentWidth", h ? s.width() : W);

@@ -2,7 +2,8 @@
 //   screenshot [--width W] [--height H] [--theme N] [--locale en|zh-Hans-CN|ja-JP]
 //              [--set field=value ...] [--open key ...] [--wait ms] --out file.png
 // --set writes a state field before the shot (through the field registry);
-// --open fires the action of the node with that key (a drawer, a section ...).
+// --open fires the action of the node with that key (a drawer, a section ...);
+// --sample shows the renderer's sample screen instead of the home screen.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -18,6 +19,7 @@
 #include "app/renderer.h"
 #include "calc/state/registry.h"
 #include "view/store.h"
+#include "view/testing/sample_home.h"
 
 namespace {
 
@@ -78,6 +80,7 @@ int main(int argc, char* argv[]) {
         else if (a == "--open") opens.push_back(next().toStdString());
         else if (a == "--wait") waitMs = next().toInt();
         else if (a == "--out") out = next().toStdString();
+        else if (a == "--sample") opt.home = view::testing::sampleHome;
         else {
             std::fprintf(stderr, "unknown argument %s\n", qPrintable(a));
             return 2;

@@ -8,7 +8,7 @@ Rectangle {
     signal activated(var value)
     radius: 4
     implicitHeight: 36
-    implicitWidth: content.implicitWidth + 32
+    implicitWidth: (iconText.visible ? iconText.implicitWidth + content.spacing : 0) + labelText.implicitWidth + 32
     opacity: enabled ? 1 : 0.5
     Row {
         id: content

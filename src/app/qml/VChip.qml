@@ -10,7 +10,7 @@ Rectangle {
     property bool hovered: area.containsMouse
     signal activated(var value)
     implicitHeight: 32
-    implicitWidth: row.implicitWidth + 24
+    implicitWidth: (check.visible ? 22 : 0) + labelText.implicitWidth + 24
     radius: 16
     color: selected ? selectedColor : "#E0E0E0"
     opacity: enabled ? 1 : 0.5
@@ -19,6 +19,7 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 4
         Text {
+            id: check
             visible: root.selected && !root.choice
             text: "check"
             font.family: "Material Icons"

@@ -6,5 +6,6 @@ Drawer {
     width: 304
     edge: Qt.LeftEdge
     padding: 0
+    background: Rectangle { color: "white" }
     VScroll { id: flickItem; anchors.fill: parent }
 }

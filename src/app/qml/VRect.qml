@@ -9,6 +9,5 @@ Rectangle {
         source: parent.cover
         fillMode: Image.PreserveAspectCrop
         asynchronous: false
-        z: -1
     }
 }

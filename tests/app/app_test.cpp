@@ -1,0 +1,239 @@
+// The real window, offscreen, driven by real mouse and key events.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "app/application.h"
+#include "app/renderer.h"
+#include "calc/state/state.h"
+#include "view/store.h"
+#include "view/testing/sample_home.h"
+
+namespace app {
+namespace {
+
+QGuiApplication& qtApp() {
+    static int argc = 1;
+    static char name[] = "test_app";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* a = [] {
+        prepareProcess();
+        return new QGuiApplication(argc, argv);
+    }();
+    return *a;
+}
+
+void spin(int ms) {
+    QElapsedTimer t;
+    t.start();
+    do QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (t.elapsed() < ms);
+}
+
+// The controls under test at the top of a page, so that no scrolling is needed.
+view::Node controls(const calc::MyHomePageState& s, const view::Env& env) {
+    using namespace view;
+    auto setBool = [](bool calc::MyHomePageState::*f) {
+        return [f](Context& c, const Value& v) { c.update([&](calc::MyHomePageState& st) { st.*f = asBool(v); }); };
+    };
+    auto setInt = [](int calc::MyHomePageState::*f) {
+        return [f](Context& c, const Value& v) { c.update([&](calc::MyHomePageState& st) { st.*f = asInt(v); }); };
+    };
+    Node field = numberField("manualatk", s.manualatkcontroller.text, [](Context& c, const Value& v) {
+        c.update([&](calc::MyHomePageState& st) {
+            st.manualatkcontroller.text = asText(v);
+            st.manualatk = st.manualatkcontroller.text.empty() ? 0 : std::stoi(st.manualatkcontroller.text);
+        });
+    });
+    return page(appBar(text(env.tr("title"), {.color = kWhite, .size = 20}).keyed("title"), env.theme.primary),
+                column({
+                    chip("talentchip0", "Option", {.selected = s.undividedheartOn, .tooltip = "Option"},
+                         setBool(&calc::MyHomePageState::undividedheartOn)),
+                    slider("statscale", {.value = double(s.statscale), .min = 1, .max = 10, .divisions = 9},
+                           setInt(&calc::MyHomePageState::statscale)),
+                    slider("dmgscale", {.value = double(s.dmgscale), .min = 1, .max = 10, .divisions = 9},
+                           setInt(&calc::MyHomePageState::dmgscale)),
+                    expansion("sec-manual", "Manual Adjusts", false, {std::move(field)}),
+                    bar(s.dmgscale * 20.0, grey(500)).keyed("bar"),
+                }));
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qtApp();
+        StartOptions o;
+        o.maximize = false;
+        o.width = 1400;
+        o.height = 900;
+        o.settingsFile = prefs.filePath("settings.ini");
+        o.home = controls;
+        application = std::make_unique<Application>(o);
+        ASSERT_TRUE(application->start());
+        spin(50);
+    }
+
+    QQuickItem* item(std::string_view key) { return application->renderer().itemFor(key); }
+
+    // Scrolls every view around the item so that it shows, as the user would.
+    void reveal(QQuickItem* it) {
+        for (QQuickItem* p = it->parentItem(); p; p = p->parentItem()) {
+            if (!p->property("flickableDirection").isValid()) continue;
+            QQuickItem* content = p->property("contentItem").value<QQuickItem*>();
+            QPointF at = it->mapToItem(content, QPointF(0, 0));
+            auto within = [](double v, double content, double view) {
+                return std::clamp(v, 0.0, std::max(0.0, content - view));
+            };
+            if (p->property("horizontal").toBool())
+                p->setProperty("contentX", within(at.x() - 20, p->property("contentWidth").toReal(), p->width()));
+            else
+                p->setProperty("contentY", within(at.y() - 20, p->property("contentHeight").toReal(), p->height()));
+        }
+        spin(10);
+    }
+
+    void click(QQuickItem* it, QPointF local) {
+        reveal(it);
+        QPointF p = it->mapToScene(local);
+        QQuickWindow* w = application->window();
+        // Each event is made just before it is sent (it takes the pointer's state then),
+        // and a moment after the previous one, as a user's are.
+        auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, p, w->mapToGlobal(p), button, buttons, {});
+            e.setTimestamp(clock += 200);
+            QCoreApplication::sendEvent(w, &e);
+        };
+        send(QEvent::MouseMove, Qt::NoButton, {});
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, {});
+        spin(10);
+    }
+    void key(int k, const QString& text = {}) {
+        QQuickWindow* w = application->window();
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(w, &press);
+        QCoreApplication::sendEvent(w, &release);
+        spin(10);
+    }
+
+    QTemporaryDir prefs;
+    std::unique_ptr<Application> application;
+    static inline quint64 clock = 1000000;
+};
+
+TEST_F(AppTest, StartsOffscreenShowsTheTitleAndQuitsCleanly) {
+    QQuickItem* title = item("title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Vantiro Damage Calculator & Visualizer"));
+    EXPECT_TRUE(application->window()->isVisible());
+    EXPECT_TRUE(application->startError().isEmpty());
+    QTimer::singleShot(0, &qtApp(), [] { QCoreApplication::exit(0); });
+    EXPECT_EQ(qtApp().exec(), 0);
+    application.reset();
+    spin(10);
+}
+
+TEST_F(AppTest, TypedDigitInNumberFieldKeepsTheCaret) {
+    application->store().update([](calc::MyHomePageState& s) { s.manualatkcontroller.text = "12"; });
+    // Open the collapsed section with a click on its header.
+    QQuickItem* section = item("sec-manual");
+    ASSERT_NE(section, nullptr);
+    ASSERT_FALSE(section->property("open").toBool());
+    click(section, QPointF(40, 24));
+    ASSERT_TRUE(section->property("open").toBool());
+
+    QPointer<QQuickItem> field = item("manualatk");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("12"));
+    click(field, QPointF(field->width() / 2, field->height() / 2));
+    ASSERT_TRUE(field->hasActiveFocus());
+    key(Qt::Key_Home);
+    key(Qt::Key_Right);
+    key(Qt::Key_3, QStringLiteral("3"));
+
+    EXPECT_EQ(application->store().state().manualatkcontroller.text, "132");
+    EXPECT_EQ(application->store().state().manualatk, 132);
+    ASSERT_FALSE(field.isNull());
+    EXPECT_EQ(item("manualatk"), field.data());
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("132"));
+    EXPECT_EQ(field->property("cursorPosition").toInt(), 2);
+    // A letter is refused by the field: nothing changes.
+    key(Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(application->store().state().manualatkcontroller.text, "132");
+}
+
+TEST_F(AppTest, ReconcileUpdatesItemsInPlace) {
+    QPointer<QQuickItem> slider = item("statscale");
+    QPointer<QQuickItem> chip = item("talentchip0");
+    QPointer<QQuickItem> title = item("title");
+    ASSERT_TRUE(slider && chip && title);
+    int created = application->renderer().itemsCreated();
+
+    application->store().update([](calc::MyHomePageState& s) { s.statscale = 4; });
+    EXPECT_EQ(item("statscale"), slider.data());
+    EXPECT_DOUBLE_EQ(slider->property("value").toDouble(), 4.0);
+
+    // A real click on a chip flips its field and the same chip item shows it.
+    bool before = application->store().state().undividedheartOn;
+    click(chip, QPointF(chip->width() / 2, chip->height() / 2));
+    EXPECT_NE(application->store().state().undividedheartOn, before);
+    EXPECT_EQ(item("talentchip0"), chip.data());
+    EXPECT_EQ(chip->property("selected").toBool(), !before);
+
+    // Value changes create nothing.
+    EXPECT_EQ(application->renderer().itemsCreated(), created);
+
+    // A new language retranslates the same title item.
+    application->store().setLocale({"ja", "", "JP"});
+    EXPECT_EQ(item("title"), title.data());
+    EXPECT_NE(title->property("text").toString(), QStringLiteral("Vantiro Damage Calculator & Visualizer"));
+}
+
+TEST_F(AppTest, SliderUnderTheUsersHandIsNotMoved) {
+    QQuickItem* slider = item("dmgscale");
+    ASSERT_NE(slider, nullptr);
+    QPointF handle(slider->width() - 10, slider->height() / 2);
+    QPointF p = slider->mapToScene(handle);
+    QQuickWindow* w = application->window();
+    QMouseEvent press(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(w, &press);
+    spin(10);
+    ASSERT_TRUE(slider->property("pressed").toBool());
+    double held = slider->property("value").toDouble();
+    // Something else changes the state while the user holds the slider.
+    application->store().update([](calc::MyHomePageState& s) { s.dmgscale = 2; });
+    EXPECT_DOUBLE_EQ(slider->property("value").toDouble(), held);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton, {}, {});
+    QCoreApplication::sendEvent(w, &release);
+    spin(10);
+}
+
+TEST_F(AppTest, OutOfRangeStoredThemeFallsBackToDefault) {
+    application.reset();
+    {
+        QSettings s(prefs.filePath("settings.ini"), QSettings::IniFormat);
+        s.setValue("selectedThemeId", 42);
+        s.setValue("locale", "ja_JP");
+    }
+    StartOptions o;
+    o.maximize = false;
+    o.show = false;
+    o.settingsFile = prefs.filePath("settings.ini");
+    Application again(o);
+    ASSERT_TRUE(again.start());
+    EXPECT_EQ(again.store().themeIndex(), 0);
+    EXPECT_EQ(again.store().locale().tag(), "ja-JP");
+}
+
+}  // namespace
+}  // namespace app
