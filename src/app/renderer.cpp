@@ -26,6 +26,8 @@ constexpr double kAppBarHeight = 56;
 constexpr double kDrawerWidth = 304;
 constexpr double kExpansionHeader = 48;
 constexpr double kScrollBarRoom = 8;
+constexpr double kChevronRoom = 48;
+constexpr view::Color kCardWhite = 0xFFFFFFFF;
 
 const char* qmlFile(Comp c) {
     switch (c) {
@@ -66,7 +68,7 @@ Comp compFor(const Node& n) {
     case Kind::Wrap:
     case Kind::FitDown: return Comp::Plain;
     case Kind::Box:
-        return (n.bg >> 24) != 0 || n.radius > 0 || !n.image.empty() ? Comp::Rect : Comp::Plain;
+        return (n.bg >> 24) != 0 || n.radius > 0 || !n.image.empty() || n.action ? Comp::Rect : Comp::Plain;
     case Kind::Card: return Comp::Card;
     case Kind::Gap: return Comp::None;
     case Kind::Text: return n.selectable ? Comp::SelText : Comp::Text;
@@ -113,6 +115,12 @@ QQuickItem* itemProp(QObject* o, const char* name) {
 double nonNeg(double v) { return std::isfinite(v) && v > 0 ? v : 0; }
 bool fill(float v) { return std::isinf(v) && v > 0; }
 bool fixed(float v) { return v >= 0 && std::isfinite(v); }
+
+// An expansion section's margin is its title's padding, not space around it.
+const view::Insets& outerMargin(const Node& n) {
+    static const view::Insets none{};
+    return n.kind == Kind::Expansion ? none : n.margin;
+}
 
 // Where a child of `size` sits in `avail` for an alignment.
 double alignOffset(view::Align a, double avail, double size) {
@@ -175,6 +183,8 @@ void Renderer::create(RNode& r, const Node& n, QQuickItem* parent) {
     r.item = nullptr;
     r.popup = nullptr;
     r.content = nullptr;
+    r.header = nullptr;
+    r.inner = QSizeF();
     switch (r.comp) {
     case Comp::None: return;
     case Comp::Plain:
@@ -197,7 +207,10 @@ void Renderer::create(RNode& r, const Node& n, QQuickItem* parent) {
     default:
         r.item = makeItem(r.comp, parent);
         r.content = r.item;
-        if (r.comp == Comp::Expansion) r.content = itemProp(r.item, "body");
+        if (r.comp == Comp::Expansion) {
+            r.content = itemProp(r.item, "body");
+            r.header = itemProp(r.item, "headerArea");
+        }
         else if (r.comp == Comp::Scroll) r.content = itemProp(r.item, "contentItem");
         else if (r.comp == Comp::AppBar) r.content = itemProp(r.item, "titleArea");
         break;
@@ -225,6 +238,7 @@ void Renderer::destroy(RNode& r) {
         r.popup = nullptr;
     }
     r.content = nullptr;
+    r.header = nullptr;
     r.comp = Comp::None;
 }
 
@@ -235,6 +249,8 @@ void Renderer::connectSignals(RNode& r) {
     case Comp::Button:
     case Comp::Fab:
     case Comp::Chip:
+    case Comp::Card:
+    case Comp::Rect:
     case Comp::ListTile:
     case Comp::Slider:
     case Comp::NumberField:
@@ -415,10 +431,12 @@ void Renderer::reconcile(RNode& r, const Node& n, const Node* old, QQuickItem* p
 void Renderer::reconcileChildren(RNode& r, const Node& n, bool fresh) {
     auto old = std::move(r.children);
     r.children.clear();
-    bool collapsed = n.kind == Kind::Expansion && !r.open;
-    if (!collapsed) {
-        r.children.reserve(n.children.size());
-        for (std::size_t i = 0; i < n.children.size(); ++i) {
+    // A closed section keeps only its title child (when it has one) in items.
+    std::size_t count = n.children.size();
+    if (n.kind == Kind::Expansion && !r.open) count = n.titleChild ? std::min<std::size_t>(count, 1) : 0;
+    {
+        r.children.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
             const Node& child = n.children[i];
             std::unique_ptr<RNode> match;
             auto fits = [&](const std::unique_ptr<RNode>& o) {
@@ -436,6 +454,7 @@ void Renderer::reconcileChildren(RNode& r, const Node& n, bool fresh) {
             else if (!fresh) prev = match->node;
             QQuickItem* parent = r.content;
             if (n.kind == Kind::Page && child.kind != Kind::Drawer) parent = r.item;
+            else if (i == 0 && n.titleChild && r.header) parent = r.header;
             reconcile(*match, child, prev, parent, r.rootId);
             r.children.push_back(std::move(match));
         }
@@ -467,9 +486,11 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
     }
     case Comp::Rect:
     case Comp::Card:
-        if (CH(bg)) it->setProperty("color", qcolor(n.bg));
-        if (CH(radius) && r.comp == Comp::Rect) it->setProperty("radius", n.radius);
+        // A card without a colour of its own is white, as the toolkit draws one.
+        if (CH(bg)) it->setProperty("color", qcolor(r.comp == Comp::Card && (n.bg >> 24) == 0 ? kCardWhite : n.bg));
+        if (CH(radius) && (r.comp == Comp::Rect || n.radius > 0)) it->setProperty("radius", n.radius);
         if (CH(image) && r.comp == Comp::Rect) it->setProperty("cover", assetUrl(n.image));
+        it->setProperty("tappable", static_cast<bool>(n.action));
         break;
     case Comp::Icon:
         if (CH(icon)) it->setProperty("text", qs(n.icon));
@@ -500,6 +521,7 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         if (CH(selected)) it->setProperty("selected", n.selected);
         if (CH(choice)) it->setProperty("choice", n.choice);
         if (CH(bg)) it->setProperty("selectedColor", qcolor(n.bg ? n.bg : view::grey(400)));
+        if (CH(fg2)) it->setProperty("unselectedColor", qcolor(n.fg2 ? n.fg2 : view::grey(300)));
         if (CH(enabled)) r.item->setEnabled(n.enabled);
         break;
     case Comp::Slider:
@@ -548,7 +570,7 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         if (CH(fg)) it->setProperty("titleColor", qcolor(n.fg));
         if (CH(fontSize)) it->setProperty("titleSize", n.fontSize);
         if (CH(margin)) it->setProperty("titleLeft", n.margin.left);
-        it->setProperty("open", r.open);
+        if (it->property("open").toBool() != r.open) it->setProperty("open", r.open);
         break;
     case Comp::Scroll:
         if (CH(kind)) it->setProperty("horizontal", n.kind == Kind::HScroll);
@@ -557,9 +579,12 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         if (CH(fg)) it->setProperty("color", qcolor(n.fg));
         break;
     case Comp::TripleBar:
+        // A new bar shows its width at once; later changes grow or shrink it.
+        if (!o) it->setProperty("animated", false);
         if (CH(value)) it->setProperty("ncWidth", nonNeg(n.value));
         if (CH(value2)) it->setProperty("expWidth", nonNeg(n.value2));
         if (CH(value3)) it->setProperty("critWidth", nonNeg(n.value3));
+        if (!o) it->setProperty("animated", true);
         if (CH(fg)) it->setProperty("ncColor", qcolor(n.fg));
         if (CH(fg2)) it->setProperty("expColor", qcolor(n.fg2));
         if (CH(fg3)) it->setProperty("critColor", qcolor(n.fg3));
@@ -598,23 +623,40 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
 
 void Renderer::place(RNode& r, double x, double y) {
     if (!r.item || !r.node) return;
-    r.item->setPosition(QPointF(x + r.node->margin.left, y + r.node->margin.top));
+    const auto& m = outerMargin(*r.node);
+    r.item->setPosition(QPointF(x + m.left, y + m.top));
 }
 
-QSizeF Renderer::layout(RNode& r, double maxW, double maxH) {
-    const auto& m = r.node->margin;
+QSizeF Renderer::layout(RNode& r, double maxW, double maxH, bool tightW) {
+    const auto& m = outerMargin(*r.node);
     double mw = m.left + m.right, mh = m.top + m.bottom;
-    QSizeF s = layoutInner(r, maxW - mw, maxH - mh);
+    QSizeF s = layoutInner(r, maxW - mw, maxH - mh, tightW && std::isfinite(maxW));
+    if (r.item) {
+        if (r.kind == Kind::Bar) sizeBar(r, s);
+        else r.item->setSize(s);
+    }
     r.inner = s;
-    if (r.item) r.item->setSize(s);
     return {s.width() + mw, s.height() + mh};
 }
 
-QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH) {
+// A bar's width goes through the property system so that its animation runs;
+// a new bar takes its first width at once.
+void Renderer::sizeBar(RNode& r, QSizeF s) {
+    r.item->setHeight(s.height());
+    if (!r.inner.isValid()) {
+        r.item->setProperty("animated", false);
+        r.item->setProperty("width", s.width());
+        r.item->setProperty("animated", true);
+    } else if (r.inner.width() != s.width()) {
+        r.item->setProperty("width", s.width());
+    }
+}
+
+QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
     const Node& n = *r.node;
     QQuickItem* it = r.item;
     auto implicitOr = [&](double implicitW, double implicitH) {
-        double w = fixed(n.width) ? n.width : fill(n.width) && std::isfinite(maxW) ? maxW : implicitW;
+        double w = fixed(n.width) ? n.width : (fill(n.width) || tightW) && std::isfinite(maxW) ? maxW : implicitW;
         double h = fixed(n.height) ? n.height : fill(n.height) && std::isfinite(maxH) ? maxH : implicitH;
         return QSizeF(w, h);
     };
@@ -623,8 +665,10 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH) {
     case Kind::Text: {
         double natural = std::ceil(it->implicitWidth());
         if (natural <= maxW || n.oneLine || !std::isfinite(maxW)) {
-            it->setWidth(natural);
-            return {natural, it->implicitHeight()};
+            // Stretched text takes the whole width; its alignment places the words.
+            double w = tightW && natural < maxW ? maxW : natural;
+            it->setWidth(w);
+            return {w, it->implicitHeight()};
         }
         double w = std::max(1.0, maxW);
         it->setWidth(w);
@@ -657,7 +701,7 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH) {
         const auto& p = n.padding;
         double pw = p.left + p.right, ph = p.top + p.bottom;
         bool expand = n.align != view::Align::Start;
-        double W = fixed(n.width) ? n.width : (fill(n.width) || expand) && std::isfinite(maxW) ? maxW : -1;
+        double W = fixed(n.width) ? n.width : (fill(n.width) || expand || tightW) && std::isfinite(maxW) ? maxW : -1;
         double H = fixed(n.height) ? n.height : (fill(n.height) || expand) && std::isfinite(maxH) ? maxH : -1;
         QSizeF cs(0, 0);
         RNode* child = r.children.empty() ? nullptr : r.children.front().get();
@@ -681,7 +725,7 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH) {
         for (auto& s : sizes) content += s.width();
         content += n.spacing * (sizes.empty() ? 0 : double(sizes.size() - 1));
         double W = content, gapExtra = 0;
-        if (n.mainAlign != view::Align::Start && std::isfinite(maxW) && maxW > content) {
+        if ((n.mainAlign != view::Align::Start || tightW) && std::isfinite(maxW) && maxW > content) {
             W = maxW;
             if (n.mainAlign == view::Align::SpaceBetween && sizes.size() > 1)
                 gapExtra = (W - content) / double(sizes.size() - 1);
@@ -694,25 +738,29 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH) {
         return {W, H};
     }
     case Kind::Column: {
+        // A stretching column gives every child exactly its width.
+        bool stretch = n.crossAlign == view::Align::Stretch && std::isfinite(maxW);
         double W = 0;
         std::vector<QSizeF> sizes;
         sizes.reserve(r.children.size());
         for (auto& c : r.children) {
-            sizes.push_back(layout(*c, maxW, kInf));
+            sizes.push_back(layout(*c, maxW, kInf, stretch));
             W = std::max(W, sizes.back().width());
         }
-        if (n.crossAlign == view::Align::Stretch && std::isfinite(maxW)) W = maxW;
+        if ((stretch || tightW) && std::isfinite(maxW)) W = maxW;
         double content = 0;
         for (auto& s : sizes) content += s.height();
         content += n.spacing * (sizes.empty() ? 0 : double(sizes.size() - 1));
-        double H = content, y = 0;
+        double H = content, y = 0, gapExtra = 0;
         if (n.mainAlign != view::Align::Start && std::isfinite(maxH) && maxH > content) {
             H = maxH;
-            y = alignOffset(n.mainAlign, H, content);
+            if (n.mainAlign == view::Align::SpaceBetween && sizes.size() > 1)
+                gapExtra = (H - content) / double(sizes.size() - 1);
+            else y = alignOffset(n.mainAlign, H, content);
         }
         for (std::size_t i = 0; i < sizes.size(); ++i) {
             place(*r.children[i], alignOffset(n.crossAlign, W, sizes[i].width()), y);
-            y += sizes[i].height() + n.spacing;
+            y += sizes[i].height() + n.spacing + gapExtra;
         }
         return {W, H};
     }
@@ -754,6 +802,7 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH) {
             y += h + (run.empty() ? 0 : n.runSpacing);
         }
         if (!runs.empty() && !runs.back().empty()) y -= n.runSpacing;
+        if (tightW) W = maxW;
         return {W, std::max(0.0, y)};
     }
     case Kind::FitDown: {
@@ -768,7 +817,11 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH) {
         k = std::max(k, 0.0);
         // The item keeps the child's size; the scale makes it look smaller.
         it->setScale(k);
-        r.item->setSize(s);
+        if (tightW && k > 0 && s.width() * k < maxW) {
+            // Given a fixed width, the scaled child sits in its middle.
+            place(c, (maxW / k - s.width()) / 2, 0);
+            return {maxW, s.height() * k};
+        }
         return {s.width() * k, s.height() * k};
     }
     case Kind::HScroll:
@@ -778,8 +831,10 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH) {
         RNode* c = r.children.empty() ? nullptr : r.children.front().get();
         if (c) s = h ? layout(*c, kInf, maxH) : layout(*c, maxW, kInf);
         double W = std::isfinite(maxW) ? maxW : s.width();
-        // Room under a horizontal view for its scroll bar, so the bar never covers the content.
-        double H = h ? s.height() + kScrollBarRoom : (std::isfinite(maxH) ? maxH : s.height());
+        // Room under a horizontal view that can scroll, for its bar, so that the bar
+        // never covers the content; none when everything shows.
+        bool overflows = h && s.width() > W + 0.5;
+        double H = h ? s.height() + (overflows ? kScrollBarRoom : 0) : (std::isfinite(maxH) ? maxH : s.height());
         if (fixed(n.height)) H = n.height;
         if (c) place(*c, h ? 0 : alignOffset(n.align, W, s.width()), 0);
         it->setProperty("contentWidth", h ? s.width() : W);
@@ -814,21 +869,35 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH) {
     }
     case Kind::Expansion: {
         double W = std::isfinite(maxW) ? maxW : 0;
+        double headerH = kExpansionHeader;
+        std::size_t first = 0;
+        if (n.titleChild && !r.children.empty()) {
+            // The title node beside the chevron, centred in a header at least as
+            // high as a plain one.
+            const auto& tp = n.margin;
+            RNode& t = *r.children.front();
+            QSizeF s = layout(t, std::max(0.0, W - tp.left - tp.right - kChevronRoom), kInf);
+            if (!std::isfinite(maxW)) W = std::max(W, s.width() + tp.left + tp.right + kChevronRoom);
+            headerH = std::max(headerH, s.height() + tp.top + tp.bottom);
+            place(t, tp.left, tp.top + (headerH - tp.top - tp.bottom - s.height()) / 2);
+            first = 1;
+        }
         double bodyH = 0;
         if (r.open) {
             const auto& p = n.padding;
             double y = p.top;
-            for (auto& c : r.children) {
-                QSizeF s = layout(*c, W - p.left - p.right, kInf);
+            for (std::size_t i = first; i < r.children.size(); ++i) {
+                RNode& c = *r.children[i];
+                QSizeF s = layout(c, W - p.left - p.right, kInf);
                 if (!std::isfinite(maxW)) W = std::max(W, s.width() + p.left + p.right);
-                place(*c, p.left + alignOffset(n.crossAlign, W - p.left - p.right, s.width()), y);
+                place(c, p.left + alignOffset(n.crossAlign, W - p.left - p.right, s.width()), y);
                 y += s.height();
             }
             bodyH = y + p.bottom;
         }
-        QQuickItem* body = r.content;
-        if (body) body->setHeight(bodyH);
-        return {W, kExpansionHeader + bodyH};
+        if (it->property("headerHeight").toReal() != headerH) it->setProperty("headerHeight", headerH);
+        if (QQuickItem* body = r.content) body->setHeight(bodyH);
+        return {W, headerH + bodyH};
     }
     case Kind::AppBar: {
         double W = std::isfinite(maxW) ? maxW : store_.env().width;
@@ -863,7 +932,6 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH) {
                     flick->setProperty("contentWidth", kDrawerWidth);
                     flick->setProperty("contentHeight", y);
                 }
-                c->popup->setProperty("height", H);
                 break;
             }
             default: break;

@@ -60,10 +60,11 @@ public:
         QQuickItem* item = nullptr;     // null for gaps
         QObject* popup = nullptr;       // drawer and dialog popups
         QQuickItem* content = nullptr;  // where the children's items go
+        QQuickItem* header = nullptr;   // expansion sections with a title child: where it goes
         std::vector<std::unique_ptr<RNode>> children;
         int rootId = 0;
         bool open = false;              // expansion sections: the user's choice, kept per key
-        QSizeF inner;                   // laid-out size without margins
+        QSizeF inner;                   // laid-out size without margins; invalid until the first layout
     };
 
 private slots:
@@ -89,9 +90,11 @@ private:
     void apply(RNode& r, const view::Node& n, const view::Node* old);
     QQuickItem* childParent(RNode& r, const view::Node& child) const;
 
-    // Layout: returns the outer size (margins included) and sizes the item.
-    QSizeF layout(RNode& r, double maxW, double maxH);
-    QSizeF layoutInner(RNode& r, double maxW, double maxH);
+    // Layout: returns the outer size (margins included) and sizes the item. With
+    // tightW the node takes exactly maxW (a stretching column's child).
+    QSizeF layout(RNode& r, double maxW, double maxH, bool tightW = false);
+    QSizeF layoutInner(RNode& r, double maxW, double maxH, bool tightW);
+    void sizeBar(RNode& r, QSizeF s);
     void place(RNode& r, double x, double y);
     void layoutRoot(RootView& v);
     void relayoutAll();

@@ -87,7 +87,7 @@ bool Node::samePropsAs(const Node& o) const {
            spans == o.spans && selected == o.selected && expanded == o.expanded && bold == o.bold &&
            selectable == o.selectable && dense == o.dense && circle == o.circle &&
            choice == o.choice && showLabel == o.showLabel && oneLine == o.oneLine &&
-           enabled == o.enabled && stops == o.stops && items == o.items;
+           enabled == o.enabled && titleChild == o.titleChild && stops == o.stops && items == o.items;
 }
 
 // ---- Queries ----
@@ -367,6 +367,14 @@ Node expansion(std::string key, std::string title, bool initiallyExpanded,
     n.margin = st.titlePadding;
     n.padding = st.childrenPadding;
     n.children = std::move(children);
+    return n;
+}
+
+Node expansionTile(std::string key, Node title, bool initiallyExpanded, std::vector<Node> children,
+                   ExpansionStyle st) {
+    children.insert(children.begin(), std::move(title));
+    Node n = expansion(std::move(key), {}, initiallyExpanded, std::move(children), st);
+    n.titleChild = true;
     return n;
 }
 

@@ -45,7 +45,9 @@ enum class Kind : std::uint8_t {
     DropDown,        // items, value (the picked item's value); width
     NumberField,     // text: the field's text; width; text2: label
     Chip,            // text, selected, choice (else filter), text2: tooltip; bg: selected colour
-    Expansion,       // text: title (fg, fontSize), expanded: initial state only; padding: children's
+    Expansion,       // text: title (fg, fontSize), or with titleChild the first child is the title;
+                     // expanded: initial state only; margin: the title's padding (not an outer
+                     // margin); padding: the other children's
     HScroll,         // one child, scrolls horizontally with a visible scroll bar
     VScroll,         // one child, scrolls vertically
     Bar,             // width (negative draws 0), height 20; fg; width changes are animated
@@ -113,6 +115,7 @@ struct Node {
     Spans spans{12, 12, 12, 12, 12};
     bool selected = false, expanded = false, bold = false, selectable = false, dense = false;
     bool circle = false, choice = false, showLabel = false, oneLine = false, enabled = true;
+    bool titleChild = false;  // expansion sections: children[0] is the title, always in view
     std::vector<double> stops;
     std::vector<Item> items;
     std::vector<Node> children;
@@ -253,6 +256,10 @@ struct ExpansionStyle {
 };
 Node expansion(std::string key, std::string title, bool initiallyExpanded,
                std::vector<Node> children, ExpansionStyle st = {});
+// A section whose title is a whole node (a damage row heading its own details):
+// the title stays in view with the chevron on its right; the children open under it.
+Node expansionTile(std::string key, Node title, bool initiallyExpanded, std::vector<Node> children,
+                   ExpansionStyle st = {});
 
 Node hscroll(Node child);
 Node vscroll(Node child);

@@ -120,14 +120,16 @@ TEST(PanelsGanyu, TilesStartCollapsedWithTheirOwnRowInView) {
     const view::Node* title = view::find(*tile, "title");
     ASSERT_NE(title, nullptr);
     EXPECT_NE(allText(*title).find("Charged Aim Shoot Damage:("), std::string::npos);
-    const view::Node* children = view::find(*tile, "children");
-    ASSERT_NE(children, nullptr);
-    EXPECT_EQ(children->kind, view::Kind::Expansion);
-    EXPECT_FALSE(children->expanded);
+    // The tile is a collapsed section whose title is the attack's own row.
+    EXPECT_EQ(tile->kind, view::Kind::Expansion);
+    EXPECT_FALSE(tile->expanded);
+    ASSERT_TRUE(tile->titleChild);
+    ASSERT_FALSE(tile->children.empty());
+    EXPECT_EQ(&tile->children[0], title);
     // Each child row is followed by a 10 spacer.
-    ASSERT_EQ(children->children.size(), 22u);
-    EXPECT_EQ(children->children[1].kind, view::Kind::Gap);
-    EXPECT_EQ(children->children[1].height, 10);
+    ASSERT_EQ(tile->children.size(), 23u);
+    EXPECT_EQ(tile->children[2].kind, view::Kind::Gap);
+    EXPECT_EQ(tile->children[2].height, 10);
 }
 
 TEST(PanelsGanyu, OptionChipsToggleTheirFlags) {

@@ -1,8 +1,11 @@
 // Renders the home screen offscreen to a PNG.
 //   screenshot [--width W] [--height H] [--theme N] [--locale en|zh-Hans-CN|ja-JP]
-//              [--set field=value ...] [--open key ...] [--wait ms] --out file.png
+//              [--set field=value ...] [--open key ...] [--wait ms] [--scroll Y] [--clip x,y,w,h]
+//              --out file.png
 // --set writes a state field before the shot (through the field registry);
 // --open fires the action of the node with that key (a drawer, a section ...);
+// --scroll Y scrolls the page's body down by Y (clamped to its end);
+// --clip keeps only that rectangle of the window (to look at a detail);
 // --sample shows the renderer's sample screen instead of the home screen.
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -47,6 +51,17 @@ bool setField(calc::MyHomePageState& s, const std::string& assignment) {
     }
 }
 
+// The first vertical scroll view under the item, breadth first: the page's body.
+QQuickItem* firstVerticalScroll(QQuickItem* root) {
+    std::vector<QQuickItem*> queue{root};
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        QQuickItem* it = queue[i];
+        if (it->property("flickableDirection").isValid() && !it->property("horizontal").toBool()) return it;
+        for (QQuickItem* c : it->childItems()) queue.push_back(c);
+    }
+    return nullptr;
+}
+
 void wait(int ms) {
     QElapsedTimer t;
     t.start();
@@ -66,6 +81,8 @@ int main(int argc, char* argv[]) {
     std::vector<std::string> sets, opens;
     std::string out;
     int waitMs = 800;
+    QRect clip;
+    double scrollY = 0;
     QStringList args = qapp.arguments();
     for (int i = 1; i < args.size(); ++i) {
         QString a = args[i];
@@ -80,6 +97,11 @@ int main(int argc, char* argv[]) {
         else if (a == "--open") opens.push_back(next().toStdString());
         else if (a == "--wait") waitMs = next().toInt();
         else if (a == "--out") out = next().toStdString();
+        else if (a == "--scroll") scrollY = next().toDouble();
+        else if (a == "--clip") {
+            QStringList v = next().split(',');
+            if (v.size() == 4) clip = QRect(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt());
+        }
         else if (a == "--sample") opt.home = view::testing::sampleHome;
         else {
             std::fprintf(stderr, "unknown argument %s\n", qPrintable(a));
@@ -88,7 +110,7 @@ int main(int argc, char* argv[]) {
     }
     if (out.empty()) {
         std::fprintf(stderr, "usage: screenshot [--width W] [--height H] [--theme N] [--locale TAG] "
-                             "[--set field=value] [--open key] --out file.png\n");
+                             "[--set field=value] [--open key] [--scroll Y] [--clip x,y,w,h] --out file.png\n");
         return 2;
     }
     QTemporaryDir prefs;
@@ -121,8 +143,16 @@ int main(int argc, char* argv[]) {
         }
         wait(100);
     }
+    if (scrollY > 0) {
+        QQuickItem* stage = application.window()->findChild<QQuickItem*>(QStringLiteral("stage"));
+        if (QQuickItem* body = stage ? firstVerticalScroll(stage) : nullptr) {
+            double end = std::max(0.0, body->property("contentHeight").toReal() - body->height());
+            body->setProperty("contentY", std::min(scrollY, end));
+        }
+    }
     wait(waitMs);
     QImage img = application.window()->grabWindow();
+    if (!clip.isEmpty()) img = img.copy(clip);
     if (img.isNull() || !img.save(QString::fromStdString(out))) {
         std::fprintf(stderr, "cannot write %s\n", out.c_str());
         return 1;

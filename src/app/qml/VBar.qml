@@ -1,5 +1,10 @@
 import QtQuick
-// A bar whose width changes over 500 ms on the ease-in curve.
+// A bar whose width changes over 500 ms on the ease-in curve. The renderer turns
+// `animated` off while it gives a new bar its first width (nothing to grow from).
 Rectangle {
-    Behavior on width { NumberAnimation { duration: 500; easing.type: Easing.Bezier; easing.bezierCurve: [0.42, 0, 1, 1, 1, 1] } }
+    property bool animated: true
+    Behavior on width {
+        enabled: animated
+        NumberAnimation { duration: 500; easing.type: Easing.Bezier; easing.bezierCurve: [0.42, 0, 1, 1, 1, 1] }
+    }
 }

@@ -6,13 +6,14 @@ Rectangle {
     property bool selected: false
     property bool choice: false
     property color selectedColor: "#BDBDBD"
+    property color unselectedColor: "#E0E0E0"
     property string tooltip: ""
     property bool hovered: area.containsMouse
     signal activated(var value)
     implicitHeight: 32
     implicitWidth: (check.visible ? 22 : 0) + labelText.implicitWidth + 24
     radius: 16
-    color: selected ? selectedColor : "#E0E0E0"
+    color: selected ? selectedColor : unselectedColor
     opacity: enabled ? 1 : 0.5
     Row {
         id: row

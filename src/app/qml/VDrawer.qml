@@ -4,6 +4,8 @@ Drawer {
     id: root
     property alias flick: flickItem
     width: 304
+    // Always the whole height of the window, whatever the last layout pass saw.
+    height: parent ? parent.height : 0
     edge: Qt.LeftEdge
     padding: 0
     background: Rectangle { color: "white" }

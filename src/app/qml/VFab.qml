@@ -6,7 +6,7 @@ Rectangle {
     property color foreground: "white"
     property bool hovered: area.containsMouse
     signal activated(var value)
-    width: 56; height: 56; radius: 28
+    implicitWidth: 56; implicitHeight: 56; radius: 28
     Text {
         id: iconText
         anchors.centerIn: parent

@@ -1,13 +1,31 @@
 import QtQuick
 // A decorated box; the cover image, when set, is scaled to cover and clipped.
+// With an action it takes taps.
 Rectangle {
+    id: root
     property string cover: ""
+    property bool tappable: false
+    signal activated(var value)
     clip: cover !== ""
     Image {
         anchors.fill: parent
-        visible: parent.cover !== ""
-        source: parent.cover
+        visible: root.cover !== ""
+        source: root.cover
         fillMode: Image.PreserveAspectCrop
         asynchronous: false
+    }
+    Rectangle {
+        anchors.fill: parent
+        z: 2
+        radius: root.radius
+        color: "#1E000000"
+        visible: root.tappable && area.pressed
+    }
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        enabled: root.tappable
+        cursorShape: root.tappable ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onClicked: root.activated(undefined)
     }
 }

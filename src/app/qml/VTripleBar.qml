@@ -1,13 +1,16 @@
 import QtQuick
-// Crit under expectation under non-crit, overlaid at the top-left.
+// Crit under expectation under non-crit, overlaid at the top-left; each bar's
+// width change is animated as a single bar's.
 Item {
+    id: root
     property real ncWidth: 0
     property real expWidth: 0
     property real critWidth: 0
     property color ncColor: "grey"
     property color expColor: "grey"
     property color critColor: "grey"
-    VBar { width: parent.critWidth; height: parent.height; color: parent.critColor }
-    VBar { width: parent.expWidth; height: parent.height; color: parent.expColor }
-    VBar { width: parent.ncWidth; height: parent.height; color: parent.ncColor }
+    property bool animated: true
+    VBar { animated: root.animated; width: root.critWidth; height: root.height; color: root.critColor }
+    VBar { animated: root.animated; width: root.expWidth; height: root.height; color: root.expColor }
+    VBar { animated: root.animated; width: root.ncWidth; height: root.height; color: root.ncColor }
 }

@@ -43,17 +43,18 @@ Node rowNode(const S& s, const Env& env, const DamageRow& r) {
         .keyed(r.key);
 }
 
-// An attack with its reaction rows: its own row stays in view, the rest opens
-// and closes under it.
+// An attack with its reaction rows: its own row is the section's title and stays
+// in view, level with the other rows (a little space above and below, as a list
+// tile has); the rest opens and closes under it.
 Node tileNode(const S& s, const Env& env, const PanelItem& item) {
     std::vector<Node> children;
+    children.reserve(item.children.size() * 2);
     for (const DamageRow& c : item.children) {
         children.push_back(rowNode(s, env, c));
         children.push_back(vgap(10).keyed(c.key + "-gap"));
     }
-    return column({rowNode(s, env, item.row).keyed("title"),
-                   expansion("children", "", false, std::move(children))})
-        .keyed(item.row.key);
+    return expansionTile(item.row.key, rowNode(s, env, item.row).keyed("title"), false, std::move(children),
+                         ExpansionStyle{.titlePadding = {0, 4, 0, 4}, .childrenPadding = {}});
 }
 
 }  // namespace
