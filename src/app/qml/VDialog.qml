@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 // A modal dialog over the window; the renderer fills the body and sizes it.
+// Its surface is drawn here: the style's own one needs shader effects, which the
+// software renderer lacks (it left all but the title transparent).
 Dialog {
     id: root
     property alias flick: flickItem
@@ -9,5 +12,21 @@ Dialog {
     anchors.centerIn: parent
     padding: 24
     topPadding: 12
+    background: Rectangle {
+        color: "white"
+        radius: 4
+        border.color: "#1F000000"
+        border.width: 1
+    }
+    header: Label {
+        text: root.title
+        visible: root.title !== ""
+        elide: Label.ElideRight
+        padding: 24
+        bottomPadding: 0
+        font.bold: true
+        font.pixelSize: 16
+        background: Item {}
+    }
     VScroll { id: flickItem; anchors.fill: parent }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 // A light scroll view: a Flickable with thin scroll bars that show whenever the
-// content is larger than the view (and can be dragged).
+// content is larger than the view (and can be dragged). The bars read the view
+// through their parent, which is null while a popup builds or drops its content.
 Flickable {
     id: flick
     property bool horizontal: false
@@ -9,11 +10,12 @@ Flickable {
     flickableDirection: horizontal ? Flickable.HorizontalFlick : Flickable.VerticalFlick
     interactive: horizontal ? contentWidth > width : contentHeight > height
     Rectangle {
+        readonly property var v: parent
         parent: flick
-        visible: flick.horizontal && flick.visibleArea.widthRatio < 1
-        x: flick.visibleArea.xPosition * flick.width
-        y: flick.height - height - 1
-        width: flick.visibleArea.widthRatio * flick.width
+        visible: !!v && v.horizontal && v.visibleArea.widthRatio < 1
+        x: visible ? v.visibleArea.xPosition * v.width : 0
+        y: visible ? v.height - height - 1 : 0
+        width: visible ? v.visibleArea.widthRatio * v.width : 0
         height: hbar.pressed ? 8 : 6
         radius: 3
         color: "#80000000"
@@ -32,12 +34,13 @@ Flickable {
         }
     }
     Rectangle {
+        readonly property var v: parent
         parent: flick
-        visible: !flick.horizontal && flick.visibleArea.heightRatio < 1
-        x: flick.width - width - 1
-        y: flick.visibleArea.yPosition * flick.height
+        visible: !!v && !v.horizontal && v.visibleArea.heightRatio < 1
+        x: visible ? v.width - width - 1 : 0
+        y: visible ? v.visibleArea.yPosition * v.height : 0
         width: 6
-        height: flick.visibleArea.heightRatio * flick.height
+        height: visible ? v.visibleArea.heightRatio * v.height : 0
         radius: 3
         color: "#60000000"
     }
