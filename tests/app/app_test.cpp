@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "app/application.h"
+#include "app/driver.h"
 #include "app/renderer.h"
 #include "calc/state/state.h"
 #include "view/store.h"
@@ -21,23 +22,8 @@
 namespace app {
 namespace {
 
-QGuiApplication& qtApp() {
-    static int argc = 1;
-    static char name[] = "test_app";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* a = [] {
-        prepareProcess();
-        return new QGuiApplication(argc, argv);
-    }();
-    return *a;
-}
-
-void spin(int ms) {
-    QElapsedTimer t;
-    t.start();
-    do QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    while (t.elapsed() < ms);
-}
+using testing::qtApp;
+using testing::spin;
 
 // The controls under test at the top of a page, so that no scrolling is needed.
 view::Node controls(const calc::MyHomePageState& s, const view::Env& env) {
@@ -83,52 +69,11 @@ protected:
     }
 
     QQuickItem* item(std::string_view key) { return application->renderer().itemFor(key); }
-
-    // Scrolls every view around the item so that it shows, as the user would.
-    void reveal(QQuickItem* it) {
-        for (QQuickItem* p = it->parentItem(); p; p = p->parentItem()) {
-            if (!p->property("flickableDirection").isValid()) continue;
-            QQuickItem* content = p->property("contentItem").value<QQuickItem*>();
-            QPointF at = it->mapToItem(content, QPointF(0, 0));
-            auto within = [](double v, double content, double view) {
-                return std::clamp(v, 0.0, std::max(0.0, content - view));
-            };
-            if (p->property("horizontal").toBool())
-                p->setProperty("contentX", within(at.x() - 20, p->property("contentWidth").toReal(), p->width()));
-            else
-                p->setProperty("contentY", within(at.y() - 20, p->property("contentHeight").toReal(), p->height()));
-        }
-        spin(10);
-    }
-
-    void click(QQuickItem* it, QPointF local) {
-        reveal(it);
-        QPointF p = it->mapToScene(local);
-        QQuickWindow* w = application->window();
-        // Each event is made just before it is sent (it takes the pointer's state then),
-        // and a moment after the previous one, as a user's are.
-        auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
-            QMouseEvent e(type, p, w->mapToGlobal(p), button, buttons, {});
-            e.setTimestamp(clock += 200);
-            QCoreApplication::sendEvent(w, &e);
-        };
-        send(QEvent::MouseMove, Qt::NoButton, {});
-        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, Qt::LeftButton, {});
-        spin(10);
-    }
-    void key(int k, const QString& text = {}) {
-        QQuickWindow* w = application->window();
-        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
-        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
-        QCoreApplication::sendEvent(w, &press);
-        QCoreApplication::sendEvent(w, &release);
-        spin(10);
-    }
+    void click(QQuickItem* it, QPointF local) { testing::Driver(*application).click(it, local); }
+    void key(int k, const QString& text = {}) { testing::Driver(*application).key(k, text); }
 
     QTemporaryDir prefs;
     std::unique_ptr<Application> application;
-    static inline quint64 clock = 1000000;
 };
 
 TEST_F(AppTest, StartsOffscreenShowsTheTitleAndQuitsCleanly) {

@@ -1,0 +1,138 @@
+#include "app/driver.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <algorithm>
+#include <vector>
+
+#include "app/application.h"
+#include "app/renderer.h"
+
+namespace app::testing {
+
+QGuiApplication& qtApp() {
+    static int argc = 1;
+    static char name[] = "test_app";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* a = [] {
+        prepareProcess();
+        return new QGuiApplication(argc, argv);
+    }();
+    return *a;
+}
+
+void spin(int ms) {
+    QElapsedTimer t;
+    t.start();
+    do QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (t.elapsed() < ms);
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > timeoutMs) return condition();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+QQuickItem* findItem(QQuickItem* root, const std::function<bool(QQuickItem*)>& test) {
+    if (!root) return nullptr;
+    std::vector<QQuickItem*> queue{root};
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        if (test(queue[i])) return queue[i];
+        for (QQuickItem* c : queue[i]->childItems()) queue.push_back(c);
+    }
+    return nullptr;
+}
+
+QQuickItem* findItemWithText(QQuickItem* root, const QString& text) {
+    return findItem(root, [&](QQuickItem* it) { return it->property("text").toString() == text; });
+}
+
+QQuickWindow* Driver::window() const { return app_.window(); }
+
+QQuickItem* Driver::item(std::string_view key) const { return app_.renderer().itemFor(key); }
+
+void Driver::reveal(QQuickItem* it) {
+    for (QQuickItem* p = it->parentItem(); p; p = p->parentItem()) {
+        if (!p->property("flickableDirection").isValid()) continue;
+        QQuickItem* content = p->property("contentItem").value<QQuickItem*>();
+        QPointF at = it->mapToItem(content, QPointF(0, 0));
+        auto within = [](double v, double content, double view) {
+            return std::clamp(v, 0.0, std::max(0.0, content - view));
+        };
+        if (p->property("horizontal").toBool())
+            p->setProperty("contentX", within(at.x() - 20, p->property("contentWidth").toReal(), p->width()));
+        else
+            p->setProperty("contentY", within(at.y() - 20, p->property("contentHeight").toReal(), p->height()));
+    }
+    spin(10);
+}
+
+// Each event is made just before it is sent (it takes the pointer's state then),
+// and a moment after the previous one, as a user's are.
+void Driver::send(int type, QPointF p, int button, int buttons) {
+    QQuickWindow* w = window();
+    QMouseEvent e(static_cast<QEvent::Type>(type), p, w->mapToGlobal(p), static_cast<Qt::MouseButton>(button),
+                  Qt::MouseButtons(buttons), {});
+    e.setTimestamp(clock_ += 200);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+void Driver::click(QQuickItem* it, QPointF local) {
+    reveal(it);
+    QPointF p = it->mapToScene(local);
+    send(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+    spin(10);
+}
+
+void Driver::click(QQuickItem* it) { click(it, QPointF(it->width() / 2, it->height() / 2)); }
+
+void Driver::drag(QQuickItem* it, QPointF from, QPointF to, int steps) {
+    reveal(it);
+    QPointF a = it->mapToScene(from), b = it->mapToScene(to);
+    send(QEvent::MouseMove, a, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= steps; ++i)
+        send(QEvent::MouseMove, a + (b - a) * (double(i) / steps), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
+    spin(10);
+}
+
+void Driver::hover(QQuickItem* it) {
+    reveal(it);
+    send(QEvent::MouseMove, it->mapToScene(QPointF(it->width() / 2, it->height() / 2)), Qt::NoButton,
+         Qt::NoButton);
+    spin(10);
+}
+
+void Driver::dragSliderTo(QQuickItem* slider, double value) {
+    auto* handle = slider->property("handle").value<QQuickItem*>();
+    double from = slider->property("from").toDouble(), to = slider->property("to").toDouble();
+    double left = slider->property("leftPadding").toDouble();
+    double avail = slider->property("availableWidth").toDouble();
+    double hw = handle ? handle->width() : 0;
+    double y = slider->height() / 2;
+    auto xOf = [&](double v) { return left + hw / 2 + (avail - hw) * (v - from) / (to - from); };
+    drag(slider, QPointF(xOf(slider->property("value").toDouble()), y), QPointF(xOf(value), y));
+}
+
+void Driver::key(int k, const QString& text) {
+    QQuickWindow* w = window();
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &press);
+    QCoreApplication::sendEvent(w, &release);
+    spin(10);
+}
+
+}  // namespace app::testing

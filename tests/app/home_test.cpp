@@ -1,0 +1,212 @@
+// The real home screen in the real window, offscreen, driven by real mouse
+// events: the drawer, the scale slider, the weapon picker and the enemy sliders
+// reach the state, and the screen follows.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/application.h"
+#include "app/driver.h"
+#include "app/renderer.h"
+#include "calc/data/characters.h"
+#include "calc/format.h"
+#include "view/dialogs/pickers.h"
+#include "view/store.h"
+#include "view/theme.h"
+
+namespace app {
+namespace {
+
+using testing::Driver;
+using testing::findItem;
+using testing::findItemWithText;
+using testing::waitUntil;
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+class HomeWindowTest : public ::testing::Test {
+protected:
+    void start(std::optional<view::Locale> locale = std::nullopt) {
+        testing::qtApp();
+        StartOptions o;
+        o.maximize = false;
+        o.width = 1920;
+        o.height = 1080;
+        o.settingsFile = prefs.filePath("settings.ini");
+        o.themeIndex = 0;
+        o.locale = locale.value_or(view::Locale{"en", "", ""});
+        application = std::make_unique<Application>(o);
+        ASSERT_TRUE(application->start());
+        ASSERT_TRUE(application->startError().isEmpty()) << application->startError().toStdString();
+        driver = std::make_unique<Driver>(*application);
+        ASSERT_TRUE(waitUntil([&] { return application->window()->isExposed(); }));
+    }
+
+    view::Store& store() { return application->store(); }
+    const calc::MyHomePageState& state() { return store().state(); }
+    QQuickItem* item(std::string_view key) { return driver->item(key); }
+
+    // The three overlaid bars of a damage tile's own row.
+    QQuickItem* tileBars(std::string_view tile) {
+        return findItem(item(tile), [](QQuickItem* it) { return it->property("critWidth").isValid(); });
+    }
+    // The crit bar as drawn (the lowest of the three), whose width animates.
+    static QQuickItem* critBar(QQuickItem* bars) { return bars->childItems().value(0); }
+
+    QTemporaryDir prefs;
+    std::unique_ptr<Application> application;
+    std::unique_ptr<Driver> driver;
+};
+
+TEST_F(HomeWindowTest, DrawerCharacterTileSwitchesCharacterThemeAndTexts) {
+    start(view::Locale{"ja", "", "JP"});
+    QQuickItem* appBar = item("appbar");
+    ASSERT_NE(appBar, nullptr);
+    auto* menu = appBar->findChild<QQuickItem*>(QStringLiteral("menubutton"));
+    ASSERT_NE(menu, nullptr);
+    driver->click(menu);
+    QObject* drawer = application->renderer().drawerPopup();
+    ASSERT_NE(drawer, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return drawer->property("position").toDouble() >= 1.0; }));
+    // The drawer covers the window from top to bottom.
+    EXPECT_EQ(drawer->property("height").toDouble(), application->window()->height());
+
+    QQuickItem* tile = item("character-yoimiya");
+    ASSERT_NE(tile, nullptr);
+    driver->click(tile);
+
+    EXPECT_EQ(state().currentcharacter, "yoimiya");
+    EXPECT_EQ(store().themeIndex(), 1);
+    const QColor red = QColor::fromRgba(view::themeFor(1).primary);
+    EXPECT_EQ(appBar->property("color").value<QColor>(), red);
+    EXPECT_EQ(application->window()->property("primaryColor").value<QColor>(), red);
+    // The header's second line is the English name whatever the language; the
+    // name card shows the translated one.
+    QQuickItem* header = item("drawerheader");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->property("line2").toString(), QStringLiteral("Yoimiya"));
+    QQuickItem* name = item("name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->property("text").toString(), header->property("name").toString());
+    EXPECT_NE(name->property("text").toString(), QStringLiteral("Yoimiya"));
+    // No character tile closes the drawer.
+    EXPECT_TRUE(drawer->property("opened").toBool());
+}
+
+TEST_F(HomeWindowTest, DmgScaleSliderResizesEveryDamageBarWithAnAnimation) {
+    start();
+    QQuickItem* bars = tileBars("caim");
+    ASSERT_NE(bars, nullptr);
+    const double before = bars->property("critWidth").toDouble();
+    ASSERT_GT(before, 0);
+    QQuickItem* drawn = critBar(bars);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_DOUBLE_EQ(drawn->width(), before);  // a new bar shows its width at once
+    ASSERT_EQ(state().dmgscale, 10);
+
+    QQuickItem* slider = item("dmgscale");
+    ASSERT_NE(slider, nullptr);
+    driver->dragSliderTo(slider, 5);
+    QElapsedTimer since;
+    since.start();
+    ASSERT_EQ(state().dmgscale, 5);
+
+    // The target halves at once; the drawn bar gets there over half a second.
+    const double target = bars->property("critWidth").toDouble();
+    EXPECT_NEAR(target, before / 2, 1e-9);
+    if (since.elapsed() < 250) EXPECT_GT(drawn->width(), target + 1) << "the width jumped";
+    EXPECT_TRUE(waitUntil([&] { return std::abs(drawn->width() - target) < 1e-6; }, 3000));
+    // The printed numbers stay.
+    EXPECT_NE(findItemWithText(item("caim"), qs(calc::fmt::one(state().ganyucaimdmgc))), nullptr);
+}
+
+TEST_F(HomeWindowTest, WeaponPickerChoiceShowsTheWeaponAndNewDamage) {
+    start();
+    const std::string chosen = "prototypecrescent";
+    ASSERT_NE(state().weapon, chosen);
+    const double critBefore = state().ganyucaimdmgc;
+    QQuickItem* bars = tileBars("caim");
+    ASSERT_NE(bars, nullptr);
+    const double widthBefore = bars->property("critWidth").toDouble();
+
+    QQuickItem* card = item("weaponcard");
+    ASSERT_NE(card, nullptr);
+    driver->click(card);
+    ASSERT_TRUE(waitUntil([&] { return store().roots().size() == 2; }));
+    QQuickItem* option = item(chosen);
+    ASSERT_NE(option, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return option->isVisible() && option->window() != nullptr; }));
+    // Let the dialog finish opening before the choice.
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* p = option;
+        while (p && p->opacity() >= 1.0) p = p->parentItem();
+        return p == nullptr;
+    }));
+    driver->click(option);
+
+    ASSERT_TRUE(waitUntil([&] { return store().roots().size() == 1; }));
+    EXPECT_EQ(state().weapon, chosen);
+    // The card shows the new weapon's picture ...
+    const auto path = calc::data::weaponimage(chosen);
+    ASSERT_TRUE(path.has_value());
+    QQuickItem* picture = findItem(item("weaponcard"), [](QQuickItem* it) {
+        return it->property("fillMode").isValid() && !it->property("source").toUrl().isEmpty();
+    });
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->property("source").toUrl().toString().endsWith(qs(std::string(*path))));
+    // ... and the damage rows follow.
+    EXPECT_NE(state().ganyucaimdmgc, critBefore);
+    EXPECT_NE(bars->property("critWidth").toDouble(), widthBefore);
+    EXPECT_NE(findItemWithText(item("caim"), qs(calc::fmt::one(state().ganyucaimdmgc))), nullptr);
+}
+
+TEST_F(HomeWindowTest, EnemyLevelSliderMovesTheDamage) {
+    start();
+    QQuickItem* slider = item("enemylv");
+    ASSERT_NE(slider, nullptr);
+    const int levelBefore = state().enemylv;
+    const double ncBefore = state().ganyucaimdmgnc;
+    driver->dragSliderTo(slider, 20);
+    ASSERT_NE(state().enemylv, levelBefore);
+    EXPECT_LT(state().enemylv, levelBefore);
+    // A weaker enemy takes more damage, and the row prints the new figure.
+    EXPECT_GT(state().ganyucaimdmgnc, ncBefore);
+    EXPECT_NE(findItemWithText(item("caim"), qs(calc::fmt::one(state().ganyucaimdmgnc))), nullptr);
+    EXPECT_EQ(findItemWithText(item("caim"), qs(calc::fmt::one(ncBefore))), nullptr);
+    // The caption beside the slider shows the level the slider stored.
+    EXPECT_NE(findItemWithText(item("enemylvrow"), qs("EnemyLv: " + calc::fmt::integer(state().enemylv))),
+              nullptr);
+}
+
+TEST_F(HomeWindowTest, TappingADamageRowOpensItsTileAndAChipShowsItsTooltipAbove) {
+    start();
+    QQuickItem* tile = item("caim");
+    ASSERT_NE(tile, nullptr);
+    ASSERT_FALSE(tile->property("open").toBool());
+    EXPECT_EQ(item("hit1"), nullptr);
+    driver->click(tile, QPointF(40, 12));
+    ASSERT_TRUE(tile->property("open").toBool());
+    QQuickItem* hit1 = item("hit1");
+    ASSERT_NE(hit1, nullptr);
+    EXPECT_GE(hit1->mapToItem(tile, QPointF(0, 0)).y(), tile->property("headerHeight").toDouble());
+
+    QQuickItem* chip = item("undividedheart");
+    ASSERT_NE(chip, nullptr);
+    driver->hover(chip);
+    auto* tip = application->window()->findChild<QQuickItem*>(QStringLiteral("tooltip"));
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return tip->isVisible(); }));
+    EXPECT_EQ(tip->property("text").toString(), QStringLiteral("Undivided Heart: CRIT Rate + 20%"));
+    const QPointF chipTop = chip->mapToScene(QPointF(0, 0));
+    const QPointF tipAt = tip->mapToScene(QPointF(0, 0));
+    EXPECT_LE(tipAt.y() + tip->height(), chipTop.y());
+}
+
+}  // namespace
+}  // namespace app
