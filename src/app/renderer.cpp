@@ -136,16 +136,21 @@ double alignOffset(view::Align a, double avail, double size) {
 
 Renderer::Renderer(view::Store& store, QQmlEngine& engine, QQuickItem* stage, QObject* parent)
     : QObject(parent), store_(store), engine_(engine), stage_(stage) {
-    for (int i = 0; i < static_cast<int>(Comp::Count); ++i) {
-        const char* file = qmlFile(static_cast<Comp>(i));
-        if (!file) continue;
-        auto* c = new QQmlComponent(&engine_, QUrl(QStringLiteral("qrc:/qml/%1.qml").arg(QLatin1String(file))),
-                                    QQmlComponent::PreferSynchronous, this);
-        if (c->isError()) qWarning("component %s: %s", file, qPrintable(c->errorString()));
-        components_[i] = c;
-    }
     if (stage_ && stage_->window())
         tooltip_ = stage_->window()->findChild<QQuickItem*>(QStringLiteral("tooltip"));
+}
+
+// Components are compiled when first needed, so that start-up pays only for the
+// ones the first screen shows (a dialog's or a text field's come later).
+QQmlComponent* Renderer::component(Comp c) {
+    QQmlComponent*& slot = components_[static_cast<int>(c)];
+    if (slot) return slot;
+    const char* file = qmlFile(c);
+    if (!file) return nullptr;
+    slot = new QQmlComponent(&engine_, QUrl(QStringLiteral("qrc:/qml/%1.qml").arg(QLatin1String(file))),
+                             QQmlComponent::PreferSynchronous, this);
+    if (slot->isError()) qWarning("component %s: %s", file, qPrintable(slot->errorString()));
+    return slot;
 }
 
 Renderer::~Renderer() { clear(); }
@@ -157,7 +162,7 @@ void Renderer::clear() {
 }
 
 QQuickItem* Renderer::makeItem(Comp c, QQuickItem* parent) {
-    QQmlComponent* comp = components_[static_cast<int>(c)];
+    QQmlComponent* comp = component(c);
     QObject* o = comp ? comp->create() : nullptr;
     if (!o) {
         if (comp) qWarning("cannot create %s: %s", qmlFile(c), qPrintable(comp->errorString()));
@@ -195,8 +200,13 @@ void Renderer::create(RNode& r, const Node& n, QQuickItem* parent) {
         break;
     case Comp::Drawer:
     case Comp::Dialog: {
-        QQmlComponent* comp = components_[static_cast<int>(r.comp)];
-        r.popup = comp->create();
+        QQmlComponent* comp = component(r.comp);
+        r.popup = comp ? comp->create() : nullptr;
+        if (!r.popup) {
+            if (comp) qWarning("cannot create %s: %s", qmlFile(r.comp), qPrintable(comp->errorString()));
+            r.comp = Comp::None;
+            return;
+        }
         ++created_;
         QQmlEngine::setObjectOwnership(r.popup, QQmlEngine::CppOwnership);
         r.popup->setParent(stage_);

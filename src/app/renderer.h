@@ -99,6 +99,7 @@ private:
     void layoutRoot(RootView& v);
     void relayoutAll();
 
+    QQmlComponent* component(Comp c);
     QQuickItem* makeItem(Comp c, QQuickItem* parent);
     void connectSignals(RNode& r);
     void fire(QObject* sender, const view::Value& value);
