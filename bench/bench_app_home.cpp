@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "app/application.h"
 #include "app/renderer.h"
@@ -53,15 +54,24 @@ void waitForFrame(QQuickWindow* w) {
     loop.exec();
 }
 
-// The "Dmg scale" slider as the user moves it: its own action on the home
-// screen's node, between 10 and 5, so that every damage bar changes.
-void moveDmgScale(view::Store& store, double& v) {
-    v = v == 10 ? 5 : 10;
-    const view::Node* slider = view::find(store.home(), "dmgscale");
-    if (!slider || !slider->action) throw std::runtime_error("no dmgscale slider on the home screen");
-    view::Action a = slider->action;
-    store.dispatch(store.roots().front().id, a, v);
-}
+// A slider of the home screen as the user moves it: its own action on its node,
+// between two values, one update pass each time.
+struct SliderMove {
+    const char* key;
+    double a, b;
+    double now = a;
+    void operator()(view::Store& store) {
+        now = now == a ? b : a;
+        const view::Node* slider = view::find(store.home(), key);
+        if (!slider || !slider->action) throw std::runtime_error(std::string("no slider ") + key);
+        view::Action act = slider->action;
+        store.dispatch(store.roots().front().id, act, now);
+    }
+};
+// "Dmg scale" 10 <-> 5: every damage bar changes.
+SliderMove dmgScale() { return {"dmgscale", 10, 5}; }
+// Character level 80 <-> 90: every stat and damage figure, hence most texts, changes.
+SliderMove characterLevel() { return {"level", 80, 90}; }
 
 void BM_StartupToFirstFrame(benchmark::State& st) {
     for (auto _ : st) {
@@ -77,35 +87,20 @@ void BM_StartupToFirstFrame(benchmark::State& st) {
 // components (the later repetitions find them cached).
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-void BM_UpdatePass(benchmark::State& st) {
+void BM_UpdatePass(benchmark::State& st, SliderMove move) {
     app::Application a(options());
     a.start();
     QCoreApplication::processEvents();
-    double v = 10;
-    for (auto _ : st) moveDmgScale(a.store(), v);
+    for (auto _ : st) move(a.store());
     st.counters["nodes"] = double(view::countNodes(a.store().home()));
     QCoreApplication::processEvents();
 }
-BENCHMARK(BM_UpdatePass)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(10)->ReportAggregatesOnly(true);
-
-// A character level change: every stat and damage figure, hence most texts,
-// changes in one pass.
-void BM_UpdatePassEveryFigureChanges(benchmark::State& st) {
-    app::Application a(options());
-    a.start();
-    QCoreApplication::processEvents();
-    double v = 80;
-    const int home = a.store().roots().front().id;
-    for (auto _ : st) {
-        v = v == 80 ? 90 : 80;
-        const view::Node* slider = view::find(a.store().home(), "level");
-        if (!slider || !slider->action) throw std::runtime_error("no level slider on the home screen");
-        view::Action act = slider->action;
-        a.store().dispatch(home, act, v);
-    }
-    QCoreApplication::processEvents();
-}
-BENCHMARK(BM_UpdatePassEveryFigureChanges)
+BENCHMARK_CAPTURE(BM_UpdatePass, dmgscale, dmgScale())
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_UpdatePass, every_figure, characterLevel())
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0)
     ->Repetitions(10)
@@ -115,10 +110,10 @@ void BM_UpdatePassRecreatingEveryItem(benchmark::State& st) {
     app::Application a(options());
     a.start();
     QCoreApplication::processEvents();
-    double v = 10;
+    SliderMove move = dmgScale();
     for (auto _ : st) {
         a.renderer().clear();
-        moveDmgScale(a.store(), v);
+        move(a.store());
         st.PauseTiming();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         st.ResumeTiming();

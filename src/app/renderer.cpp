@@ -225,7 +225,7 @@ void Renderer::create(RNode& r, const Node& n, QQuickItem* parent) {
         else if (r.comp == Comp::AppBar) r.content = itemProp(r.item, "titleArea");
         break;
     }
-    if (r.comp == Comp::Expansion) r.open = n.expanded;
+    r.open = r.comp == Comp::Expansion && n.expanded;
     if (r.item && n.kind == Kind::FitDown) r.item->setTransformOrigin(QQuickItem::TopLeft);
     connectSignals(r);
 }
@@ -287,6 +287,10 @@ void Renderer::connectSignals(RNode& r) {
     case Comp::Dialog:
         bySender_.insert(o, &r);
         connect(o, SIGNAL(closed()), this, SLOT(onDialogClosed()));
+        break;
+    case Comp::Drawer:
+        bySender_.insert(o, &r);
+        connect(o, SIGNAL(aboutToShow()), this, SLOT(onDrawerShowing()));
         break;
     default: break;
     }
@@ -359,6 +363,15 @@ void Renderer::onDialogClosed() {
     // closed is no longer found, so this does nothing then.
     RNode* r = bySender_.value(sender(), nullptr);
     if (r) store_.closeRoot(r->rootId, std::nullopt);
+}
+
+void Renderer::onDrawerShowing() {
+    // The drawer's entries are made the first time it opens, not at start-up.
+    RNode* r = bySender_.value(sender(), nullptr);
+    if (!r || !r->node || r->open) return;
+    r->open = true;
+    reconcileChildren(*r, *r->node, true);
+    relayoutAll();
 }
 
 void Renderer::onHover() {
@@ -444,6 +457,7 @@ void Renderer::reconcileChildren(RNode& r, const Node& n, bool fresh) {
     // A closed section keeps only its title child (when it has one) in items.
     std::size_t count = n.children.size();
     if (n.kind == Kind::Expansion && !r.open) count = n.titleChild ? std::min<std::size_t>(count, 1) : 0;
+    if (n.kind == Kind::Drawer && !r.open) count = 0;  // never shown yet
     {
         r.children.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {

@@ -63,7 +63,8 @@ public:
         QQuickItem* header = nullptr;   // expansion sections with a title child: where it goes
         std::vector<std::unique_ptr<RNode>> children;
         int rootId = 0;
-        bool open = false;              // expansion sections: the user's choice, kept per key
+        bool open = false;              // expansion sections: the user's choice, kept per key;
+                                        // drawers: shown at least once (entries exist)
         QSizeF inner;                   // laid-out size without margins; invalid until the first layout
     };
 
@@ -74,6 +75,7 @@ private slots:
     void onMenu();
     void onBack();
     void onDialogClosed();
+    void onDrawerShowing();
     void onHover();
 
 private:
