@@ -3,7 +3,8 @@
 //              [--set field=value ...] [--open key ...] [--wait ms] [--scroll Y] [--clip x,y,w,h]
 //              --out file.png
 // --set writes a state field before the shot (through the field registry);
-// --open fires the action of the node with that key (a drawer, a section ...);
+// --open fires the action of the node with that key, opens a drop-down's list,
+// a section or (key "drawer") the drawer;
 // --scroll Y scrolls the page's body down by Y (clamped to its end);
 // --clip keeps only that rectangle of the window (to look at a detail);
 // --sample shows the renderer's sample screen instead of the home screen.
@@ -124,13 +125,21 @@ int main(int argc, char* argv[]) {
     wait(100);
     for (const auto& key : opens) {
         bool done = false;
-        for (const auto& r : store.roots())
+        // A drop-down opens its list (its action would pick an item).
+        if (QQuickItem* item = application.renderer().itemFor(key))
+            if (auto* popup = item->property("popup").value<QObject*>()) {
+                QMetaObject::invokeMethod(popup, "open");
+                done = true;
+            }
+        for (const auto& r : store.roots()) {
+            if (done) break;
             if (const view::Node* n = view::find(r.tree, key); n && n->action) {
                 view::Action a = n->action;
                 store.dispatch(r.id, a, view::Value{});
                 done = true;
                 break;
             }
+        }
         if (!done) {
             // Not an action: a section header or the menu button, pressed as the user would.
             if (key == "drawer") {
