@@ -32,11 +32,11 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 class HomeWindowTest : public ::testing::Test {
 protected:
-    void start(std::optional<view::Locale> locale = std::nullopt) {
+    void start(std::optional<view::Locale> locale = std::nullopt, int width = 1920) {
         testing::qtApp();
         StartOptions o;
         o.maximize = false;
-        o.width = 1920;
+        o.width = width;
         o.height = 1080;
         o.settingsFile = prefs.filePath("settings.ini");
         o.themeIndex = 0;
@@ -206,6 +206,24 @@ TEST_F(HomeWindowTest, TappingADamageRowOpensItsTileAndAChipShowsItsTooltipAbove
     const QPointF chipTop = chip->mapToScene(QPointF(0, 0));
     const QPointF tipAt = tip->mapToScene(QPointF(0, 0));
     EXPECT_LE(tipAt.y() + tip->height(), chipTop.y());
+}
+
+TEST_F(HomeWindowTest, AnOverflowingDamageRowShowsItsScrollBarUnderTheBars) {
+    start(std::nullopt, 1280);  // four narrow columns: long rows scroll sideways
+    QQuickItem* tile = item("frostflakeall");
+    ASSERT_NE(tile, nullptr);
+    QQuickItem* scroll = findItem(tile, [](QQuickItem* it) { return it->property("horizontal").toBool(); });
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->property("contentWidth").toDouble(), scroll->width());
+    QQuickItem* bar = findItem(scroll, [&](QQuickItem* it) {
+        return it->parentItem() == scroll && it->isVisible() && it->property("radius").isValid();
+    });
+    ASSERT_NE(bar, nullptr) << "no scroll bar shows";
+    EXPECT_GT(bar->width(), 0);
+    EXPECT_LT(bar->width(), scroll->width());
+    // Below everything the row draws, inside the view.
+    EXPECT_GE(bar->y(), scroll->property("contentHeight").toDouble());
+    EXPECT_LE(bar->y() + bar->height(), scroll->height());
 }
 
 }  // namespace
