@@ -1,14 +1,35 @@
 import QtQuick
 import QtQuick.Controls
-// The renderer leaves it alone while its popup is open. The list's surface is
-// drawn here: the style's own one needs shader effects, which the software
-// renderer lacks (the page showed through the list).
+// The renderer leaves it alone while its popup is open. Compact insides (a level
+// picker is 50 wide and still shows its value beside the arrow), and the list's
+// surface drawn here: the style's own one needs shader effects, which the
+// software renderer lacks (the page showed through the list).
 ComboBox {
     id: root
     property var values: []
     signal picked(var value)
     implicitContentWidthPolicy: ComboBox.WidestText
     onActivated: (index) => root.picked(values[index])
+    padding: 4
+    spacing: 0
+    contentItem: TextInput {
+        leftPadding: 4
+        text: root.displayText
+        font: root.font
+        color: root.enabled ? "#DE000000" : "#61000000"
+        verticalAlignment: TextInput.AlignVCenter
+        readOnly: true
+        enabled: false
+        clip: true
+    }
+    indicator: Text {
+        x: root.width - width - root.padding
+        y: (root.height - height) / 2
+        text: "arrow_drop_down"
+        font.family: "Material Icons"
+        font.pixelSize: 24
+        color: "#8A000000"
+    }
     popup.background: Rectangle {
         color: "white"
         radius: 2
