@@ -28,10 +28,12 @@ enum class Kind : std::uint8_t {
     DrawerHeader,    // text: name, text2: line under it, image: round portrait, bg
     ListTile,        // text: title, text2: subtitle (fg2, fontSize2), icon or image: leading; dense, bold, bg
     GridRow,         // 12-column responsive row; value: the tier; children carry `spans`
-    Box,             // one child or none; width, height, bg, radius, padding, margin, align, image: cover art
-    Card,            // as Box, drawn as a raised card
+    Box,             // one child or none; width, height, bg, radius, padding, margin, align, image: cover
+                     // art; with an action it takes taps
+    Card,            // as Box, drawn as a raised card (white unless bg is set)
     Row,             // children left to right; spacing, mainAlign, crossAlign
-    Column,          // children top to bottom; spacing, mainAlign, crossAlign
+    Column,          // children top to bottom; spacing, mainAlign, crossAlign (Stretch: every
+                     // child takes the column's width)
     Stack,           // children overlaid at the top-left, later ones on top
     Wrap,            // children left to right, wrapping; spacing, runSpacing, crossAlign
     Gap,             // empty space width x height
@@ -44,7 +46,8 @@ enum class Kind : std::uint8_t {
     Slider,          // value, min, max, divisions, stops; fg: active, fg2: inactive; showLabel
     DropDown,        // items, value (the picked item's value); width
     NumberField,     // text: the field's text; width; text2: label
-    Chip,            // text, selected, choice (else filter), text2: tooltip; bg: selected colour
+    Chip,            // text, selected, choice (else filter), text2: tooltip; bg: selected colour,
+                     // fg2: fill while not selected (0 for either: the toolkit's)
     Expansion,       // text: title (fg, fontSize), or with titleChild the first child is the title;
                      // expanded: initial state only; margin: the title's padding (not an outer
                      // margin); padding: the other children's

@@ -163,6 +163,71 @@ TEST_F(AppTest, SliderUnderTheUsersHandIsNotMoved) {
     spin(10);
 }
 
+// Boxes, rows and columns honour their alignments: where each keyed item lands
+// inside its frame.
+view::Node aligned(const calc::MyHomePageState&, const view::Env& env) {
+    using namespace view;
+    auto swatch = [](std::string key, float w, float h) {
+        return box({.width = w, .height = h, .background = grey(500)}).keyed(std::move(key));
+    };
+    auto frame = [](std::string key, Node child, Align align = Align::Start) {
+        return box({.width = 300, .height = 100, .background = grey(100), .align = align}, std::move(child))
+            .keyed(std::move(key));
+    };
+    return page(appBar(text(env.tr("title")), env.theme.primary),
+                column({
+                    frame("f-end", swatch("end", 50, 20), Align::End),
+                    frame("f-center", swatch("center", 50, 20), Align::Center),
+                    frame("f-between", row({swatch("b1", 40, 10), swatch("b2", 40, 10), swatch("b3", 40, 10)},
+                                           {.main = Align::SpaceBetween, .cross = Align::End})
+                                           .withWidth(300)),
+                    frame("f-rowend", row({swatch("r1", 40, 10), swatch("r2", 60, 30)},
+                                          {.main = Align::End, .cross = Align::Center})
+                                          .withWidth(300)),
+                    frame("f-stretch", column({box({.background = grey(500)}, vgap(10)).keyed("stretched"),
+                                               swatch("fixed", 40, 10)},
+                                              {.cross = Align::Stretch})),
+                    frame("f-colcenter", column({swatch("c1", 40, 10), swatch("c2", 80, 10)},
+                                                {.main = Align::Center, .cross = Align::Center})
+                                             .withHeight(100)),
+                }));
+}
+
+TEST_F(AppTest, BoxesRowsAndColumnsHonourTheirAlignments) {
+    application.reset();
+    StartOptions o;
+    o.maximize = false;
+    o.settingsFile = prefs.filePath("settings.ini");
+    o.home = aligned;
+    application = std::make_unique<Application>(o);
+    ASSERT_TRUE(application->start());
+    struct Case {
+        const char* key;
+        const char* frame;
+        QRectF expected;  // in the frame's coordinates
+    };
+    const Case cases[] = {
+        {"end", "f-end", {250, 80, 50, 20}},
+        {"center", "f-center", {125, 40, 50, 20}},
+        {"b1", "f-between", {0, 0, 40, 10}},
+        {"b2", "f-between", {130, 0, 40, 10}},
+        {"b3", "f-between", {260, 0, 40, 10}},
+        {"r1", "f-rowend", {200, 10, 40, 10}},
+        {"r2", "f-rowend", {240, 0, 60, 30}},
+        {"stretched", "f-stretch", {0, 0, 300, 10}},
+        {"fixed", "f-stretch", {0, 10, 40, 10}},
+        {"c1", "f-colcenter", {20, 40, 40, 10}},
+        {"c2", "f-colcenter", {0, 50, 80, 10}},
+    };
+    for (const Case& c : cases) {
+        QQuickItem* it = item(c.key);
+        QQuickItem* frame = item(c.frame);
+        ASSERT_TRUE(it && frame) << c.key;
+        const QRectF at(it->mapToItem(frame, QPointF(0, 0)), it->size());
+        EXPECT_EQ(at, c.expected) << c.key;
+    }
+}
+
 TEST_F(AppTest, OutOfRangeStoredThemeFallsBackToDefault) {
     application.reset();
     {
