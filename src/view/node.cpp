@@ -198,10 +198,10 @@ Node boxed(Kind kind, BoxStyle st) {
     n.image = std::move(st.coverImage);
     return n;
 }
-Node flex(Kind kind, std::vector<Node> children, FlexStyle st) {
+Node flex(Kind kind, Children children, FlexStyle st) {
     Node n;
     n.kind = kind;
-    n.children = std::move(children);
+    n.children = std::move(children.list);
     n.spacing = st.spacing;
     n.mainAlign = st.main;
     n.crossAlign = st.cross;
@@ -227,16 +227,16 @@ Node card(BoxStyle st, Node child) {
     return n;
 }
 
-Node row(std::vector<Node> children, FlexStyle st) { return flex(Kind::Row, std::move(children), st); }
-Node column(std::vector<Node> children, FlexStyle st) {
+Node row(Children children, FlexStyle st) { return flex(Kind::Row, std::move(children), st); }
+Node column(Children children, FlexStyle st) {
     return flex(Kind::Column, std::move(children), st);
 }
-Node stack(std::vector<Node> children) { return flex(Kind::Stack, std::move(children), {}); }
+Node stack(Children children) { return flex(Kind::Stack, std::move(children), {}); }
 
-Node wrap(std::vector<Node> children, WrapStyle st) {
+Node wrap(Children children, WrapStyle st) {
     Node n;
     n.kind = Kind::Wrap;
-    n.children = std::move(children);
+    n.children = std::move(children.list);
     n.spacing = st.spacing;
     n.runSpacing = st.runSpacing;
     n.crossAlign = st.cross;
@@ -356,7 +356,7 @@ Node chip(std::string key, std::string label, ChipSpec spec, Action a) {
 }
 
 Node expansion(std::string key, std::string title, bool initiallyExpanded,
-               std::vector<Node> children, ExpansionStyle st) {
+               Children children, ExpansionStyle st) {
     Node n;
     n.kind = Kind::Expansion;
     n.key = std::move(key);
@@ -366,13 +366,13 @@ Node expansion(std::string key, std::string title, bool initiallyExpanded,
     n.fontSize = st.titleSize;
     n.margin = st.titlePadding;
     n.padding = st.childrenPadding;
-    n.children = std::move(children);
+    n.children = std::move(children.list);
     return n;
 }
 
-Node expansionTile(std::string key, Node title, bool initiallyExpanded, std::vector<Node> children,
+Node expansionTile(std::string key, Node title, bool initiallyExpanded, Children children,
                    ExpansionStyle st) {
-    children.insert(children.begin(), std::move(title));
+    children.list.insert(children.list.begin(), std::move(title));
     Node n = expansion(std::move(key), {}, initiallyExpanded, std::move(children), st);
     n.titleChild = true;
     return n;
@@ -437,11 +437,11 @@ Node appBar(Node title, Color background) {
     return n;
 }
 
-Node drawer(std::vector<Node> entries) {
+Node drawer(Children entries) {
     Node n;
     n.kind = Kind::Drawer;
     n.key = "drawer";
-    n.children = std::move(entries);
+    n.children = std::move(entries.list);
     return n;
 }
 
@@ -473,19 +473,19 @@ Node listTile(std::string key, ListTileSpec spec, Action a) {
     return n;
 }
 
-Node gridRow(double windowWidth, std::vector<Node> cells) {
+Node gridRow(double windowWidth, Children cells) {
     Node n;
     n.kind = Kind::GridRow;
     n.value = static_cast<double>(tierFor(windowWidth));
-    n.children = std::move(cells);
+    n.children = std::move(cells.list);
     return n;
 }
 
-Node dialog(std::string title, std::vector<Node> content) {
+Node dialog(std::string title, Children content) {
     Node n;
     n.kind = Kind::Dialog;
     n.text = std::move(title);
-    n.children = std::move(content);
+    n.children = std::move(content.list);
     return n;
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -169,6 +170,24 @@ std::vector<GridSlot> gridPlace(const Node& gridRow);
 
 // ---- Builders ----
 
+// Children handed to a builder. A braced list moves its nodes in (a plain
+// std::initializer_list<Node> can only copy them, subtree and all, at every level
+// of nesting); a vector is taken as it is.
+struct NodeArg {
+    mutable Node node;
+    NodeArg(Node&& n) : node(std::move(n)) {}
+    NodeArg(const Node& n) : node(n) {}
+};
+struct Children {
+    std::vector<Node> list;
+    Children() = default;
+    Children(std::vector<Node> v) : list(std::move(v)) {}
+    Children(std::initializer_list<NodeArg> l) {
+        list.reserve(l.size());
+        for (const NodeArg& a : l) list.push_back(std::move(a.node));
+    }
+};
+
 struct TextStyle {
     Color color = kBlack;
     float size = 14;
@@ -197,15 +216,15 @@ struct FlexStyle {
     Align main = Align::Start;
     Align cross = Align::Start;
 };
-Node row(std::vector<Node> children, FlexStyle st = {});
-Node column(std::vector<Node> children, FlexStyle st = {});
-Node stack(std::vector<Node> children);
+Node row(Children children, FlexStyle st = {});
+Node column(Children children, FlexStyle st = {});
+Node stack(Children children);
 
 struct WrapStyle {
     float spacing = 0, runSpacing = 0;
     Align cross = Align::Start;
 };
-Node wrap(std::vector<Node> children, WrapStyle st = {});
+Node wrap(Children children, WrapStyle st = {});
 
 Node gap(float width, float height);
 inline Node hgap(float w) { return gap(w, 0); }
@@ -258,10 +277,10 @@ struct ExpansionStyle {
     Insets childrenPadding{};
 };
 Node expansion(std::string key, std::string title, bool initiallyExpanded,
-               std::vector<Node> children, ExpansionStyle st = {});
+               Children children, ExpansionStyle st = {});
 // A section whose title is a whole node (a damage row heading its own details):
 // the title stays in view with the chevron on its right; the children open under it.
-Node expansionTile(std::string key, Node title, bool initiallyExpanded, std::vector<Node> children,
+Node expansionTile(std::string key, Node title, bool initiallyExpanded, Children children,
                    ExpansionStyle st = {});
 
 Node hscroll(Node child);
@@ -278,7 +297,7 @@ Node strokeArea(std::string key, Node child, Action onPan);
 Node page(Node appBar, Node drawer, Node body, Node floating);
 Node page(Node appBar, Node body);
 Node appBar(Node title, Color background);
-Node drawer(std::vector<Node> entries);
+Node drawer(Children entries);
 Node drawerHeader(std::string name, std::string line2, std::string portrait, Color background);
 
 struct ListTileSpec {
@@ -295,10 +314,10 @@ struct ListTileSpec {
 Node listTile(std::string key, ListTileSpec spec, Action a = {});
 
 // Grid row for a window of the given width; each cell carries its spans.
-Node gridRow(double windowWidth, std::vector<Node> cells);
+Node gridRow(double windowWidth, Children cells);
 inline Node cell(Spans spans, Node child) { return std::move(child).spanned(spans); }
 
-Node dialog(std::string title, std::vector<Node> content);
+Node dialog(std::string title, Children content);
 Node busy();
 
 }  // namespace view

@@ -11,7 +11,7 @@ namespace {
 TextStyle heading() { return TextStyle{kBlack, 15, 0, false, false, Align::Start}; }
 
 // A column whose cells fill its width, centred top to bottom.
-Node centred(std::vector<Node> children) {
+Node centred(Children children) {
     return column(std::move(children), FlexStyle{0, Align::Center, Align::Stretch});
 }
 
@@ -20,7 +20,7 @@ float scrollingColumnHeight(const Env& env) {
     return env.width > 1200 ? static_cast<float>(columnheight(env)) : -1.0f;
 }
 
-Node scrollingColumn(std::string key, const Env& env, Color background, std::vector<Node> children) {
+Node scrollingColumn(std::string key, const Env& env, Color background, Children children) {
     BoxStyle st;
     st.height = scrollingColumnHeight(env);
     st.background = background;
@@ -51,12 +51,12 @@ double columnheight(const Env& env) {
 
 bool hasBurstPanel(std::string_view character) { return character != "itto" && character != "xiao"; }
 
-Node panelCard(std::string key, std::string title, std::vector<Node> rows, float titleLineHeight) {
+Node panelCard(std::string key, std::string title, Children rows, float titleLineHeight) {
     std::vector<Node> children;
-    children.reserve(rows.size() + 2);
+    children.reserve(rows.list.size() + 2);
     children.push_back(text(std::move(title), TextStyle{kBlack, 20, titleLineHeight, false, true}).keyed("title"));
     children.push_back(vgap(10));
-    for (Node& r : rows) children.push_back(std::move(r));
+    for (Node& r : rows.list) children.push_back(std::move(r));
     BoxStyle st;
     st.background = rgba(255, 255, 255, 0.8);
     st.radius = 10;

@@ -27,7 +27,7 @@ inline constexpr Spans kToolAreaSpans{12, 12, 12, 6, 6};
 
 // Every panel: white at 80 % on a 10-rounded box with padding and margin 10,
 // its title (selectable, 20 points), a 10-high gap, then its rows.
-Node panelCard(std::string key, std::string title, std::vector<Node> rows, float titleLineHeight = 0);
+Node panelCard(std::string key, std::string title, Children rows, float titleLineHeight = 0);
 
 // The characters whose burst panel is left out.
 bool hasBurstPanel(std::string_view character);
