@@ -5,10 +5,4 @@
 
 namespace view::home {
 
-Node basicPanel(const State&, const Env& env) { return panelCard("basicpanel", env.tr("Basic Panel"), {}); }
-Node critPanel(const State&, const Env& env) { return panelCard("critpanel", env.tr("Crit Panel"), {}); }
-Node damageplusPanel(const State&, const Env& env) {
-    return panelCard("damagepluspanel", env.tr("Damageplus Panel"), {});
-}
-
 }  // namespace view::home
