@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/state/registry.h"
 #include "panels_support.h"
 #include "view/panels/stats_common.h"
 
@@ -76,6 +77,34 @@ struct EntryCase {
     int theme = 0;          // the character (Ganyu by default)
     std::function<double(const S&)> amount = {};  // the entry's amount, worked out independently
 };
+
+inline bool endsWith(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+// Every switch on, every sub stat set, stacks and manual amounts filled in:
+// as many contributions at once as the state allows.
+inline void everythingOn(S& s, int variant) {
+    for (const calc::FieldInfo& f : calc::fieldRegistry()) {
+        const std::string_view n = f.name;
+        if (auto b = std::get_if<bool S::*>(&f.member); b && endsWith(n, "On")) s.**b = true;
+        const bool subStat = n.starts_with("stat") && !endsWith(n, "count") && !endsWith(n, "On");
+        if (auto i = std::get_if<int S::*>(&f.member)) {
+            if (subStat) s.**i = 10 + variant;
+            if (endsWith(n, "stacks")) s.**i = 1 + variant % 4;
+            if (n.starts_with("manual")) s.**i = 5 + 3 * variant;
+        }
+        if (auto d = std::get_if<double S::*>(&f.member); d && subStat) s.**d = 3.5 + variant;
+    }
+    s.weaponref = 1 + variant % 5;
+    // The two team weapons at one refinement: each legend entry then matches the bar.
+    s.elegyfortheendref = s.freedomswornref = 1 + (variant + 2) % 5;
+    s.yelanpartynum = variant % 5;
+    s.widsithsong = 1 + variant % 3;
+    s.artifact3mainstatcat = 1 + variant % 5;
+    s.artifact4mainstatcat = 1 + variant % 11;
+    s.artifact5mainstatcat = 1 + variant % 7;
+}
 
 using Model = std::function<std::vector<StatBlock>(const S&, const view::Env&)>;
 
