@@ -1,0 +1,45 @@
+#include "view/options/controls.h"
+
+#include "calc/format.h"
+
+namespace view::options {
+
+Action numberFieldAction(std::string field, ControllerField controller, std::size_t maxChars) {
+    return handlers::updating([field = std::move(field), controller, maxChars](S& s, const Value& v) {
+        std::string text = asText(v);
+        if (text.size() > maxChars) {
+            if ((s.*controller).text.size() >= maxChars) return;
+            text.resize(maxChars);
+        }
+        handlers::textfieldhandler(s, field, text);
+    });
+}
+
+Node numberBox(const S& s, const NumberSpec& spec) {
+    BoxStyle st;
+    st.width = spec.width;
+    st.height = 50;
+    st.align = Align::Center;
+    Node field = numberField(spec.field, (s.*spec.controller).text,
+                             numberFieldAction(spec.field, spec.controller, spec.maxChars), spec.width, spec.label);
+    return box(st, std::move(field)).keyed(std::string(spec.field) + "-box");
+}
+
+std::vector<Item> levelItems(int last) {
+    std::vector<Item> items;
+    for (int n = 1; n <= last; ++n) items.push_back({n, calc::fmt::integer(n)});
+    return items;
+}
+
+Node levelPicker(const S& s, std::string key, std::string captionText, IntField field, int last, bool grouped) {
+    Node r = row({caption(std::move(captionText)), hgap(10),
+                  dropDown(key, levelItems(last), s.*field, handlers::dropdownAction(field), 50)},
+                 FlexStyle{0, Align::Center, Align::Center});
+    if (!grouped) return std::move(r).keyed(key + "-group");
+    BoxStyle st;
+    st.width = 210;
+    st.align = Align::Center;
+    return box(st, std::move(r)).keyed(key + "-group");
+}
+
+}  // namespace view::options

@@ -1,0 +1,35 @@
+#pragma once
+// The number fields and level drop-downs of the buff and manual sections.
+#include <cstddef>
+#include <string>
+
+#include "view/options/chips.h"
+
+namespace view::options {
+
+using ControllerField = calc::TextController S::*;
+
+struct NumberSpec {
+    const char* field;           // the integer field, by its registry name
+    ControllerField controller;  // the text the field shows
+    std::string label;           // translated, with its ending
+    std::size_t maxChars;        // the most characters the field holds
+    float width;                 // of the field's box
+};
+
+// Runs textfieldhandler in one state update. A text longer than the field allows
+// is cut to its first maxChars characters, unless the field is full already, in
+// which case the edit is refused (an empty update shows the kept text again).
+Action numberFieldAction(std::string field, ControllerField controller, std::size_t maxChars);
+
+// A number field in a centred box of the spec's width, 50 high, keyed by its field.
+Node numberBox(const S& s, const NumberSpec& spec);
+
+// Items "1".."last" with the values 1..last.
+std::vector<Item> levelItems(int last);
+
+// A caption ending in ":", a 10 gap and a 50-wide drop-down of 1..last over the
+// field, keyed by `key`; in a centred group 210 wide when `grouped`.
+Node levelPicker(const S& s, std::string key, std::string caption, IntField field, int last, bool grouped);
+
+}  // namespace view::options
