@@ -11,6 +11,7 @@
 #include "calc/catalog/catalog.h"
 #include "calc/data/characters.h"
 #include "stats_panels_support.h"
+#include "texts_support.h"
 #include "view/home/home.h"
 #include "view/panels/stats_basic.h"
 #include "view/panels/stats_crit.h"
@@ -125,41 +126,13 @@ TEST(StatsPanelsLayout, BarWidthsFollowTheirSegmentMethods) {
     EXPECT_NEAR(hpBars[0]->width, s.lvlhp / 75.0 * 5 / 10, 1e-4);
 }
 
-namespace {
-
-nlohmann::json tableOf(const std::string& tag) {
-    std::ifstream in(std::string(VC_SOURCE_DIR) + "/langs/" + tag + ".json");
-    return nlohmann::json::parse(in);
-}
-
-// ASCII letters of a text outside the [[ ]] marks that the marked table puts
-// around every translation.
-bool hasUnmarkedLetters(const std::string& text) {
-    int depth = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 2, "[[") == 0) { ++depth; ++i; continue; }
-        if (text.compare(i, 2, "]]") == 0 && depth > 0) { --depth; ++i; continue; }
-        if (depth == 0 && std::isalpha(static_cast<unsigned char>(text[i]))) return true;
-    }
-    return false;
-}
-
-void collectUnmarked(const Node& n, std::set<std::string>& out) {
-    if (hasUnmarkedLetters(n.text)) out.insert(n.text);
-    for (const Node& c : n.children) collectUnmarked(c, out);
-}
-
-}  // namespace
 
 TEST(StatsPanelsLayout, EveryTextIsInEachTable) {
     for (const char* tag : {"en", "zh-Hans-CN", "ja-JP"}) {
-        const nlohmann::json table = tableOf(tag);
-        std::map<std::string, std::string, std::less<>> marked;
-        for (auto it = table.begin(); it != table.end(); ++it) {
+        const nlohmann::json table = texts_test::langTable(tag);
+        for (auto it = table.begin(); it != table.end(); ++it)
             EXPECT_FALSE(it.value().get<std::string>().empty()) << tag << " " << it.key();
-            marked[it.key()] = "[[" + it.value().get<std::string>() + "]]";
-        }
-        const view::Translator tr(std::move(marked));
+        const view::Translator tr = texts_test::markedTranslator(table);
         view::Env env = panels_test::englishEnv();
         env.translator = &tr;
         std::set<std::string> missing;
@@ -173,9 +146,9 @@ TEST(StatsPanelsLayout, EveryTextIsInEachTable) {
                     everythingOn(s, i);
                 },
                 theme);
-            collectUnmarked(view::home::basicPanel(s, env), missing);
-            collectUnmarked(view::home::critPanel(s, env), missing);
-            collectUnmarked(view::home::damageplusPanel(s, env), missing);
+            texts_test::collectUnmarked(view::home::basicPanel(s, env), missing);
+            texts_test::collectUnmarked(view::home::critPanel(s, env), missing);
+            texts_test::collectUnmarked(view::home::damageplusPanel(s, env), missing);
         }
         EXPECT_TRUE(missing.empty()) << tag << ": " << missing.size() << " texts, first: " << *missing.begin();
     }
