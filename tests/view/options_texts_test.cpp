@@ -3,6 +3,8 @@
 // outside a mark, except the few pieces shown as they are.
 #include <gtest/gtest.h>
 
+#include "texts_support.h"
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -16,54 +18,24 @@ using namespace options_test;
 
 namespace {
 
-nlohmann::json tableOf(const std::string& tag) {
-    std::ifstream in(std::string(VC_SOURCE_DIR) + "/langs/" + tag + ".json");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return nlohmann::json::parse(ss.str());
-}
-
-view::Translator marked(const nlohmann::json& table) {
-    std::map<std::string, std::string, std::less<>> m;
-    for (auto it = table.begin(); it != table.end(); ++it) m[it.key()] = "[[" + it.value().get<std::string>() + "]]";
-    return view::Translator(std::move(m));
-}
-
-// Letters outside the marks, after removing the pieces that are shown untranslated:
-// amos's count labels and the "(cryo)" of the blizzard chip.
-std::string unmarkedLetters(std::string text) {
+// The pieces shown untranslated: amos's count labels and the "(cryo)" of the
+// blizzard chip.
+std::string shownAsIs(std::string text) {
     static const std::regex untranslated(R"(^0\.[1-5]s$|\(cryo\))");
-    text = std::regex_replace(text, untranslated, "");
-    std::string out;
-    int depth = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 2, "[[") == 0) { ++depth; ++i; continue; }
-        if (text.compare(i, 2, "]]") == 0 && depth > 0) { --depth; ++i; continue; }
-        const char c = text[i];
-        if (depth == 0 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) out += c;
-    }
-    return out;
-}
-
-void collectUnmarked(const Node& n, std::set<std::string>& out) {
-    for (const std::string* t : {&n.text, &n.text2})
-        if (!unmarkedLetters(*t).empty()) out.insert(*t);
-    for (const view::Item& it : n.items)
-        if (!unmarkedLetters(it.label).empty()) out.insert(it.label);
-    for (const Node& c : n.children) collectUnmarked(c, out);
+    return std::regex_replace(text, untranslated, "");
 }
 
 }  // namespace
 
 TEST(OptionsTexts, EveryShownTextIsInEachTable) {
     for (const char* tag : {"en", "zh-Hans-CN", "ja-JP"}) {
-        const nlohmann::json table = tableOf(tag);
-        view::testing::Harness h(view::buildHome, 1280, 800, marked(table));
+        const nlohmann::json table = texts_test::langTable(tag);
+        view::testing::Harness h(view::buildHome, 1280, 800, texts_test::markedTranslator(table));
         std::set<std::string> missing;
         auto collect = [&] {
             for (const char* section :
                  {"section-weapon", "section-artifact", "section-usualbuffs", "section-manualadjusts"})
-                collectUnmarked(*h.find(section), missing);
+                texts_test::collectUnmarked(*h.find(section), missing, shownAsIs);
         };
         collect();
         for (const calc::WeaponEntry& w : calc::weaponCatalog()) {
@@ -78,9 +50,6 @@ TEST(OptionsTexts, EveryShownTextIsInEachTable) {
             collect();
         }
         EXPECT_TRUE(missing.empty()) << tag << ": " << missing.size() << " texts, first: " << *missing.begin();
-        if (std::string(tag) == "en")
-            for (auto it = table.begin(); it != table.end(); ++it)
-                if (it.key() != "title" && !calc::data::findCharacter(it.key()))
-                    EXPECT_EQ(it.value(), it.key()) << "English maps a key to itself";
+        if (std::string(tag) == "en") texts_test::expectEnglishIsIdentity(table);
     }
 }
