@@ -44,7 +44,9 @@ const Node& cardColumn(const Node& card) { return card.children.at(0); }
 void expectUniqueSiblingKeys(const Node& n, const std::string& path) {
     std::set<std::string> seen;
     for (const Node& c : n.children) {
-        if (!c.key.empty()) EXPECT_TRUE(seen.insert(c.key).second) << path << ": key " << c.key << " twice";
+        if (!c.key.empty()) {
+            EXPECT_TRUE(seen.insert(c.key).second) << path << ": key " << c.key << " twice";
+        }
         expectUniqueSiblingKeys(c, path + "/" + c.key);
     }
 }
