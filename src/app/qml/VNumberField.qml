@@ -26,11 +26,11 @@ TextField {
         visible: root.floating
         x: root.leftPadding
         y: 2
-        width: root.width - root.leftPadding - root.rightPadding
+        width: root.width - root.leftPadding
         text: root.label
         textFormat: Text.PlainText
         elide: Text.ElideRight
-        font.pixelSize: 12
+        font.pixelSize: 11
         color: root.activeFocus ? root.Material.accentColor : root.Material.hintTextColor
     }
 }
