@@ -568,12 +568,14 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         if (popup && popup->property("visible").toBool()) break;
         if (CH(items)) {
             QStringList labels;
-            QVariantList values;
+            QVariantList values, sizes;
             for (const auto& item : n.items) {
                 labels << qs(item.label);
                 values << item.value;
+                sizes << static_cast<double>(item.fontSize);
             }
             it->setProperty("values", values);
+            it->setProperty("sizes", sizes);
             it->setProperty("model", labels);
         }
         int index = -1;
@@ -586,7 +588,7 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
     case Comp::NumberField:
         // Only when it differs, so the caret stays where the user put it.
         if (it->property("text").toString() != qs(n.text)) it->setProperty("text", qs(n.text));
-        if (CH(text2)) it->setProperty("placeholderText", qs(n.text2));
+        if (CH(text2)) it->setProperty("label", qs(n.text2));
         if (CH(enabled)) r.item->setEnabled(n.enabled);
         break;
     case Comp::Expansion:
@@ -814,19 +816,28 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
             x += s.width() + n.spacing;
             W = std::max(W, x - n.spacing);
         }
+        // Aligned runs share the whole width; each run is placed within it.
+        bool spread = (n.mainAlign != view::Align::Start || tightW) && std::isfinite(maxW);
+        if (spread) W = tightW ? maxW : std::max(W, maxW);
         double y = 0;
         for (auto& run : runs) {
-            double h = 0;
-            for (auto& p : run) h = std::max(h, p.s.height());
-            double rx = 0;
+            double h = 0, used = 0;
+            for (auto& p : run) {
+                h = std::max(h, p.s.height());
+                used += p.s.width();
+            }
+            used += n.spacing * (run.empty() ? 0 : double(run.size() - 1));
+            double rx = 0, gapExtra = 0;
+            if (spread && n.mainAlign == view::Align::SpaceBetween && run.size() > 1)
+                gapExtra = std::max(0.0, (W - used) / double(run.size() - 1));
+            else if (spread) rx = alignOffset(n.mainAlign, W, used);
             for (auto& p : run) {
                 place(*p.r, rx, y + alignOffset(n.crossAlign, h, p.s.height()));
-                rx += p.s.width() + n.spacing;
+                rx += p.s.width() + n.spacing + gapExtra;
             }
             y += h + (run.empty() ? 0 : n.runSpacing);
         }
         if (!runs.empty() && !runs.back().empty()) y -= n.runSpacing;
-        if (tightW) W = maxW;
         return {W, std::max(0.0, y)};
     }
     case Kind::FitDown: {

@@ -36,7 +36,8 @@ enum class Kind : std::uint8_t {
     Column,          // children top to bottom; spacing, mainAlign, crossAlign (Stretch: every
                      // child takes the column's width)
     Stack,           // children overlaid at the top-left, later ones on top
-    Wrap,            // children left to right, wrapping; spacing, runSpacing, crossAlign
+    Wrap,            // children left to right, wrapping; spacing, runSpacing, crossAlign; mainAlign
+                     // places each run within the width (an aligned wrap takes all of it)
     Gap,             // empty space width x height
     Text,            // text; fg, fontSize, lineHeight, bold, selectable, align, oneLine
     FitDown,         // one child scaled down (never up) to fit the width/height it is given
@@ -96,10 +97,12 @@ std::string asText(const Value& v);   // "" unless a string
 
 using Action = std::function<void(Context&, const Value&)>;
 
-// A drop-down item: the value its handler receives and the label shown.
+// A drop-down item: the value its handler receives, the label shown and its
+// text size (0: the drop-down's own).
 struct Item {
     int value = 0;
     std::string label;
+    float fontSize = 0;
     bool operator==(const Item&) const = default;
 };
 

@@ -7,7 +7,12 @@ import QtQuick.Controls
 ComboBox {
     id: root
     property var values: []
+    property var sizes: []  // per item text size; 0 or missing: the box's own font
     signal picked(var value)
+    function fontAt(i) {
+        const s = i >= 0 && i < sizes.length ? sizes[i] : 0
+        return s > 0 ? Qt.font({family: root.font.family, pixelSize: s}) : root.font
+    }
     implicitContentWidthPolicy: ComboBox.WidestText
     onActivated: (index) => root.picked(values[index])
     padding: 4
@@ -15,7 +20,7 @@ ComboBox {
     contentItem: TextInput {
         leftPadding: 4
         text: root.displayText
-        font: root.font
+        font: root.fontAt(root.currentIndex)
         color: root.enabled ? "#DE000000" : "#61000000"
         verticalAlignment: TextInput.AlignVCenter
         readOnly: true
@@ -29,6 +34,15 @@ ComboBox {
         font.family: "Material Icons"
         font.pixelSize: 24
         color: "#8A000000"
+    }
+    delegate: MenuItem {
+        required property int index
+        required property var modelData
+        width: ListView.view ? ListView.view.width : implicitWidth
+        text: modelData
+        font: root.fontAt(index)
+        highlighted: root.highlightedIndex === index
+        hoverEnabled: root.hoverEnabled
     }
     popup.background: Rectangle {
         color: "white"

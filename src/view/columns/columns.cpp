@@ -290,7 +290,8 @@ std::vector<Item> mainStatItems(int piece, const Env& env) {
     auto add = [&](const MainStatName& m) {
         std::string label = env.tr(m.name);
         if (std::string_view(m.name) != "Elemental Mastery") label += "%";
-        items.push_back({m.value, std::move(label)});
+        // The first three (the flat-percentage stats) are drawn larger than the rest.
+        items.push_back({m.value, std::move(label), items.size() < 3 ? 15.0f : 10.0f});
     };
     for (const MainStatName& m : kSharedMainStats) add(m);
     for (const MainStatName& m : own) add(m);

@@ -148,6 +148,9 @@ namespace {
 TextStyle line15() { return TextStyle{kBlack, 15, 0, false, true}; }
 
 Node sourceBlock(const State& s, const std::vector<panels::SourceEntry>& sources, bool percentBars) {
+    // With nothing to show the two rows stay, but not the padding around them:
+    // seven empty blocks would otherwise leave a tall blank strip.
+    if (sources.empty()) return column({row({}).keyed("legend"), row({}).keyed("bars")});
     std::vector<Node> legend, segments;
     for (const panels::SourceEntry& e : sources) {
         legend.push_back(buildStatRow(e.color, e.label, e.valueText).keyed(e.key));

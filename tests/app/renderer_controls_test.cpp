@@ -1,0 +1,160 @@
+// Renderer details of wraps, number fields and drop-downs in the real window.
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/application.h"
+#include "app/driver.h"
+#include "app/renderer.h"
+#include "calc/state/state.h"
+#include "view/store.h"
+
+namespace app {
+namespace {
+
+using testing::qtApp;
+using testing::spin;
+using testing::waitUntil;
+
+view::Node controls(const calc::MyHomePageState& s, const view::Env& env) {
+    using namespace view;
+    auto swatch = [](std::string key) {
+        return box({.width = 100, .height = 10, .background = grey(500)}).keyed(std::move(key));
+    };
+    // Three 100-wide swatches, 10 apart, in 300: two fit in the first run, one wraps.
+    auto frame = [&](std::string key, Align main) {
+        Node w = wrap({swatch(key + "1"), swatch(key + "2"), swatch(key + "3")}, {.spacing = 10});
+        w.mainAlign = main;
+        return box({.width = 300, .background = grey(100)}, std::move(w)).keyed("f-" + key);
+    };
+    auto ignore = [](Context&, const Value&) {};
+    return page(appBar(text(env.tr("title")), env.theme.primary),
+                column({
+                    frame("start", Align::Start),
+                    frame("center", Align::Center),
+                    frame("end", Align::End),
+                    frame("between", Align::SpaceBetween),
+                    numberField("filled", s.manualatkcontroller.text, ignore, 100, "Shenhe atk:"),
+                    numberField("empty", "", ignore, 100, "Kazuha EM:"),
+                    dropDown("mainstat", {{1, "HP%", 15}, {5, "Cryo Damage%", 10}, {7, "Plain"}},
+                             s.artifact4mainstatcat, ignore, 110),
+                }));
+}
+
+class RendererControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qtApp();
+        StartOptions o;
+        o.maximize = false;
+        o.width = 800;
+        o.height = 600;
+        o.settingsFile = prefs.filePath("settings.ini");
+        o.home = controls;
+        application = std::make_unique<Application>(o);
+        ASSERT_TRUE(application->start());
+        spin(50);
+    }
+
+    QQuickItem* item(std::string_view key) { return application->renderer().itemFor(key); }
+
+    QTemporaryDir prefs;
+    std::unique_ptr<Application> application;
+};
+
+TEST_F(RendererControlsTest, WrapRunsHonourTheMainAlignment) {
+    struct Case {
+        const char* key;
+        double x1, x2, x3;  // the swatches' x in the frame; the third starts the second run
+    };
+    const Case cases[] = {
+        {"start", 0, 110, 0},
+        {"center", 45, 155, 100},
+        {"end", 90, 200, 200},
+        {"between", 0, 200, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string k = c.key;
+        QQuickItem* frame = item("f-" + k);
+        ASSERT_NE(frame, nullptr) << c.key;
+        const double want[] = {c.x1, c.x2, c.x3};
+        for (int i = 0; i < 3; ++i) {
+            QQuickItem* it = item(k + std::to_string(i + 1));
+            ASSERT_NE(it, nullptr) << c.key << i;
+            const QPointF at = it->mapToItem(frame, QPointF(0, 0));
+            EXPECT_EQ(at.x(), want[i]) << c.key << " swatch " << i + 1;
+            EXPECT_EQ(at.y(), i < 2 ? 0 : 10) << c.key << " swatch " << i + 1;
+        }
+    }
+}
+
+TEST_F(RendererControlsTest, NumberFieldLabelStaysInViewOnceTheFieldHoldsText) {
+    auto label = [](QQuickItem* field) { return field->findChild<QQuickItem*>(QStringLiteral("floatingLabel")); };
+    QQuickItem* filled = item("filled");
+    QQuickItem* empty = item("empty");
+    ASSERT_TRUE(filled && empty);
+    ASSERT_FALSE(application->store().state().manualatkcontroller.text.empty());
+
+    // Holding text: the label floats above it, inside the field.
+    QQuickItem* floating = label(filled);
+    ASSERT_NE(floating, nullptr);
+    EXPECT_TRUE(floating->isVisible());
+    EXPECT_EQ(floating->property("text").toString(), QStringLiteral("Shenhe atk:"));
+    EXPECT_TRUE(filled->property("placeholderText").toString().isEmpty());
+    EXPECT_LE(floating->y() + floating->height(), filled->property("topPadding").toReal());
+    EXPECT_LE(filled->height(), 50);  // fits the 50-high box the options put it in
+
+    // Empty and unfocused: the label stands in the field itself.
+    ASSERT_NE(label(empty), nullptr);
+    EXPECT_FALSE(label(empty)->isVisible());
+    EXPECT_EQ(empty->property("placeholderText").toString(), QStringLiteral("Kazuha EM:"));
+
+    // Emptied by the state: the label goes back into the field.
+    application->store().update([](calc::MyHomePageState& s) { s.manualatkcontroller.text = ""; });
+    spin(20);
+    EXPECT_FALSE(label(filled)->isVisible());
+    EXPECT_EQ(filled->property("placeholderText").toString(), QStringLiteral("Shenhe atk:"));
+}
+
+TEST_F(RendererControlsTest, DropDownDrawsEachItemAtItsOwnSize) {
+    QQuickItem* box = item("mainstat");
+    ASSERT_NE(box, nullptr);
+    auto shownSize = [&] {
+        auto* content = box->property("contentItem").value<QQuickItem*>();
+        return content ? content->property("font").value<QFont>().pixelSize() : -2;
+    };
+    const QFont own = box->property("font").value<QFont>();
+    struct Case {
+        int value;
+        int size;  // -1: the box's own font
+    };
+    for (const Case& c : {Case{1, 15}, Case{5, 10}, Case{7, -1}}) {
+        application->store().update([&](calc::MyHomePageState& s) { s.artifact4mainstatcat = c.value; });
+        spin(20);
+        if (c.size > 0) EXPECT_EQ(shownSize(), c.size) << c.value;
+        else EXPECT_EQ(shownSize(), own.pixelSize()) << c.value;
+    }
+
+    // The list's entries too.
+    QObject* popup = box->property("popup").value<QObject*>();
+    ASSERT_NE(popup, nullptr);
+    QMetaObject::invokeMethod(popup, "open");
+    ASSERT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); }));
+    auto entry = [&](const QString& text) {
+        return testing::findItem(box->window()->contentItem(), [&](QQuickItem* it) {
+            return it->property("text").toString() == text && it->property("highlighted").isValid();
+        });
+    };
+    for (auto [text, size] : {std::pair{"HP%", 15}, std::pair{"Cryo Damage%", 10}}) {
+        QQuickItem* e = entry(QString::fromLatin1(text));
+        ASSERT_NE(e, nullptr) << text;
+        EXPECT_EQ(e->property("font").value<QFont>().pixelSize(), size) << text;
+    }
+    QMetaObject::invokeMethod(popup, "close");
+}
+
+}  // namespace
+}  // namespace app
