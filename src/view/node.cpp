@@ -303,19 +303,19 @@ Node floatingButton(std::string key, std::string iconName, std::string tooltip, 
     return n;
 }
 
-Node slider(std::string key, SliderSpec spec, Action a) {
+Node slider(std::string key, SliderSpec opts, Action a) {
     Node n;
     n.kind = Kind::Slider;
     n.key = std::move(key);
-    n.value = spec.value;
-    n.min = spec.min;
-    n.max = spec.max;
-    n.divisions = spec.divisions;
-    n.stops = std::move(spec.stops);
-    n.fg = spec.active;
-    n.fg2 = spec.inactive;
-    n.showLabel = spec.showLabel;
-    n.width = spec.width;
+    n.value = opts.value;
+    n.min = opts.min;
+    n.max = opts.max;
+    n.divisions = opts.divisions;
+    n.stops = std::move(opts.stops);
+    n.fg = opts.active;
+    n.fg2 = opts.inactive;
+    n.showLabel = opts.showLabel;
+    n.width = opts.width;
     n.action = std::move(a);
     return n;
 }
@@ -342,15 +342,15 @@ Node numberField(std::string key, std::string textNow, Action a, float width, st
     return n;
 }
 
-Node chip(std::string key, std::string label, ChipSpec spec, Action a) {
+Node chip(std::string key, std::string label, ChipSpec opts, Action a) {
     Node n;
     n.kind = Kind::Chip;
     n.key = std::move(key);
     n.text = std::move(label);
-    n.text2 = std::move(spec.tooltip);
-    n.selected = spec.selected;
-    n.choice = spec.choice;
-    n.bg = spec.selectedColor;
+    n.text2 = std::move(opts.tooltip);
+    n.selected = opts.selected;
+    n.choice = opts.choice;
+    n.bg = opts.selectedColor;
     n.action = std::move(a);
     return n;
 }
@@ -456,19 +456,19 @@ Node drawerHeader(std::string name, std::string line2, std::string portrait, Col
     return n;
 }
 
-Node listTile(std::string key, ListTileSpec spec, Action a) {
+Node listTile(std::string key, ListTileSpec opts, Action a) {
     Node n;
     n.kind = Kind::ListTile;
     n.key = std::move(key);
-    n.text = std::move(spec.title);
-    n.text2 = std::move(spec.subtitle);
-    n.fg2 = spec.subtitleColor;
-    n.fontSize2 = spec.subtitleSize;
-    n.icon = std::move(spec.leadingIcon);
-    n.image = std::move(spec.leadingImage);
-    n.dense = spec.dense;
-    n.bold = spec.bold;
-    n.bg = spec.background;
+    n.text = std::move(opts.title);
+    n.text2 = std::move(opts.subtitle);
+    n.fg2 = opts.subtitleColor;
+    n.fontSize2 = opts.subtitleSize;
+    n.icon = std::move(opts.leadingIcon);
+    n.image = std::move(opts.leadingImage);
+    n.dense = opts.dense;
+    n.bold = opts.bold;
+    n.bg = opts.background;
     n.action = std::move(a);
     return n;
 }

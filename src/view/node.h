@@ -259,7 +259,7 @@ struct SliderSpec {
     bool showLabel = true;        // the value label over the thumb
     float width = -1;
 };
-Node slider(std::string key, SliderSpec spec, Action a);
+Node slider(std::string key, SliderSpec opts, Action a);
 
 Node dropDown(std::string key, std::vector<Item> items, int value, Action a, float width = -1);
 Node numberField(std::string key, std::string textNow, Action a, float width = 80,
@@ -271,7 +271,7 @@ struct ChipSpec {
     std::string tooltip;          // shown above the chip; "" for none
     Color selectedColor = 0;      // 0: the toolkit's default
 };
-Node chip(std::string key, std::string label, ChipSpec spec, Action a);
+Node chip(std::string key, std::string label, ChipSpec opts, Action a);
 
 struct ExpansionStyle {
     Color titleColor = kBlack;
@@ -314,7 +314,7 @@ struct ListTileSpec {
     bool bold = false;
     Color background = kTransparent;
 };
-Node listTile(std::string key, ListTileSpec spec, Action a = {});
+Node listTile(std::string key, ListTileSpec opts, Action a = {});
 
 // Grid row for a window of the given width; each cell carries its spans.
 Node gridRow(double windowWidth, Children cells);

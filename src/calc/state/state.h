@@ -30,11 +30,11 @@ struct EquipFields {
 #include "calc/state/fields/equip.inc"
 };
 struct PieceFields {
-#include "calc/state/fields/piece1.inc"
-#include "calc/state/fields/piece2.inc"
-#include "calc/state/fields/piece3.inc"
-#include "calc/state/fields/piece4.inc"
-#include "calc/state/fields/piece5.inc"
+#include "calc/state/fields/artifact1.inc"
+#include "calc/state/fields/artifact2.inc"
+#include "calc/state/fields/artifact3.inc"
+#include "calc/state/fields/artifact4.inc"
+#include "calc/state/fields/artifact5.inc"
 };
 struct EnemyFields {
 #include "calc/state/fields/enemy.inc"

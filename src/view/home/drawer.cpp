@@ -14,19 +14,19 @@ namespace {
 constexpr std::string_view kVideoTitleChinese = "推荐视频&专栏";
 
 ListTileSpec tileSpec(std::string title, std::string leadingIcon = {}, std::string leadingImage = {}) {
-    ListTileSpec spec;
-    spec.title = std::move(title);
-    spec.leadingIcon = std::move(leadingIcon);
-    spec.leadingImage = std::move(leadingImage);
-    return spec;
+    ListTileSpec opts;
+    opts.title = std::move(title);
+    opts.leadingIcon = std::move(leadingIcon);
+    opts.leadingImage = std::move(leadingImage);
+    return opts;
 }
 
 Node headingTile(std::string key, std::string title) {
-    ListTileSpec spec = tileSpec(std::move(title));
-    spec.dense = true;
-    spec.bold = true;
-    spec.background = grey(400);
-    return listTile(std::move(key), std::move(spec));
+    ListTileSpec opts = tileSpec(std::move(title));
+    opts.dense = true;
+    opts.bold = true;
+    opts.background = grey(400);
+    return listTile(std::move(key), std::move(opts));
 }
 
 Action run(void (*fn)(Context&)) {

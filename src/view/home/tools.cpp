@@ -24,16 +24,16 @@ constexpr ToolButton kButtons[] = {
 };
 
 Node scaleBox(std::string key, std::string label, int value, void (*handler)(calc::MyHomePageState&, double)) {
-    SliderSpec spec;
-    spec.value = value;
-    spec.min = 1;
-    spec.max = 10;
-    spec.divisions = 9;
-    spec.active = grey();
-    spec.inactive = grey(200);
-    spec.showLabel = true;
-    spec.width = 200;
-    Node slide = slider(key, spec, handlers::updating([handler](calc::MyHomePageState& s, const Value& v) {
+    SliderSpec opts;
+    opts.value = value;
+    opts.min = 1;
+    opts.max = 10;
+    opts.divisions = 9;
+    opts.active = grey();
+    opts.inactive = grey(200);
+    opts.showLabel = true;
+    opts.width = 200;
+    Node slide = slider(key, opts, handlers::updating([handler](calc::MyHomePageState& s, const Value& v) {
                             handler(s, asDouble(v));
                         }));
     BoxStyle st;

@@ -15,10 +15,10 @@ std::string attackLabel(const Env& env, std::string_view name, const double* mul
     return label;
 }
 
-DamageRow attackRow(const S& s, const Env& env, const AttackRowSpec& spec) {
-    const double* m = spec.multiplier ? &(s.*spec.multiplier) : nullptr;
-    return {std::string(spec.key), kBlack, attackLabel(env, spec.name, m, spec.close), spec.bars,
-            s.*spec.values.nc, s.*spec.values.exp, s.*spec.values.c};
+DamageRow attackRow(const S& s, const Env& env, const AttackRowSpec& opts) {
+    const double* m = opts.multiplier ? &(s.*opts.multiplier) : nullptr;
+    return {std::string(opts.key), kBlack, attackLabel(env, opts.name, m, opts.close), opts.bars,
+            s.*opts.values.nc, s.*opts.values.exp, s.*opts.values.c};
 }
 
 DamageRow reactionRow(const S& s, const Env& env, const DamageRow& of, const ReactionSpec& r) {

@@ -59,7 +59,7 @@ struct AttackRowSpec {
     Shades bars;
     std::string_view close = "%)";
 };
-DamageRow attackRow(const S& s, const Env& env, const AttackRowSpec& spec);
+DamageRow attackRow(const S& s, const Env& env, const AttackRowSpec& opts);
 
 // An amplifying reaction row of an attack: the reaction's label in red with its
 // percentage (factor x the reaction's percentage, one decimal) and the attack's

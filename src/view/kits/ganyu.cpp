@@ -23,8 +23,8 @@ ReactionSpec melt() {
     return {.name = "Melt", .factor = 1.5, .percent = &S::meltDMGpercent, .bars = lightBlueBars()};
 }
 
-PanelItem meltTile(const S& s, const Env& env, const AttackRowSpec& spec, std::vector<DamageRow> before = {}) {
-    DamageRow own = attackRow(s, env, spec);
+PanelItem meltTile(const S& s, const Env& env, const AttackRowSpec& opts, std::vector<DamageRow> before = {}) {
+    DamageRow own = attackRow(s, env, opts);
     before.push_back(reactionRow(s, env, own, melt()));
     return tile(std::move(own), std::move(before));
 }

@@ -15,14 +15,14 @@ Action numberFieldAction(std::string field, ControllerField controller, std::siz
     });
 }
 
-Node numberBox(const S& s, const NumberSpec& spec) {
+Node numberBox(const S& s, const NumberSpec& opts) {
     BoxStyle st;
-    st.width = spec.width;
+    st.width = opts.width;
     st.height = 50;
     st.align = Align::Center;
-    Node field = numberField(spec.field, (s.*spec.controller).text,
-                             numberFieldAction(spec.field, spec.controller, spec.maxChars), spec.width, spec.label);
-    return box(st, std::move(field)).keyed(std::string(spec.field) + "-box");
+    Node field = numberField(opts.field, (s.*opts.controller).text,
+                             numberFieldAction(opts.field, opts.controller, opts.maxChars), opts.width, opts.label);
+    return box(st, std::move(field)).keyed(std::string(opts.field) + "-box");
 }
 
 std::vector<Item> levelItems(int last) {

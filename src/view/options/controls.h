@@ -22,8 +22,8 @@ struct NumberSpec {
 // which case the edit is refused (an empty update shows the kept text again).
 Action numberFieldAction(std::string field, ControllerField controller, std::size_t maxChars);
 
-// A number field in a centred box of the spec's width, 50 high, keyed by its field.
-Node numberBox(const S& s, const NumberSpec& spec);
+// A number field in a centred box of the option's width, 50 high, keyed by its field.
+Node numberBox(const S& s, const NumberSpec& opts);
 
 // Items "1".."last" with the values 1..last.
 std::vector<Item> levelItems(int last);

@@ -18,8 +18,8 @@ std::vector<Item> enemyTypeItems(const Env& env) {
 }
 
 std::vector<ResistanceEntry> resistanceEntries(const S& s, const Env& env) {
-    struct Spec { const char* key; const char* name; Color color; int S::*value; };
-    const Spec specs[] = {
+    struct ResColumn { const char* key; const char* name; Color color; int S::*value; };
+    const ResColumn kColumns[] = {
         {"physical", "Physical", kBlack, &S::enemyPhysicalresv},
         {"pyro", "Pyro", red(), &S::enemyPyroresv},
         {"hydro", "Hydro", blue(), &S::enemyHydroresv},
@@ -30,7 +30,7 @@ std::vector<ResistanceEntry> resistanceEntries(const S& s, const Env& env) {
         {"geo", "Geo", yellow(), &S::enemyGeoresv},
     };
     std::vector<ResistanceEntry> out;
-    for (const Spec& sp : specs) out.push_back({sp.key, env.tr(sp.name), sp.color, s.*sp.value});
+    for (const ResColumn& sp : kColumns) out.push_back({sp.key, env.tr(sp.name), sp.color, s.*sp.value});
     return out;
 }
 
@@ -59,13 +59,13 @@ Node enemyResistancePanel(const State& s, const Env& env) {
 
 Node enemyDefencePanel(const State& s, const Env& env) {
     auto sliderRow = [&](std::string key, std::string caption, float lineHeight, int State::*field, double min) {
-        SliderSpec spec;
-        spec.value = s.*field;
-        spec.min = min;
-        spec.max = 100;
-        spec.active = env.theme.primary;
-        spec.inactive = env.theme.primaryLight;
-        Node sl = slider(key, spec, handlers::sliderAction(field));
+        SliderSpec opts;
+        opts.value = s.*field;
+        opts.min = min;
+        opts.max = 100;
+        opts.active = env.theme.primary;
+        opts.inactive = env.theme.primaryLight;
+        Node sl = slider(key, opts, handlers::sliderAction(field));
         return fitDown(row({text(std::move(caption), TextStyle{kBlack, 15, lineHeight, false, true}).keyed("caption"), std::move(sl)},
                            FlexStyle{0, Align::Center, Align::Center}))
             .keyed(key + "row");
