@@ -1,3 +1,4 @@
+#include "calc/kits/kit.h"
 #include "calc/kits/talents.h"
 
 namespace calc::kits {
@@ -11,5 +12,8 @@ const TalentRow kRows[] = {
 }  // namespace
 
 TalentTable ayatoTalents() { return kRows; }
+
+// Rows only until the kit's attacks are written.
+KitSpec ayatoKit() { return {"ayato", ayatoTalents}; }
 
 }  // namespace calc::kits

@@ -41,23 +41,22 @@ void loadTalents(S& s, TalentTable table) {
 }
 
 const KitSpec* findKit(std::string_view character) {
-    // A kit without attacks yet still loads the rows that name their targets.
     static const KitSpec kKits[] = {
         ganyuKit(),
-        {"yoimiya", yoimiyaTalents},
-        {"ayaka", ayakaTalents},
-        {"raiden", raidenTalents},
-        {"hutao", hutaoTalents},
-        {"eula", eulaTalents},
-        {"itto", ittoTalents},
-        {"xiao", xiaoTalents},
-        {"zhongli", zhongliTalents},
-        {"yae", yaeTalents},
-        {"ayato", ayatoTalents},
-        {"xingqiu", xingqiuTalents},
-        {"xiangling", xianglingTalents},
-        {"yelan", yelanTalents},
-        {"tartaglia", tartagliaTalents},
+        yoimiyaKit(),
+        ayakaKit(),
+        raidenKit(),
+        hutaoKit(),
+        eulaKit(),
+        ittoKit(),
+        xiaoKit(),
+        zhongliKit(),
+        yaeKit(),
+        ayatoKit(),
+        xingqiuKit(),
+        xianglingKit(),
+        yelanKit(),
+        tartagliaKit(),
     };
     for (const KitSpec& k : kKits)
         if (k.character == character) return &k;

@@ -63,7 +63,21 @@ struct KitSpec {
 // The kit of a character key; nullptr for a key that is no character.
 const KitSpec* findKit(std::string_view character);
 
-// Kits with attacks register here (kit.cpp lists every character).
+// One kit per character, defined in the character's file (kit.cpp lists them all).
 KitSpec ganyuKit();
+KitSpec yoimiyaKit();
+KitSpec ayakaKit();
+KitSpec raidenKit();
+KitSpec hutaoKit();
+KitSpec eulaKit();
+KitSpec ittoKit();
+KitSpec xiaoKit();
+KitSpec zhongliKit();
+KitSpec yaeKit();
+KitSpec ayatoKit();
+KitSpec xingqiuKit();
+KitSpec xianglingKit();
+KitSpec yelanKit();
+KitSpec tartagliaKit();
 
 }  // namespace calc::kits

@@ -1,3 +1,4 @@
+#include "calc/kits/kit.h"
 #include "calc/kits/talents.h"
 
 namespace calc::kits {
@@ -10,5 +11,8 @@ const TalentRow kRows[] = {
 }  // namespace
 
 TalentTable zhongliTalents() { return TalentTable(kRows).subspan(1); }
+
+// Rows only until the kit's attacks are written.
+KitSpec zhongliKit() { return {"zhongli", zhongliTalents}; }
 
 }  // namespace calc::kits

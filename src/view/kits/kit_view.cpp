@@ -6,7 +6,23 @@
 namespace view::kits {
 
 const KitView* findKitView(std::string_view character) {
-    static const KitView kViews[] = {ganyuView()};
+    static const KitView kViews[] = {
+        ganyuView(),
+        yoimiyaView(),
+        ayakaView(),
+        raidenView(),
+        hutaoView(),
+        eulaView(),
+        ittoView(),
+        xiaoView(),
+        zhongliView(),
+        yaeView(),
+        ayatoView(),
+        xingqiuView(),
+        xianglingView(),
+        yelanView(),
+        tartagliaView(),
+    };
     for (const KitView& v : kViews)
         if (v.character == character) return &v;
     return nullptr;

@@ -24,6 +24,20 @@ struct KitView {
 // nullptr for a character whose view side is not written yet (it shows nothing).
 const KitView* findKitView(std::string_view character);
 KitView ganyuView();
+KitView yoimiyaView();
+KitView ayakaView();
+KitView raidenView();
+KitView hutaoView();
+KitView eulaView();
+KitView ittoView();
+KitView xiaoView();
+KitView zhongliView();
+KitView yaeView();
+KitView ayatoView();
+KitView xingqiuView();
+KitView xianglingView();
+KitView yelanView();
+KitView tartagliaView();
 
 // The current character's options and damage items; empty when it has none.
 std::vector<Node> kitOptions(OptionGroup group, const S& s, const Env& env);
