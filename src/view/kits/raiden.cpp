@@ -1,8 +1,142 @@
+// Raiden's talent chip and Resolve slider, her constellation chip, and her rows in
+// the three damage panels: the generic hits in grey, her Electro attacks in purple.
+#include "calc/format.h"
+#include "view/handlers.h"
 #include "view/kits/kit_view.h"
 
 namespace view::kits {
+namespace {
 
-// No options or rows of its own yet.
-KitView raidenView() { return {.character = "raiden"}; }
+const ToggleChip kConstellations[] = {
+    {"raidenc2", "Constellation2: Musou no Hitotachi and Musou Isshin ignore 60% of opponents' DEF",
+     &S::raidenc2On},
+};
+
+std::vector<Node> talents(const S& s, const Env& env) {
+    // Shows what always applies; tapping it changes nothing.
+    const std::string label = env.tr("Enlightened One:Musou Isshin Energy restoration +") +
+                              calc::fmt::one(s.musouisshinenergyrestorationpercent) + "%(" +
+                              calc::fmt::one(s.musouisshinenergyrestorationvalue) + env.tr(") & Electro DMG +") +
+                              calc::fmt::one((s.allER - 100) * 0.4) + "%";
+    Node enlightened = chip("enlightenedone", label,
+                            ChipSpec{.selected = true, .choice = false, .tooltip = label,
+                                     .selectedColor = purple(200)},
+                            handlers::rebuildAction());
+    enlightened.fg2 = purple(200);
+
+    SliderSpec opts{.value = double(s.resolvestacks), .min = 0, .max = 60, .divisions = 60,
+                    .active = purple(), .inactive = purple(200)};
+    Node stacks = row({text(env.tr("Resolve Stack") + ": " + calc::fmt::integer(s.resolvestacks),
+                            TextStyle{kBlack, 15})
+                           .keyed("caption"),
+                       slider("resolvestacks", opts, handlers::sliderAction(&S::resolvestacks))},
+                      FlexStyle{0, Align::Start, Align::Center});
+    return {wrap({std::move(enlightened)}, WrapStyle{5, 5, Align::Center}), std::move(stacks).keyed("resolvestacksrow")};
+}
+
+std::vector<Node> options(OptionGroup group, const S& s, const Env& env) {
+    if (group == OptionGroup::Talents) return talents(s, env);
+    return toggleChips(s, env, kConstellations);
+}
+
+AttackRowSpec generic(std::string_view key, std::string_view name, double S::*m, calc::engine::ResultFields3 v,
+                      std::string_view close = "%)") {
+    return {key, name, m, v, greyBars(), close};
+}
+
+std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
+    const AttackRowSpec rows[] = {
+        generic("hit1", "1-Hit Damage", &S::hit1dmgpercent, {&S::hit1dmgnc, &S::hit1dmgexp, &S::hit1dmgc}),
+        generic("hit2", "2-Hit Damage", &S::hit2dmgpercent, {&S::hit2dmgnc, &S::hit2dmgexp, &S::hit2dmgc}),
+        generic("hit3", "3-Hit Damage", &S::hit3dmgpercent, {&S::hit3dmgnc, &S::hit3dmgexp, &S::hit3dmgc}),
+        generic("hit4", "4-Hit Damage", &S::hit4dmgpercent, {&S::hit4dmgnc, &S::hit4dmgexp, &S::hit4dmgc},
+                "% × 2)"),
+        generic("hit5", "5-Hit Damage", &S::hit5dmgpercent, {&S::hit5dmgnc, &S::hit5dmgexp, &S::hit5dmgc}),
+        generic("chargedatk", "Charged Attack Damage", &S::chargedattackdmgpercent,
+                {&S::chargedatkdmgnc, &S::chargedatkdmgexp, &S::chargedatkdmgc}),
+        generic("plunge", "Plunge Damage", &S::plungedmgpercent, {&S::plungedmgnc, &S::plungedmgexp, &S::plungedmgc}),
+        generic("lplunge", "Low Plunge Damage", &S::lplungedmgpercent,
+                {&S::lplungedmgnc, &S::lplungedmgexp, &S::lplungedmgc}),
+        generic("hplunge", "High Plunge Damage", &S::hplungedmgpercent,
+                {&S::hplungedmgnc, &S::hplungedmgexp, &S::hplungedmgc}),
+    };
+    std::vector<DamageRow> hits;
+    for (const AttackRowSpec& r : rows) hits.push_back(attackRow(s, env, r));
+    DamageRow loop{"natkall", kBlack, env.tr("Normal Attack Damage") + "/" + env.tr("per loop") + ":(100%)",
+                   greyBars(), s.natkalldmgnc, s.natkalldmgexp, s.natkalldmgc};
+    return {tile(std::move(loop), std::move(hits))};
+}
+
+Shades purpleBars() { return {purple(500), purple(700), purple(900)}; }
+
+std::vector<PanelItem> skill(const S& s, const Env& env) {
+    DamageRow omen = attackRow(s, env,
+                               {"transcendence", "Transcendence: Baleful Omen", &S::transcendencedmgpercent,
+                                {&S::transcendencedmgnc, &S::transcendencedmgexp, &S::transcendencedmgc},
+                                purpleBars()});
+    omen.label += " " + calc::fmt::shortest(s.transcendenceburstbuff) + env.tr("% Per energy E-Burst DMG Bonus");
+    DamageRow co = attackRow(s, env,
+                             {"transcendenceco", "Transcendence: Baleful Omen Coordinated Atk",
+                              &S::transcendencecodmgpercent,
+                              {&S::transcendencecodmgnc, &S::transcendencecodmgexp, &S::transcendencecodmgc},
+                              purpleBars()});
+    // The panel's row spacing puts the gap of 10 between the two.
+    return {PanelItem{.row = std::move(omen)}, PanelItem{.row = std::move(co)}};
+}
+
+// "<name>:(<multiplier>%) + Resolve Bonus:(<per stack x stacks, two decimals>%)"
+DamageRow musouRow(const S& s, const Env& env, const AttackRowSpec& spec, double perStack) {
+    DamageRow r = attackRow(s, env, spec);
+    r.label += env.tr("Resolve Bonus") + ":(" + calc::fmt::fixed(perStack * s.resolvestacks, 2) + "%)";
+    return r;
+}
+
+std::vector<PanelItem> burst(const S& s, const Env& env) {
+    auto spec = [](std::string_view key, std::string_view name, double S::*m, calc::engine::ResultFields3 v) {
+        return AttackRowSpec{key, name, m, v, purpleBars(), "%) + "};
+    };
+    const AttackRowSpec body[] = {
+        spec("musoushinsetsuhit1", "1-Hit Damage", &S::musoushinsetsuhit1dmgpercent,
+             {&S::musoushinsetsuhit1dmgnc, &S::musoushinsetsuhit1dmgexp, &S::musoushinsetsuhit1dmgc}),
+        spec("musoushinsetsuhit2", "2-Hit Damage", &S::musoushinsetsuhit2dmgpercent,
+             {&S::musoushinsetsuhit2dmgnc, &S::musoushinsetsuhit2dmgexp, &S::musoushinsetsuhit2dmgc}),
+        spec("musoushinsetsuhit3", "3-Hit Damage", &S::musoushinsetsuhit3dmgpercent,
+             {&S::musoushinsetsuhit3dmgnc, &S::musoushinsetsuhit3dmgexp, &S::musoushinsetsuhit3dmgc}),
+        spec("musoushinsetsuhit4", "4-Hit Damage", &S::musoushinsetsuhit4dmgpercent,
+             {&S::musoushinsetsuhit4dmgnc, &S::musoushinsetsuhit4dmgexp, &S::musoushinsetsuhit4dmgc}),
+        spec("musoushinsetsuhit5", "5-Hit Damage", &S::musoushinsetsuhit5dmgpercent,
+             {&S::musoushinsetsuhit5dmgnc, &S::musoushinsetsuhit5dmgexp, &S::musoushinsetsuhit5dmgc}),
+        spec("musoushinsetsuchargedatk", "Charged Attack Damage", &S::musoushinsetsuchargedatkdmgpercent,
+             {&S::musoushinsetsuchargedatkdmgnc, &S::musoushinsetsuchargedatkdmgexp,
+              &S::musoushinsetsuchargedatkdmgc}),
+        spec("musoushinsetsuplunge", "Plunge Damage", &S::musoushinsetsuplungedmgpercent,
+             {&S::musoushinsetsuplungedmgnc, &S::musoushinsetsuplungedmgexp, &S::musoushinsetsuplungedmgc}),
+        spec("musoushinsetsulplunge", "Low Plunge Damage", &S::musoushinsetsulplungedmgpercent,
+             {&S::musoushinsetsulplungedmgnc, &S::musoushinsetsulplungedmgexp, &S::musoushinsetsulplungedmgc}),
+        spec("musoushinsetsuhplunge", "High Plunge Damage", &S::musoushinsetsuhplungedmgpercent,
+             {&S::musoushinsetsuhplungedmgnc, &S::musoushinsetsuhplungedmgexp, &S::musoushinsetsuhplungedmgc}),
+    };
+    std::vector<DamageRow> rows;
+    for (const AttackRowSpec& b : body) rows.push_back(musouRow(s, env, b, s.resolvepercent));
+    DamageRow head = musouRow(s, env,
+                              spec("musounohitotachi", "Musounohitotachi", &S::musounohitotachidmgpercent,
+                                   {&S::musounohitotachidmgnc, &S::musounohitotachidmgexp,
+                                    &S::musounohitotachidmgc}),
+                              s.resolveinitpercent);
+    return {tile(std::move(head), std::move(rows))};
+}
+
+std::vector<PanelItem> damageItems(DamageCard card, const S& s, const Env& env) {
+    switch (card) {
+        case DamageCard::NormalAttack: return normalAttack(s, env);
+        case DamageCard::Skill: return skill(s, env);
+        case DamageCard::Burst: return burst(s, env);
+    }
+    return {};
+}
+
+}  // namespace
+
+KitView raidenView() { return {.character = "raiden", .options = options, .damageItems = damageItems}; }
 
 }  // namespace view::kits
