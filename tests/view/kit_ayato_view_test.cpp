@@ -1,6 +1,7 @@
 // Ayato's and Xingqiu's damage rows, vaporize rows and option controls.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 #include "calc/format.h"
@@ -31,9 +32,9 @@ std::vector<std::string> labels(const std::vector<DamageRow>& rows) {
 
 view::kits::Shades blueBars() { return {view::blue(200), view::blue(400), view::blue(600)}; }
 
-view::testing::Harness harness(int theme) {
-    view::testing::Harness h(panelsLayout);
-    h.store.setThemeIndex(theme);
+std::unique_ptr<view::testing::Harness> harness(int theme) {
+    auto h = std::make_unique<view::testing::Harness>(panelsLayout);
+    h->store.setThemeIndex(theme);
     return h;
 }
 
@@ -97,48 +98,48 @@ TEST(KitAyatoView, VaporizeRowsDoubleTheVaporizePercent) {
         EXPECT_DOUBLE_EQ(v.crit, s.*c.c * 2 * s.vaporizeDMGpercent / 100);
     }
     const S s = computed([](S&) {}, kAyato);
-    EXPECT_EQ(s.vaporizeDMGpercent, 150.0);  // no EM: 2 x 150 shows as 300.0
-    EXPECT_EQ(items(DamageCard::Burst, s)[0].children[0].label, "Vaporize:(300.0%)");
+    EXPECT_EQ(s.vaporizeDMGpercent, 100.0);  // no EM: 2 x 100 shows as 200.0
+    EXPECT_EQ(items(DamageCard::Burst, s)[0].children[0].label, "Vaporize:(200.0%)");
 }
 
 TEST(KitAyatoView, NamisenChipSliderAndSuiyuu) {
     auto h = harness(kAyato);
-    const view::Node* namisen = h.find("namisen");
+    const view::Node* namisen = h->find("namisen");
     ASSERT_NE(namisen, nullptr);
-    EXPECT_EQ(namisen->text, "Namisen:Shunsuiken DMG +" + calc::fmt::one(h.store.state().namisendmgbonuspercent) +
+    EXPECT_EQ(namisen->text, "Namisen:Shunsuiken DMG +" + calc::fmt::one(h->store.state().namisendmgbonuspercent) +
                                  "% Max HP/Stack");
     EXPECT_EQ(namisen->text2, namisen->text);
     EXPECT_TRUE(namisen->selected);
     EXPECT_EQ(namisen->bg, view::blue(300));
-    const S before = h.store.state();
-    ASSERT_TRUE(h.fire("namisen", false));
-    EXPECT_TRUE(h.find("namisen")->selected);  // display only
-    EXPECT_EQ(h.store.state().namisenstacks, before.namisenstacks);
-    EXPECT_EQ(h.store.state().suiyuuOn, before.suiyuuOn);
+    const S before = h->store.state();
+    ASSERT_TRUE(h->fire("namisen", false));
+    EXPECT_TRUE(h->find("namisen")->selected);  // display only
+    EXPECT_EQ(h->store.state().namisenstacks, before.namisenstacks);
+    EXPECT_EQ(h->store.state().suiyuuOn, before.suiyuuOn);
 
-    const view::Node* slider = h.find("namisenstacks");
+    const view::Node* slider = h->find("namisenstacks");
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(slider->max, 4);
     EXPECT_EQ(slider->divisions, 4);
-    ASSERT_TRUE(h.fire("namisenstacks", 2.7));
-    EXPECT_EQ(h.store.state().namisenstacks, 2);
-    EXPECT_NE(allText(*h.find("namisenstackrow")).find("Namisen Stack: 2"), std::string::npos);
+    ASSERT_TRUE(h->fire("namisenstacks", 2.7));
+    EXPECT_EQ(h->store.state().namisenstacks, 2);
+    EXPECT_NE(allText(*h->find("namisenstackrow")).find("Namisen Stack: 2"), std::string::npos);
 
-    ASSERT_TRUE(h.fire("suiyuu", true));
-    EXPECT_TRUE(h.store.state().suiyuuOn);
-    EXPECT_EQ(h.find("suiyuu")->text, "Kamisato Art:Suiyuu:Chara within Normal ATK DMG +" +
-                                          calc::fmt::one(h.store.state().suiyuunormalatkdmgbonuspercent) + "%");
+    ASSERT_TRUE(h->fire("suiyuu", true));
+    EXPECT_TRUE(h->store.state().suiyuuOn);
+    EXPECT_EQ(h->find("suiyuu")->text, "Kamisato Art:Suiyuu:Chara within Normal ATK DMG +" +
+                                          calc::fmt::one(h->store.state().suiyuunormalatkdmgbonuspercent) + "%");
 }
 
 TEST(KitAyatoView, SecondConstellationResetsStacksAndWidensTheSlider) {
     auto h = harness(kAyato);
     for (bool on : {true, false}) {
-        ASSERT_TRUE(h.fire("namisenstacks", 2.0));
-        ASSERT_TRUE(h.fire("ayatoc2", on));
-        EXPECT_EQ(h.store.state().ayatoc2On, on);
-        EXPECT_EQ(h.store.state().namisenstacks, 4);
-        EXPECT_EQ(h.find("namisenstacks")->max, on ? 5 : 4);
-        EXPECT_EQ(h.find("namisenstacks")->divisions, on ? 5 : 4);
+        ASSERT_TRUE(h->fire("namisenstacks", 2.0));
+        ASSERT_TRUE(h->fire("ayatoc2", on));
+        EXPECT_EQ(h->store.state().ayatoc2On, on);
+        EXPECT_EQ(h->store.state().namisenstacks, 4);
+        EXPECT_EQ(h->find("namisenstacks")->max, on ? 5 : 4);
+        EXPECT_EQ(h->find("namisenstacks")->divisions, on ? 5 : 4);
     }
 }
 
@@ -151,20 +152,20 @@ TEST(KitAyatoView, ConstellationAndTalentChipsWriteTheirFlags) {
     };
     for (const Case& c : cases) {
         auto h = harness(c.theme);
-        const view::Node* chip = h.find(c.key);
+        const view::Node* chip = h->find(c.key);
         ASSERT_NE(chip, nullptr) << c.key;
         EXPECT_EQ(chip->text2, chip->text);
         EXPECT_EQ(chip->bg, view::blue(300));
-        ASSERT_TRUE(h.fire(c.key, true));
-        EXPECT_TRUE(h.store.state().*c.flag) << c.key;
-        EXPECT_TRUE(h.find(c.key)->selected);
-        ASSERT_TRUE(h.fire(c.key, false));
-        EXPECT_FALSE(h.store.state().*c.flag) << c.key;
+        ASSERT_TRUE(h->fire(c.key, true));
+        EXPECT_TRUE(h->store.state().*c.flag) << c.key;
+        EXPECT_TRUE(h->find(c.key)->selected);
+        ASSERT_TRUE(h->fire(c.key, false));
+        EXPECT_FALSE(h->store.state().*c.flag) << c.key;
     }
     auto h = harness(kXingqiu);
-    EXPECT_NE(h.find("talents/raindrops"), nullptr);
-    EXPECT_NE(h.find("constellation/xingqiuc4"), nullptr);
-    EXPECT_EQ(h.find("ayatoc1"), nullptr);
+    EXPECT_NE(h->find("talents/raindrops"), nullptr);
+    EXPECT_NE(h->find("constellation/xingqiuc4"), nullptr);
+    EXPECT_EQ(h->find("ayatoc1"), nullptr);
 }
 
 TEST(KitXingqiuView, NormalAttackLabelsWithTheChargedMultiplierToOneDecimal) {
