@@ -1,8 +1,152 @@
+// Ayato's talent and constellation options and his rows in the three damage panels.
+#include "calc/format.h"
+#include "view/handlers.h"
 #include "view/kits/kit_view.h"
 
 namespace view::kits {
+namespace {
 
-// No options or rows of its own yet.
-KitView ayatoView() { return {.character = "ayato"}; }
+const ToggleChip kConstellations[] = {
+    {"ayatoc1", "Constellation1: Shunsuiken DMG + 40% against enemies with 50%HP or less", &S::ayatoc1On},
+    {"ayatoc2", "Constellation2: Namisen Max Stack increase to 5.Max HP +50% when at least 3 Namisen Stacks",
+     &S::ayatoc2On},
+    {"ayatoc6", "Constellation6: 2 extra Shunsuiken, DMG based on 450% ATK", &S::ayatoc6On},
+};
+
+Node filterChip(std::string key, const std::string& label, bool selected, Action a) {
+    return chip(std::move(key), label,
+                ChipSpec{.selected = selected, .choice = false, .tooltip = label, .selectedColor = blue(300)},
+                std::move(a));
+}
+
+Node namisenStackRow(const S& s, const Env& env) {
+    SliderSpec opts;
+    opts.value = s.namisenstacks;
+    opts.min = 0;
+    opts.max = s.ayatoc2On ? 5 : 4;
+    opts.divisions = s.ayatoc2On ? 5 : 4;
+    opts.active = blue();
+    opts.inactive = blue(300);
+    return row({text(env.tr("Namisen Stack") + ": " + calc::fmt::integer(s.namisenstacks),
+                     TextStyle{kBlack, 15}).keyed("caption"),
+                slider("namisenstacks", opts, handlers::sliderAction(&S::namisenstacks))},
+               FlexStyle{0, Align::Center, Align::Center})
+        .keyed("namisenstackrow");
+}
+
+std::vector<Node> talents(const S& s, const Env& env) {
+    const std::string namisen = env.tr("Namisen:Shunsuiken DMG +") + calc::fmt::one(s.namisendmgbonuspercent) +
+                                env.tr("% Max HP/Stack");
+    const std::string suiyuu = env.tr("Kamisato Art:Suiyuu:Chara within Normal ATK DMG +") +
+                               calc::fmt::one(s.suiyuunormalatkdmgbonuspercent) + "%";
+    // The Namisen chip only tells the bonus per stack: always selected, tapping changes nothing.
+    return {column({filterChip("namisen", namisen, true, handlers::rebuildAction()), namisenStackRow(s, env),
+                    filterChip("suiyuu", suiyuu, s.suiyuuOn, handlers::chipAction(&S::suiyuuOn))},
+                   FlexStyle{5, Align::Start, Align::Center})};
+}
+
+std::vector<Node> constellations(const S& s, const Env& env) {
+    std::vector<Node> chips;
+    for (const ToggleChip& c : kConstellations) {
+        const std::string label = env.tr(c.label);
+        // The second constellation changes the stack range: the count goes back to 4 either way.
+        Action a = c.flag == &S::ayatoc2On
+                       ? handlers::updating([](S& st, const Value& v) { handlers::ayatoc2chiphandler(st, asBool(v)); })
+                       : handlers::chipAction(c.flag);
+        chips.push_back(filterChip(std::string(c.key), label, s.*c.flag, std::move(a)));
+    }
+    return {column(std::move(chips), FlexStyle{5, Align::Start, Align::Center})};
+}
+
+std::vector<Node> options(OptionGroup group, const S& s, const Env& env) {
+    return group == OptionGroup::Talents ? talents(s, env) : constellations(s, env);
+}
+
+Shades blueBars() { return {blue(200), blue(400), blue(600)}; }
+
+// His Hydro hits vaporize at 2 x the vaporize percentage.
+ReactionSpec vaporize() {
+    return {.name = "Vaporize", .factor = 2, .percent = &S::vaporizeDMGpercent, .labelColor = blue(),
+            .bars = blueBars()};
+}
+
+PanelItem vaporizeTile(const S& s, const Env& env, DamageRow own) {
+    DamageRow v = reactionRow(s, env, own, vaporize());
+    return tile(std::move(own), {std::move(v)});
+}
+
+std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
+    const Shades grey = greyBars();
+    const AttackRowSpec generic[] = {
+        {"hit1", "1-Hit Damage", &S::hit1dmgpercent, {&S::hit1dmgnc, &S::hit1dmgexp, &S::hit1dmgc}, grey},
+        {"hit2", "2-Hit Damage", &S::hit2dmgpercent, {&S::hit2dmgnc, &S::hit2dmgexp, &S::hit2dmgc}, grey},
+        {"hit3", "3-Hit Damage", &S::hit3dmgpercent, {&S::hit3dmgnc, &S::hit3dmgexp, &S::hit3dmgc}, grey},
+        {"hit4", "4-Hit Damage", &S::hit4dmgpercent, {&S::hit4dmgnc, &S::hit4dmgexp, &S::hit4dmgc}, grey,
+         "% × 2)"},
+        {"hit5", "5-Hit Damage", &S::hit5dmgpercent, {&S::hit5dmgnc, &S::hit5dmgexp, &S::hit5dmgc}, grey},
+        {"charged", "Charged Attack Damage", &S::chargedattackdmgpercent,
+         {&S::chargedatkdmgnc, &S::chargedatkdmgexp, &S::chargedatkdmgc}, grey},
+        {"plunge", "Plunge Damage", &S::plungedmgpercent, {&S::plungedmgnc, &S::plungedmgexp, &S::plungedmgc}, grey},
+        {"lplunge", "Low Plunge Damage", &S::lplungedmgpercent,
+         {&S::lplungedmgnc, &S::lplungedmgexp, &S::lplungedmgc}, grey},
+        {"hplunge", "High Plunge Damage", &S::hplungedmgpercent,
+         {&S::hplungedmgnc, &S::hplungedmgexp, &S::hplungedmgc}, grey},
+    };
+    std::vector<DamageRow> hits;
+    for (const AttackRowSpec& g : generic) hits.push_back(attackRow(s, env, g));
+    DamageRow loop{"natkall", kBlack, env.tr("Normal Attack Damage") + "/" + env.tr("per loop") + ":(100%)", grey,
+                   s.natkalldmgnc, s.natkalldmgexp, s.natkalldmgc};
+    return {tile(std::move(loop), std::move(hits))};
+}
+
+std::vector<PanelItem> skill(const S& s, const Env& env) {
+    const Shades bars = blueBars();
+    const AttackRowSpec hits[] = {
+        {"shunsuiken1", "Shunsuiken 1-Hit Damage", &S::shunsuikenhit1dmgpercent,
+         {&S::shunsuikenhit1dmgnc, &S::shunsuikenhit1dmgexp, &S::shunsuikenhit1dmgc}, bars},
+        {"shunsuiken2", "Shunsuiken 2-Hit Damage", &S::shunsuikenhit2dmgpercent,
+         {&S::shunsuikenhit2dmgnc, &S::shunsuikenhit2dmgexp, &S::shunsuikenhit2dmgc}, bars},
+        {"shunsuiken3", "Shunsuiken 3-Hit Damage", &S::shunsuikenhit3dmgpercent,
+         {&S::shunsuikenhit3dmgnc, &S::shunsuikenhit3dmgexp, &S::shunsuikenhit3dmgc}, bars},
+    };
+    std::vector<PanelItem> out;
+    for (const AttackRowSpec& h : hits) out.push_back(vaporizeTile(s, env, attackRow(s, env, h)));
+    if (s.ayatoc6On) {
+        // Two strikes in the label; the values are those of one.
+        DamageRow extra = attackRow(s, env, {"shunsuikenextra", "Shunsuiken Extra Damage", nullptr,
+                                             {&S::shunsuikenextradmgnc, &S::shunsuikenextradmgexp,
+                                              &S::shunsuikenextradmgc},
+                                             bars});
+        extra.label += ":(450% × 2)";
+        out.push_back(vaporizeTile(s, env, std::move(extra)));
+    }
+    out.push_back(vaporizeTile(s, env,
+                               attackRow(s, env, {"waterillusion", "WaterIllusion Damage", &S::waterillusiondmgpercent,
+                                                  {&S::waterillusiondmgnc, &S::waterillusiondmgexp,
+                                                   &S::waterillusiondmgc},
+                                                  bars})));
+    return out;
+}
+
+std::vector<PanelItem> burst(const S& s, const Env& env) {
+    return {vaporizeTile(s, env,
+                         attackRow(s, env, {"bloomwaterblade", "Bloomwater Blade DMG", &S::bloomwaterbladedmgpercent,
+                                            {&S::bloomwaterbladedmgnc, &S::bloomwaterbladedmgexp,
+                                             &S::bloomwaterbladedmgc},
+                                            blueBars()}))};
+}
+
+std::vector<PanelItem> damageItems(DamageCard card, const S& s, const Env& env) {
+    switch (card) {
+        case DamageCard::NormalAttack: return normalAttack(s, env);
+        case DamageCard::Skill: return skill(s, env);
+        case DamageCard::Burst: return burst(s, env);
+    }
+    return {};
+}
+
+}  // namespace
+
+KitView ayatoView() { return {.character = "ayato", .options = options, .damageItems = damageItems}; }
 
 }  // namespace view::kits
