@@ -123,7 +123,7 @@ TEST_F(XiaoKit, CappedCritRateLeavesOnlyTheEchoesGap) {
 }
 
 // A fresh state: talent levels 8 (hit 1 43.51, charged 191.26, skill 404.48, Bane
-// 86.1), DEF factor 190 / 390, the burst off (physical weapon attacks).
+// 86.1), no DEF ignored, the burst off (physical weapon attacks).
 TEST(XiaoGolden, FreshStatePassAndTheOptions) {
     struct Case { bool bane; int conqueror, dissolution; };
     const Case cases[] = {{false, 25, 0}, {true, 25, 0}, {true, 10, 45}};
@@ -135,7 +135,7 @@ TEST(XiaoGolden, FreshStatePassAndTheOptions) {
         recompute(s, kXiaoTheme);
         ASSERT_EQ(s.currentcharacter, "xiao");
         EXPECT_EQ(s.baneofallevilbonusdmgpercent, 86.1);
-        const double def = 190.0 / 390.0;
+        const double def = (s.level + 100.0) / ((1 - s.enemydefdebuff / 100.0) * (s.enemylv + 100.0) + s.level + 100.0);
         const double element = c.bane ? s.bonusAnemoDMGpercent : s.bonusPhysicalDMGpercent;
         const double res = c.bane ? s.enemyAnemores : s.enemyPhysicalres;
         const double exp = 1 + s.allCD / 100 * std::min(s.allCR, 100.0) / 100;

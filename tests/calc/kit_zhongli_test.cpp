@@ -124,12 +124,12 @@ TEST_F(ZhongliKit, KitResultsKeepTheirValuesWhileAnotherCharacterIsShown) {
 }
 
 // A fresh state: talent levels 8 (press 25.6, hold 128, resonance 51.2, shield 2311 +
-// 20.48 % HP, Planet Befall 769.64), DEF factor 190 / (190 + 200), no DEF ignored.
+// 20.48 % HP, Planet Befall 769.64), no DEF ignored.
 TEST(ZhongliGolden, FreshStatePass) {
     S s;
     recompute(s, kZhongliTheme);
     ASSERT_EQ(s.currentcharacter, "zhongli");
-    const double def = 190.0 / 390.0;
+    const double def = (s.level + 100.0) / ((1 - s.enemydefdebuff / 100.0) * (s.enemylv + 100.0) + s.level + 100.0);
     auto nc = [&](double mult, double share, double typeBonus) {
         const double base = s.allatk * mult / 100 + s.allHP * share / 100;
         return base * (1 + (s.bonusGeoDMGpercent + typeBonus + s.bonusDMGpercent) / 100) * def * s.enemyGeores;
