@@ -1,8 +1,122 @@
+// Zhongli's talent options and his rows in the three damage panels.
+#include "calc/format.h"
+#include "view/handlers.h"
+#include "view/home/bars.h"
 #include "view/kits/kit_view.h"
+#include "view/options/chips.h"
 
 namespace view::kits {
+namespace {
 
-// No options or rows of its own yet.
-KitView zhongliView() { return {.character = "zhongli"}; }
+using options::ChipEntry;
+using options::Press;
+
+ChipEntry talentChip(std::string key, const Env& env, std::string_view label, bool selected, Press press) {
+    const ChipColors c = talentChipColors();
+    return {.key = std::move(key), .label = env.tr(label), .selected = selected, .selectedColor = c.selected,
+            .background = c.unselected, .press = press};
+}
+
+std::vector<Node> options(OptionGroup group, const S& s, const Env& env) {
+    if (group != OptionGroup::Talents) return {};
+    const ChipColors c = talentChipColors();
+    // Both shield chips show and switch the one flag of the shield being up.
+    Node jade = options::chipNode(talentChip("jadeshield", env, "Jade Shield:Enemy All res - 20%", s.zhonglieOn,
+                                             Press::toggle(&S::zhonglieOn)));
+    Node waves = options::chipNode(talentChip("resonantwaves", env,
+                                              "Resonant Waves: When Jade Shield takes DMG + 5% Shield Strengh",
+                                              s.zhonglieOn, Press::toggle(&S::zhonglieOn)));
+    Node stacks = row({text(env.tr("Resonant Waves Stack") + ": " + calc::fmt::integer(s.resonantwavesstacks),
+                            TextStyle{kBlack, 15, 0, false, true})
+                           .keyed("resonantwavesstackscaption"),
+                       slider("resonantwavesstacks",
+                              {.value = double(s.resonantwavesstacks), .min = 1, .max = 5, .divisions = 30,
+                               .active = c.selected, .inactive = c.unselected},
+                              handlers::sliderAction(&S::resonantwavesstacks))},
+                      FlexStyle{0, Align::Start, Align::Center});
+    Node dominance = options::chipNode(talentChip(
+        "dominanceofearth", env, "Dominance of Earth: Zhongli deals bonus DMG based on Max HP", true, Press::rebuild()));
+    return {column({std::move(jade), vgap(10),
+                    wrap({std::move(waves), std::move(stacks)}, WrapStyle{5, 5, Align::Center}).keyed("resonantwavesrow"),
+                    vgap(10), std::move(dominance)})};
+}
+
+Shades yellowBars() { return {yellow(600), yellow(700), yellow(800)}; }
+
+PanelItem rowItem(DamageRow r) {
+    PanelItem item;
+    item.row = std::move(r);
+    return item;
+}
+
+std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
+    const Shades grey = greyBars();
+    const AttackRowSpec rows[] = {
+        {"hit1", "1-Hit Damage", &S::hit1dmgpercent, {&S::hit1dmgnc, &S::hit1dmgexp, &S::hit1dmgc}, grey, "% × 2)"},
+        {"hit2", "2-Hit Damage", &S::hit2dmgpercent, {&S::hit2dmgnc, &S::hit2dmgexp, &S::hit2dmgc}, grey},
+        {"hit3", "3-Hit Damage", &S::hit3dmgpercent, {&S::hit3dmgnc, &S::hit3dmgexp, &S::hit3dmgc}, grey},
+        {"hit4", "4-Hit Damage", &S::hit4dmgpercent, {&S::hit4dmgnc, &S::hit4dmgexp, &S::hit4dmgc}, grey},
+        {"hit5", "5-Hit Damage", &S::hit5dmgpercent, {&S::hit5dmgnc, &S::hit5dmgexp, &S::hit5dmgc}, grey, "% × 4)"},
+        {"hit6", "6-Hit Damage", &S::hit6dmgpercent, {&S::hit6dmgnc, &S::hit6dmgexp, &S::hit6dmgc}, grey},
+        {"chargedatk", "Charged Attack Damage", &S::chargedattackdmgpercent,
+         {&S::chargedatkdmgnc, &S::chargedatkdmgexp, &S::chargedatkdmgc}, grey, "% )"},
+        {"plunge", "Plunge Damage", &S::plungedmgpercent, {&S::plungedmgnc, &S::plungedmgexp, &S::plungedmgc}, grey},
+        {"lplunge", "Low Plunge Damage", &S::lplungedmgpercent,
+         {&S::lplungedmgnc, &S::lplungedmgexp, &S::lplungedmgc}, grey},
+        {"hplunge", "High Plunge Damage", &S::hplungedmgpercent,
+         {&S::hplungedmgnc, &S::hplungedmgexp, &S::hplungedmgc}, grey},
+    };
+    std::vector<DamageRow> children;
+    for (const AttackRowSpec& r : rows) children.push_back(attackRow(s, env, r));
+    DamageRow loop{"natkall", kBlack, env.tr("Normal Attack Damage") + "/" + env.tr("per loop") + ":(100%)", grey,
+                   s.natkalldmgnc, s.natkalldmgexp, s.natkalldmgc};
+    std::vector<PanelItem> out;
+    out.push_back(tile(std::move(loop), std::move(children)));
+    return out;
+}
+
+std::vector<PanelItem> skill(const S& s, const Env& env) {
+    const AttackRowSpec rows[] = {
+        {"stonestelepress", "Stone Stele Press DMG", &S::stonestelepressdmgpercent,
+         {&S::stonestelepressdmgnc, &S::stonestelepressdmgexp, &S::stonestelepressdmgc}, yellowBars()},
+        {"stonestelehold", "Stone Stele Hold DMG", &S::stonesteleholddmgpercent,
+         {&S::stonesteleholddmgnc, &S::stonesteleholddmgexp, &S::stonesteleholddmgc}, yellowBars()},
+        {"resonance", "Resonance DMG", &S::resonancedmgpercent,
+         {&S::resonancedmgnc, &S::resonancedmgexp, &S::resonancedmgc}, yellowBars()},
+    };
+    std::vector<PanelItem> out;
+    for (const AttackRowSpec& r : rows) out.push_back(rowItem(attackRow(s, env, r)));
+    PanelItem shield;
+    shield.kind = PanelItem::Kind::Line;
+    shield.row.key = "jadeshieldabsorption";
+    // One decimal read back in shortest form is the one-decimal text itself.
+    shield.text = env.tr("Jade Shield Absorption") + ":(" + calc::fmt::one(s.jadeshieldabsorption) + ")";
+    shield.barWidth = home::damageBarWidth(s.jadeshieldabsorption, s.dmgscale);  // on the damage scale
+    shield.barColor = grey(900);
+    out.push_back(std::move(shield));
+    return out;
+}
+
+std::vector<PanelItem> burst(const S& s, const Env& env) {
+    std::vector<PanelItem> out;
+    out.push_back(rowItem(attackRow(s, env,
+                                    {"planetbefall", "Planet Befall DMG", &S::planetbefalldmgpercent,
+                                     {&S::planetbefalldmgnc, &S::planetbefalldmgexp, &S::planetbefalldmgc},
+                                     yellowBars()})));
+    return out;
+}
+
+std::vector<PanelItem> damageItems(DamageCard card, const S& s, const Env& env) {
+    switch (card) {
+        case DamageCard::NormalAttack: return normalAttack(s, env);
+        case DamageCard::Skill: return skill(s, env);
+        case DamageCard::Burst: return burst(s, env);
+    }
+    return {};
+}
+
+}  // namespace
+
+KitView zhongliView() { return {.character = "zhongli", .options = options, .damageItems = damageItems}; }
 
 }  // namespace view::kits
