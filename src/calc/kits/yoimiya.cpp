@@ -77,7 +77,7 @@ Triple teikaHit(const S& s, double plainMultiplier) {
 void afterAttacks(S& s) {
     for (const TeikaHit& h : kTeika) store(s, h.out, teikaHit(s, s.*h.plain));
     // One loop of her normal attack lands hits 1 and 4 twice.
-    auto loop = [&](double ResultFields3::*kind) {
+    auto loop = [&](double S::* ResultFields3::*kind) {
         auto v = [&](int i) { return s.*(kTeika[i].out.*kind); };
         return 2 * v(0) + v(1) + v(2) + 2 * v(3) + v(4);
     };

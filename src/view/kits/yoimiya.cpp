@@ -64,7 +64,7 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
 
     std::vector<PanelItem> out;
     out.push_back(tile(attackRow(s, env,
-                                 {"caim", "Charged Aim Shoot Damage", &S::yoimiyacaimdmgpercent,
+                                 {"yoimiyacaim", "Charged Aim Shoot Damage", &S::yoimiyacaimdmgpercent,
                                   {&S::yoimiyacaimdmgnc, &S::yoimiyacaimdmgexp, &S::yoimiyacaimdmgc}, red200()}),
                        std::move(hits)));
     PanelItem spacer;
