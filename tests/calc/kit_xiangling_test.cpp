@@ -57,6 +57,9 @@ TEST_F(XianglingKit, TalentRowsAtTheirLevels) {
 }
 
 TEST_F(XianglingKit, GoldenPassOfEveryAttack) {
+    ASSERT_GT(s.allatk, 0);
+    ASSERT_GT(s.allCD, 0);
+    ASSERT_GT(s.enemyPyrores, 0);
     const double pyro = s.bonusPyroDMGpercent, all = s.bonusDMGpercent;
     triple({s.guobaattackdmgnc, s.guobaattackdmgexp, s.guobaattackdmgc}, 178.05,
            pyro + s.bonusSkillDMGpercent + all);

@@ -61,6 +61,9 @@ TEST_F(YoimiyaKit, TalentRowsAtTheirLevels) {
 }
 
 TEST_F(YoimiyaKit, GoldenPassOfEveryAttack) {
+    ASSERT_GT(s.allatk, 0);
+    ASSERT_GT(s.allCD, 0);
+    ASSERT_GT(s.enemyPyrores, 0);
     const double atk = s.allatk, pyro = s.bonusPyroDMGpercent, all = s.bonusDMGpercent;
     const double charged = (1 + (pyro + s.bonusChargedATKDMGpercent + all) / 100);
     const double normal = (1 + (pyro + s.bonusNormalATKDMGpercent + all) / 100);
