@@ -1,8 +1,115 @@
+// Xiangling's option chips and her rows in the three damage panels.
 #include "view/kits/kit_view.h"
 
 namespace view::kits {
+namespace {
 
-// No options or rows of its own yet.
-KitView xianglingView() { return {.character = "xiangling"}; }
+const ToggleChip kTalents[] = {
+    {"superhot", "Beware,It's Super Hot:Picking up a chili pepper ATK + 10% for 10s", &S::superhotOn},
+};
+const ToggleChip kConstellations[] = {
+    {"xianglingc1", "Constellation1: Enemies hit by Guoba Attack Pyro RES - 15% for 6s", &S::xianglingc1On},
+    {"xianglingc2", "Constellation2: Last Normal Attack applies 75% ATK AoE Pyro DMG", &S::xianglingc2On},
+    {"xianglingc6", "Constellation6:For the duration of Pyronado all member + 15% Pyro DMG Bonus",
+     &S::xianglingc6On},
+};
+
+std::vector<Node> options(OptionGroup group, const S& s, const Env& env) {
+    const ChipColors colors{.selected = red(300)};  // unselected: the toolkit's default
+    if (group == OptionGroup::Talents) return toggleChips(s, env, kTalents, colors);
+    // The constellation chips stand one under the other.
+    std::vector<Node> rows;
+    for (std::size_t i = 0; i < std::size(kConstellations); ++i) {
+        if (i > 0) rows.push_back(vgap(10).keyed(std::string(kConstellations[i].key) + "-gap"));
+        std::vector<Node> one = toggleChips(s, env, std::span(kConstellations).subspan(i, 1), colors);
+        rows.insert(rows.end(), std::make_move_iterator(one.begin()), std::make_move_iterator(one.end()));
+    }
+    return {column(std::move(rows)).keyed("xianglingconstellations")};
+}
+
+Shades redBars() { return {red(500), red(700), red(900)}; }
+
+ReactionSpec vaporize() {
+    return {.name = "Vaporize", .factor = 1.5, .percent = &S::vaporizeDMGpercent, .bars = redBars()};
+}
+
+std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
+    const Shades grey = greyBars();
+    const AttackRowSpec generic[] = {
+        {"hit1", "1-Hit Damage", &S::hit1dmgpercent, {&S::hit1dmgnc, &S::hit1dmgexp, &S::hit1dmgc}, grey},
+        {"hit2", "2-Hit Damage", &S::hit2dmgpercent, {&S::hit2dmgnc, &S::hit2dmgexp, &S::hit2dmgc}, grey},
+        {"hit3", "3-Hit Damage", &S::hit3dmgpercent, {&S::hit3dmgnc, &S::hit3dmgexp, &S::hit3dmgc}, grey, "% × 2)"},
+        {"hit4", "4-Hit Damage", &S::hit4dmgpercent, {&S::hit4dmgnc, &S::hit4dmgexp, &S::hit4dmgc}, grey, "% × 4)"},
+        {"hit5", "5-Hit Damage", &S::hit5dmgpercent, {&S::hit5dmgnc, &S::hit5dmgexp, &S::hit5dmgc}, grey},
+        {"charged", "Charged Attack Damage", &S::chargedattackdmgpercent,
+         {&S::chargedatkdmgnc, &S::chargedatkdmgexp, &S::chargedatkdmgc}, grey, "% × 3)"},
+        {"plunge", "Plunge Damage", &S::plungedmgpercent, {&S::plungedmgnc, &S::plungedmgexp, &S::plungedmgc}, grey},
+        {"lplunge", "Low Plunge Damage", &S::lplungedmgpercent,
+         {&S::lplungedmgnc, &S::lplungedmgexp, &S::lplungedmgc}, grey},
+        {"hplunge", "High Plunge Damage", &S::hplungedmgpercent,
+         {&S::hplungedmgnc, &S::hplungedmgexp, &S::hplungedmgc}, grey},
+    };
+    std::vector<DamageRow> children;
+    for (const AttackRowSpec& g : generic) children.push_back(attackRow(s, env, g));
+    if (s.xianglingc2On) {
+        DamageRow oil{"oilmeetsfire", kBlack, env.tr("Oil Meets Fire Damage") + ":(75%)", redBars(),
+                      s.oilmeetsfiredmgnc, s.oilmeetsfiredmgexp, s.oilmeetsfiredmgc};
+        DamageRow oilVaporize = reactionRow(s, env, oil, vaporize());
+        children.push_back(std::move(oil));
+        children.push_back(std::move(oilVaporize));
+    }
+    DamageRow title{"natkall", kBlack, env.tr("Normal Attack Damage") + "/" + env.tr("per loop") + ":(100%)",
+                    grey, s.natkalldmgnc, s.natkalldmgexp, s.natkalldmgc};
+    std::vector<PanelItem> out;
+    out.push_back(tile(std::move(title), std::move(children)));
+    return out;
+}
+
+std::vector<PanelItem> skill(const S& s, const Env& env) {
+    DamageRow guoba = attackRow(s, env,
+                                {"guoba", "Guoba Attack Damage", &S::guobaattackdmgpercent,
+                                 {&S::guobaattackdmgnc, &S::guobaattackdmgexp, &S::guobaattackdmgc}, redBars()});
+    DamageRow v = reactionRow(s, env, guoba, vaporize());
+    std::vector<PanelItem> out;
+    out.push_back(tile(std::move(guoba), {std::move(v)}));
+    return out;
+}
+
+std::vector<PanelItem> burst(const S& s, const Env& env) {
+    const AttackRowSpec swings[] = {
+        {"pyronadoswing1", "Pyronado 1hit Swing Damage", &S::pyronado1hitswingdmgpercent,
+         {&S::pyronado1hitswingdmgnc, &S::pyronado1hitswingdmgexp, &S::pyronado1hitswingdmgc}, redBars()},
+        {"pyronadoswing2", "Pyronado 2hit Swing Damage", &S::pyronado2hitswingdmgpercent,
+         {&S::pyronado2hitswingdmgnc, &S::pyronado2hitswingdmgexp, &S::pyronado2hitswingdmgc}, redBars()},
+        {"pyronadoswing3", "Pyronado 3hit Swing Damage", &S::pyronado3hitswingdmgpercent,
+         {&S::pyronado3hitswingdmgnc, &S::pyronado3hitswingdmgexp, &S::pyronado3hitswingdmgc}, redBars()},
+    };
+    DamageRow pyronado = attackRow(s, env,
+                                   {"pyronado", "Pyronado Damage", &S::pyronadodmgpercent,
+                                    {&S::pyronadodmgnc, &S::pyronadodmgexp, &S::pyronadodmgc}, redBars()});
+    std::vector<DamageRow> children = {reactionRow(s, env, pyronado, vaporize())};
+    for (const AttackRowSpec& sw : swings) {
+        DamageRow own = attackRow(s, env, sw);
+        DamageRow v = reactionRow(s, env, own, vaporize());
+        children.push_back(std::move(own));
+        children.push_back(std::move(v));
+    }
+    std::vector<PanelItem> out;
+    out.push_back(tile(std::move(pyronado), std::move(children)));
+    return out;
+}
+
+std::vector<PanelItem> damageItems(DamageCard card, const S& s, const Env& env) {
+    switch (card) {
+        case DamageCard::NormalAttack: return normalAttack(s, env);
+        case DamageCard::Skill: return skill(s, env);
+        case DamageCard::Burst: return burst(s, env);
+    }
+    return {};
+}
+
+}  // namespace
+
+KitView xianglingView() { return {.character = "xiangling", .options = options, .damageItems = damageItems}; }
 
 }  // namespace view::kits
