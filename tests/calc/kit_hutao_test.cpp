@@ -34,7 +34,10 @@ TEST_F(HutaoGolden, StatsTheDamageReads) {
     EXPECT_EQ(s.enemyPhysicalres, 0.9);
     EXPECT_EQ(s.enemyPyrores, 0.9);
     EXPECT_DOUBLE_EQ(calc::engine::enemydeffactor(s), 0.5);
-    EXPECT_GT(s.allatk, 0);
+    near(s.allatk, 1398.6776);
+    near(s.allHP, 21245.2);
+    near(s.allCR, 45);
+    near(s.allCD, 201.3);
     EXPECT_EQ(s.burstCR, 0.0);
 }
 
@@ -53,6 +56,7 @@ TEST_F(HutaoGolden, PhysicalWeaponAttacksAtLevelEight) {
     triple(s.hutaolplungedmgnc, s.hutaolplungedmgexp, s.hutaolplungedmgc, atk * 206.62 / 100, plunge);
     triple(s.hutaohplungedmgnc, s.hutaohplungedmgexp, s.hutaohplungedmgc, atk * 258.08 / 100, plunge);
     EXPECT_EQ(s.hit6dmgpercent, 135.78);  // loaded for the generic attacks only
+    near(s.hutaohit1dmgnc, 466.137283752);  // the whole pass, pinned
 }
 
 TEST_F(HutaoGolden, SkillAndBurstAreAlwaysPyro) {

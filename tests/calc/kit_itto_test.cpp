@@ -31,6 +31,8 @@ TEST_F(IttoGolden, EveryAttackAtLevelEight) {
     ASSERT_EQ(s.currentcharacter, "itto");
     ASSERT_EQ(s.weapon, "redhorn");
     EXPECT_DOUBLE_EQ(engine::enemydeffactor(s), 0.5);
+    near(s.allatk, 1300.55);
+    near(s.alldef, 1082.88);
     const double atk = s.allatk, red = s.alldef * 40 / 100;
     const Factors normal = factors(s.bonusNormalATKDMGpercent, s.allCD);
     const Factors charged = factors(s.bonusChargedATKDMGpercent, s.allCD);
@@ -52,6 +54,8 @@ TEST_F(IttoGolden, EveryAttackAtLevelEight) {
            atk * 491.52 / 100,
            {1 + (s.bonusGeoDMGpercent + s.bonusSkillDMGpercent + s.bonusDMGpercent) / 100, 0.5, 0.9, s.allCD,
             s.allCR});
+    near(s.ittohit1dmgnc, 987.51908925);  // the whole pass, pinned
+    near(s.aratakikesagirifinalslashdmgc, 6158.68895773);
 }
 
 // Hand-set stats: ATK 2000, DEF 2000, CD 150, CR 60, DEF factor 0.5; Geo +40,
