@@ -19,8 +19,10 @@ void near(double actual, double expected) {
     EXPECT_NEAR(actual, expected, 1e-9 * std::fabs(expected) + 1e-12);
 }
 
-// Fresh state: levels 80 against 80 (DEF factor 0.5), enemy type 1 (Hydro RES 0.9),
-// talents 8/8/8; the totals are the stat stages'.
+// Fresh state: Tartaglia 80 with Polar Star 80 r1 (his default weapon), levels 80
+// against 80 (DEF factor 0.5), enemy type 1 (Hydro RES 0.9), talents 8/8/8. Bonuses by
+// hand: Hydro 21.6 (level 80), skill and burst + 12 (polar star r1), nothing else; ATK,
+// CR and CD are the stat stages' (tested there).
 class TartagliaGolden : public ::testing::Test {
 protected:
     void SetUp() override { recompute(s, kTartagliaTheme); }
@@ -36,6 +38,12 @@ protected:
 
 TEST_F(TartagliaGolden, TalentRowsAtLevelEight) {
     ASSERT_EQ(s.currentcharacter, "tartaglia");
+    near(s.bonusHydroDMGpercent, 21.6);
+    near(s.bonusSkillDMGpercent, 12);
+    near(s.bonusBurstDMGpercent, 12);
+    EXPECT_EQ(s.bonusNormalATKDMGpercent, 0.0);
+    EXPECT_EQ(s.bonusChargedATKDMGpercent, 0.0);
+    EXPECT_EQ(s.bonusDMGpercent, 0.0);
     EXPECT_EQ(s.hit1dmgpercent, 70.56);
     EXPECT_EQ(s.hit6dmgpercent, 124.36);
     EXPECT_EQ(s.plungedmgpercent, 109.28);

@@ -19,21 +19,41 @@ void near(double actual, double expected) {
     EXPECT_NEAR(actual, expected, 1e-9 * std::fabs(expected) + 1e-12);
 }
 
-// Fresh state: character and enemy level 80 (DEF factor 180 / 360 = 0.5), enemy type 1
-// (Hydro RES 10 %: 0.9), talents 8/8/8. The totals come from the stat stages; the kit
-// multiplies them by the level-8 entries of its table.
+// Fresh state: Yelan 80 with Aqua Simulacra 80 r1 (her default weapon), two blizzard
+// pieces, talents 8/8/8, enemy type 1 at level 80. By hand from the tables:
+//   HP   = 12749 (level 80) x (1 + 16 % aqua + 6 % Turn Control, one type) + 4780 (flower)
+//   ATK  = (215 + 475) base x (1 + 46.6 % sands) + 311 (plume)
+//   CR   = 19.4 (level 80) + 20 + 20 (blizzard 4-piece, frozen);  CD = 50 + 80.4 (aqua) + 62.2
+//   all DMG + 20 (aqua r1); no Hydro, charged, skill or burst bonus
+//   DEF 180 / 360 = 0.5; Hydro RES 10 %: 0.9
+constexpr double kHp = 12749 * (1 + 16.0 / 100 + 6.0 / 100) + 4780;  // 20333.78
+constexpr double kAtk = 690 * (1 + 46.6 / 100) + 311;                // 1322.54
+constexpr double kPlain = 1.2 * 0.5 * 0.9;                           // bonus x DEF x RES
+constexpr double kCrit = 1 + 192.6 / 100;                             // 2.926
+constexpr double kExp = 1 + 1.926 * 0.594;                            // 2.144044
+
 class YelanGolden : public ::testing::Test {
 protected:
     void SetUp() override { recompute(s, kYelanTheme); }
-    // base x (1 + bonus / 100) x 0.5 x 0.9, then x (1 + CD/100) and x the expectation.
-    void triple(double nc, double exp, double c, double base, double typeBonus) {
-        const double plain = base * (1 + (s.bonusHydroDMGpercent + typeBonus + s.bonusDMGpercent) / 100) * 0.5 * 0.9;
-        near(nc, plain);
-        near(c, plain * (1 + s.allCD / 100));
-        near(exp, plain * (1 + s.allCD / 100 * std::min(s.allCR, 100.0) / 100));
+    void triple(double nc, double exp, double c, double base) {
+        near(nc, base * kPlain);
+        near(c, base * kPlain * kCrit);
+        near(exp, base * kPlain * kExp);
     }
     S s;
 };
+
+TEST_F(YelanGolden, StatsTheKitReads) {
+    near(s.allHP, kHp);
+    near(s.allatk, kAtk);
+    near(s.allCR, 59.4);
+    near(s.allCD, 192.6);
+    near(s.bonusDMGpercent, 20);
+    EXPECT_EQ(s.bonusHydroDMGpercent, 0.0);
+    EXPECT_EQ(s.bonusChargedATKDMGpercent, 0.0);
+    EXPECT_EQ(s.bonusSkillDMGpercent, 0.0);
+    EXPECT_EQ(s.bonusBurstDMGpercent, 0.0);
+}
 
 TEST_F(YelanGolden, TalentRowsAtLevelEight) {
     ASSERT_EQ(s.currentcharacter, "yelan");
@@ -56,21 +76,17 @@ TEST_F(YelanGolden, TalentRowsAtLevelEight) {
 }
 
 TEST_F(YelanGolden, SevenHydroAttacks) {
-    triple(s.yelancaimdmgnc, s.yelancaimdmgexp, s.yelancaimdmgc, s.allatk * 198.4 / 100, s.bonusChargedATKDMGpercent);
-    triple(s.breakthroughbarbdmgnc, s.breakthroughbarbdmgexp, s.breakthroughbarbdmgc, s.allHP * 18.52 / 100,
-           s.bonusChargedATKDMGpercent);
+    triple(s.yelancaimdmgnc, s.yelancaimdmgexp, s.yelancaimdmgc, kAtk * 198.4 / 100);
+    triple(s.breakthroughbarbdmgnc, s.breakthroughbarbdmgexp, s.breakthroughbarbdmgc, kHp * 18.52 / 100);
     // 18.52 / 100 x 1.56 = 0.288912 of HP
-    triple(s.spbreakthroughbarbdmgnc, s.spbreakthroughbarbdmgexp, s.spbreakthroughbarbdmgc, s.allHP * 0.288912,
-           s.bonusChargedATKDMGpercent);
-    triple(s.lingeringlifelinedmgnc, s.lingeringlifelinedmgexp, s.lingeringlifelinedmgc, s.allHP * 36.18 / 100,
-           s.bonusSkillDMGpercent);
-    triple(s.depthclariondicedmgnc, s.depthclariondicedmgexp, s.depthclariondicedmgc, s.allHP * 11.69 / 100,
-           s.bonusBurstDMGpercent);
-    triple(s.exquisitethrowdmgnc, s.exquisitethrowdmgexp, s.exquisitethrowdmgc, s.allHP * 7.8 / 100,
-           s.bonusBurstDMGpercent);
+    triple(s.spbreakthroughbarbdmgnc, s.spbreakthroughbarbdmgexp, s.spbreakthroughbarbdmgc, kHp * 0.288912);
+    triple(s.lingeringlifelinedmgnc, s.lingeringlifelinedmgexp, s.lingeringlifelinedmgc, kHp * 36.18 / 100);
+    triple(s.depthclariondicedmgnc, s.depthclariondicedmgexp, s.depthclariondicedmgc, kHp * 11.69 / 100);
+    triple(s.exquisitethrowdmgnc, s.exquisitethrowdmgexp, s.exquisitethrowdmgc, kHp * 7.8 / 100);
     triple(s.addtionalexquisitethrowdmgnc, s.addtionalexquisitethrowdmgexp, s.addtionalexquisitethrowdmgc,
-           s.allHP * 0.14, s.bonusBurstDMGpercent);
-    EXPECT_GT(s.breakthroughbarbdmgnc, 0.0);
+           kHp * 0.14);
+    // 20333.78 x 18.52 % x 0.54 = 2033.54...
+    near(s.breakthroughbarbdmgnc, 20333.78 * 0.1852 * 0.54);
 }
 
 TEST_F(YelanGolden, SpecialBarbIs156PercentOfTheBarb) {
