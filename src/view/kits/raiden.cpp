@@ -85,41 +85,41 @@ std::vector<PanelItem> skill(const S& s, const Env& env) {
 }
 
 // "<name>:(<multiplier>%) + Resolve Bonus:(<per stack x stacks, two decimals>%)"
-DamageRow musouRow(const S& s, const Env& env, const AttackRowSpec& spec, double perStack) {
-    DamageRow r = attackRow(s, env, spec);
+DamageRow musouRow(const S& s, const Env& env, const AttackRowSpec& attack, double perStack) {
+    DamageRow r = attackRow(s, env, attack);
     r.label += env.tr("Resolve Bonus") + ":(" + calc::fmt::fixed(perStack * s.resolvestacks, 2) + "%)";
     return r;
 }
 
 std::vector<PanelItem> burst(const S& s, const Env& env) {
-    auto spec = [](std::string_view key, std::string_view name, double S::*m, calc::engine::ResultFields3 v) {
+    auto attack = [](std::string_view key, std::string_view name, double S::*m, calc::engine::ResultFields3 v) {
         return AttackRowSpec{key, name, m, v, purpleBars(), "%) + "};
     };
     const AttackRowSpec body[] = {
-        spec("musoushinsetsuhit1", "1-Hit Damage", &S::musoushinsetsuhit1dmgpercent,
+        attack("musoushinsetsuhit1", "1-Hit Damage", &S::musoushinsetsuhit1dmgpercent,
              {&S::musoushinsetsuhit1dmgnc, &S::musoushinsetsuhit1dmgexp, &S::musoushinsetsuhit1dmgc}),
-        spec("musoushinsetsuhit2", "2-Hit Damage", &S::musoushinsetsuhit2dmgpercent,
+        attack("musoushinsetsuhit2", "2-Hit Damage", &S::musoushinsetsuhit2dmgpercent,
              {&S::musoushinsetsuhit2dmgnc, &S::musoushinsetsuhit2dmgexp, &S::musoushinsetsuhit2dmgc}),
-        spec("musoushinsetsuhit3", "3-Hit Damage", &S::musoushinsetsuhit3dmgpercent,
+        attack("musoushinsetsuhit3", "3-Hit Damage", &S::musoushinsetsuhit3dmgpercent,
              {&S::musoushinsetsuhit3dmgnc, &S::musoushinsetsuhit3dmgexp, &S::musoushinsetsuhit3dmgc}),
-        spec("musoushinsetsuhit4", "4-Hit Damage", &S::musoushinsetsuhit4dmgpercent,
+        attack("musoushinsetsuhit4", "4-Hit Damage", &S::musoushinsetsuhit4dmgpercent,
              {&S::musoushinsetsuhit4dmgnc, &S::musoushinsetsuhit4dmgexp, &S::musoushinsetsuhit4dmgc}),
-        spec("musoushinsetsuhit5", "5-Hit Damage", &S::musoushinsetsuhit5dmgpercent,
+        attack("musoushinsetsuhit5", "5-Hit Damage", &S::musoushinsetsuhit5dmgpercent,
              {&S::musoushinsetsuhit5dmgnc, &S::musoushinsetsuhit5dmgexp, &S::musoushinsetsuhit5dmgc}),
-        spec("musoushinsetsuchargedatk", "Charged Attack Damage", &S::musoushinsetsuchargedatkdmgpercent,
+        attack("musoushinsetsuchargedatk", "Charged Attack Damage", &S::musoushinsetsuchargedatkdmgpercent,
              {&S::musoushinsetsuchargedatkdmgnc, &S::musoushinsetsuchargedatkdmgexp,
               &S::musoushinsetsuchargedatkdmgc}),
-        spec("musoushinsetsuplunge", "Plunge Damage", &S::musoushinsetsuplungedmgpercent,
+        attack("musoushinsetsuplunge", "Plunge Damage", &S::musoushinsetsuplungedmgpercent,
              {&S::musoushinsetsuplungedmgnc, &S::musoushinsetsuplungedmgexp, &S::musoushinsetsuplungedmgc}),
-        spec("musoushinsetsulplunge", "Low Plunge Damage", &S::musoushinsetsulplungedmgpercent,
+        attack("musoushinsetsulplunge", "Low Plunge Damage", &S::musoushinsetsulplungedmgpercent,
              {&S::musoushinsetsulplungedmgnc, &S::musoushinsetsulplungedmgexp, &S::musoushinsetsulplungedmgc}),
-        spec("musoushinsetsuhplunge", "High Plunge Damage", &S::musoushinsetsuhplungedmgpercent,
+        attack("musoushinsetsuhplunge", "High Plunge Damage", &S::musoushinsetsuhplungedmgpercent,
              {&S::musoushinsetsuhplungedmgnc, &S::musoushinsetsuhplungedmgexp, &S::musoushinsetsuhplungedmgc}),
     };
     std::vector<DamageRow> rows;
     for (const AttackRowSpec& b : body) rows.push_back(musouRow(s, env, b, s.resolvepercent));
     DamageRow head = musouRow(s, env,
-                              spec("musounohitotachi", "Musounohitotachi", &S::musounohitotachidmgpercent,
+                              attack("musounohitotachi", "Musounohitotachi", &S::musounohitotachidmgpercent,
                                    {&S::musounohitotachidmgnc, &S::musounohitotachidmgexp,
                                     &S::musounohitotachidmgc}),
                               s.resolveinitpercent);

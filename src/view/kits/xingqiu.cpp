@@ -25,8 +25,8 @@ std::vector<Node> options(OptionGroup group, const S& s, const Env& env) {
 
 Shades blueBars() { return {blue(200), blue(400), blue(600)}; }
 
-PanelItem vaporizeTile(const S& s, const Env& env, const AttackRowSpec& spec) {
-    DamageRow own = attackRow(s, env, spec);
+PanelItem vaporizeTile(const S& s, const Env& env, const AttackRowSpec& attack) {
+    DamageRow own = attackRow(s, env, attack);
     DamageRow v = reactionRow(s, env, own,
                               {.name = "Vaporize", .factor = 2, .percent = &S::vaporizeDMGpercent,
                                .labelColor = blue(), .bars = blueBars()});

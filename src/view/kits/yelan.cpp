@@ -83,8 +83,8 @@ PanelItem vaporizeTile(DamageRow own, const S& s, const Env& env, std::vector<Da
     before.push_back(reactionRow(s, env, own, vaporize()));
     return tile(std::move(own), std::move(before));
 }
-PanelItem vaporizeTile(const S& s, const Env& env, const AttackRowSpec& spec) {
-    return vaporizeTile(attackRow(s, env, spec), s, env);
+PanelItem vaporizeTile(const S& s, const Env& env, const AttackRowSpec& attack) {
+    return vaporizeTile(attackRow(s, env, attack), s, env);
 }
 
 PanelItem specialBarbTile(const S& s, const Env& env) {
