@@ -121,7 +121,8 @@ TEST_F(GenericAttacks, SixthHitZeroForACharacterWithoutOne) {
     EXPECT_EQ(s.hit6dmgnc, 0.0);
     EXPECT_EQ(s.hit6dmgexp, 0.0);
     EXPECT_EQ(s.hit6dmgc, 0.0);
-    EXPECT_DOUBLE_EQ(s.hit5dmgnc, nc(10));
+    // Her own talent row replaces the hand-set 100 % of the fifth hit.
+    EXPECT_DOUBLE_EQ(s.hit5dmgnc, nc(10) * s.hit5dmgpercent / 100);
 }
 
 struct ComboCase {
