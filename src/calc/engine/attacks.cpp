@@ -18,7 +18,7 @@ constexpr unsigned kChargedFlats = kRedhorn | kZhongliHp;
 
 Attack hit(double S::*multiplier, ResultFields3 out) {
     return {.multiplier = multiplier, .out = out, .typeBonus = &S::bonusNormalATKDMGpercent,
-            .flats = kNormalFlats, .order = Order::PerKind};
+            .flats = kNormalFlats, .order = Order::PerKind, .flatOrder = FlatOrder::Generic};
 }
 
 // Hits 1 to 5 and the charged, aimed and plunging attacks; the sixth hit is apart.
@@ -30,24 +30,24 @@ const Attack kGeneric[] = {
     hit(&S::hit5dmgpercent, {&S::hit5dmgnc, &S::hit5dmgexp, &S::hit5dmgc}),
     {.multiplier = &S::chargedattackdmgpercent,
      .out = {&S::chargedatkdmgnc, &S::chargedatkdmgexp, &S::chargedatkdmgc},
-     .typeBonus = &S::bonusChargedATKDMGpercent, .flats = kChargedFlats, .order = Order::PerKind},
+     .typeBonus = &S::bonusChargedATKDMGpercent, .flats = kChargedFlats, .order = Order::PerKind, .flatOrder = FlatOrder::Generic},
     {.multiplier = &S::chargedattackspinningdmgpercent,
      .out = {&S::chargedattackspinningdmgnc, &S::chargedattackspinningdmgexp,
              &S::chargedattackspinningdmgc},
-     .typeBonus = &S::bonusChargedATKDMGpercent, .flats = kChargedFlats, .order = Order::PerKind},
+     .typeBonus = &S::bonusChargedATKDMGpercent, .flats = kChargedFlats, .order = Order::PerKind, .flatOrder = FlatOrder::Generic},
     {.multiplier = &S::chargedattackfinaldmgpercent,
      .out = {&S::chargedattackfinaldmgnc, &S::chargedattackfinaldmgexp, &S::chargedattackfinaldmgc},
-     .typeBonus = &S::bonusChargedATKDMGpercent, .flats = kChargedFlats, .order = Order::PerKind},
+     .typeBonus = &S::bonusChargedATKDMGpercent, .flats = kChargedFlats, .order = Order::PerKind, .flatOrder = FlatOrder::Generic},
     {.multiplier = &S::aimdmgpercent, .out = {&S::aimdmgnc, &S::aimdmgexp, &S::aimdmgc},
-     .typeBonus = &S::bonusChargedATKDMGpercent, .order = Order::PerKind},
+     .typeBonus = &S::bonusChargedATKDMGpercent, .order = Order::PerKind, .flatOrder = FlatOrder::Generic},
     {.multiplier = &S::plungedmgpercent, .out = {&S::plungedmgnc, &S::plungedmgexp, &S::plungedmgc},
-     .typeBonus = &S::bonusPlungeATKDMGpercent, .flats = kZhongliHp, .order = Order::PerKind},
+     .typeBonus = &S::bonusPlungeATKDMGpercent, .flats = kZhongliHp, .order = Order::PerKind, .flatOrder = FlatOrder::Generic},
     {.multiplier = &S::lplungedmgpercent,
      .out = {&S::lplungedmgnc, &S::lplungedmgexp, &S::lplungedmgc},
-     .typeBonus = &S::bonusPlungeATKDMGpercent, .flats = kZhongliHp, .order = Order::PerKind},
+     .typeBonus = &S::bonusPlungeATKDMGpercent, .flats = kZhongliHp, .order = Order::PerKind, .flatOrder = FlatOrder::Generic},
     {.multiplier = &S::hplungedmgpercent,
      .out = {&S::hplungedmgnc, &S::hplungedmgexp, &S::hplungedmgc},
-     .typeBonus = &S::bonusPlungeATKDMGpercent, .flats = kZhongliHp, .order = Order::PerKind},
+     .typeBonus = &S::bonusPlungeATKDMGpercent, .flats = kZhongliHp, .order = Order::PerKind, .flatOrder = FlatOrder::Generic},
 };
 const Attack kHit6 = hit(&S::hit6dmgpercent, {&S::hit6dmgnc, &S::hit6dmgexp, &S::hit6dmgc});
 

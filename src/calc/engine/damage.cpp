@@ -68,25 +68,43 @@ double scalingStat(const MyHomePageState& s, Scaling stat) {
     return 0.0;
 }
 
-Triple flatdmg(const MyHomePageState& s, unsigned flats) {
-    double same = 0.0;  // added to all three kinds
-    Triple t;
-    if ((flats & kQuill) && (s.shenheepressOn || s.shenheeholdOn))
-        same += s.shenheatk * s.shenheemap.value(s.shenheelv, 0.0) / 100.0;
-    if ((flats & kYunJin) && s.yunjinqOn)
-        same += s.yunjindef *
-                (s.yunjinqmap.value(s.yunjinqlv, 0.0) + s.yunjinpartymap.value(s.yunjinpartynum, 0.0)) /
-                100.0;
-    if ((flats & kRedhorn) && s.weapon == "redhorn")
-        same += s.alldef * (10.0 * s.weaponref + 30.0) / 100.0;
-    if ((flats & kZhongliHp) && s.currentcharacter == "zhongli") same += s.allHP * 1.39 / 100.0;
-    t.nc = t.exp = t.c = same;
-    if ((flats & kEchoes) && s.echo4pOn) {
-        t.c += s.allatk * 70.0 / 100.0;
-        t.exp += s.allatk * 35.28 / 100.0;
+Triple baseDamage(const MyHomePageState& s, double scaled, unsigned flats, FlatOrder order) {
+    Triple t{scaled, scaled, scaled};
+    auto all = [&](double v) {
+        t.nc += v;
+        t.exp += v;
+        t.c += v;
+    };
+    auto quill = [&] {
+        if ((flats & kQuill) && (s.shenheepressOn || s.shenheeholdOn))
+            all(s.shenheatk * s.shenheemap.value(s.shenheelv, 0.0) / 100.0);
+    };
+    auto yunjin = [&] {
+        if ((flats & kYunJin) && s.yunjinqOn)
+            all(s.yunjindef *
+                (s.yunjinqmap.value(s.yunjinqlv, 0.0) + s.yunjinpartymap.value(s.yunjinpartynum, 0.0)) / 100.0);
+    };
+    auto echoes = [&] {
+        if ((flats & kEchoes) && s.echo4pOn) {
+            t.c += s.allatk * 70.0 / 100.0;
+            t.exp += s.allatk * 35.28 / 100.0;
+        }
+    };
+    auto redhorn = [&] {
+        if ((flats & kRedhorn) && s.weapon == "redhorn") all(s.alldef * (10.0 * s.weaponref + 30.0) / 100.0);
+    };
+    auto zhongli = [&] {
+        if ((flats & kZhongliHp) && s.currentcharacter == "zhongli") all(s.allHP * 1.39 / 100.0);
+    };
+    if (order == FlatOrder::Generic) {
+        echoes(); redhorn(); zhongli(); yunjin(); quill();
+    } else {
+        quill(); yunjin(); echoes(); redhorn(); zhongli();
     }
     return t;
 }
+
+Triple flatdmg(const MyHomePageState& s, unsigned flats) { return baseDamage(s, 0.0, flats, FlatOrder::Kit); }
 
 Triple damage(const HitTerms& t) {
     const double critFactor = 1.0 + t.critDmg / 100.0;

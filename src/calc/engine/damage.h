@@ -50,6 +50,15 @@ enum Flat : unsigned {
 };
 Triple flatdmg(const MyHomePageState& s, unsigned flats);
 
+// The order in which an attack's formula adds its flat terms after the scaled part:
+// sums of several terms depend on it in the last bits.
+enum class FlatOrder {
+    Kit,      // quill, Yun Jin, Echoes, Redhorn, Zhongli's HP
+    Generic,  // Echoes, Redhorn, Zhongli's HP, Yun Jin
+};
+// basedmg: the scaled part, then each flat term that applies, in the given order.
+Triple baseDamage(const MyHomePageState& s, double scaled, unsigned flats, FlatOrder order = FlatOrder::Kit);
+
 // The order in which the factors multiply, as each formula writes it; floating-point
 // products depend on it in the last bits.
 enum class Order {

@@ -46,10 +46,7 @@ const Attack kAttacks[] = {
 // added in that order, which the regular attack's element + type + all is not.
 void burstAttack(S& s, double scaled, Element element, unsigned flats, double extraBonus,
                  const engine::ResultFields3& out) {
-    engine::Triple base = engine::flatdmg(s, flats);
-    base.nc += scaled;
-    base.exp += scaled;
-    base.c += scaled;
+    const engine::Triple base = engine::baseDamage(s, scaled, flats);
     const double bonus =
         1.0 + (engine::elementBonus(s, element) + s.bonusDMGpercent + s.bonusBurstDMGpercent + extraBonus) / 100.0;
     engine::store(s, out,

@@ -73,10 +73,7 @@ const Attack kMasatsuZetsugi = {
 // shared flat carries, so the kernel is fed directly.
 void kesagiri(S& s, const Attack& a) {
     const double own = s.allatk * (s.*a.multiplier) / 100 + (s.crimsononiOn ? 0.35 * s.alldef : 0.0);
-    engine::Triple base = engine::flatdmg(s, a.flats);
-    base.nc += own;
-    base.exp += own;
-    base.c += own;
+    const engine::Triple base = engine::baseDamage(s, own, a.flats, a.flatOrder);
     engine::store(s, a.out,
                   engine::damage({
                       .base = base,

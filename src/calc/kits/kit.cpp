@@ -8,10 +8,7 @@ using namespace calc::engine;
 
 Triple evaluate(const S& s, const Attack& a) {
     const double scaled = scalingStat(s, a.stat) * (s.*a.multiplier) / 100.0;
-    Triple base = flatdmg(s, a.flats);
-    base.nc += scaled;
-    base.exp += scaled;
-    base.c += scaled;
+    const Triple base = baseDamage(s, scaled, a.flats, a.flatOrder);
     const double typeBonus = a.typeBonus ? s.*a.typeBonus : 0.0;
     const double rate = a.critRate == CritRate::AllPlusBurst ? s.allCR + s.burstCR : s.allCR;
     return damage({

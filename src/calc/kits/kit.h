@@ -39,6 +39,7 @@ struct Attack {
     WhenOn extraCritDmg = {};
     WhenOn defIgnore = {};
     engine::Order order = engine::Order::Chained;
+    engine::FlatOrder flatOrder = engine::FlatOrder::Kit;
 };
 
 // The three results of an attack from the current state.

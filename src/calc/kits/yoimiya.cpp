@@ -59,10 +59,7 @@ const TeikaHit kTeika[] = {
 // hit takes the normal-attack flats (Yun Jin, Echoes) that her other attacks never get.
 Triple teikaHit(const S& s, double plainMultiplier) {
     const double scaled = s.allatk * (plainMultiplier * s.teikafiredancebonuspercent / 100.0) / 100.0;
-    Triple base = flatdmg(s, kYunJin | kEchoes);
-    base.nc += scaled;
-    base.exp += scaled;
-    base.c += scaled;
+    const Triple base = baseDamage(s, scaled, kYunJin | kEchoes);
     return damage({
         .base = base,
         .bonusFactor = dmgbonusfactor(s.bonusPyroDMGpercent, s.bonusNormalATKDMGpercent, s.bonusDMGpercent),
