@@ -78,19 +78,17 @@ PanelItem vaporizeTile(const S& s, const Env& env, DamageRow own) {
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     const Shades grey = greyBars();
     const AttackRowSpec generic[] = {
-        {"hit1", "1-Hit Damage", &S::hit1dmgpercent, {&S::hit1dmgnc, &S::hit1dmgexp, &S::hit1dmgc}, grey},
-        {"hit2", "2-Hit Damage", &S::hit2dmgpercent, {&S::hit2dmgnc, &S::hit2dmgexp, &S::hit2dmgc}, grey},
-        {"hit3", "3-Hit Damage", &S::hit3dmgpercent, {&S::hit3dmgnc, &S::hit3dmgexp, &S::hit3dmgc}, grey},
+        genericRow(Generic::Hit1, grey),
+        genericRow(Generic::Hit2, grey),
+        genericRow(Generic::Hit3, grey),
         {"hit4", "4-Hit Damage", &S::hit4dmgpercent, {&S::hit4dmgnc, &S::hit4dmgexp, &S::hit4dmgc}, grey,
          "% × 2)"},
-        {"hit5", "5-Hit Damage", &S::hit5dmgpercent, {&S::hit5dmgnc, &S::hit5dmgexp, &S::hit5dmgc}, grey},
+        genericRow(Generic::Hit5, grey),
         {"charged", "Charged Attack Damage", &S::chargedattackdmgpercent,
          {&S::chargedatkdmgnc, &S::chargedatkdmgexp, &S::chargedatkdmgc}, grey},
-        {"plunge", "Plunge Damage", &S::plungedmgpercent, {&S::plungedmgnc, &S::plungedmgexp, &S::plungedmgc}, grey},
-        {"lplunge", "Low Plunge Damage", &S::lplungedmgpercent,
-         {&S::lplungedmgnc, &S::lplungedmgexp, &S::lplungedmgc}, grey},
-        {"hplunge", "High Plunge Damage", &S::hplungedmgpercent,
-         {&S::hplungedmgnc, &S::hplungedmgexp, &S::hplungedmgc}, grey},
+        genericRow(Generic::Plunge, grey),
+        genericRow(Generic::LowPlunge, grey),
+        genericRow(Generic::HighPlunge, grey),
     };
     std::vector<DamageRow> hits;
     for (const AttackRowSpec& g : generic) hits.push_back(attackRow(s, env, g));

@@ -84,4 +84,26 @@ std::vector<Node> layoutItems(const S& s, const Env& env, const std::vector<Pane
     return out;
 }
 
+AttackRowSpec genericRow(Generic attack, Shades bars, std::string_view close) {
+    struct Row { std::string_view key, name; double S::*multiplier; calc::engine::ResultFields3 values; };
+    static const Row kRows[] = {
+        {"hit1", "1-Hit Damage", &S::hit1dmgpercent, {&S::hit1dmgnc, &S::hit1dmgexp, &S::hit1dmgc}},
+        {"hit2", "2-Hit Damage", &S::hit2dmgpercent, {&S::hit2dmgnc, &S::hit2dmgexp, &S::hit2dmgc}},
+        {"hit3", "3-Hit Damage", &S::hit3dmgpercent, {&S::hit3dmgnc, &S::hit3dmgexp, &S::hit3dmgc}},
+        {"hit4", "4-Hit Damage", &S::hit4dmgpercent, {&S::hit4dmgnc, &S::hit4dmgexp, &S::hit4dmgc}},
+        {"hit5", "5-Hit Damage", &S::hit5dmgpercent, {&S::hit5dmgnc, &S::hit5dmgexp, &S::hit5dmgc}},
+        {"hit6", "6-Hit Damage", &S::hit6dmgpercent, {&S::hit6dmgnc, &S::hit6dmgexp, &S::hit6dmgc}},
+        {"chargedatk", "Charged Attack Damage", &S::chargedattackdmgpercent,
+         {&S::chargedatkdmgnc, &S::chargedatkdmgexp, &S::chargedatkdmgc}},
+        {"aim", "Aim Shoot Damage", &S::aimdmgpercent, {&S::aimdmgnc, &S::aimdmgexp, &S::aimdmgc}},
+        {"plunge", "Plunge Damage", &S::plungedmgpercent, {&S::plungedmgnc, &S::plungedmgexp, &S::plungedmgc}},
+        {"lplunge", "Low Plunge Damage", &S::lplungedmgpercent,
+         {&S::lplungedmgnc, &S::lplungedmgexp, &S::lplungedmgc}},
+        {"hplunge", "High Plunge Damage", &S::hplungedmgpercent,
+         {&S::hplungedmgnc, &S::hplungedmgexp, &S::hplungedmgc}},
+    };
+    const Row& r = kRows[static_cast<int>(attack)];
+    return {r.key, r.name, r.multiplier, r.values, bars, close};
+}
+
 }  // namespace view::kits

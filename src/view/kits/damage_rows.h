@@ -61,6 +61,10 @@ struct AttackRowSpec {
 };
 DamageRow attackRow(const S& s, const Env& env, const AttackRowSpec& opts);
 
+// The generic attacks every kit shows with the shared multipliers and results.
+enum class Generic { Hit1, Hit2, Hit3, Hit4, Hit5, Hit6, Charged, Aim, Plunge, LowPlunge, HighPlunge };
+AttackRowSpec genericRow(Generic attack, Shades bars, std::string_view close = "%)");
+
 // An amplifying reaction row of an attack: the reaction's label in red with its
 // percentage (factor x the reaction's percentage, one decimal) and the attack's
 // values times factor x percentage / 100.

@@ -62,30 +62,28 @@ double twoDecimals(double v) {
     return r;
 }
 
-DamageRow figureRow(const S& s, const Env& env, const AttackRowSpec& spec, double multiplier) {
-    DamageRow r = attackRow(s, env, spec);
+DamageRow figureRow(const S& s, const Env& env, const AttackRowSpec& attack, double multiplier) {
+    DamageRow r = attackRow(s, env, attack);
     const double shown = twoDecimals(multiplier);
-    r.label = attackLabel(env, spec.name, &shown, spec.close);
+    r.label = attackLabel(env, attack.name, &shown, attack.close);
     return r;
 }
 
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     const Shades grey = greyBars();
     const AttackRowSpec rows[] = {
-        {"hit1", "1-Hit Damage", &S::hit1dmgpercent, {&S::hit1dmgnc, &S::hit1dmgexp, &S::hit1dmgc}, grey},
-        {"hit2", "2-Hit Damage", &S::hit2dmgpercent, {&S::hit2dmgnc, &S::hit2dmgexp, &S::hit2dmgc}, grey},
-        {"hit3", "3-Hit Damage", &S::hit3dmgpercent, {&S::hit3dmgnc, &S::hit3dmgexp, &S::hit3dmgc}, grey, "% × 2)"},
-        {"hit4", "4-Hit Damage", &S::hit4dmgpercent, {&S::hit4dmgnc, &S::hit4dmgexp, &S::hit4dmgc}, grey, "% )"},
-        {"hit5", "5-Hit Damage", &S::hit5dmgpercent, {&S::hit5dmgnc, &S::hit5dmgexp, &S::hit5dmgc}, grey, "% × 2)"},
+        genericRow(Generic::Hit1, grey),
+        genericRow(Generic::Hit2, grey),
+        genericRow(Generic::Hit3, grey, "% × 2)"),
+        genericRow(Generic::Hit4, grey, "% )"),
+        genericRow(Generic::Hit5, grey, "% × 2)"),
         {"chargedspinning", "Charged Attack Spinning Damage", &S::chargedattackspinningdmgpercent,
          {&S::chargedattackspinningdmgnc, &S::chargedattackspinningdmgexp, &S::chargedattackspinningdmgc}, grey},
         {"chargedfinal", "Charged Attack Final Damage", &S::chargedattackfinaldmgpercent,
          {&S::chargedattackfinaldmgnc, &S::chargedattackfinaldmgexp, &S::chargedattackfinaldmgc}, grey},
-        {"plunge", "Plunge Damage", &S::plungedmgpercent, {&S::plungedmgnc, &S::plungedmgexp, &S::plungedmgc}, grey},
-        {"lplunge", "Low Plunge Damage", &S::lplungedmgpercent,
-         {&S::lplungedmgnc, &S::lplungedmgexp, &S::lplungedmgc}, grey},
-        {"hplunge", "High Plunge Damage", &S::hplungedmgpercent,
-         {&S::hplungedmgnc, &S::hplungedmgexp, &S::hplungedmgc}, grey},
+        genericRow(Generic::Plunge, grey),
+        genericRow(Generic::LowPlunge, grey),
+        genericRow(Generic::HighPlunge, grey),
     };
     std::vector<DamageRow> children;
     for (const AttackRowSpec& r : rows) children.push_back(attackRow(s, env, r));
