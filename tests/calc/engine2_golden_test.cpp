@@ -3,6 +3,8 @@
 // hand from the tables; the test only repeats the arithmetic.
 #include <gtest/gtest.h>
 
+#include "kit_triple_support.h"
+
 #include <cmath>
 #include <memory>
 
@@ -12,9 +14,7 @@ namespace {
 
 using namespace calc;
 
-void near(double actual, double expected) {
-    EXPECT_NEAR(actual, expected, 1e-9 * std::fabs(expected) + 1e-12);
-}
+using kit_test::near;
 
 // Stats as the tables give them:
 //   ATK  = 295 (level 80) + 532 (amos 80) = 827 base; + 45.3 % (amos) + 46.6 % (sands) + 311 (plume)

@@ -7,15 +7,14 @@
 #include "calc/engine/pipeline.h"
 #include "calc/engine/stages.h"
 #include "calc/kits/kit.h"
+#include "kit_triple_support.h"
 
 namespace {
 
 using namespace calc;
 using S = MyHomePageState;
 
-void near(double actual, double expected) {
-    EXPECT_NEAR(actual, expected, 1e-9 * std::fabs(expected) + 1e-12);
-}
+using kit_test::near;
 
 // A fresh state switched to Ayaka (theme 2), talents 8/8/8. The totals are the stats
 // stage's; what is checked here is the kit's arithmetic on them.

@@ -7,6 +7,7 @@
 #include "calc/engine/pipeline.h"
 #include "calc/engine/stages.h"
 #include "calc/kits/kit.h"
+#include "kit_triple_support.h"
 
 namespace {
 
@@ -15,9 +16,7 @@ using S = MyHomePageState;
 
 constexpr int kTartagliaTheme = 14;
 
-void near(double actual, double expected) {
-    EXPECT_NEAR(actual, expected, 1e-9 * std::fabs(expected) + 1e-12);
-}
+using kit_test::near;
 
 // Fresh state: Tartaglia 80 with Polar Star 80 r1 (his default weapon), levels 80
 // against 80 (DEF factor 0.5), enemy type 1 (Hydro RES 0.9), talents 8/8/8. Bonuses by

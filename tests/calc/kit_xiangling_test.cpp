@@ -2,6 +2,8 @@
 // rows, Guoba, Pyronado and its swings, Oil Meets Fire, and what her options change.
 #include <gtest/gtest.h>
 
+#include "kit_triple_support.h"
+
 #include <cmath>
 
 #include "calc/engine/pipeline.h"
@@ -12,9 +14,7 @@ namespace {
 using namespace calc;
 using S = MyHomePageState;
 
-void near(double actual, double expected) {
-    EXPECT_NEAR(actual, expected, 1e-9 * std::fabs(expected) + 1e-12);
-}
+using kit_test::near;
 
 constexpr int kTheme = 12;
 constexpr double kDef = 180.0 / (180 + 180);  // level 80 against 80

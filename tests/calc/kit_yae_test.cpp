@@ -8,15 +8,14 @@
 #include "calc/engine/pipeline.h"
 #include "calc/engine/stages.h"
 #include "calc/kits/kit.h"
+#include "kit_triple_support.h"
 
 namespace {
 
 using namespace calc;
 using S = MyHomePageState;
 
-void near(double actual, double expected) {
-    EXPECT_NEAR(actual, expected, 1e-9 * std::fabs(expected) + 1e-12);
-}
+using kit_test::near;
 
 // ATK 2000, CD 100, CR 40; Electro +40, normal +10, charged +20, plunge +30, skill +50,
 // burst +60; level 90 against 90: DEF factor 0.5; Electro RES 0.9.

@@ -7,6 +7,7 @@
 #include "calc/engine/pipeline.h"
 #include "calc/engine/stages.h"
 #include "calc/kits/kit.h"
+#include "kit_triple_support.h"
 
 namespace {
 
@@ -15,9 +16,7 @@ using S = MyHomePageState;
 
 constexpr int kYelanTheme = 13;
 
-void near(double actual, double expected) {
-    EXPECT_NEAR(actual, expected, 1e-9 * std::fabs(expected) + 1e-12);
-}
+using kit_test::near;
 
 // Fresh state: Yelan 80 with Aqua Simulacra 80 r1 (her default weapon), two blizzard
 // pieces, talents 8/8/8, enemy type 1 at level 80. By hand from the tables:
