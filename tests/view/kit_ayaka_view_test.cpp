@@ -1,6 +1,8 @@
 // Ayaka's option chips and her rows in the three damage panels.
 #include <gtest/gtest.h>
 
+#include "kit_view_support.h"
+
 #include "panels_support.h"
 #include "texts_support.h"
 #include "view/kits/kit_view.h"
@@ -119,15 +121,7 @@ TEST(AyakaView, ChipsToggleTheirFlags) {
 }
 
 TEST(AyakaView, EveryShownTextIsInEachTable) {
-    for (const char* tag : {"en", "zh-Hans-CN", "ja-JP"}) {
-        const nlohmann::json table = texts_test::langTable(tag);
-        const view::Translator tr = texts_test::markedTranslator(table);
-        view::Env env = englishEnv();
-        env.translator = &tr;
-        std::set<std::string> missing;
-        texts_test::collectUnmarked(panelsLayout(computed([](S&) {}, kAyaka), env), missing);
-        EXPECT_TRUE(missing.empty()) << tag << ": " << missing.size() << " texts, first: " << *missing.begin();
-    }
+    kit_view_test::expectEveryTextInTables(computed([](S&) {}, kAyaka));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Ayato's and Xingqiu's damage rows, vaporize rows and option controls.
 #include <gtest/gtest.h>
 
+#include "kit_view_support.h"
+
 #include <memory>
 #include <set>
 
@@ -199,19 +201,7 @@ TEST(KitXingqiuView, SkillPanelHasBothRainscreenStrikes) {
 }
 
 TEST(KitAyatoView, EveryShownTextIsInTheThreeTables) {
-    const auto en = texts_test::langTable("en");
-    texts_test::expectEnglishIsIdentity(en);
-    for (const char* tag : {"en", "zh-Hans-CN", "ja-JP"}) {
-        const auto table = texts_test::langTable(tag);
-        const view::Translator tr = texts_test::markedTranslator(table);
-        view::Env env = englishEnv();
-        env.translator = &tr;
-        for (int theme : {kAyato, kXingqiu}) {
-            const S s = computed([](S& s) { s.ayatoc6On = true; }, theme);
-            std::set<std::string> unmarked;
-            texts_test::collectUnmarked(panelsLayout(s, env), unmarked);
-            // Numbers and signs only outside the marks; the tables hold every word.
-            EXPECT_TRUE(unmarked.empty()) << tag << " " << theme << ": " << *unmarked.begin();
-        }
-    }
+    texts_test::expectEnglishIsIdentity(texts_test::langTable("en"));
+    kit_view_test::expectTextsInEachTable(kAyato, {[](S& s) { s.ayatoc6On = true; }});
+    kit_view_test::expectTextsInEachTable(kXingqiu, {[](S& s) { s.ayatoc6On = true; }});
 }

@@ -1,6 +1,8 @@
 // Raiden's damage rows (labels, colours, the Resolve pieces) and her option controls.
 #include <gtest/gtest.h>
 
+#include "kit_view_support.h"
+
 #include "calc/format.h"
 #include "panels_support.h"
 #include "texts_support.h"
@@ -131,13 +133,5 @@ TEST(KitRaidenView, OptionControlsWriteTheirFields) {
 }
 
 TEST(KitRaidenView, EveryShownTextIsInEachTable) {
-    for (const char* tag : {"en", "zh-Hans-CN", "ja-JP"}) {
-        const nlohmann::json table = texts_test::langTable(tag);
-        const view::Translator tr = texts_test::markedTranslator(table);
-        view::Env env = englishEnv();
-        env.translator = &tr;
-        std::set<std::string> missing;
-        texts_test::collectUnmarked(panelsLayout(raiden([](S& s) { s.resolvestacks = 10; }), env), missing);
-        EXPECT_TRUE(missing.empty()) << tag << ": " << missing.size() << " texts, first: " << *missing.begin();
-    }
+    kit_view_test::expectEveryTextInTables(raiden([](S& s) { s.resolvestacks = 10; }));
 }

@@ -2,6 +2,8 @@
 // vaporize tiles in the burst panel, and every text he shows in the three tables.
 #include <gtest/gtest.h>
 
+#include "kit_view_support.h"
+
 #include <set>
 
 #include "panels_support.h"
@@ -122,17 +124,5 @@ TEST(KitTartagliaView, NoOptionsAndNothingLeftForAnotherCharacter) {
 }
 
 TEST(KitTartagliaView, EveryShownTextIsInEachTable) {
-    for (const char* tag : {"en", "zh-Hans-CN", "ja-JP"}) {
-        const nlohmann::json table = texts_test::langTable(tag);
-        const view::Translator tr = texts_test::markedTranslator(table);
-        view::Env env = englishEnv();
-        env.translator = &tr;
-        const S s = computed([](S&) {}, kTartaglia);
-        std::vector<view::Node> all;
-        for (DamageCard card : {DamageCard::NormalAttack, DamageCard::Skill, DamageCard::Burst})
-            for (view::Node& n : view::kits::kitDamageRows(card, s, env)) all.push_back(std::move(n));
-        std::set<std::string> missing;
-        texts_test::collectUnmarked(view::column(std::move(all)), missing);
-        EXPECT_TRUE(missing.empty()) << tag << ": " << missing.size() << " texts, first: " << *missing.begin();
-    }
+    kit_view_test::expectEveryTextInTables(computed([](S&) {}, kTartaglia));
 }

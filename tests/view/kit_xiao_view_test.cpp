@@ -1,6 +1,8 @@
 // Xiao's damage rows (labels, colours by the burst) and his talent options.
 #include <gtest/gtest.h>
 
+#include "kit_view_support.h"
+
 #include "panels_support.h"
 #include "texts_support.h"
 #include "view/kits/kit_view.h"
@@ -110,15 +112,6 @@ TEST(KitXiaoView, ChoiceChipsSetTheirNumber) {
 }
 
 TEST(KitXiaoView, EveryShownTextIsInEachTable) {
-    for (const char* tag : {"en", "zh-Hans-CN", "ja-JP"}) {
-        const nlohmann::json table = texts_test::langTable(tag);
-        const view::Translator tr = texts_test::markedTranslator(table);
-        view::Env env = englishEnv();
-        env.translator = &tr;
-        std::set<std::string> missing;
-        for (bool bane : {false, true})
-            texts_test::collectUnmarked(
-                panelsLayout(computed([&](S& s) { s.baneofallevilOn = bane; }, kXiao), env), missing);
-        EXPECT_TRUE(missing.empty()) << tag << ": " << missing.size() << " texts, first: " << *missing.begin();
-    }
+    kit_view_test::expectTextsInEachTable(
+        {computed([](S& s) { s.baneofallevilOn = false; }, kXiao), computed([](S& s) { s.baneofallevilOn = true; }, kXiao)});
 }

@@ -2,6 +2,8 @@
 // Constellation 2, and the chip that resets the level.
 #include <gtest/gtest.h>
 
+#include "kit_view_support.h"
+
 #include "calc/format.h"
 #include "panels_support.h"
 #include "texts_support.h"
@@ -123,13 +125,5 @@ TEST(KitYaeView, ChipsShowAndWriteTheirFlags) {
 }
 
 TEST(KitYaeView, EveryShownTextIsInEachTable) {
-    for (const char* tag : {"en", "zh-Hans-CN", "ja-JP"}) {
-        const nlohmann::json table = texts_test::langTable(tag);
-        const view::Translator tr = texts_test::markedTranslator(table);
-        view::Env env = englishEnv();
-        env.translator = &tr;
-        std::set<std::string> missing;
-        texts_test::collectUnmarked(panelsLayout(computed([](S&) {}, kYae), env), missing);
-        EXPECT_TRUE(missing.empty()) << tag << ": " << missing.size() << " texts, first: " << *missing.begin();
-    }
+    kit_view_test::expectEveryTextInTables(computed([](S&) {}, kYae));
 }

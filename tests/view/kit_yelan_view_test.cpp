@@ -3,6 +3,8 @@
 // every text she shows is in the three tables.
 #include <gtest/gtest.h>
 
+#include "kit_view_support.h"
+
 #include <set>
 
 #include "panels_support.h"
@@ -207,19 +209,5 @@ TEST(KitYelanView, AnotherCharacterHidesHerControlsAndRows) {
 }
 
 TEST(KitYelanView, EveryShownTextIsInEachTable) {
-    for (const char* tag : {"en", "zh-Hans-CN", "ja-JP"}) {
-        const nlohmann::json table = texts_test::langTable(tag);
-        const view::Translator tr = texts_test::markedTranslator(table);
-        view::Env env = englishEnv();
-        env.translator = &tr;
-        const S s = yelan([](S& s) { s.yelanc2On = s.yelanc6On = true; });
-        std::vector<view::Node> all;
-        for (DamageCard card : {DamageCard::NormalAttack, DamageCard::Skill, DamageCard::Burst})
-            for (view::Node& n : view::kits::kitDamageRows(card, s, env)) all.push_back(std::move(n));
-        for (auto group : {view::kits::OptionGroup::Talents, view::kits::OptionGroup::Constellation})
-            for (view::Node& n : view::kits::kitOptions(group, s, env)) all.push_back(std::move(n));
-        std::set<std::string> missing;
-        texts_test::collectUnmarked(view::column(std::move(all)), missing);
-        EXPECT_TRUE(missing.empty()) << tag << ": " << missing.size() << " texts, first: " << *missing.begin();
-    }
+    kit_view_test::expectEveryTextInTables(yelan([](S& s) { s.yelanc2On = s.yelanc6On = true; }));
 }
