@@ -132,6 +132,25 @@ double alignOffset(view::Align a, double avail, double size) {
     }
 }
 
+// How `count` children taking `content` along a main axis of `avail` are spread:
+// where the first starts and the room added after each one.
+struct Spread {
+    double start = 0, extra = 0;
+};
+Spread spreadOf(view::Align a, double avail, double content, std::size_t count) {
+    if (!std::isfinite(avail) || avail <= content || count == 0) return {};
+    const double free = avail - content;
+    switch (a) {
+    case view::Align::SpaceBetween:
+        return count > 1 ? Spread{0, free / double(count - 1)} : Spread{};
+    case view::Align::SpaceEvenly: {
+        const double room = free / double(count + 1);
+        return {room, room};
+    }
+    default: return {alignOffset(a, avail, content), 0};
+    }
+}
+
 }  // namespace
 
 Renderer::Renderer(view::Store& store, QQmlEngine& engine, QQuickItem* stage, QObject* parent)
@@ -560,6 +579,8 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         if (CH(fg) && n.fg) it->setProperty("activeColor", qcolor(n.fg));
         if (CH(fg2) && n.fg2) it->setProperty("inactiveColor", qcolor(n.fg2));
         if (CH(showLabel)) it->setProperty("showLabel", n.showLabel);
+        // Also while dragged: the label follows the stored value, pass by pass.
+        if (CH(text)) it->setProperty("valueLabel", qs(n.text));
         if (CH(enabled)) r.item->setEnabled(n.enabled);
         break;
     case Comp::DropDown: {
@@ -578,6 +599,7 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
             it->setProperty("sizes", sizes);
             it->setProperty("model", labels);
         }
+        if (CH(fontSize)) it->setProperty("arrowSize", n.fontSize);
         int index = -1;
         for (std::size_t i = 0; i < n.items.size(); ++i)
             if (n.items[i].value == static_cast<int>(n.value)) index = static_cast<int>(i);
@@ -585,17 +607,22 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         if (CH(enabled)) r.item->setEnabled(n.enabled);
         break;
     }
-    case Comp::NumberField:
+    case Comp::NumberField: {
         // Only when it differs, so the caret stays where the user put it.
-        if (it->property("text").toString() != qs(n.text)) it->setProperty("text", qs(n.text));
+        const QString t = qs(n.text);
+        if (it->property("text").toString() != t) it->setProperty("text", t);
+        if (it->property("kept").toString() != t) it->setProperty("kept", t);
         if (CH(text2)) it->setProperty("label", qs(n.text2));
+        if (CH(divisions)) it->setProperty("maxChars", n.divisions);
         if (CH(enabled)) r.item->setEnabled(n.enabled);
         break;
+    }
     case Comp::Expansion:
         if (CH(text)) it->setProperty("title", qs(n.text));
         if (CH(fg)) it->setProperty("titleColor", qcolor(n.fg));
         if (CH(fontSize)) it->setProperty("titleSize", n.fontSize);
         if (CH(margin)) it->setProperty("titleLeft", n.margin.left);
+        if (CH(selectable)) it->setProperty("titleSelectable", n.selectable);
         if (it->property("open").toBool() != r.open) it->setProperty("open", r.open);
         break;
     case Comp::Scroll:
@@ -712,9 +739,20 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
     case Kind::Bar: return {nonNeg(n.width), nonNeg(n.height)};
     case Kind::TripleBar:
         return {std::max({nonNeg(n.value), nonNeg(n.value2), nonNeg(n.value3)}), nonNeg(n.height)};
+    case Kind::Chip: {
+        // Never wider than its row: a narrower chip wraps its label and grows in
+        // height, so the label's width goes first and the height is read after it.
+        double w = fixed(n.width) ? n.width : (fill(n.width) || tightW) && std::isfinite(maxW) ? maxW : it->implicitWidth();
+        double labelWidth = -1;
+        if (std::isfinite(maxW) && w > maxW) {
+            w = std::max(1.0, maxW);
+            labelWidth = std::max(1.0, w - it->property("around").toReal());
+        }
+        if (it->property("labelWidth").toReal() != labelWidth) it->setProperty("labelWidth", labelWidth);
+        return {w, fixed(n.height) ? n.height : it->implicitHeight()};
+    }
     case Kind::Button:
     case Kind::FloatingButton:
-    case Kind::Chip:
     case Kind::Slider:
     case Kind::DropDown:
     case Kind::NumberField:
@@ -750,16 +788,16 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
         double content = 0;
         for (auto& s : sizes) content += s.width();
         content += n.spacing * (sizes.empty() ? 0 : double(sizes.size() - 1));
-        double W = content, gapExtra = 0;
+        double W = content;
+        Spread sp;
         if ((n.mainAlign != view::Align::Start || tightW) && std::isfinite(maxW) && maxW > content) {
             W = maxW;
-            if (n.mainAlign == view::Align::SpaceBetween && sizes.size() > 1)
-                gapExtra = (W - content) / double(sizes.size() - 1);
-            else x = alignOffset(n.mainAlign, W, content);
+            sp = spreadOf(n.mainAlign, W, content, sizes.size());
         }
+        x = sp.start;
         for (std::size_t i = 0; i < sizes.size(); ++i) {
             place(*r.children[i], x, alignOffset(n.crossAlign, H, sizes[i].height()));
-            x += sizes[i].width() + n.spacing + gapExtra;
+            x += sizes[i].width() + n.spacing + sp.extra;
         }
         return {W, H};
     }
@@ -777,16 +815,16 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
         double content = 0;
         for (auto& s : sizes) content += s.height();
         content += n.spacing * (sizes.empty() ? 0 : double(sizes.size() - 1));
-        double H = content, y = 0, gapExtra = 0;
+        double H = content;
+        Spread sp;
         if (n.mainAlign != view::Align::Start && std::isfinite(maxH) && maxH > content) {
             H = maxH;
-            if (n.mainAlign == view::Align::SpaceBetween && sizes.size() > 1)
-                gapExtra = (H - content) / double(sizes.size() - 1);
-            else y = alignOffset(n.mainAlign, H, content);
+            sp = spreadOf(n.mainAlign, H, content, sizes.size());
         }
+        double y = sp.start;
         for (std::size_t i = 0; i < sizes.size(); ++i) {
             place(*r.children[i], alignOffset(n.crossAlign, W, sizes[i].width()), y);
-            y += sizes[i].height() + n.spacing + gapExtra;
+            y += sizes[i].height() + n.spacing + sp.extra;
         }
         return {W, H};
     }
@@ -827,13 +865,11 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
                 used += p.s.width();
             }
             used += n.spacing * (run.empty() ? 0 : double(run.size() - 1));
-            double rx = 0, gapExtra = 0;
-            if (spread && n.mainAlign == view::Align::SpaceBetween && run.size() > 1)
-                gapExtra = std::max(0.0, (W - used) / double(run.size() - 1));
-            else if (spread) rx = alignOffset(n.mainAlign, W, used);
+            Spread sp = spread ? spreadOf(n.mainAlign, W, used, run.size()) : Spread{};
+            double rx = sp.start;
             for (auto& p : run) {
                 place(*p.r, rx, y + alignOffset(n.crossAlign, h, p.s.height()));
-                rx += p.s.width() + n.spacing + gapExtra;
+                rx += p.s.width() + n.spacing + sp.extra;
             }
             y += h + (run.empty() ? 0 : n.runSpacing);
         }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "calc/format.h"
+
 namespace view {
 
 const char* kindName(Kind k) {
@@ -316,28 +318,34 @@ Node slider(std::string key, SliderSpec opts, Action a) {
     n.fg2 = opts.inactive;
     n.showLabel = opts.showLabel;
     n.width = opts.width;
+    // The label shows the stored value, not the thumb's position between stops.
+    n.text = opts.label.empty() ? calc::fmt::plain(opts.value) : std::move(opts.label);
     n.action = std::move(a);
     return n;
 }
 
-Node dropDown(std::string key, std::vector<Item> items, int value, Action a, float width) {
+Node dropDown(std::string key, std::vector<Item> items, int value, Action a, float width,
+              float arrowSize) {
     Node n;
     n.kind = Kind::DropDown;
     n.key = std::move(key);
     n.items = std::move(items);
     n.value = value;
     n.width = width;
+    n.fontSize = arrowSize;
     n.action = std::move(a);
     return n;
 }
 
-Node numberField(std::string key, std::string textNow, Action a, float width, std::string label) {
+Node numberField(std::string key, std::string textNow, Action a, float width, std::string label,
+                 int maxChars) {
     Node n;
     n.kind = Kind::NumberField;
     n.key = std::move(key);
     n.text = std::move(textNow);
     n.text2 = std::move(label);
     n.width = width;
+    n.divisions = maxChars;
     n.action = std::move(a);
     return n;
 }
@@ -366,6 +374,8 @@ Node expansion(std::string key, std::string title, bool initiallyExpanded,
     n.fontSize = st.titleSize;
     n.margin = st.titlePadding;
     n.padding = st.childrenPadding;
+    n.lineHeight = st.titleLineHeight;
+    n.selectable = st.selectableTitle;
     n.children = std::move(children.list);
     return n;
 }

@@ -45,14 +45,16 @@ enum class Kind : std::uint8_t {
     Icon,            // icon: Material icon name; fontSize: size; fg
     Button,          // text: label, icon; bg: fill, fg: label and icon colour
     FloatingButton,  // icon, text2: tooltip; bg, fg
-    Slider,          // value, min, max, divisions, stops; fg: active, fg2: inactive; showLabel
-    DropDown,        // items, value (the picked item's value); width
-    NumberField,     // text: the field's text; width; text2: label
+    Slider,          // value, min, max, divisions, stops; fg: active, fg2: inactive; showLabel;
+                     // text: the value label over the thumb
+    DropDown,        // items, value (the picked item's value); width; fontSize: the arrow's size
+    NumberField,     // text: the field's text; width; text2: label; divisions: the most
+                     // characters it takes (0: any). Typed or pasted text keeps its digits.
     Chip,            // text, selected, choice (else filter), text2: tooltip; bg: selected colour,
                      // fg2: fill while not selected (0 for either: the toolkit's)
-    Expansion,       // text: title (fg, fontSize), or with titleChild the first child is the title;
-                     // expanded: initial state only; margin: the title's padding (not an outer
-                     // margin); padding: the other children's
+    Expansion,       // text: title (fg, fontSize, lineHeight, selectable), or with titleChild the
+                     // first child is the title; expanded: initial state only; margin: the title's
+                     // padding (not an outer margin); padding: the other children's
     HScroll,         // one child, scrolls horizontally with a visible scroll bar
     VScroll,         // one child, scrolls vertically
     Bar,             // width (negative draws 0), height 20; fg; width changes are animated
@@ -64,7 +66,8 @@ enum class Kind : std::uint8_t {
 
 const char* kindName(Kind k);
 
-enum class Align : std::uint8_t { Start, Center, End, Stretch, SpaceBetween };
+// SpaceEvenly: equal room before, between and after the children.
+enum class Align : std::uint8_t { Start, Center, End, Stretch, SpaceBetween, SpaceEvenly };
 enum class Fit : std::uint8_t { Contain, Cover, Fill };
 
 // Responsive-grid tiers, cut at 576, 768, 992 and 1200 logical pixels.
@@ -258,12 +261,14 @@ struct SliderSpec {
     Color active = 0, inactive = 0;
     bool showLabel = true;        // the value label over the thumb
     float width = -1;
+    std::string label;            // that label's text; "" shows the value (whole numbers plainly)
 };
 Node slider(std::string key, SliderSpec opts, Action a);
 
-Node dropDown(std::string key, std::vector<Item> items, int value, Action a, float width = -1);
+Node dropDown(std::string key, std::vector<Item> items, int value, Action a, float width = -1,
+              float arrowSize = 24);
 Node numberField(std::string key, std::string textNow, Action a, float width = 80,
-                 std::string label = {});
+                 std::string label = {}, int maxChars = 0);
 
 struct ChipSpec {
     bool selected = false;
@@ -278,6 +283,8 @@ struct ExpansionStyle {
     float titleSize = 15;
     Insets titlePadding = Insets::symmetric(16, 0);
     Insets childrenPadding{};
+    float titleLineHeight = 0;    // 0: the font's own
+    bool selectableTitle = false;
 };
 Node expansion(std::string key, std::string title, bool initiallyExpanded,
                Children children, ExpansionStyle st = {});

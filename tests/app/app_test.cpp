@@ -181,6 +181,9 @@ view::Node aligned(const calc::MyHomePageState&, const view::Env& env) {
                     frame("f-between", row({swatch("b1", 40, 10), swatch("b2", 40, 10), swatch("b3", 40, 10)},
                                            {.main = Align::SpaceBetween, .cross = Align::End})
                                            .withWidth(300)),
+                    frame("f-evenly", row({swatch("e1", 40, 10), swatch("e2", 40, 10), swatch("e3", 40, 10)},
+                                          {.main = Align::SpaceEvenly})
+                                          .withWidth(300)),
                     frame("f-rowend", row({swatch("r1", 40, 10), swatch("r2", 60, 30)},
                                           {.main = Align::End, .cross = Align::Center})
                                           .withWidth(300)),
@@ -212,6 +215,9 @@ TEST_F(AppTest, BoxesRowsAndColumnsHonourTheirAlignments) {
         {"b1", "f-between", {0, 0, 40, 10}},
         {"b2", "f-between", {130, 0, 40, 10}},
         {"b3", "f-between", {260, 0, 40, 10}},
+        {"e1", "f-evenly", {45, 0, 40, 10}},
+        {"e2", "f-evenly", {130, 0, 40, 10}},
+        {"e3", "f-evenly", {215, 0, 40, 10}},
         {"r1", "f-rowend", {200, 10, 40, 10}},
         {"r2", "f-rowend", {240, 0, 60, 30}},
         {"stretched", "f-stretch", {0, 0, 300, 10}},

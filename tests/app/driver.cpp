@@ -79,6 +79,7 @@ void Driver::reveal(QQuickItem* it) {
 // Each event is made just before it is sent (it takes the pointer's state then),
 // and a moment after the previous one, as a user's are.
 void Driver::send(int type, QPointF p, int button, int buttons) {
+    pointer_ = p;
     QQuickWindow* w = window();
     QMouseEvent e(static_cast<QEvent::Type>(type), p, w->mapToGlobal(p), static_cast<Qt::MouseButton>(button),
                   Qt::MouseButtons(buttons), {});
@@ -115,21 +116,48 @@ void Driver::hover(QQuickItem* it) {
     spin(10);
 }
 
-void Driver::dragSliderTo(QQuickItem* slider, double value) {
+QPointF Driver::sliderPoint(QQuickItem* slider, double value) {
     auto* handle = slider->property("handle").value<QQuickItem*>();
     double from = slider->property("from").toDouble(), to = slider->property("to").toDouble();
     double left = slider->property("leftPadding").toDouble();
     double avail = slider->property("availableWidth").toDouble();
     double hw = handle ? handle->width() : 0;
-    double y = slider->height() / 2;
-    auto xOf = [&](double v) { return left + hw / 2 + (avail - hw) * (v - from) / (to - from); };
-    drag(slider, QPointF(xOf(slider->property("value").toDouble()), y), QPointF(xOf(value), y));
+    return {left + hw / 2 + (avail - hw) * (value - from) / (to - from), slider->height() / 2};
 }
 
-void Driver::key(int k, const QString& text) {
+void Driver::dragSliderTo(QQuickItem* slider, double value) {
+    drag(slider, sliderPoint(slider, slider->property("value").toDouble()), sliderPoint(slider, value));
+}
+
+void Driver::pressSliderHandle(QQuickItem* slider) {
+    reveal(slider);
+    QPointF p = slider->mapToScene(sliderPoint(slider, slider->property("value").toDouble()));
+    send(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+    spin(10);
+}
+
+void Driver::holdSliderAt(QQuickItem* slider, double value) {
+    const QPointF from = pointer_;
+    QPointF to = slider->mapToScene(sliderPoint(slider, value));
+    for (int i = 1; i <= 4; ++i) send(QEvent::MouseMove, from + (to - from) * (i / 4.0), Qt::NoButton, Qt::LeftButton);
+    // The slider may have moved meanwhile (its caption changed width): follow it.
+    for (int i = 0; i < 3 && slider->mapToScene(sliderPoint(slider, value)) != to; ++i) {
+        to = slider->mapToScene(sliderPoint(slider, value));
+        send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    }
+    spin(10);
+}
+
+void Driver::releaseSlider() {
+    send(QEvent::MouseButtonRelease, pointer_, Qt::LeftButton, Qt::NoButton);
+    spin(10);
+}
+
+void Driver::key(int k, const QString& text, Qt::KeyboardModifiers modifiers) {
     QQuickWindow* w = window();
-    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
-    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
+    QKeyEvent press(QEvent::KeyPress, k, modifiers, text);
+    QKeyEvent release(QEvent::KeyRelease, k, modifiers, text);
     QCoreApplication::sendEvent(w, &press);
     QCoreApplication::sendEvent(w, &release);
     spin(10);

@@ -49,12 +49,20 @@ public:
     void hover(QQuickItem* it);
     // Drags a slider's handle to the position of value.
     void dragSliderTo(QQuickItem* slider, double value);
-    void key(int k, const QString& text = {});
+    // The same in three steps, to look at the slider while it is held: a press on
+    // the handle, moves to the position of value, and the release there.
+    void pressSliderHandle(QQuickItem* slider);
+    void holdSliderAt(QQuickItem* slider, double value);
+    void releaseSlider();
+    void key(int k, const QString& text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 private:
     void send(int type, QPointF scenePos, int button, int buttons);
+    // Where the handle of a slider stands for a value, in the slider's coordinates.
+    static QPointF sliderPoint(QQuickItem* slider, double value);
 
     Application& app_;
+    QPointF pointer_;  // where the last mouse event was, in the window
     static inline quint64 clock_ = 1000000;
 };
 

@@ -37,6 +37,7 @@ view::Node controls(const calc::MyHomePageState& s, const view::Env& env) {
                     frame("center", Align::Center),
                     frame("end", Align::End),
                     frame("between", Align::SpaceBetween),
+                    frame("evenly", Align::SpaceEvenly),
                     numberField("filled", s.manualatkcontroller.text, ignore, 100, "Shenhe atk:"),
                     numberField("empty", "", ignore, 100, "Kazuha EM:"),
                     dropDown("mainstat", {{1, "HP%", 15}, {5, "Cryo Damage%", 10}, {7, "Plain"}},
@@ -75,6 +76,7 @@ TEST_F(RendererControlsTest, WrapRunsHonourTheMainAlignment) {
         {"center", 45, 155, 100},
         {"end", 90, 200, 200},
         {"between", 0, 200, 0},
+        {"evenly", 30, 170, 100},
     };
     for (const Case& c : cases) {
         const std::string k = c.key;

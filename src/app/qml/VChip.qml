@@ -1,5 +1,8 @@
 import QtQuick
 // Filter chip (check mark when selected) or choice chip; reports the new selection.
+// Given a label width (the renderer does, when the chip would not fit its row),
+// the label wraps onto more lines and the chip grows in height, so the whole
+// text stays readable.
 Rectangle {
     id: root
     property alias label: labelText.text
@@ -10,8 +13,10 @@ Rectangle {
     property string tooltip: ""
     property bool hovered: area.containsMouse
     signal activated(var value)
-    implicitHeight: 32
-    implicitWidth: (check.visible ? 22 : 0) + labelText.implicitWidth + 24
+    readonly property real around: (check.visible ? 22 : 0) + 24  // beside the label
+    property real labelWidth: -1  // -1: the label's own
+    implicitHeight: Math.max(32, labelText.height + 14)
+    implicitWidth: around + labelText.implicitWidth
     radius: 16
     color: selected ? selectedColor : unselectedColor
     opacity: enabled ? 1 : 0.5
@@ -30,6 +35,8 @@ Rectangle {
         }
         Text {
             id: labelText
+            width: root.labelWidth >= 0 ? root.labelWidth : implicitWidth
+            wrapMode: Text.Wrap
             font.pixelSize: 14
             color: "#DE000000"
             anchors.verticalCenter: parent.verticalCenter

@@ -8,6 +8,7 @@ ComboBox {
     id: root
     property var values: []
     property var sizes: []  // per item text size; 0 or missing: the box's own font
+    property real arrowSize: 24
     signal picked(var value)
     function fontAt(i) {
         const s = i >= 0 && i < sizes.length ? sizes[i] : 0
@@ -32,7 +33,7 @@ ComboBox {
         y: (root.height - height) / 2
         text: "arrow_drop_down"
         font.family: "Material Icons"
-        font.pixelSize: 24
+        font.pixelSize: root.arrowSize
         color: "#8A000000"
     }
     delegate: MenuItem {

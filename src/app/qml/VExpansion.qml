@@ -8,6 +8,7 @@ Item {
     property alias titleColor: titleText.color
     property alias titleSize: titleText.font.pixelSize
     property real titleLeft: 16
+    property alias titleSelectable: titleText.selectable
     property bool open: true
     property alias body: bodyItem
     property alias headerArea: headerContent
@@ -18,13 +19,17 @@ Item {
         id: header
         width: root.width
         height: root.headerHeight
-        Text {
+        VSelText {
             id: titleText
+            selectable: false
             visible: text !== ""
             x: root.titleLeft
             anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - x - 48
-            elide: Text.ElideRight
+            // Only as wide as its text: a tap beside it still reaches the header.
+            width: Math.min(implicitWidth, parent.width - x - 48)
+            wrapMode: TextEdit.NoWrap
+            clip: true
+            z: selectable ? 2 : 0
         }
         Item { id: headerContent; anchors.fill: parent }
         Text {
@@ -34,8 +39,9 @@ Item {
             font.pixelSize: 24
             color: "#8A000000"
         }
-        // On top of the header's content, watching only: a tap anywhere toggles,
-        // while drags still scroll and text still selects underneath.
+        // On top of the header's content: a tap anywhere toggles, while drags still
+        // scroll. A selectable title stands above it and takes its own presses (a
+        // drag selects it); a tap beside it toggles.
         Item {
             anchors.fill: parent
             z: 1

@@ -1,8 +1,10 @@
 import QtQuick
 // Selectable text: copy and select-all only, never edited.
 TextEdit {
+    property bool selectable: true
     readOnly: true
-    selectByMouse: true
+    selectByMouse: selectable
+    activeFocusOnPress: selectable
     textFormat: TextEdit.PlainText
     wrapMode: TextEdit.WordWrap
     persistentSelection: false

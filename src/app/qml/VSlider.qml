@@ -1,11 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-// Reports every user move; the renderer never sets the value while pressed.
+// Reports every user move; the renderer never sets the value while pressed. The
+// value label is the stored value the renderer gives, not the thumb's position.
 Slider {
     id: root
     property int divisions: 0
     property bool showLabel: true
+    property string valueLabel
     property color activeColor: Material.accent
     property color inactiveColor: "#33000000"
     signal activated(var value)
@@ -15,9 +17,10 @@ Slider {
     Material.accent: activeColor
     onMoved: root.activated(value)
     ToolTip {
+        objectName: "valueLabel"
         parent: root.handle
         visible: root.showLabel && root.pressed
-        text: Math.round(root.value * 100) / 100
+        text: root.valueLabel
         y: -height - 8
     }
 }
