@@ -98,8 +98,10 @@ TEST(OptionsBuffs, DropDownsOfferTheirLevelsAndStoreThePick) {
         const Node& pick = home.at(path);
         ASSERT_EQ(pick.kind, view::Kind::DropDown);
         ASSERT_EQ(pick.items.size(), static_cast<std::size_t>(c.items)) << c.key;
-        EXPECT_EQ(pick.items.front(), (view::Item{1, "1"}));
-        EXPECT_EQ(pick.items.back(), (view::Item{c.items, std::to_string(c.items)}));
+        // Items at size 15 beside a 20-px arrow.
+        EXPECT_EQ(pick.items.front(), (view::Item{1, "1", 15}));
+        EXPECT_EQ(pick.items.back(), (view::Item{c.items, std::to_string(c.items), 15}));
+        EXPECT_FLOAT_EQ(pick.fontSize, 20) << c.key;
         EXPECT_FLOAT_EQ(pick.width, 50);
         EXPECT_EQ(pick.value, home.state().*c.field) << c.key;
         EXPECT_EQ(view::findAll(home.at(path + "-group"), view::Kind::Text).front()->text, c.caption);

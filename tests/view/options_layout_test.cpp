@@ -60,6 +60,10 @@ TEST(OptionsLayout, WeaponGroupIsAChipRowACountRowAndAGap) {
 
 TEST(OptionsLayout, FourPieceChipsAndStacksFormOneItem) {
     Home home;
+    // Chips without stacks stand in the row themselves, however many a set has.
+    const Node& start = home.at("section-artifact/setchips");
+    EXPECT_EQ(keysOf(start), (std::vector<std::string>{"blizzard-2", "blizzard-4", "blizzard-4b"}));
+    for (const Node& c : start.children) EXPECT_EQ(c.kind, view::Kind::Chip) << c.key;
     home.edit([](S& s) {
         calc::artifactstatcontrol(s, "A", "husk");
         calc::artifactstatcontrol(s, "B", "husk");

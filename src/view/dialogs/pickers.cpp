@@ -27,7 +27,7 @@ Node option(const PickerOption& o, const Env& env, std::string_view picture, flo
     Node pic = parts::pictureCard(picture, side);
     Node name = text(env.tr(o.name), {.color = kBlack, .size = 20});
     Node line = spread ? row({std::move(pic), box(parts::sized(200, -1), std::move(name))},
-                             {.main = Align::SpaceBetween, .cross = Align::Center})
+                             {.main = Align::SpaceEvenly, .cross = Align::Center})
                        : row({std::move(pic), hgap(10), std::move(name)}, {.cross = Align::Center});
     return box(BoxStyle{}, fitDown(box(parts::sized(400, boxHeight), std::move(line))))
         .keyed(o.key)

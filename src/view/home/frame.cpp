@@ -94,13 +94,15 @@ Node optionsPanel(const calc::MyHomePageState& s, const Env& env) {
 
     const ExpansionStyle plain{};
     const ExpansionStyle flush{kBlack, 15, Insets{}, Insets{}};
+    // The set, buff and manual tiles: flush too, titled with selectable text.
+    const ExpansionStyle tile{kBlack, 15, Insets{}, Insets{}, 1.1f, true};
     std::vector<Node> sections;
     sections.push_back(expansion("section-character", env.tr("Character"), true, std::move(character), flush));
     sections.push_back(expansion("section-weapon", env.tr("Weapon"), true, weaponOptions(s, env), plain));
-    sections.push_back(expansion("section-artifact", env.tr("Artifact"), true, artifactOptions(s, env), plain));
-    sections.push_back(expansion("section-usualbuffs", env.tr("Usual Buffs"), false, usualBuffs(s, env), plain));
+    sections.push_back(expansion("section-artifact", env.tr("Artifact"), true, artifactOptions(s, env), tile));
+    sections.push_back(expansion("section-usualbuffs", env.tr("Usual Buffs"), false, usualBuffs(s, env), tile));
     sections.push_back(
-        expansion("section-manualadjusts", env.tr("Manual Adjusts"), false, manualAdjusts(s, env), plain));
+        expansion("section-manualadjusts", env.tr("Manual Adjusts"), false, manualAdjusts(s, env), tile));
     return panelCard("optionspanel", env.tr("Options Panel"), std::move(sections));
 }
 

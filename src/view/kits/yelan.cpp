@@ -27,23 +27,20 @@ Node toggle(const S& s, const Env& env, std::string key, std::string_view label,
     return chipOf(env, std::move(key), label, s.*flag, handlers::chipAction(flag));
 }
 
-// A caption and a drop-down of 1..4 in one centred row; the items at size 15.
+// A caption and a drop-down of 1..4 in one centred row.
 Node picker(const S& s, const Env& env, std::string key, std::string_view label, int S::*field) {
-    Node r = options::levelPicker(s, key, env.tr(label), field, 4, false);
-    if (Node* d = find(r, key))
-        for (Item& it : d->items) it.fontSize = 15;
-    return r;
+    return options::levelPicker(s, key, env.tr(label), field, 4, false);
 }
 
 Node adaptSlider(const S& s, const Env& env) {
     const std::string percent = calc::fmt::shortest(s.adaptwitheasedmgpercent);
+    // The value label shows the percentage, not the seconds.
     Node sl = slider("adaptwitheaseseconds",
                      {.value = double(s.adaptwitheaseseconds), .min = 0, .max = 14, .divisions = 14,
-                      .active = blue(), .inactive = blue(300), .showLabel = true},
+                      .active = blue(), .inactive = blue(300), .showLabel = true, .label = percent},
                      handlers::updating([](S& st, const Value& v) {
                          handlers::adaptwitheasesliderhandler(st, asDouble(v));
                      }));
-    sl.text = percent;  // the value label shows the percentage, not the seconds
     return row({options::caption(env.tr("DMG Bonus") + ": " + percent + "%").keyed("caption"), std::move(sl)},
                FlexStyle{0, Align::Center, Align::Center})
         .keyed("adaptwitheaseseconds-group");

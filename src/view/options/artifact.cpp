@@ -213,14 +213,15 @@ std::vector<ArtifactItem> artifactItems(const S& s, const Env& env) {
 
 namespace view::home {
 
-// "Artifact Bonus", then every item in one wrapping row; a set's 4-piece chips
-// and its stack chips form one item, the stacks on a line of their own.
+// "Artifact Bonus", then every chip in one wrapping row; only a set's 4-piece
+// chips together with its stack chips form one item, the stacks on a line of
+// their own.
 std::vector<Node> artifactOptions(const State& s, const Env& env) {
     std::vector<Node> items;
     for (const options::ArtifactItem& item : options::artifactItems(s, env)) {
         std::vector<Node> chips = options::chipNodes(item.chips);
-        if (item.stacks.empty() && chips.size() == 1) {
-            items.push_back(std::move(chips.front()));
+        if (item.stacks.empty()) {
+            for (Node& c : chips) items.push_back(std::move(c));
             continue;
         }
         std::vector<Node> parts;

@@ -21,19 +21,20 @@ Node numberBox(const S& s, const NumberSpec& opts) {
     st.height = 50;
     st.align = Align::Center;
     Node field = numberField(opts.field, (s.*opts.controller).text,
-                             numberFieldAction(opts.field, opts.controller, opts.maxChars), opts.width, opts.label);
+                             numberFieldAction(opts.field, opts.controller, opts.maxChars), opts.width, opts.label,
+                             static_cast<int>(opts.maxChars));
     return box(st, std::move(field)).keyed(std::string(opts.field) + "-box");
 }
 
 std::vector<Item> levelItems(int last) {
     std::vector<Item> items;
-    for (int n = 1; n <= last; ++n) items.push_back({n, calc::fmt::integer(n)});
+    for (int n = 1; n <= last; ++n) items.push_back({n, calc::fmt::integer(n), kLevelItemSize});
     return items;
 }
 
 Node levelPicker(const S& s, std::string key, std::string captionText, IntField field, int last, bool grouped) {
     Node r = row({caption(std::move(captionText)), hgap(10),
-                  dropDown(key, levelItems(last), s.*field, handlers::dropdownAction(field), 50)},
+                  dropDown(key, levelItems(last), s.*field, handlers::dropdownAction(field), 50, kLevelArrowSize)},
                  FlexStyle{0, Align::Center, Align::Center});
     if (!grouped) return std::move(r).keyed(key + "-group");
     BoxStyle st;

@@ -25,11 +25,16 @@ Action numberFieldAction(std::string field, ControllerField controller, std::siz
 // A number field in a centred box of the option's width, 50 high, keyed by its field.
 Node numberBox(const S& s, const NumberSpec& opts);
 
-// Items "1".."last" with the values 1..last.
+// Level, refinement and party drop-downs draw their items at 15 with a 20-px arrow.
+inline constexpr float kLevelItemSize = 15;
+inline constexpr float kLevelArrowSize = 20;
+
+// Items "1".."last" with the values 1..last, at kLevelItemSize.
 std::vector<Item> levelItems(int last);
 
 // A caption ending in ":", a 10 gap and a 50-wide drop-down of 1..last over the
-// field, keyed by `key`; in a centred group 210 wide when `grouped`.
+// field with a kLevelArrowSize arrow, keyed by `key`; in a centred group 210 wide
+// when `grouped`.
 Node levelPicker(const S& s, std::string key, std::string caption, IntField field, int last, bool grouped);
 
 }  // namespace view::options
