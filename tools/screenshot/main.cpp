@@ -1,11 +1,12 @@
 // Renders the home screen offscreen to a PNG.
 //   screenshot [--width W] [--height H] [--theme N] [--locale en|zh-Hans-CN|ja-JP]
-//              [--set field=value ...] [--open key ...] [--wait ms] [--scroll Y] [--clip x,y,w,h]
-//              --out file.png
+//              [--set field=value ...] [--open key ...] [--wait ms] [--scroll Y] [--reveal key]
+//              [--clip x,y,w,h] --out file.png
 // --set writes a state field before the shot (through the field registry);
 // --open fires the action of the node with that key, opens a drop-down's list,
 // a section or (key "drawer") the drawer;
 // --scroll Y scrolls the page's body down by Y (clamped to its end);
+// --reveal key scrolls every view around that node's item so that it shows at the top;
 // --clip keeps only that rectangle of the window (to look at a detail);
 // --sample shows the renderer's sample screen instead of the home screen.
 #include <QCoreApplication>
@@ -63,6 +64,17 @@ QQuickItem* firstVerticalScroll(QQuickItem* root) {
     return nullptr;
 }
 
+// Scrolls each view that holds the item so that the item's top shows at the view's top.
+void reveal(QQuickItem* item) {
+    for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
+        if (!p->property("flickableDirection").isValid() || p->property("horizontal").toBool()) continue;
+        QQuickItem* content = p->property("contentItem").value<QQuickItem*>();
+        double y = item->mapToItem(content, QPointF(0, 0)).y();
+        double end = std::max(0.0, p->property("contentHeight").toReal() - p->height());
+        p->setProperty("contentY", std::clamp(y, 0.0, end));
+    }
+}
+
 void wait(int ms) {
     QElapsedTimer t;
     t.start();
@@ -84,6 +96,7 @@ int main(int argc, char* argv[]) {
     int waitMs = 800;
     QRect clip;
     double scrollY = 0;
+    std::string revealKey;
     QStringList args = qapp.arguments();
     for (int i = 1; i < args.size(); ++i) {
         QString a = args[i];
@@ -99,6 +112,7 @@ int main(int argc, char* argv[]) {
         else if (a == "--wait") waitMs = next().toInt();
         else if (a == "--out") out = next().toStdString();
         else if (a == "--scroll") scrollY = next().toDouble();
+        else if (a == "--reveal") revealKey = next().toStdString();
         else if (a == "--clip") {
             QStringList v = next().split(',');
             if (v.size() == 4) clip = QRect(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt());
@@ -111,7 +125,7 @@ int main(int argc, char* argv[]) {
     }
     if (out.empty()) {
         std::fprintf(stderr, "usage: screenshot [--width W] [--height H] [--theme N] [--locale TAG] "
-                             "[--set field=value] [--open key] [--scroll Y] [--clip x,y,w,h] --out file.png\n");
+                             "[--set field=value] [--open key] [--scroll Y] [--reveal key] [--clip x,y,w,h] --out file.png\n");
         return 2;
     }
     QTemporaryDir prefs;
@@ -158,6 +172,10 @@ int main(int argc, char* argv[]) {
             double end = std::max(0.0, body->property("contentHeight").toReal() - body->height());
             body->setProperty("contentY", std::min(scrollY, end));
         }
+    }
+    if (!revealKey.empty()) {
+        if (QQuickItem* item = application.renderer().itemFor(revealKey)) reveal(item);
+        else std::fprintf(stderr, "no item %s\n", revealKey.c_str());
     }
     wait(waitMs);
     QImage img = application.window()->grabWindow();
