@@ -2,6 +2,8 @@
 // the real window offscreen: one update pass (handler -> recompute -> layout ->
 // reconcile) against re-creating every item, start-up to the first frame,
 // resident memory. Each timing runs several repetitions; read the medians.
+// Times on a shared machine vary from process to process; bench_app_passes
+// under callgrind counts the instructions of a pass (see the README).
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -21,23 +23,12 @@
 #include "calc/state/state.h"
 #include "view/store.h"
 
+#include "app_bench_support.h"
+
 namespace {
 
-QTemporaryDir& prefs() {
-    static QTemporaryDir d;
-    return d;
-}
-
-app::StartOptions options() {
-    app::StartOptions o;
-    o.maximize = false;
-    o.width = 1400;
-    o.height = 900;
-    o.settingsFile = prefs().filePath("settings.ini");
-    o.themeIndex = 0;  // Ganyu
-    o.locale = view::Locale{"en", "", ""};
-    return o;
-}
+using bench::SliderMove;
+using bench::options;
 
 double residentMB() {
     QFile f("/proc/self/statm");
@@ -53,25 +44,6 @@ void waitForFrame(QQuickWindow* w) {
     QTimer::singleShot(5000, &loop, &QEventLoop::quit);
     loop.exec();
 }
-
-// A slider of the home screen as the user moves it: its own action on its node,
-// between two values, one update pass each time.
-struct SliderMove {
-    const char* key;
-    double a, b;
-    double now = a;
-    void operator()(view::Store& store) {
-        now = now == a ? b : a;
-        const view::Node* slider = view::find(store.home(), key);
-        if (!slider || !slider->action) throw std::runtime_error(std::string("no slider ") + key);
-        view::Action act = slider->action;
-        store.dispatch(store.roots().front().id, act, now);
-    }
-};
-// "Dmg scale" 10 <-> 5: every damage bar changes.
-SliderMove dmgScale() { return {"dmgscale", 10, 5}; }
-// Character level 80 <-> 90: every stat and damage figure, hence most texts, changes.
-SliderMove characterLevel() { return {"level", 80, 90}; }
 
 void BM_StartupToFirstFrame(benchmark::State& st) {
     for (auto _ : st) {
@@ -95,12 +67,18 @@ void BM_UpdatePass(benchmark::State& st, SliderMove move) {
     st.counters["nodes"] = double(view::countNodes(a.store().home()));
     QCoreApplication::processEvents();
 }
-BENCHMARK_CAPTURE(BM_UpdatePass, dmgscale, dmgScale())
+BENCHMARK_CAPTURE(BM_UpdatePass, dmgscale, bench::dmgScale())
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_UpdatePass, every_figure, characterLevel())
+BENCHMARK_CAPTURE(BM_UpdatePass, every_figure, bench::characterLevel())
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+// The level through all its stops: no figure repeats from one pass to the next.
+BENCHMARK_CAPTURE(BM_UpdatePass, level_sweep, bench::levelSweep())
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0)
     ->Repetitions(10)
@@ -110,7 +88,7 @@ void BM_UpdatePassRecreatingEveryItem(benchmark::State& st) {
     app::Application a(options());
     a.start();
     QCoreApplication::processEvents();
-    SliderMove move = dmgScale();
+    SliderMove move = bench::dmgScale();
     for (auto _ : st) {
         a.renderer().clear();
         move(a.store());
