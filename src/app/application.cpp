@@ -17,6 +17,7 @@
 #include "app/qt_services.h"
 #include "app/renderer.h"
 #include "app/settings_store.h"
+#include "app/text_tools.h"
 #include "view/store.h"
 
 namespace app {
@@ -61,6 +62,7 @@ Application::~Application() {
 }
 
 bool Application::start() {
+    TextTools::registerType();
     engine_ = std::make_unique<QQmlApplicationEngine>();
     engine_->addImageProvider(QStringLiteral("asset"), new AssetImageProvider(false));
     engine_->addImageProvider(QStringLiteral("circle"), new AssetImageProvider(true));

@@ -116,6 +116,15 @@ void Driver::hover(QQuickItem* it) {
     spin(10);
 }
 
+void Driver::doubleClick(QQuickItem* it, QPointF local) {
+    click(it, local);
+    QPointF p = it->mapToScene(local);
+    send(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+    spin(10);
+}
+
 QPointF Driver::sliderPoint(QQuickItem* slider, double value) {
     auto* handle = slider->property("handle").value<QQuickItem*>();
     double from = slider->property("from").toDouble(), to = slider->property("to").toDouble();

@@ -47,6 +47,8 @@ public:
     void drag(QQuickItem* it, QPointF from, QPointF to, int steps = 8);
     // Moves the pointer over the item's centre without pressing.
     void hover(QQuickItem* it);
+    // A double click at a point of the item (its own coordinates).
+    void doubleClick(QQuickItem* it, QPointF local);
     // Drags a slider's handle to the position of value.
     void dragSliderTo(QQuickItem* slider, double value);
     // The same in three steps, to look at the slider while it is held: a press on

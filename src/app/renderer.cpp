@@ -514,7 +514,8 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
     case Comp::Text:
     case Comp::SelText: {
         if (CH(text)) it->setProperty("text", qs(n.text));
-        if (CH(fg)) it->setProperty("color", qcolor(n.fg));
+        // A selectable text hides its own glyphs while its editor shows; its colour is its ink.
+        if (CH(fg)) it->setProperty(r.comp == Comp::SelText ? "ink" : "color", qcolor(n.fg));
         if (CH(fontSize) || CH(bold)) it->setProperty("font", fontOf(n.fontSize, n.bold));
         if (CH(lineHeight) || CH(fontSize)) {
             it->setProperty("lineHeightMode", n.lineHeight > 0 ? 1 /* FixedHeight */ : 0);

@@ -3,7 +3,9 @@
 // reach the state, and the screen follows.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QColor>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QQuickItem>
@@ -206,6 +208,43 @@ TEST_F(HomeWindowTest, TappingADamageRowOpensItsTileAndAChipShowsItsTooltipAbove
     const QPointF chipTop = chip->mapToScene(QPointF(0, 0));
     const QPointF tipAt = tip->mapToScene(QPointF(0, 0));
     EXPECT_LE(tipAt.y() + tip->height(), chipTop.y());
+}
+
+TEST_F(HomeWindowTest, PressDragOverANumberSelectsItAndCopyPutsItOnTheClipboard) {
+    start();
+    QQuickItem* line = findItem(item("basicpanel"), [](QQuickItem* it) {
+        return it->property("text").toString().startsWith(QStringLiteral("ATK:"));
+    });
+    ASSERT_NE(line, nullptr);
+    const QString all = line->property("text").toString();
+    auto selected = [&] { return line->property("selectedText").toString(); };
+    auto glyphsShown = [&] { return line->property("color").value<QColor>().alpha() > 0; };
+    EXPECT_TRUE(glyphsShown());
+
+    const double y = line->height() / 2;
+    driver->drag(line, QPointF(1, y), QPointF(line->width() - 1, y));
+    EXPECT_EQ(selected(), all);
+    EXPECT_FALSE(glyphsShown()) << "the editor draws the text while it shows";
+    QGuiApplication::clipboard()->clear();
+    driver->key(Qt::Key_C, {}, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), all);
+
+    // A double click selects one word of it; select-all takes the whole line again.
+    driver->doubleClick(line, QPointF(line->width() - 8, y));
+    EXPECT_FALSE(selected().isEmpty());
+    EXPECT_NE(selected(), all);
+    EXPECT_TRUE(all.endsWith(selected())) << selected().toStdString();
+    driver->key(Qt::Key_A, {}, Qt::ControlModifier);
+    EXPECT_EQ(selected(), all);
+
+    // Another text taking the focus clears this one's selection; with the pointer
+    // gone, its editor goes and its own glyphs show again.
+    QQuickItem* other = findItem(item("basicpanel"), [](QQuickItem* it) {
+        return it->property("text").toString().startsWith(QStringLiteral("HP:"));
+    });
+    ASSERT_NE(other, nullptr);
+    driver->click(other, QPointF(2, other->height() / 2));
+    EXPECT_TRUE(waitUntil([&] { return selected().isEmpty() && glyphsShown(); }));
 }
 
 TEST_F(HomeWindowTest, AnOverflowingDamageRowShowsItsScrollBarUnderTheBars) {

@@ -1,6 +1,7 @@
 // Renderer details of wraps, number fields and drop-downs in the real window.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -42,6 +43,12 @@ view::Node controls(const calc::MyHomePageState& s, const view::Env& env) {
                     numberField("empty", "", ignore, 100, "Kazuha EM:"),
                     dropDown("mainstat", {{1, "HP%", 15}, {5, "Cryo Damage%", 10}, {7, "Plain"}},
                              s.artifact4mainstatcat, ignore, 110),
+                    row({box({.width = 150}, text("Normal Attack DMG Bonus +20%",
+                                                  {.size = 20, .lineHeight = 1.1f, .selectable = true})
+                                                 .keyed("wrapped")),
+                         box({.width = 240}, text("Normal Attack DMG Bonus +20%",
+                                                  {.size = 20, .lineHeight = 1.1f, .selectable = true})
+                                                 .keyed("wrappedwide"))}),
                 }));
 }
 
@@ -156,6 +163,30 @@ TEST_F(RendererControlsTest, DropDownDrawsEachItemAtItsOwnSize) {
         EXPECT_EQ(e->property("font").value<QFont>().pixelSize(), size) << text;
     }
     QMetaObject::invokeMethod(popup, "close");
+}
+
+TEST_F(RendererControlsTest, SelectableTextKeepsItsLineHeightWhileItsEditorShows) {
+    // The same text in two widths: each further line adds 1.1 x 20.
+    QQuickItem* t = item("wrapped");
+    QQuickItem* wide = item("wrappedwide");
+    ASSERT_TRUE(t && wide);
+    const int more = t->property("lineCount").toInt() - wide->property("lineCount").toInt();
+    ASSERT_GT(more, 0);
+    EXPECT_NEAR(t->height() - wide->height(), more * 22.0, 0.01);
+
+    QQuickWindow* w = application->window();
+    const QRect area = t->mapRectToScene(QRectF(0, 0, t->width(), t->height())).toAlignedRect();
+    auto shot = [&] {
+        spin(50);
+        return w->grabWindow().copy(area);
+    };
+    const QImage plain = shot();
+    testing::Driver(*application).hover(t);
+    auto* editor = t->findChild<QObject*>(QStringLiteral("editor"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return editor->property("item").value<QObject*>() != nullptr; }));
+    // The editor's lines stand where the text's did: the window looks the same.
+    EXPECT_EQ(shot(), plain);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@ import QtQuick
 Item {
     id: root
     property alias title: titleText.text
-    property alias titleColor: titleText.color
+    property alias titleColor: titleText.ink
     property alias titleSize: titleText.font.pixelSize
     property real titleLeft: 16
     property alias titleSelectable: titleText.selectable
@@ -27,8 +27,8 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             // Only as wide as its text: a tap beside it still reaches the header.
             width: Math.min(implicitWidth, parent.width - x - 48)
-            wrapMode: TextEdit.NoWrap
-            clip: true
+            wrapMode: Text.NoWrap
+            elide: Text.ElideRight
             z: selectable ? 2 : 0
         }
         Item { id: headerContent; anchors.fill: parent }

@@ -1,0 +1,42 @@
+#include "app/text_tools.h"
+
+#include <QFontMetricsF>
+#include <QQmlEngine>
+#include <QQuickTextDocument>
+#include <QTextBlock>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <mutex>
+
+namespace app {
+
+qreal TextTools::fixLineHeight(QQuickTextDocument* document, qreal px) const {
+    QTextDocument* doc = document ? document->textDocument() : nullptr;
+    if (!doc) return 0;
+    const int type = px > 0 ? QTextBlockFormat::FixedHeight : QTextBlockFormat::SingleHeight;
+    bool same = true;
+    for (QTextBlock b = doc->begin(); b.isValid() && same; b = b.next())
+        same = b.blockFormat().lineHeightType() == type && (px <= 0 || b.blockFormat().lineHeight() == px);
+    // Only a change: changing the document makes the editor report a new text.
+    if (!same) {
+        QTextCursor all(doc);
+        all.select(QTextCursor::Document);
+        QTextBlockFormat f;
+        f.setLineHeight(px > 0 ? px : 0, type);
+        all.mergeBlockFormat(f);
+    }
+    if (px <= 0) return 0;
+    const QFontMetricsF m(doc->defaultFont());
+    return m.ascent() + std::max<qreal>(m.leading(), 0) - px * 4 / 5;
+}
+
+void TextTools::registerType() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        qmlRegisterSingletonType<TextTools>("Vantiro", 1, 0, "TextTools",
+                                            [](QQmlEngine*, QJSEngine*) -> QObject* { return new TextTools; });
+    });
+}
+
+}  // namespace app

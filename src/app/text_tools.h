@@ -1,0 +1,26 @@
+#pragma once
+// What the QML components need of Qt's text classes beyond QML: the on-demand
+// editor of a selectable text lays its lines out as the plain text under it does.
+#include <QObject>
+
+class QQuickTextDocument;
+
+namespace app {
+
+class TextTools : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Gives every line of the document the fixed height `px` (none: 0), as a Text
+    // with a fixed line height has, and returns how far down the editor must sit
+    // for its glyphs to stand where the Text's do: a fixed-height document line
+    // puts its baseline at four fifths of the height, a Text line at the font's
+    // ascent.
+    Q_INVOKABLE qreal fixLineHeight(QQuickTextDocument* document, qreal px) const;
+
+    // Makes TextTools a QML singleton of the module "Vantiro" (once per process).
+    static void registerType();
+};
+
+}  // namespace app
