@@ -98,12 +98,20 @@ Comp compFor(const Node& n) {
 
 QColor qcolor(view::Color c) { return QColor::fromRgba(c); }
 
-QFont fontOf(double size, bool bold, const char* family = nullptr) {
+// shaping false: ASCII text, which reads the same without OpenType shaping and
+// lays out at about half the cost (numbers, mostly). CJK text and the icon font
+// (ligatures) need shaping.
+QFont fontOf(double size, bool bold, const char* family = nullptr, bool shaping = true) {
     QFont f;
     if (family) f.setFamily(QString::fromLatin1(family));
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
     if (bold) f.setWeight(QFont::Bold);
+    if (!shaping) f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
+}
+
+bool asciiOnly(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
@@ -513,10 +521,11 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
     switch (r.comp) {
     case Comp::Text:
     case Comp::SelText: {
-        if (CH(text)) it->setProperty("text", qs(n.text));
+        // The text goes last, so that it is laid out once, with everything else in place.
+        if (CH(fontSize) || CH(bold) || (CH(text) && asciiOnly(o->text) != asciiOnly(n.text)))
+            it->setProperty("font", fontOf(n.fontSize, n.bold, nullptr, !asciiOnly(n.text)));
         // A selectable text hides its own glyphs while its editor shows; its colour is its ink.
         if (CH(fg)) it->setProperty(r.comp == Comp::SelText ? "ink" : "color", qcolor(n.fg));
-        if (CH(fontSize) || CH(bold)) it->setProperty("font", fontOf(n.fontSize, n.bold));
         if (CH(lineHeight) || CH(fontSize)) {
             it->setProperty("lineHeightMode", n.lineHeight > 0 ? 1 /* FixedHeight */ : 0);
             it->setProperty("lineHeight", n.lineHeight > 0 ? n.lineHeight * n.fontSize : 1.0);
@@ -526,6 +535,7 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
             it->setProperty("horizontalAlignment", n.align == view::Align::Center ? Qt::AlignHCenter
                                                    : n.align == view::Align::End  ? Qt::AlignRight
                                                                                   : Qt::AlignLeft);
+        if (CH(text)) it->setProperty("text", qs(n.text));
         break;
     }
     case Comp::Rect:

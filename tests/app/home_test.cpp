@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QColor>
+#include <QFont>
 #include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -245,6 +246,24 @@ TEST_F(HomeWindowTest, PressDragOverANumberSelectsItAndCopyPutsItOnTheClipboard)
     ASSERT_NE(other, nullptr);
     driver->click(other, QPointF(2, other->height() / 2));
     EXPECT_TRUE(waitUntil([&] { return selected().isEmpty() && glyphsShown(); }));
+}
+
+TEST_F(HomeWindowTest, OnlyAsciiTextsGoWithoutShaping) {
+    start();
+    QQuickItem* name = item("name");
+    ASSERT_NE(name, nullptr);
+    auto shaped = [&] {
+        return !(name->property("font").value<QFont>().styleStrategy() & QFont::PreferNoShaping);
+    };
+    ASSERT_EQ(name->property("text").toString(), QStringLiteral("Ganyu"));
+    EXPECT_FALSE(shaped());
+    // The same item, now with Japanese glyphs, which need shaping.
+    store().setLocale({"ja", "", "JP"});
+    ASSERT_EQ(item("name"), name);
+    ASSERT_NE(name->property("text").toString(), QStringLiteral("Ganyu"));
+    EXPECT_TRUE(shaped());
+    store().setLocale({"en", "", ""});
+    EXPECT_FALSE(shaped());
 }
 
 TEST_F(HomeWindowTest, AnOverflowingDamageRowShowsItsScrollBarUnderTheBars) {
