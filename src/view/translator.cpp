@@ -10,10 +10,11 @@ Translator Translator::fromJson(std::string_view json) {
     auto doc = nlohmann::json::parse(json, nullptr, false);
     if (doc.is_discarded()) throw std::runtime_error("translation table is not valid JSON");
     if (!doc.is_object()) throw std::runtime_error("translation table is not a JSON object");
-    std::map<std::string, std::string, std::less<>> table;
+    Translator t;
+    t.table_.reserve(doc.size());
     for (auto& [k, v] : doc.items())
-        if (v.is_string()) table.emplace(k, v.get<std::string>());
-    return Translator(std::move(table));
+        if (v.is_string()) t.table_.emplace(k, v.get<std::string>());
+    return t;
 }
 
 }  // namespace view

@@ -1,18 +1,20 @@
 #pragma once
 // Translation lookup: English text (the key) to the active table's text; a key
 // the table lacks is shown as the key itself.
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace view {
 
 class Translator {
 public:
     Translator() = default;
-    explicit Translator(std::map<std::string, std::string, std::less<>> table)
-        : table_(std::move(table)) {}
+    explicit Translator(const std::map<std::string, std::string, std::less<>>& table)
+        : table_(table.begin(), table.end()) {}
 
     // A JSON object from key to text. Throws std::runtime_error naming the
     // problem when the text is no such object; entries that are not texts are
@@ -27,7 +29,13 @@ public:
     std::size_t size() const { return table_.size(); }
 
 private:
-    std::map<std::string, std::string, std::less<>> table_;
+    // Hashed, and looked up by a string_view without making a string of it: a
+    // pass looks up some thousand labels.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::string, Hash, std::equal_to<>> table_;
 };
 
 }  // namespace view
