@@ -481,6 +481,10 @@ void Renderer::reconcile(RNode& r, const Node& n, const Node* old, QQuickItem* p
 void Renderer::reconcileChildren(RNode& r, const Node& n, bool fresh) {
     auto old = std::move(r.children);
     r.children.clear();
+    // An open section's content is built now if it was deferred. It may move the
+    // title child; when the tree is the one its items were made from (a toggle),
+    // `fresh` makes sure the old place is not read.
+    if (n.kind == Kind::Expansion && r.open) n.expand();
     // A closed section keeps only its title child (when it has one) in items.
     std::size_t count = n.children.size();
     if (n.kind == Kind::Expansion && !r.open) count = n.titleChild ? std::min<std::size_t>(count, 1) : 0;

@@ -92,15 +92,37 @@ bool Node::samePropsAs(const Node& o) const {
            enabled == o.enabled && titleChild == o.titleChild && stops == o.stops && items == o.items;
 }
 
+bool Node::expand() const {
+    if (!deferred) return false;
+    const std::shared_ptr<const Build> build = std::move(deferred);
+    std::vector<Node> more = (*build)();
+    children.reserve(children.size() + more.size());
+    for (Node& m : more) children.push_back(std::move(m));
+    return true;
+}
+
 // ---- Queries ----
 
 namespace {
 
+// With `expanding`, deferred content is built on the way.
 template <class N>
-N* findOne(N& root, std::string_view key) {
+N* findOne(N& root, std::string_view key, bool expanding) {
     if (root.key == key) return &root;
+    if (expanding) root.expand();
     for (auto& c : root.children)
-        if (N* hit = findOne(c, key)) return hit;
+        if (N* hit = findOne(c, key, expanding)) return hit;
+    return nullptr;
+}
+
+// Below `at` (not at itself): first in what is built, then building what is not.
+template <class N>
+N* findBelow(N& at, std::string_view key) {
+    for (bool expanding : {false, true}) {
+        if (expanding) at.expand();
+        for (auto& c : at.children)
+            if (N* hit = findOne(c, key, expanding)) return hit;
+    }
     return nullptr;
 }
 
@@ -110,24 +132,23 @@ N* findPath(N& root, std::string_view path) {
     while (at && !path.empty()) {
         auto slash = path.find('/');
         std::string_view part = path.substr(0, slash);
-        N* next = nullptr;
         // Below the current match, not the match itself (unless at the root).
-        if (at == &root && root.key == part) next = at;
-        else
-            for (auto& c : at->children)
-                if ((next = findOne(c, part))) break;
-        at = next;
+        at = at == &root && root.key == part ? at : findBelow(*at, part);
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     }
+    // Whoever asked for a node looks at what it holds.
+    if (at) at->expand();
     return at;
 }
 
 void collect(const Node& n, Kind kind, std::vector<const Node*>& out) {
     if (n.kind == kind) out.push_back(&n);
+    n.expand();
     for (const auto& c : n.children) collect(c, kind, out);
 }
 void collectText(const Node& n, std::string_view t, std::vector<const Node*>& out) {
     if (n.text == t || (n.text.empty() && !t.empty() && n.text2 == t)) out.push_back(&n);
+    n.expand();
     for (const auto& c : n.children) collectText(c, t, out);
 }
 
@@ -385,6 +406,20 @@ Node expansionTile(std::string key, Node title, bool initiallyExpanded, Children
     children.list.insert(children.list.begin(), std::move(title));
     Node n = expansion(std::move(key), {}, initiallyExpanded, std::move(children), st);
     n.titleChild = true;
+    return n;
+}
+
+Node lazyExpansion(std::string key, std::string title, bool initiallyExpanded, Build build,
+                   ExpansionStyle st) {
+    Node n = expansion(std::move(key), std::move(title), initiallyExpanded, {}, st);
+    n.deferred = std::make_shared<const Build>(std::move(build));
+    return n;
+}
+
+Node lazyExpansionTile(std::string key, Node title, bool initiallyExpanded, Build build,
+                       ExpansionStyle st) {
+    Node n = expansionTile(std::move(key), std::move(title), initiallyExpanded, {}, st);
+    n.deferred = std::make_shared<const Build>(std::move(build));
     return n;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -100,6 +101,10 @@ std::string asText(const Value& v);   // "" unless a string
 
 using Action = std::function<void(Context&, const Value&)>;
 
+struct Node;
+// Makes content that is built only when it is needed (a closed section's).
+using Build = std::function<std::vector<Node>()>;
+
 // A drop-down item: the value its handler receives, the label shown and its
 // text size (0: the drop-down's own).
 struct Item {
@@ -128,7 +133,10 @@ struct Node {
     bool titleChild = false;  // expansion sections: children[0] is the title, always in view
     std::vector<double> stops;
     std::vector<Item> items;
-    std::vector<Node> children;
+    // Mutable for deferred content only, which expand() appends to a built tree.
+    mutable std::vector<Node> children;
+    // Content not built yet (a closed section's), added to children by expand().
+    mutable std::shared_ptr<const Build> deferred;
     Action action;
 
     // Chainable tweaks for the few properties the builders below leave out.
@@ -147,19 +155,25 @@ struct Node {
     // Every property but children and action; the renderer uses it to skip
     // unchanged nodes.
     bool samePropsAs(const Node& o) const;
+
+    // Builds the deferred content, if any, and appends it to children (which may
+    // move the children already there). True when it built something now.
+    bool expand() const;
 };
 
 // ---- Queries (tests and the renderer) ----
 
 // Depth-first, first match. A key with '/' is a path of keys, each one found
-// anywhere below the previous match ("weapon/weaponlv").
+// anywhere below the previous match ("weapon/weaponlv"). Deferred content is built
+// where the key is not found in what is built already, and a match's own is built.
 const Node* find(const Node& root, std::string_view key);
 Node* find(Node& root, std::string_view key);
-// Every node of a kind, depth-first.
+// Every node of a kind, depth-first (deferred content built).
 std::vector<const Node*> findAll(const Node& root, Kind kind);
-// Every node, depth-first, whose text (or, failing that, text2) equals the given text.
+// Every node, depth-first, whose text (or, failing that, text2) equals the given
+// text (deferred content built).
 std::vector<const Node*> findText(const Node& root, std::string_view text);
-// The whole tree's node count.
+// The node count of the tree as built (deferred content not counted).
 std::size_t countNodes(const Node& root);
 
 // ---- Responsive grid ----
@@ -292,6 +306,14 @@ Node expansion(std::string key, std::string title, bool initiallyExpanded,
 // the title stays in view with the chevron on its right; the children open under it.
 Node expansionTile(std::string key, Node title, bool initiallyExpanded, Children children,
                    ExpansionStyle st = {});
+// The same two with their content built only when it is needed: while the
+// section is open, or when a query looks inside. `build` runs against the pass
+// that made the node: what it reads by reference must live as long as the tree
+// (the store's state and environment do).
+Node lazyExpansion(std::string key, std::string title, bool initiallyExpanded, Build build,
+                   ExpansionStyle st = {});
+Node lazyExpansionTile(std::string key, Node title, bool initiallyExpanded, Build build,
+                       ExpansionStyle st = {});
 
 Node hscroll(Node child);
 Node vscroll(Node child);

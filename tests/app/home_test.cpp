@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "app/application.h"
@@ -264,6 +265,56 @@ TEST_F(HomeWindowTest, OnlyAsciiTextsGoWithoutShaping) {
     EXPECT_TRUE(shaped());
     store().setLocale({"en", "", ""});
     EXPECT_FALSE(shaped());
+}
+
+TEST_F(HomeWindowTest, AClosedSectionShowsTheCurrentFiguresTheMomentItOpens) {
+    using S = calc::MyHomePageState;
+    struct Case {
+        const char* section;
+        QPointF header;     // where a tap toggles it
+        const char* child;  // an item of its content
+        std::function<void(S&)> change;
+        std::function<QString(const S&)> shows;  // a text the child shows after the change
+    };
+    const Case cases[] = {
+        {"caim", {40, 12}, "hit1", [](S& s) { s.level = 90; },
+         [](const S& s) { return qs(calc::fmt::one(s.hit1dmgnc)); }},
+        {"section-usualbuffs", {300, 24}, "elegyfortheendbuffOn", [](S& s) { s.elegyfortheendref = 3; },
+         [](const S& s) {
+             const int r = s.elegyfortheendref;
+             return QStringLiteral("Elegy for the End: EM +%1ATK +%2%").arg(25 * r + 75).arg(5 * r + 15);
+         }},
+    };
+    start();
+    auto shown = [&](const Case& c) -> QString {
+        QQuickItem* child = item(c.child);
+        if (!child) return {};
+        if (child->property("label").isValid()) return child->property("label").toString();
+        QQuickItem* t = findItemWithText(child, c.shows(state()));
+        return t ? t->property("text").toString() : QString();
+    };
+    for (const Case& c : cases) {
+        QQuickItem* section = item(c.section);
+        ASSERT_NE(section, nullptr) << c.section;
+        ASSERT_FALSE(section->property("open").toBool()) << c.section;
+        EXPECT_EQ(item(c.child), nullptr) << c.section;
+        // Opened: its content is there at once, then gone again when closed.
+        driver->click(section, c.header);
+        ASSERT_TRUE(section->property("open").toBool()) << c.section;
+        EXPECT_NE(item(c.child), nullptr) << c.section;
+        const QString before = shown(c);
+        EXPECT_FALSE(before.isEmpty()) << c.section;
+        driver->click(section, c.header);
+        ASSERT_FALSE(section->property("open").toBool()) << c.section;
+        EXPECT_EQ(item(c.child), nullptr) << c.section;
+        // The figures change while it is closed; opened again, it shows the new ones.
+        store().update(c.change);
+        const QString want = c.shows(state());
+        ASSERT_NE(want, before) << c.section;
+        driver->click(section, c.header);
+        ASSERT_TRUE(section->property("open").toBool()) << c.section;
+        EXPECT_EQ(shown(c), want) << c.section;
+    }
 }
 
 TEST_F(HomeWindowTest, AnOverflowingDamageRowShowsItsScrollBarUnderTheBars) {

@@ -68,6 +68,41 @@ TEST(FindTest, FindsByKeyAndByPath) {
     EXPECT_EQ(countNodes(tree), 6u);
 }
 
+TEST(FindTest, DeferredContentIsBuiltOnlyWhereAQueryLooksInside) {
+    int builds = 0;
+    auto tree = [&] {
+        return column({
+            text("a").keyed("label"),
+            lazyExpansionTile("tile", text("title").keyed("title"), false, [&] {
+                ++builds;
+                return std::vector<Node>{text("inside").keyed("inner"), text("a").keyed("label")};
+            }),
+        });
+    };
+    // What is built already answers first, and is not built again.
+    Node t = tree();
+    EXPECT_EQ(countNodes(t), 4u);
+    ASSERT_NE(find(t, "label"), nullptr);
+    EXPECT_EQ(find(t, "label")->text, "a");
+    EXPECT_EQ(find(t, "tile/title")->text, "title");
+    EXPECT_EQ(builds, 0);
+    // A key found only inside builds that content once, after the title.
+    ASSERT_NE(find(t, "inner"), nullptr);
+    EXPECT_EQ(builds, 1);
+    const Node& tile = *find(t, "tile");
+    ASSERT_EQ(tile.children.size(), 3u);
+    EXPECT_EQ(tile.children[0].key, "title");
+    EXPECT_EQ(countNodes(t), 6u);
+    EXPECT_FALSE(tile.expand());
+    EXPECT_EQ(builds, 1);
+    // Asking for the section itself, or for every text, shows what it holds.
+    Node u = tree();
+    EXPECT_EQ(find(u, "tile")->children.size(), 3u);
+    Node v = tree();
+    EXPECT_EQ(findText(v, "inside").size(), 1u);
+    EXPECT_EQ(builds, 3);
+}
+
 TEST(ValueTest, ConversionsTruncateAndDefault) {
     EXPECT_EQ(asInt(Value{7.9}), 7);
     EXPECT_EQ(asInt(Value{-7.9}), -7);

@@ -100,9 +100,11 @@ Node optionsPanel(const calc::MyHomePageState& s, const Env& env) {
     sections.push_back(expansion("section-character", env.tr("Character"), true, std::move(character), flush));
     sections.push_back(expansion("section-weapon", env.tr("Weapon"), true, weaponOptions(s, env), plain));
     sections.push_back(expansion("section-artifact", env.tr("Artifact"), true, artifactOptions(s, env), tile));
-    sections.push_back(expansion("section-usualbuffs", env.tr("Usual Buffs"), false, usualBuffs(s, env), tile));
-    sections.push_back(
-        expansion("section-manualadjusts", env.tr("Manual Adjusts"), false, manualAdjusts(s, env), tile));
+    // Closed at start: their content is made once they are opened.
+    sections.push_back(lazyExpansion("section-usualbuffs", env.tr("Usual Buffs"), false,
+                                     [&s, &env] { return usualBuffs(s, env); }, tile));
+    sections.push_back(lazyExpansion("section-manualadjusts", env.tr("Manual Adjusts"), false,
+                                     [&s, &env] { return manualAdjusts(s, env); }, tile));
     return panelCard("optionspanel", env.tr("Options Panel"), std::move(sections));
 }
 

@@ -45,16 +45,19 @@ Node rowNode(const S& s, const Env& env, const DamageRow& r) {
 
 // An attack with its reaction rows: its own row is the section's title and stays
 // in view, level with the other rows (a little space above and below, as a list
-// tile has); the rest opens and closes under it.
+// tile has); the rest opens and closes under it, made only while it is open.
 Node tileNode(const S& s, const Env& env, const PanelItem& item) {
-    std::vector<Node> children;
-    children.reserve(item.children.size() * 2);
-    for (const DamageRow& c : item.children) {
-        children.push_back(rowNode(s, env, c));
-        children.push_back(vgap(10).keyed(c.key + "-gap"));
-    }
-    return expansionTile(item.row.key, rowNode(s, env, item.row).keyed("title"), false, std::move(children),
-                         ExpansionStyle{.titlePadding = {0, 4, 0, 4}, .childrenPadding = {}});
+    return lazyExpansionTile(item.row.key, rowNode(s, env, item.row).keyed("title"), false,
+                             [&s, &env, rows = item.children] {
+                                 std::vector<Node> children;
+                                 children.reserve(rows.size() * 2);
+                                 for (const DamageRow& c : rows) {
+                                     children.push_back(rowNode(s, env, c));
+                                     children.push_back(vgap(10).keyed(c.key + "-gap"));
+                                 }
+                                 return children;
+                             },
+                             ExpansionStyle{.titlePadding = {0, 4, 0, 4}, .childrenPadding = {}});
 }
 
 }  // namespace
