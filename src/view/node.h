@@ -192,11 +192,13 @@ std::vector<GridSlot> gridPlace(const Node& gridRow);
 
 // Children handed to a builder. A braced list moves its nodes in (a plain
 // std::initializer_list<Node> can only copy them, subtree and all, at every level
-// of nesting); a vector is taken as it is.
+// of nesting); a vector is taken as it is. An argument only refers to its node,
+// which lives until the builder call has ended, so each node is moved once.
 struct NodeArg {
-    mutable Node node;
-    NodeArg(Node&& n) : node(std::move(n)) {}
-    NodeArg(const Node& n) : node(n) {}
+    Node* temporary = nullptr;
+    const Node* kept = nullptr;
+    NodeArg(Node&& n) : temporary(&n) {}
+    NodeArg(const Node& n) : kept(&n) {}
 };
 struct Children {
     std::vector<Node> list;
@@ -204,7 +206,10 @@ struct Children {
     Children(std::vector<Node> v) : list(std::move(v)) {}
     Children(std::initializer_list<NodeArg> l) {
         list.reserve(l.size());
-        for (const NodeArg& a : l) list.push_back(std::move(a.node));
+        for (const NodeArg& a : l) {
+            if (a.temporary) list.push_back(std::move(*a.temporary));
+            else list.push_back(*a.kept);
+        }
     }
 };
 
