@@ -57,6 +57,7 @@ struct Span {
 // The closed interval of a range that is one; {0, -1} for the level-key ranges.
 constexpr Span interval(Range r) {
     switch (r) {
+    case Range::Amount: return {-1000000, 1000000};
     case Range::Talent: return {1, 15};
     case Range::Constellation: return {0, 6};
     case Range::Refinement: return {1, 5};
@@ -149,12 +150,11 @@ const std::array<PieceFields, 5>& pieceFields() {
 Range rangeOf(std::string_view buildKey) {
     for (const KeyRange& k : kRanges)
         if (k.key == buildKey) return k.range;
-    return Range::Any;
+    return Range::Amount;
 }
 
 bool inRange(Range r, long long v) {
     switch (r) {
-    case Range::Any: return true;
     case Range::CharacterLevel: return isKey(kCharacterLevels, v);
     case Range::WeaponLevel: return isKey(calc::data::kWeaponLevels, v);
     case Range::ArtifactLevel: return isKey(kArtifactLevels, v);
@@ -167,7 +167,6 @@ bool inRange(Range r, long long v) {
 
 std::string describeRange(Range r) {
     switch (r) {
-    case Range::Any: return "any integer";
     case Range::CharacterLevel: return "one of 1, 10, 20, ..., 90";
     case Range::WeaponLevel: return "one of 1, 5, 10, ..., 90";
     case Range::ArtifactLevel: return "one of 1, 4, 8, 12, 16, 20";

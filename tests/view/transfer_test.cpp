@@ -179,6 +179,8 @@ TEST(TransferButtons, RefusedTextsChangeNothingAndNameTheKey) {
         {"buff level 0", set("monaqlv", 0), "monaqlv: 0 is not within 1..15"},
         {"party of 5", set("yunjinpartynum", 5), "yunjinpartynum: 5 is not within 1..4"},
         {"team refinement 0", set("freedomswornref", 0), "freedomswornref: 0 is not within 1..5"},
+        {"an amount no sum can carry", set("stat3EM", 2147483647), "stat3EM: 2147483647 is not within -1000000..1000000"},
+        {"a typed value below a million", set("bennetbasicatk", -1000001), "bennetbasicatk: -1000001 is not within -1000000..1000000"},
         // Accepted, and the state stays as it was.
         {"null optional key", set("enemylv", nullptr), nullptr},
         {"members in another order", [](const std::string& t) { return json::parse(t).dump(); }, nullptr},
@@ -208,7 +210,9 @@ TEST(TransferButtons, RefusedTextsChangeNothingAndNameTheKey) {
         EXPECT_EQ(snack->arg.rfind(std::string("Error: ") + error, 0), 0u) << c.name << ": " << snack->arg;
         // A refused clipboard text is logged by its length alone.
         EXPECT_TRUE(logged(h, "refused a clipboard text of " + std::to_string(text.size()) + " bytes")) << c.name;
-        if (text.size() > 8) EXPECT_FALSE(logged(h, text)) << c.name;
+        if (text.size() > 8) {
+            EXPECT_FALSE(logged(h, text)) << c.name;
+        }
     }
 }
 
@@ -285,7 +289,9 @@ TEST(TransferButtons, ExportReportsOnlyAFailedWrite) {
         EXPECT_EQ(h.services.callsOf("saveFile").at(0).arg, "hutao.txt");
         const auto snack = h.services.visibleSnack();
         EXPECT_EQ(snack ? snack->arg : std::string(), c.snack ? c.snack : "");
-        if (snack) EXPECT_EQ(snack->snack, SnackKind::Error);
+        if (snack) {
+            EXPECT_EQ(snack->snack, SnackKind::Error);
+        }
     }
 }
 
