@@ -8,7 +8,6 @@ void notYet(Context& ctx, const char* what) { ctx.services().log(std::string(wha
 }  // namespace
 
 void sharebuild(Context& ctx) { notYet(ctx, "sharebuild"); }
-void importfromuid(Context& ctx) { notYet(ctx, "importfromuid"); }
 void openvideopage(Context& ctx) { notYet(ctx, "openvideopage"); }
 void openpaneldojo(Context& ctx) { notYet(ctx, "openpaneldojo"); }
 void openwebsitepage(Context& ctx) { notYet(ctx, "openwebsitepage"); }
