@@ -144,7 +144,9 @@ Node showcaseDialog(const MyHomePageState& s, const Env& env, Context& home, con
     strip.background = env.theme.primary;
     strip.align = Align::Center;
     content.push_back(box(strip, image("images/enka.png", {.height = 36, .fit = Fit::Contain})).keyed("showcasestrip"));
-    Node body = column(std::move(content), FlexStyle{10, Align::Start, Align::Stretch}).withWidth(420);
+    BoxStyle width;
+    width.width = 420;
+    Node body = box(width, column(std::move(content), FlexStyle{10, Align::Start, Align::Stretch}));
     return dialog(env.tr("Import from uid"), {std::move(body)});
 }
 
