@@ -47,6 +47,14 @@ std::vector<Shown> lineOf(const Node& option, std::string_view stat) {
     return out;
 }
 
+// The text of a centred part (target line, subtitle, note).
+const Node* partText(const Node& option, std::string_view key) {
+    const Node* part = find(option, key);
+    if (!part) return nullptr;
+    auto texts = findAll(*part, Kind::Text);
+    return texts.empty() ? nullptr : texts.front();
+}
+
 const Node* optionBox(const Node& option) {
     const Node* fit = findAll(option, Kind::FitDown).empty() ? nullptr : findAll(option, Kind::FitDown).front();
     return fit && !fit->children.empty() ? &fit->children.front() : nullptr;
@@ -62,22 +70,27 @@ TEST(PanelAnalysisDialog, GanyuOptionShowsTargetSubtitleAndRows) {
     const Node& option = dialog.children.front();
     EXPECT_TRUE(option.action);
 
-    // A 500 x 500 box, scaled down as a whole where the dialog is narrower.
+    // A 500 x 500 box, scaled down as a whole where the dialog is narrower; the
+    // portrait, target line and subtitle centred across its width.
     const Node* frame = optionBox(option);
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->width, 500);
     EXPECT_EQ(frame->height, 500);
+    for (const char* part : {"portrait", "target", "subtitle"}) {
+        ASSERT_NE(find(option, part), nullptr) << part;
+        EXPECT_EQ(find(option, part)->width, 500) << part;
+        EXPECT_EQ(find(option, part)->align, Align::Center) << part;
+    }
 
     const Node* portrait = find(option, "portrait");
     ASSERT_NE(portrait, nullptr);
     ASSERT_EQ(findAll(*portrait, Kind::Image).size(), 1u);
     EXPECT_EQ(findAll(*portrait, Kind::Image).front()->image, calc::data::findCharacter("ganyu")->iconimage);
 
-    const Node* target = find(option, "target");
+    const Node* target = partText(option, "target");
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->text, "Analysis Target:Frostflake Arrow All");
     EXPECT_EQ(target->fontSize, 20);
-    const Node* subtitle = find(option, "subtitle");
+    const Node* subtitle = partText(option, "subtitle");
     ASSERT_NE(subtitle, nullptr);
     EXPECT_EQ(subtitle->text, "DMG EXP plus when getting following bonus");
     EXPECT_EQ(subtitle->fontSize, 10);
@@ -94,10 +107,10 @@ TEST(PanelAnalysisDialog, GanyuOptionShowsTargetSubtitleAndRows) {
               (std::vector<Shown>{{"Damage Bonus+10%", kBlack}, {gain(3, 0), kBlack}}));
     EXPECT_EQ(lineOf(option, "EM"),
               (std::vector<Shown>{{"EM+100", kBlack}, {gain(5, 0), kBlack}, {"EM+23", dark}, {gain(5, 1), dark}}));
-    // Row lines run from the box's left edge: each spans the box's width.
+    // Row lines start at the box's left edge.
     const Node* atkLine = find(option, "ATK");
     ASSERT_NE(atkLine, nullptr);
-    EXPECT_EQ(atkLine->width, 500);
+    EXPECT_EQ(atkLine->kind, Kind::Row);
 }
 
 TEST(PanelAnalysisDialog, GainTextsOfNonFiniteAndResidueValues) {
@@ -126,8 +139,8 @@ TEST(PanelAnalysisDialog, TartagliaTwoOptionsZhongliTheNoteUnknownNone) {
     const Node& tide = tartaglia.children[1];
     EXPECT_NE(find(havoc, "portrait"), nullptr);
     EXPECT_EQ(find(tide, "portrait"), nullptr);
-    EXPECT_EQ(find(havoc, "target")->text, "Analysis Target:Havoc:Obliteration Melee Damage");
-    EXPECT_EQ(find(tide, "target")->text, "Analysis Target:Raging Tide Normal Attack Damage");
+    EXPECT_EQ(partText(havoc, "target")->text, "Analysis Target:Havoc:Obliteration Melee Damage");
+    EXPECT_EQ(partText(tide, "target")->text, "Analysis Target:Raging Tide Normal Attack Damage");
     EXPECT_EQ(optionBox(tide)->height, 300);
     EXPECT_NE(find(havoc, "EM"), nullptr);
     EXPECT_EQ(find(tide, "EM"), nullptr);
@@ -136,12 +149,13 @@ TEST(PanelAnalysisDialog, TartagliaTwoOptionsZhongliTheNoteUnknownNone) {
     ASSERT_EQ(keysOf(zhongli), std::vector<std::string>{"analysis-zhongli"});
     const Node& only = zhongli.children.front();
     EXPECT_NE(find(only, "portrait"), nullptr);
-    ASSERT_NE(find(only, "note"), nullptr);
-    EXPECT_EQ(find(only, "note")->text, "There is no panel analysis for current charater");
-    EXPECT_EQ(find(only, "note")->fontSize, 20);
+    const Node* note = partText(only, "note");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text, "There is no panel analysis for current charater");
+    EXPECT_EQ(note->fontSize, 20);
     EXPECT_EQ(find(only, "target"), nullptr);
     EXPECT_EQ(find(only, "subtitle"), nullptr);
-    EXPECT_EQ(optionBox(only)->width, 300);
+    EXPECT_EQ(find(only, "note")->width, 300);
     EXPECT_EQ(optionBox(only)->height, 300);
     EXPECT_TRUE(only.action);
 

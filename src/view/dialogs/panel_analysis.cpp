@@ -23,7 +23,7 @@ const std::string kChosen = "user1";
 std::string gainText(const Env& env, double gain) { return env.tr("DMG") + "+" + calc::fmt::one(gain) + "%"; }
 
 // The stat with its step, then the gain; the second pair in the theme's dark primary.
-Node rowLine(const Row& r, const Env& env, float width) {
+Node rowLine(const Row& r, const Env& env) {
     std::vector<Node> texts;
     for (std::size_t i = 0; i < r.pairs.size(); ++i) {
         const Color color = i == 0 ? kBlack : env.theme.primaryDark;
@@ -32,8 +32,7 @@ Node rowLine(const Row& r, const Env& env, float width) {
                             .keyed("step" + n));
         texts.push_back(text(gainText(env, r.pairs[i].gain), {.color = color, .size = 15}).keyed("gain" + n));
     }
-    // The line starts at the box's left edge, whatever the column centres.
-    return box(parts::sized(width, -1), row(std::move(texts), {.spacing = 10})).keyed(std::string(r.stat));
+    return row(std::move(texts), {.spacing = 10}).keyed(std::string(r.stat));
 }
 
 std::string targetText(const Option& o, const Env& env) {
@@ -43,27 +42,31 @@ std::string targetText(const Option& o, const Env& env) {
 }
 
 Node optionNode(const Option& o, const calc::MyHomePageState& s, const Env& env) {
+    // Portrait, target line and subtitle sit centred across the box's width; the row
+    // lines start at its left edge. A line longer than the box (a long translation)
+    // widens the option rather than being cut off.
+    BoxStyle across = parts::sized(o.width, -1);
+    across.align = Align::Center;
+    auto centred = [&](Node n, std::string key) { return box(across, std::move(n)).keyed(std::move(key)); };
     std::vector<Node> items;
     // Zero-height ends make the column's equal spread leave the same gap before the
     // first part and after the last as between two parts.
     items.push_back(gap(0, 0));
     if (o.card) {
         const calc::data::CharacterInfo* info = calc::data::findCharacter(s.currentcharacter);
-        items.push_back(parts::pictureCard(info ? info->iconimage : "", 100).keyed("portrait"));
+        items.push_back(centred(parts::pictureCard(info ? info->iconimage : "", 100), "portrait"));
     }
     if (!o.note.empty()) {
-        items.push_back(text(env.tr(o.note), {.size = 20}).keyed("note"));
+        items.push_back(centred(text(env.tr(o.note), {.size = 20}), "note"));
     } else {
-        items.push_back(text(targetText(o, env), {.size = 20}).keyed("target"));
-        items.push_back(text(env.tr("DMG EXP plus when getting following bonus"), {.size = 10}).keyed("subtitle"));
-        for (const Row& r : o.rows) items.push_back(rowLine(r, env, o.width));
+        items.push_back(centred(text(targetText(o, env), {.size = 20}), "target"));
+        items.push_back(centred(text(env.tr("DMG EXP plus when getting following bonus"), {.size = 10}), "subtitle"));
+        for (const Row& r : o.rows) items.push_back(rowLine(r, env));
     }
     items.push_back(gap(0, 0));
-    Node content = column(std::move(items), {.main = Align::SpaceBetween, .cross = Align::Center});
-    BoxStyle frame = parts::sized(o.width, o.height);
-    frame.align = Align::Center;
-    // A window narrower than the box shows the whole option scaled down.
-    return box(BoxStyle{}, fitDown(box(frame, std::move(content))))
+    Node content = column(std::move(items), {.main = Align::SpaceBetween});
+    // A window narrower than the option shows it scaled down as a whole.
+    return box(BoxStyle{}, fitDown(box(parts::sized(-1, o.height), std::move(content))))
         .keyed("analysis-" + std::string(o.id))
         .onAction([](Context& c, const Value&) { c.close(kChosen); });
 }
