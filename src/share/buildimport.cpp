@@ -179,7 +179,9 @@ void applyBuild(calc::MyHomePageState& s, const CheckedBuild& b, const LogLine& 
                         (s.**m).text = calc::fmt::integer(std::get<int>(*e.value));
         }
         const std::string_view key = f.buildKey;
-        if (key == "weapon") calc::weaponstatcontrol(s, s.weapon);
+        // The catalog stores the key into `weapon` itself: hand it the checked
+        // value, never a view of the field it overwrites.
+        if (key == "weapon") calc::weaponstatcontrol(s, std::get<std::string>(*e.value));
         else if (key == "artifactBselect") calc::deriveSetFlags(s);
         else if (key == "level") say("level: " + calc::fmt::integer(s.level));
         else if (key == "artifactAselect") say("artifactAselect: " + s.artifactAselect);

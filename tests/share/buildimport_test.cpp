@@ -80,7 +80,7 @@ TEST(BuildImport, EveryCharacterRoundTripsAllFields) {
 
 TEST(BuildImport, CatalogsTextFieldsAndTickCountsFollowTheImport) {
     MyHomePageState src;
-    src.weapon = "thunderingpulse";
+    src.weapon = "primordialjadewingedspear";  // longer than a short string's buffer
     src.artifactAselect = src.artifactBselect = "witch";
     src.kazuhaem = 960;
     src.manualEM = -40;
@@ -93,7 +93,7 @@ TEST(BuildImport, CatalogsTextFieldsAndTickCountsFollowTheImport) {
     s.blizzardfrozenOn = true;
     share::applyBuild(s, check(text));
     EXPECT_TRUE(s.manualset);
-    EXPECT_EQ(s.weapon, "thunderingpulse");
+    EXPECT_EQ(s.weapon, "primordialjadewingedspear");
     EXPECT_FALSE(s.weaponatkmap.empty());
     EXPECT_NE(*s.weaponatkmap.find(90), 0) << "the weapon catalog ran for the imported weapon";
     EXPECT_FALSE(s.blizzard2pOn);
