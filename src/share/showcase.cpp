@@ -186,13 +186,13 @@ ShowcaseReply readShowcaseReply(std::string_view body) {
         return r;
     }
     r.ok = true;
-    r.slots.assign(kShowcaseSlots, std::nullopt);
+    r.characters.assign(kShowcaseSlots, std::nullopt);
     const auto list = doc->find("avatarInfoList");
     if (list == doc->end() || !list->is_array()) return r;
     for (std::size_t i = 0; i < kShowcaseSlots && i < list->size(); ++i) {
         const json& entry = (*list)[i];
         if (!entry.is_object() || !fullyEquipped(entry)) continue;
-        if (auto character = characterOf(entry)) r.slots[i] = std::string(*character);
+        if (auto character = characterOf(entry)) r.characters[i] = std::string(*character);
     }
     return r;
 }

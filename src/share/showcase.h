@@ -34,7 +34,7 @@ using ShowcaseSlots = std::vector<std::optional<std::string>>;
 struct ShowcaseReply {
     bool ok = false;
     std::string error;    // why the body was not taken ("" when ok)
-    ShowcaseSlots slots;  // eight slots when ok
+    ShowcaseSlots characters;  // the eight slots when ok
 };
 // fillshowcaseslots over a reply body: slot i names the character of entry i of
 // `avatarInfoList` when that entry has exactly six `equipList` entries and an

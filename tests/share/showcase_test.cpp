@@ -2,12 +2,11 @@
 // and hand-made faults, each of which changes nothing.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "calc/state/registry.h"
+#include "fixtures/showcase.h"
 #include "share/buildtext.h"
 #include "share/showcase.h"
 
@@ -16,12 +15,7 @@ namespace {
 using calc::MyHomePageState;
 using nlohmann::json;
 
-std::string fixture() {
-    std::ifstream in(std::string(VC_SOURCE_DIR) + "/tests/fixtures/showcase/reply-1.json", std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::string fixture() { return fixtures::showcaseReply(); }
 
 share::ShowcaseSlots realSlots() {
     return {"yoimiya", std::nullopt, "ayaka", "raiden", "zhongli", std::nullopt, std::nullopt, std::nullopt};
@@ -30,7 +24,7 @@ share::ShowcaseSlots realSlots() {
 TEST(Showcase, RealReplyFillsTheSlotsOfItsFirstEightEntries) {
     const share::ShowcaseReply r = share::readShowcaseReply(fixture());
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.slots, realSlots());
+    EXPECT_EQ(r.characters, realSlots());
 }
 
 TEST(Showcase, SlotsOfOtherReplies) {
@@ -63,7 +57,7 @@ TEST(Showcase, SlotsOfOtherReplies) {
     for (const Case& c : cases) {
         const share::ShowcaseReply r = share::readShowcaseReply(c.body);
         EXPECT_EQ(r.ok, c.ok) << c.name;
-        EXPECT_EQ(r.slots, c.slots) << c.name;
+        EXPECT_EQ(r.characters, c.slots) << c.name;
         EXPECT_EQ(r.error, c.ok ? "" : "the reply is not a JSON object") << c.name;
     }
 }

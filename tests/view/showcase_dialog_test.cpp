@@ -2,11 +2,10 @@
 // its countdown, the replies and their snack bars, the slots and a card's import.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "calc/data/characters.h"
+#include "fixtures/showcase.h"
 #include "share/buildtext.h"
 #include "share/showcase.h"
 #include "view/dialogs/showcase.h"
@@ -24,12 +23,7 @@ using testing::Harness;
 const char* const kKey = "k3yS3cretAbc1234567";
 const char* const kServer = "https://showcase.test";
 
-std::string fixture() {
-    std::ifstream in(std::string(VC_SOURCE_DIR) + "/tests/fixtures/showcase/reply-1.json", std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::string fixture() { return fixtures::showcaseReply(); }
 
 BuildSettings withServer() {
     BuildSettings b;

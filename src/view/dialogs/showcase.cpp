@@ -79,7 +79,7 @@ void takeReply(Context& home, unsigned press, const HttpResponse& r) {
     // The reply and its slots are stored together, also after the dialog closed.
     home.update([&](MyHomePageState& s) {
         s.showcasedata = r.body;
-        s.showcasecharacters = std::move(reply.slots);
+        s.showcasecharacters = std::move(reply.characters);
     });
 }
 
