@@ -45,7 +45,7 @@ void BM_ShowcaseCard(benchmark::State& st) {
     std::stringstream ss;
     ss << in.rdbuf();
     const std::string reply = ss.str();
-    const share::ShowcaseSlots slots = share::readShowcaseReply(reply).characters;
+    const share::ShowcaseSlots slots = share::fillshowcaseslots(reply).characters;
     for (auto _ : st) benchmark::DoNotOptimize(share::checkShowcaseEntry(reply, slots, 3));
 }
 BENCHMARK(BM_ShowcaseCard)->Repetitions(9)->DisplayAggregatesOnly(true);

@@ -127,6 +127,10 @@ std::span<const FieldInfo* const> buildReadOrder() {
 }
 
 BuildCheck checkBuildText(std::string_view text) {
+    // The JSON reader takes a NUL byte for the end of its input and would let
+    // whatever follows it pass.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+        return refuse("the text is not valid JSON (" + position(text, nul + 1) + ")");
     json doc;
     try {
         doc = json::parse(text.begin(), text.end());

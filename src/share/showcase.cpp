@@ -21,6 +21,8 @@ constexpr std::string_view kPieceNames[] = {"flower", "plume", "sands", "goblet"
 constexpr std::size_t kEquipCount = 6;  // five artifacts and the weapon
 
 std::optional<json> parseObject(std::string_view text) {
+    // The JSON reader would stop at a NUL byte and let what follows pass.
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
     json doc = json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
     return doc;
@@ -91,6 +93,40 @@ void write(std::vector<FieldWrite>& out, const calc::FieldInfo* field, V value) 
     w.value = std::move(value);
 }
 
+// The writes of one sub-stat entry of a piece: its switch on and its value. An id
+// the calculator has no sub stat for is passed over.
+bool setsubstatfromuid(int piece, const json& e, const std::string& at, Reader& r, std::vector<FieldWrite>& out) {
+    if (!r.expect(e, at, json::value_t::object)) return false;
+    const json* id = r.member(e, at, "appendPropId", json::value_t::string);
+    if (!id) return false;
+    const SubStem* stem = findSubStem(id->get<std::string>());
+    if (!stem) return true;
+    const auto v = e.find("statValue");
+    const std::string where = at + ".statValue";
+    std::string problem;
+    calc::BuildValue value{0};
+    if (v == e.end()) {
+        problem = where + " missing";
+    } else if (stem->kind == StemKind::Percent) {
+        if (v->is_number()) value = v->get<double>();
+        else problem = where + ": expected a number, got " + describeJson(*v);
+    } else if (const std::optional<int> n = jsonInt(*v); !n) {
+        problem = where + ": expected an integer, got " + describeJson(*v);
+    } else if (!inRange(Range::Amount, *n)) {
+        problem = where + ": " + std::to_string(*n) + " is not " + describeRange(Range::Amount);
+    } else {
+        value = *n;
+    }
+    if (!problem.empty()) {
+        r.fail(problem);
+        return false;
+    }
+    const SubStatFields f = subStatFields(piece, static_cast<std::size_t>(stem - subStems().data()));
+    write(out, f.on, true);
+    write(out, f.value, value);
+    return true;
+}
+
 // The writes of one piece, or the reason it is refused.
 bool readPiece(int piece, const json& item, std::vector<FieldWrite>& out, std::string& error) {
     const std::string name(kPieceNames[piece - 1]);
@@ -123,32 +159,9 @@ bool readPiece(int piece, const json& item, std::vector<FieldWrite>& out, std::s
     }
     const json* subs = r.member(*flat, "flat", "reliquarySubstats", json::value_t::array);
     if (!subs) return failed();
-    for (std::size_t k = 0; k < subs->size(); ++k) {
-        const std::string at = "flat.reliquarySubstats[" + std::to_string(k) + "]";
-        const json& e = (*subs)[k];
-        if (!r.expect(e, at, json::value_t::object)) return failed();
-        const json* id = r.member(e, at, "appendPropId", json::value_t::string);
-        if (!id) return failed();
-        const SubStem* stem = findSubStem(id->get<std::string>());
-        if (!stem) continue;  // a stat the calculator has no sub stat for
-        const auto v = e.find("statValue");
-        if (v == e.end()) return r.fail(at + ".statValue missing"), failed();
-        calc::BuildValue value{0};
-        if (stem->kind == StemKind::Percent) {
-            if (!v->is_number()) return r.fail(at + ".statValue: expected a number, got " + describeJson(*v)), failed();
-            value = v->get<double>();
-        } else {
-            const std::optional<int> n = jsonInt(*v);
-            if (!n) return r.fail(at + ".statValue: expected an integer, got " + describeJson(*v)), failed();
-            if (!inRange(Range::Amount, *n))
-                return r.fail(at + ".statValue: " + std::to_string(*n) + " is not " + describeRange(Range::Amount)),
-                       failed();
-            value = *n;
-        }
-        const SubStatFields f = subStatFields(piece, static_cast<std::size_t>(stem - subStems().data()));
-        write(out, f.on, true);
-        write(out, f.value, value);
-    }
+    for (std::size_t k = 0; k < subs->size(); ++k)
+        if (!setsubstatfromuid(piece, (*subs)[k], "flat.reliquarySubstats[" + std::to_string(k) + "]", r, out))
+            return failed();
     return true;
 }
 
@@ -178,7 +191,7 @@ std::string redactKey(std::string text, std::string_view key) {
     return text;
 }
 
-ShowcaseReply readShowcaseReply(std::string_view body) {
+ShowcaseReply fillshowcaseslots(std::string_view body) {
     ShowcaseReply r;
     const std::optional<json> doc = parseObject(body);
     if (!doc) {

@@ -36,11 +36,11 @@ struct ShowcaseReply {
     std::string error;    // why the body was not taken ("" when ok)
     ShowcaseSlots characters;  // the eight slots when ok
 };
-// fillshowcaseslots over a reply body: slot i names the character of entry i of
+// The slots of a reply body: slot i names the character of entry i of
 // `avatarInfoList` when that entry has exactly six `equipList` entries and an
 // `avatarId` of the table; a body without that list gives eight empty slots. A
 // body that is no JSON object is refused.
-ShowcaseReply readShowcaseReply(std::string_view body);
+ShowcaseReply fillshowcaseslots(std::string_view body);
 
 struct FieldWrite {
     const calc::FieldInfo* field = nullptr;

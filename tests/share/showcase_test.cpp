@@ -22,7 +22,7 @@ share::ShowcaseSlots realSlots() {
 }
 
 TEST(Showcase, RealReplyFillsTheSlotsOfItsFirstEightEntries) {
-    const share::ShowcaseReply r = share::readShowcaseReply(fixture());
+    const share::ShowcaseReply r = share::fillshowcaseslots(fixture());
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.characters, realSlots());
 }
@@ -52,10 +52,11 @@ TEST(Showcase, SlotsOfOtherReplies) {
              return s;
          }()},
         {"not JSON", "<html>busy</html>", false, {}},
+        {"an object, a NUL byte, then more", std::string("{}\0]", 4), false, {}},
         {"a list", "[]", false, {}},
     };
     for (const Case& c : cases) {
-        const share::ShowcaseReply r = share::readShowcaseReply(c.body);
+        const share::ShowcaseReply r = share::fillshowcaseslots(c.body);
         EXPECT_EQ(r.ok, c.ok) << c.name;
         EXPECT_EQ(r.characters, c.slots) << c.name;
         EXPECT_EQ(r.error, c.ok ? "" : "the reply is not a JSON object") << c.name;

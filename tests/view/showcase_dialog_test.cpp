@@ -232,19 +232,34 @@ TEST(ShowcaseDialog, TappingACardImportsThatCharacter) {
 }
 
 TEST(ShowcaseDialog, AFaultyEntryChangesNothing) {
-    json bad = json::parse(fixture());
-    bad["avatarInfoList"][2]["equipList"][4].erase("flat");  // ayaka's circlet
-    Dialog d;
-    d.press();
-    d.h.services.respond({200, bad.dump(), ""});
-    ASSERT_EQ(d.cards().size(), 4u) << "the entry still has six pieces: it gets a card";
-    const std::string before = share::buildText(d.state());
-    const int theme = d.h.store.themeIndex();
-    d.h.fire("showcaseslot2");
-    EXPECT_EQ(share::buildText(d.state()), before);
-    EXPECT_EQ(d.h.store.themeIndex(), theme);
-    EXPECT_EQ(d.snack(), "Error: circlet: flat missing");
-    EXPECT_EQ(d.snackKind(), SnackKind::Error);
+    struct Case {
+        std::function<void(json&)> edit;  // on Ayaka's entry, which keeps its card
+        const char* snack;
+    };
+    const Case cases[] = {
+        {[](json& a) { a["equipList"][4].erase("flat"); }, "Error: circlet: flat missing"},
+        {[](json& a) { a["equipList"][3]["flat"]["reliquaryMainstat"]["mainPropId"] = "FIGHT_PROP_GRASS_ADD_HURT"; },
+         "Error: goblet: main stat FIGHT_PROP_GRASS_ADD_HURT is not one of the goblet's"},
+        {[](json& a) { a["equipList"][2]["flat"]["reliquarySubstats"][3]["statValue"] = 58.5; },
+         "Error: sands: flat.reliquarySubstats[3].statValue: expected an integer, got a number with a decimal point or "
+         "exponent"},
+    };
+    for (const Case& c : cases) {
+        json bad = json::parse(fixture());
+        c.edit(bad["avatarInfoList"][2]);
+        Dialog d;
+        d.press();
+        d.h.services.respond({200, bad.dump(), ""});
+        ASSERT_EQ(d.cards().size(), 4u) << c.snack;
+        const std::string before = share::buildText(d.state());
+        const int theme = d.h.store.themeIndex();
+        d.h.fire("showcaseslot2");
+        EXPECT_EQ(share::buildText(d.state()), before) << c.snack;
+        EXPECT_EQ(d.h.store.themeIndex(), theme) << c.snack;
+        EXPECT_EQ(d.snack(), c.snack);
+        EXPECT_EQ(d.snackKind(), SnackKind::Error) << c.snack;
+        EXPECT_TRUE(d.open()) << c.snack;
+    }
 }
 
 TEST(ShowcaseDialog, EveryTextIsLookedUpButTheFieldLabel) {

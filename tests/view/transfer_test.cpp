@@ -138,6 +138,8 @@ TEST(TransferButtons, RefusedTextsChangeNothingAndNameTheKey) {
         {"prose", raw("Hello, here is my build!"), "the text is not valid JSON (line 1, column 1)"},
         {"truncated", [](const std::string& t) { return t.substr(0, t.size() / 2); }, "the text is not valid JSON"},
         {"second line", raw("{\n  \"level\": 8x}"), "the text is not valid JSON (line 2, column 13)"},
+        {"a NUL byte, then more", [](const std::string& t) { return t + std::string("\0junk", 5); },
+         "the text is not valid JSON"},
         {"beyond double", replace("\"stat1atkpercent\":0.0", "\"stat1atkpercent\":1e400"), "the text is not valid JSON"},
         {"array", raw("[1,2,3]"), "a build text is a JSON object, not an array"},
         {"string", raw("\"ganyu\""), "a build text is a JSON object, not a string"},

@@ -48,7 +48,7 @@ void tick(Context& home, std::shared_ptr<DialogState> ds, std::weak_ptr<void> di
         dialog);
 }
 
-void failed(Context& home, const std::string& what) {
+void showcasefailed(Context& home, const std::string& what) {
     home.services().showSnackBar(home.env().tr("Failed to get " + what), SnackKind::Error);
 }
 
@@ -62,17 +62,17 @@ void takeReply(Context& home, unsigned press, const HttpResponse& r) {
     if (r.status == 0) {
         const std::string why = share::redactKey(r.error.empty() ? "no reply" : r.error, sv.secrets().showcaseKey);
         sv.log("showcase: no reply: " + why);
-        failed(home, "(" + why + ")");
+        showcasefailed(home, "(" + why + ")");
         return;
     }
     if (r.status != 200) {
-        failed(home, calc::fmt::integer(r.status));
+        showcasefailed(home, calc::fmt::integer(r.status));
         return;
     }
-    share::ShowcaseReply reply = share::readShowcaseReply(r.body);
+    share::ShowcaseReply reply = share::fillshowcaseslots(r.body);
     if (!reply.ok) {
         sv.log("showcase: " + reply.error);
-        failed(home, "(" + reply.error + ")");
+        showcasefailed(home, "(" + reply.error + ")");
         return;
     }
     sv.log(r.body);
@@ -114,15 +114,7 @@ Node slotCards(const MyHomePageState& s) {
 
 Node showcaseDialog(const MyHomePageState& s, const Env& env, Context& home, const std::shared_ptr<DialogState>& ds) {
     Node uid = numberField(
-        "uid", s.uidcontroller.text,
-        [](Context& c, const Value& v) {
-            const std::string digits = uidText(asText(v));
-            c.update([&](MyHomePageState& st) {
-                st.uidcontroller.text = digits;
-                st.uid = digits;
-            });
-        },
-        200, "UID:");
+        "uid", s.uidcontroller.text, [](Context& c, const Value& v) { updateuid(c, asText(v)); }, 200, "UID:");
     Node press = importButton(env, ds->secondsLeft, [&home, ds](Context& c, const Value&) {
         if (ds->secondsLeft <= 0) {
             ds->secondsLeft = kCountdownSeconds;
@@ -160,6 +152,14 @@ std::string uidText(std::string_view typed) {
     return digits;
 }
 
+void updateuid(Context& ctx, std::string_view typed) {
+    const std::string digits = uidText(typed);
+    ctx.update([&](MyHomePageState& s) {
+        s.uidcontroller.text = digits;
+        s.uid = digits;
+    });
+}
+
 Node showcasecountdown(int secondsLeft) {
     BoxStyle st;
     st.width = st.height = 26;
@@ -187,18 +187,23 @@ void fetchshowcase(Context& home) {
         std::move(req), [&home, press](HttpResponse r) { takeReply(home, press, r); }, home.owner());
 }
 
+std::optional<std::string> setpanelfromuid(Context& ctx, const share::ShowcaseSlots& slots, std::size_t slot,
+                                           std::string_view showcasedata) {
+    share::ShowcaseCheck check = share::checkShowcaseEntry(showcasedata, slots, slot);
+    if (!check.entry) return check.error;
+    ctx.update([&](MyHomePageState& s) {
+        ctx.setThemeIndex(check.entry->themeIndex);
+        share::applyShowcase(s, *check.entry);
+    });
+    return std::nullopt;
+}
+
 void selectshowcaseslot(Context& ctx, std::size_t slot) {
     const MyHomePageState& s = ctx.state();
-    share::ShowcaseCheck check = share::checkShowcaseEntry(s.showcasedata.value_or(""), s.showcasecharacters, slot);
-    if (!check.entry) {
-        ctx.services().log("showcase: slot " + std::to_string(slot) + " not imported: " + check.error);
-        transfer::showError(ctx, check.error);
-        return;
+    if (auto error = setpanelfromuid(ctx, s.showcasecharacters, slot, s.showcasedata.value_or(""))) {
+        ctx.services().log("showcase: slot " + std::to_string(slot) + " not imported: " + *error);
+        transfer::showError(ctx, *error);
     }
-    ctx.update([&](MyHomePageState& st) {
-        ctx.setThemeIndex(check.entry->themeIndex);
-        share::applyShowcase(st, *check.entry);
-    });
 }
 
 void showShowcaseDialog(Context& home) {
