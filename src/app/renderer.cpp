@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "app/assets.h"
+#include "app/fonts.h"
 
 namespace app {
 namespace {
@@ -98,9 +99,7 @@ Comp compFor(const Node& n) {
 
 QColor qcolor(view::Color c) { return QColor::fromRgba(c); }
 
-QFont fontOf(double size, bool bold, const char* family = nullptr) {
-    QFont f;
-    if (family) f.setFamily(QString::fromLatin1(family));
+QFont fontOf(double size, bool bold, QFont f) {
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
     if (bold) f.setWeight(QFont::Bold);
     return f;
@@ -403,6 +402,15 @@ QQuickItem* Renderer::childParent(RNode& r, const Node&) const { return r.conten
 void Renderer::render() {
     if (rendering_) return;
     rendering_ = true;
+    // A new language may bring other faces: the window's (which its controls and
+    // labels take) and every text's, set again in a full pass.
+    const QFont textFont = localeFont(QFont(), store_.env().locale);
+    const bool refont = !textFont_ || *textFont_ != textFont;
+    if (refont) {
+        textFont_ = textFont;
+        if (QQuickWindow* w = stage_ ? stage_->window() : nullptr)
+            w->setProperty("font", localeFont(w->property("font").value<QFont>(), store_.env().locale));
+    }
     const auto& roots = store_.roots();
     // Roots that closed.
     std::erase_if(roots_, [&](RootView& v) {
@@ -420,7 +428,7 @@ void Renderer::render() {
             roots_.push_back(std::move(v));
             it = roots_.end() - 1;
         }
-        bool continuous = it->renderedPass != 0 && it->renderedPass + 1 == store_.passCount();
+        bool continuous = !refont && it->renderedPass != 0 && it->renderedPass + 1 == store_.passCount();
         reconcile(*it->tree, root.tree, continuous ? &root.previous : nullptr, stage_, root.id);
         it->renderedPass = store_.passCount();
         if (it->tree->item) it->tree->item->setZ(static_cast<double>(i));
@@ -496,7 +504,7 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
     case Comp::SelText: {
         if (CH(text)) it->setProperty("text", qs(n.text));
         if (CH(fg)) it->setProperty("color", qcolor(n.fg));
-        if (CH(fontSize) || CH(bold)) it->setProperty("font", fontOf(n.fontSize, n.bold));
+        if (CH(fontSize) || CH(bold)) it->setProperty("font", fontOf(n.fontSize, n.bold, *textFont_));
         if (CH(lineHeight) || CH(fontSize)) {
             it->setProperty("lineHeightMode", n.lineHeight > 0 ? 1 /* FixedHeight */ : 0);
             it->setProperty("lineHeight", n.lineHeight > 0 ? n.lineHeight * n.fontSize : 1.0);
@@ -519,7 +527,7 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
     case Comp::Icon:
         if (CH(icon)) it->setProperty("text", qs(n.icon));
         if (CH(fg)) it->setProperty("color", qcolor(n.fg));
-        if (CH(fontSize)) it->setProperty("font", fontOf(n.fontSize, false, "Material Icons"));
+        if (CH(fontSize)) it->setProperty("font", fontOf(n.fontSize, false, QFont(QStringLiteral("Material Icons"))));
         break;
     case Comp::Image:
         if (CH(image) || CH(circle)) it->setProperty("source", assetUrl(n.image, n.circle));
@@ -568,14 +576,14 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         if (popup && popup->property("visible").toBool()) break;
         if (CH(items)) {
             QStringList labels;
-            QVariantList values, sizes;
+            QVariantList values, fonts;
             for (const auto& item : n.items) {
                 labels << qs(item.label);
                 values << item.value;
-                sizes << static_cast<double>(item.fontSize);
+                fonts << (item.fontSize > 0 ? QVariant(fontOf(item.fontSize, false, *textFont_)) : QVariant());
             }
             it->setProperty("values", values);
-            it->setProperty("sizes", sizes);
+            it->setProperty("fonts", fonts);
             it->setProperty("model", labels);
         }
         int index = -1;
@@ -721,6 +729,8 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
     case Kind::Busy: return implicitOr(it->implicitWidth(), it->implicitHeight());
     case Kind::ListTile:
     case Kind::DrawerHeader:
+        // The width first: a subtitle's wrapping, and so the height, follow it.
+        if (std::isfinite(maxW)) it->setWidth(maxW);
         return implicitOr(std::isfinite(maxW) ? maxW : it->implicitWidth(), it->implicitHeight());
     case Kind::Box:
     case Kind::Card: {
