@@ -7,18 +7,14 @@
 #include <QGlyphRun>
 #include <QQuickItem>
 #include <QRawFont>
-#include <QTemporaryDir>
 #include <QTextLayout>
 
-#include "app/application.h"
-#include "app/driver.h"
-#include "app/renderer.h"
+#include "app/layout_window.h"
 #include "view/store.h"
 
 namespace app {
 namespace {
 
-using testing::qtApp;
 using testing::spin;
 
 const QString kHan = QStringLiteral("角骨直");
@@ -49,18 +45,12 @@ std::string facesDrawing(const QFont& font, const QString& text) {
     return faces.join(QStringLiteral(", ")).toStdString();
 }
 
-class FontsTest : public ::testing::Test {
+class FontsTest : public testing::LayoutWindowTest {
 protected:
     void SetUp() override {
-        qtApp();
         StartOptions o;
-        o.maximize = false;
-        o.settingsFile = prefs.filePath("settings.ini");
         o.locale = view::supportedLocales()[1];  // Simplified Chinese
-        o.home = hanItems;
-        application = std::make_unique<Application>(o);
-        ASSERT_TRUE(application->start());
-        spin(50);
+        start(hanItems, o);
     }
 
     // The font each item draws its Han characters with (the text element inside
@@ -68,20 +58,17 @@ protected:
     std::vector<std::pair<std::string, QFont>> itemFonts() {
         std::vector<std::pair<std::string, QFont>> out;
         for (const char* key : {"text", "chip", "tile"}) {
-            QQuickItem* root = application->renderer().itemFor(key);
+            QQuickItem* root = item(key);
             QQuickItem* shown = root ? testing::findItemWithText(root, kHan) : nullptr;
             EXPECT_NE(shown, nullptr) << key;
             if (shown) out.emplace_back(key, shown->property("font").value<QFont>());
         }
-        QQuickItem* box = application->renderer().itemFor("dropdown");
+        QQuickItem* box = item("dropdown");
         auto* content = box ? box->property("contentItem").value<QQuickItem*>() : nullptr;
         EXPECT_NE(content, nullptr);
         if (content) out.emplace_back("dropdown", content->property("font").value<QFont>());
         return out;
     }
-
-    QTemporaryDir prefs;
-    std::unique_ptr<Application> application;
 };
 
 TEST_F(FontsTest, HanCharactersTakeTheFaceOfTheCurrentLanguage) {

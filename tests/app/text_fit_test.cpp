@@ -3,19 +3,10 @@
 // lose letters at either end.
 #include <gtest/gtest.h>
 
-#include <QQuickItem>
-#include <QTemporaryDir>
-
-#include "app/application.h"
-#include "app/driver.h"
-#include "app/renderer.h"
-#include "view/store.h"
+#include "app/layout_window.h"
 
 namespace app {
 namespace {
-
-using testing::qtApp;
-using testing::spin;
 
 const std::string kLong = "Critical Damage%";
 const std::string kLongCjk = "冰元素伤害加成%";
@@ -39,22 +30,9 @@ view::Node longTexts(const calc::MyHomePageState&, const view::Env&) {
                 }));
 }
 
-class TextFitTest : public ::testing::Test {
+class TextFitTest : public testing::LayoutWindowTest {
 protected:
-    void SetUp() override {
-        qtApp();
-        StartOptions o;
-        o.maximize = false;
-        o.settingsFile = prefs.filePath("settings.ini");
-        o.home = longTexts;
-        application = std::make_unique<Application>(o);
-        ASSERT_TRUE(application->start());
-        spin(50);
-    }
-    QQuickItem* item(std::string_view key) { return application->renderer().itemFor(key); }
-
-    QTemporaryDir prefs;
-    std::unique_ptr<Application> application;
+    void SetUp() override { start(longTexts); }
 };
 
 // The text item shows all of its text inside its own box and inside `outer`.
