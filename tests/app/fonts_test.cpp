@@ -81,7 +81,8 @@ TEST_F(FontsTest, HanCharactersTakeTheFaceOfTheCurrentLanguage) {
         application->store().setLocale(locale);
         spin(20);
         for (const auto& [key, font] : itemFonts())
-            EXPECT_EQ(facesDrawing(font, kHan), c.face) << locale.tag() << " " << key << " " << font.families().join(",").toStdString();
+            EXPECT_EQ(facesDrawing(font, kHan), c.face)
+                << locale.tag() << " " << key << ": " << font.families().join(", ").toStdString();
     }
 }
 

@@ -37,7 +37,14 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         Label { id: titleText; font.pixelSize: root.dense ? 13 : 16; color: "#DE000000" }
         // A long subtitle (the version line) takes more lines rather than running off the tile.
-        Label { id: subText; visible: text !== ""; width: parent.width; wrapMode: Text.Wrap; font.pixelSize: 12; color: "#8A000000" }
+        Label {
+            id: subText
+            visible: text !== ""
+            width: parent.width
+            wrapMode: Text.Wrap
+            font.pixelSize: 12
+            color: "#8A000000"
+        }
     }
     Rectangle { anchors.fill: parent; color: "black"; opacity: area.pressed ? 0.12 : area.containsMouse ? 0.04 : 0; visible: root.tappable }
     MouseArea { id: area; anchors.fill: parent; enabled: root.tappable; hoverEnabled: true; onClicked: root.activated(undefined) }
