@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -577,13 +578,18 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         if (CH(items)) {
             QStringList labels;
             QVariantList values, fonts;
+            const QFont own = it->property("font").value<QFont>();
+            double widest = 0;
             for (const auto& item : n.items) {
                 labels << qs(item.label);
                 values << item.value;
-                fonts << (item.fontSize > 0 ? QVariant(fontOf(item.fontSize, false, *textFont_)) : QVariant());
+                const QFont f = item.fontSize > 0 ? fontOf(item.fontSize, false, *textFont_) : own;
+                fonts << (item.fontSize > 0 ? QVariant(f) : QVariant());
+                widest = std::max(widest, QFontMetricsF(f).horizontalAdvance(labels.back()));
             }
             it->setProperty("values", values);
             it->setProperty("fonts", fonts);
+            it->setProperty("listWidth", std::ceil(widest));
             it->setProperty("model", labels);
         }
         int index = -1;

@@ -66,6 +66,28 @@ TEST_F(TextFitTest, LongWordsStayWholeInsideTheirControl) {
         EXPECT_LE(textEnd, arrow->x() + 6) << key;
     }
 
+    // The open list is as wide as its widest item: each item has its whole width.
+    for (const char* key : {"latin", "cjk"}) {
+        QObject* popup = item(key)->property("popup").value<QObject*>();
+        ASSERT_NE(popup, nullptr);
+        QMetaObject::invokeMethod(popup, "open");
+        ASSERT_TRUE(testing::waitUntil([&] { return popup->property("opened").toBool(); }));
+        auto* list = popup->property("contentItem").value<QQuickItem*>();
+        auto* rows = list ? list->property("contentItem").value<QQuickItem*>() : nullptr;
+        ASSERT_NE(rows, nullptr) << key;
+        int shown = 0;
+        for (QQuickItem* row : rows->childItems()) {
+            if (row->property("text").toString().isEmpty()) continue;
+            ++shown;
+            auto* words = row->property("contentItem").value<QQuickItem*>();
+            ASSERT_NE(words, nullptr);
+            EXPECT_LE(words->implicitWidth(), row->property("availableWidth").toReal() + 0.5)
+                << key << " " << row->property("text").toString().toStdString();
+        }
+        EXPECT_EQ(shown, 2) << key;
+        QMetaObject::invokeMethod(popup, "close");
+    }
+
     QQuickItem* tile = item("tile");
     QQuickItem* subtitle = testing::findItemWithText(tile, QString::fromStdString(kSubtitle));
     expectWhole(subtitle, tile, "subtitle");

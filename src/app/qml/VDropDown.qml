@@ -8,6 +8,7 @@ ComboBox {
     id: root
     property var values: []
     property var fonts: []  // per item font (the renderer's, with the language's faces); missing: the box's own
+    property real listWidth: 0  // the widest item's text (the renderer measures it)
     signal picked(var value)
     function fontAt(i) {
         const f = i >= 0 && i < fonts.length ? fonts[i] : undefined
@@ -53,6 +54,8 @@ ComboBox {
         highlighted: root.highlightedIndex === index
         hoverEnabled: root.hoverEnabled
     }
+    // The list is as wide as its widest item, so that no item is cut.
+    popup.width: Math.max(root.width, listWidth + 40)
     popup.background: Rectangle {
         color: "white"
         radius: 2
