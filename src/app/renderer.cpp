@@ -56,6 +56,8 @@ const char* qmlFile(Comp c) {
     case Comp::Dialog: return "VDialog";
     case Comp::Stroke: return "VStroke";
     case Comp::Busy: return "VBusy";
+    case Comp::Check: return "VCheck";
+    case Comp::IconButton: return "VIconButton";
     default: return nullptr;
     }
 }
@@ -94,6 +96,8 @@ Comp compFor(const Node& n) {
     case Kind::Dialog: return Comp::Dialog;
     case Kind::StrokeArea: return Comp::Stroke;
     case Kind::Busy: return Comp::Busy;
+    case Kind::Checkbox: return Comp::Check;
+    case Kind::IconButton: return Comp::IconButton;
     }
     return Comp::Plain;
 }
@@ -264,8 +268,11 @@ void Renderer::connectSignals(RNode& r) {
     case Comp::ListTile:
     case Comp::Slider:
     case Comp::NumberField:
+    case Comp::Check:
+    case Comp::IconButton:
         bySender_.insert(o, &r);
         connect(o, SIGNAL(activated(QVariant)), this, SLOT(onActivated(QVariant)));
+        if (r.comp == Comp::Slider) connect(o, SIGNAL(pressedChanged()), this, SLOT(onSliderPressed()));
         break;
     case Comp::DropDown:
         bySender_.insert(o, &r);
@@ -382,6 +389,14 @@ void Renderer::onHover() {
         showTooltip(item, qs(r->node->text2));
     else
         tooltip_->setVisible(false);
+}
+
+void Renderer::onSliderPressed() {
+    // Let go, a slider shows what its handler stored (a rounded value, say), not
+    // where the finger left it.
+    RNode* r = bySender_.value(sender(), nullptr);
+    if (!r || !r->node || !r->item || r->item->property("pressed").toBool()) return;
+    if (r->item->property("value").toDouble() != r->node->value) r->item->setProperty("value", r->node->value);
 }
 
 void Renderer::showTooltip(QQuickItem* item, const QString& text) {
@@ -569,6 +584,7 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         if (CH(fg) && n.fg) it->setProperty("activeColor", qcolor(n.fg));
         if (CH(fg2) && n.fg2) it->setProperty("inactiveColor", qcolor(n.fg2));
         if (CH(showLabel)) it->setProperty("showLabel", n.showLabel);
+        if (CH(text)) it->setProperty("label", qs(n.text));
         if (CH(enabled)) r.item->setEnabled(n.enabled);
         break;
     case Comp::DropDown: {
@@ -599,6 +615,18 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         if (CH(enabled)) r.item->setEnabled(n.enabled);
         break;
     }
+    case Comp::Check:
+        if (CH(selected)) it->setProperty("checked", n.selected);
+        if (CH(fg)) it->setProperty("fill", qcolor(n.fg ? n.fg : store_.env().theme.primary));
+        if (CH(enabled)) r.item->setEnabled(n.enabled);
+        break;
+    case Comp::IconButton:
+        if (CH(icon)) it->setProperty("iconName", qs(n.icon));
+        if (CH(fontSize)) it->setProperty("size", n.fontSize);
+        if (CH(fg)) it->setProperty("color", qcolor(n.fg));
+        if (CH(fg2)) it->setProperty("hoverColor", qcolor(n.fg2));
+        if (CH(enabled)) r.item->setEnabled(n.enabled);
+        break;
     case Comp::NumberField:
         // Only when it differs, so the caret stays where the user put it.
         if (it->property("text").toString() != qs(n.text)) it->setProperty("text", qs(n.text));
@@ -732,7 +760,9 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
     case Kind::Slider:
     case Kind::DropDown:
     case Kind::NumberField:
-    case Kind::Busy: return implicitOr(it->implicitWidth(), it->implicitHeight());
+    case Kind::Busy:
+    case Kind::Checkbox:
+    case Kind::IconButton: return implicitOr(it->implicitWidth(), it->implicitHeight());
     case Kind::ListTile:
     case Kind::DrawerHeader:
         // The width first: a subtitle's wrapping, and so the height, follow it.

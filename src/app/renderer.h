@@ -67,7 +67,7 @@ public:
     enum class Comp : std::uint8_t {
         None, Plain, Text, SelText, Rect, Card, Icon, Image, Button, Fab, Chip, Slider, DropDown,
         NumberField, Expansion, Scroll, Bar, TripleBar, ListTile, DrawerHeader, AppBar, Drawer,
-        Dialog, Stroke, Busy, Count
+        Dialog, Stroke, Busy, Check, IconButton, Count
     };
 
     struct RNode {
@@ -95,6 +95,7 @@ private slots:
     void onDialogClosed();
     void onDrawerShowing();
     void onHover();
+    void onSliderPressed();
 
 private:
     struct RootView {
