@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -12,6 +13,7 @@
 #include <limits>
 
 #include "app/assets.h"
+#include "app/fonts.h"
 
 namespace app {
 namespace {
@@ -102,9 +104,7 @@ Comp compFor(const Node& n) {
 
 QColor qcolor(view::Color c) { return QColor::fromRgba(c); }
 
-QFont fontOf(double size, bool bold, const char* family = nullptr) {
-    QFont f;
-    if (family) f.setFamily(QString::fromLatin1(family));
+QFont fontOf(double size, bool bold, QFont f) {
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
     if (bold) f.setWeight(QFont::Bold);
     return f;
@@ -418,6 +418,15 @@ QQuickItem* Renderer::childParent(RNode& r, const Node&) const { return r.conten
 void Renderer::render() {
     if (rendering_) return;
     rendering_ = true;
+    // A new language may bring other faces: the window's (which its controls and
+    // labels take) and every text's, set again in a full pass.
+    const QFont textFont = localeFont(QFont(), store_.env().locale);
+    const bool refont = !textFont_ || *textFont_ != textFont;
+    if (refont) {
+        textFont_ = textFont;
+        if (QQuickWindow* w = stage_ ? stage_->window() : nullptr)
+            w->setProperty("font", localeFont(w->property("font").value<QFont>(), store_.env().locale));
+    }
     const auto& roots = store_.roots();
     // Roots that closed.
     std::erase_if(roots_, [&](RootView& v) {
@@ -435,7 +444,7 @@ void Renderer::render() {
             roots_.push_back(std::move(v));
             it = roots_.end() - 1;
         }
-        bool continuous = it->renderedPass != 0 && it->renderedPass + 1 == store_.passCount();
+        bool continuous = !refont && it->renderedPass != 0 && it->renderedPass + 1 == store_.passCount();
         reconcile(*it->tree, root.tree, continuous ? &root.previous : nullptr, stage_, root.id);
         it->renderedPass = store_.passCount();
         if (it->tree->item) it->tree->item->setZ(static_cast<double>(i));
@@ -511,7 +520,7 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
     case Comp::SelText: {
         if (CH(text)) it->setProperty("text", qs(n.text));
         if (CH(fg)) it->setProperty("color", qcolor(n.fg));
-        if (CH(fontSize) || CH(bold)) it->setProperty("font", fontOf(n.fontSize, n.bold));
+        if (CH(fontSize) || CH(bold)) it->setProperty("font", fontOf(n.fontSize, n.bold, *textFont_));
         if (CH(lineHeight) || CH(fontSize)) {
             it->setProperty("lineHeightMode", n.lineHeight > 0 ? 1 /* FixedHeight */ : 0);
             it->setProperty("lineHeight", n.lineHeight > 0 ? n.lineHeight * n.fontSize : 1.0);
@@ -534,7 +543,7 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
     case Comp::Icon:
         if (CH(icon)) it->setProperty("text", qs(n.icon));
         if (CH(fg)) it->setProperty("color", qcolor(n.fg));
-        if (CH(fontSize)) it->setProperty("font", fontOf(n.fontSize, false, "Material Icons"));
+        if (CH(fontSize)) it->setProperty("font", fontOf(n.fontSize, false, QFont(QStringLiteral("Material Icons"))));
         break;
     case Comp::Image:
         if (CH(image) || CH(circle)) it->setProperty("source", assetUrl(n.image, n.circle));
@@ -584,14 +593,19 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         if (popup && popup->property("visible").toBool()) break;
         if (CH(items)) {
             QStringList labels;
-            QVariantList values, sizes;
+            QVariantList values, fonts;
+            const QFont own = it->property("font").value<QFont>();
+            double widest = 0;
             for (const auto& item : n.items) {
                 labels << qs(item.label);
                 values << item.value;
-                sizes << static_cast<double>(item.fontSize);
+                const QFont f = item.fontSize > 0 ? fontOf(item.fontSize, false, *textFont_) : own;
+                fonts << (item.fontSize > 0 ? QVariant(f) : QVariant());
+                widest = std::max(widest, QFontMetricsF(f).horizontalAdvance(labels.back()));
             }
             it->setProperty("values", values);
-            it->setProperty("sizes", sizes);
+            it->setProperty("fonts", fonts);
+            it->setProperty("listWidth", std::ceil(widest));
             it->setProperty("model", labels);
         }
         int index = -1;
@@ -751,6 +765,8 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
     case Kind::IconButton: return implicitOr(it->implicitWidth(), it->implicitHeight());
     case Kind::ListTile:
     case Kind::DrawerHeader:
+        // The width first: a subtitle's wrapping, and so the height, follow it.
+        if (std::isfinite(maxW)) it->setWidth(maxW);
         return implicitOr(std::isfinite(maxW) ? maxW : it->implicitWidth(), it->implicitHeight());
     case Kind::Box:
     case Kind::Card: {

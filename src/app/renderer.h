@@ -11,9 +11,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QSizeF>
+#include <QFont>
 #include <QTimer>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "view/store.h"
@@ -131,6 +133,7 @@ private:
     std::array<QQmlComponent*, static_cast<int>(Comp::Count)> components_{};
     std::vector<RootView> roots_;
     QHash<QObject*, RNode*> bySender_;
+    std::optional<QFont> textFont_;  // the current language's text font (no size yet)
     int created_ = 0;
     bool rendering_ = false;
 };
