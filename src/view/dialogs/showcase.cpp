@@ -127,7 +127,10 @@ Node showcaseDialog(const MyHomePageState& s, const Env& env, Context& home, con
     content.push_back(std::move(uid));
     content.push_back(row({std::move(press)}));
     content.push_back(slotCards(s));
-    content.push_back(text(env.tr(kHelp), TextStyle{kBlack, 13}).keyed("showcasehelp"));
+    // The key ends in a line break; shown, it would only add an empty line.
+    std::string help = env.tr(kHelp);
+    while (!help.empty() && (help.back() == '\n' || help.back() == '\r')) help.pop_back();
+    content.push_back(text(std::move(help), TextStyle{kBlack, 13}).keyed("showcasehelp"));
     if (s.showcasedata)
         content.push_back(text(env.tr("Click the character icon to set the stats"), TextStyle{env.theme.primaryDark, 14})
                               .keyed("showcasehint"));
