@@ -329,12 +329,32 @@ void Renderer::onToggled() {
     relayoutAll();
 }
 
-void Renderer::onPan(int phase, qreal x, qreal y) {
+namespace {
+
+// A control under a stroke area that keeps the drag for itself (a slider being
+// dragged, a text selection). Scroll views only move under the finger.
+bool controlKeepsDrag(QQuickItem* area) {
+    QQuickWindow* w = area ? area->window() : nullptr;
+    QQuickItem* grabber = w ? w->mouseGrabberItem() : nullptr;
+    return grabber && grabber != area && !grabber->inherits("QQuickFlickable") &&
+           (grabber->keepMouseGrab() || grabber->keepTouchGrab());
+}
+
+}  // namespace
+
+void Renderer::onPan(int phase, qreal dx, qreal dy) {
+    QObject* area = sender();
     view::Pan p;
     p.phase = phase == 0 ? view::Pan::Start : phase == 1 ? view::Pan::Move : view::Pan::End;
-    p.x = x;
-    p.y = y;
-    fire(sender(), p);
+    p.dx = dx;
+    p.dy = dy;
+    if (p.phase != view::Pan::Start && area->property("claimed").toBool()) return;
+    if (p.phase == view::Pan::Move && controlKeepsDrag(qobject_cast<QQuickItem*>(area))) {
+        // The drag is the control's from here on: it ends for the area.
+        area->setProperty("claimed", true);
+        p = view::Pan{view::Pan::End, 0, 0};
+    }
+    fire(area, p);
 }
 
 void Renderer::onMenu() {

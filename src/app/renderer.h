@@ -71,7 +71,7 @@ public:
 private slots:
     void onActivated(const QVariant& value);
     void onToggled();
-    void onPan(int phase, qreal x, qreal y);
+    void onPan(int phase, qreal dx, qreal dy);
     void onMenu();
     void onBack();
     void onDialogClosed();

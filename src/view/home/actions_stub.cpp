@@ -17,6 +17,5 @@ void openpaneldojo(Context& ctx) { notYet(ctx, "openpaneldojo"); }
 void openwebsitepage(Context& ctx) { notYet(ctx, "openwebsitepage"); }
 void openappiconpage(Context& ctx) { notYet(ctx, "openappiconpage"); }
 void showPanelAnalysis(Context& ctx) { notYet(ctx, "showPanelAnalysis"); }
-void strokePan(Context&, const Pan&) {}
 
 }  // namespace view::home
