@@ -86,7 +86,7 @@ bool Application::start() {
     };
     store_ = std::make_unique<view::Store>(options_.home ? options_.home : homeLayout(), *services_,
                                            std::move(hooks), buildSettingsFromEnvironment());
-    store_->setPlatform(currentPlatform());
+    store_->setPlatform(options_.platform.value_or(currentPlatform()));
     store_->setViewport(options_.width, options_.height);
     renderer_ = std::make_unique<Renderer>(*store_, *engine_, stage);
 

@@ -27,6 +27,7 @@ struct StartOptions {
     QString settingsFile;          // empty: the platform's preference store
     std::optional<int> themeIndex; // start values that override the saved ones (tools, tests)
     std::optional<view::Locale> locale;
+    std::optional<view::Platform> platform;  // empty: the one the application runs on
     view::Layout home;             // empty: the home screen
 };
 

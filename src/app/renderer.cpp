@@ -54,13 +54,14 @@ const char* qmlFile(Comp c) {
     case Comp::Dialog: return "VDialog";
     case Comp::Stroke: return "VStroke";
     case Comp::Busy: return "VBusy";
+    case Comp::Page: return "VPage";
     default: return nullptr;
     }
 }
 
 Comp compFor(const Node& n) {
     switch (n.kind) {
-    case Kind::Page:
+    case Kind::Page: return Comp::Page;
     case Kind::GridRow:
     case Kind::Row:
     case Kind::Column:
@@ -446,6 +447,12 @@ void Renderer::render() {
         if (it->tree->item) it->tree->item->setZ(static_cast<double>(i));
         if (it->tree->popup && !it->tree->popup->property("opened").toBool() && it->tree->comp == Comp::Dialog)
             QMetaObject::invokeMethod(it->tree->popup, "open");
+        // A page pushed over this root covers its drawer (the drawer lives above every page).
+        bool covered = std::any_of(roots.begin() + static_cast<std::ptrdiff_t>(i) + 1, roots.end(),
+                                   [](const view::Store::Root& r) { return r.kind == view::Store::RootKind::Page; });
+        for (auto& c : it->tree->children)
+            if (c->comp == Comp::Drawer && c->popup && c->popup->property("covered").toBool() != covered)
+                c->popup->setProperty("covered", covered);
     }
     relayoutAll();
     rendering_ = false;
@@ -512,6 +519,9 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
     if (!it) return;
 #define CH(f) (!o || o->f != n.f)
     switch (r.comp) {
+    case Comp::Page:
+        if (CH(bg)) it->setProperty("color", qcolor((n.bg >> 24) ? n.bg : store_.env().theme.background));
+        break;
     case Comp::Text:
     case Comp::SelText: {
         if (CH(text)) it->setProperty("text", qs(n.text));

@@ -1,5 +1,6 @@
 // The shell in the real window, offscreen, with real mouse events: the stroke
-// pattern drawn over the panels and a slider drag under the detector.
+// pattern drawn over the panels, a slider drag under the detector, and the
+// launcher-icon page on a phone platform.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -28,7 +29,7 @@ int occurrences(const std::string& text, const std::string& what) {
 
 class ShellWindowTest : public ::testing::Test {
 protected:
-    void start(int width, int height) {
+    void start(int width, int height, view::Platform platform = view::Platform::Linux) {
         testing::qtApp();
         StartOptions o;
         o.maximize = false;
@@ -37,6 +38,7 @@ protected:
         o.settingsFile = prefs.filePath("settings.ini");
         o.themeIndex = 0;
         o.locale = view::Locale{"en", "", ""};
+        o.platform = platform;
         application = std::make_unique<Application>(o);
         ASSERT_TRUE(application->start());
         driver = std::make_unique<Driver>(*application);
@@ -97,6 +99,48 @@ TEST_F(ShellWindowTest, ASliderUnderTheDetectorKeepsItsDragAndTheModeStaysOff) {
     EXPECT_EQ(state().level, 1);
     EXPECT_FALSE(state().spoilermode);
     EXPECT_EQ(shown, 0);
+}
+
+TEST_F(ShellWindowTest, LauncherIconPageOnAPhone) {
+    start(390, 844, view::Platform::IOS);
+    auto* menu = item("appbar")->findChild<QQuickItem*>(QStringLiteral("menubutton"));
+    ASSERT_NE(menu, nullptr);
+    driver->click(menu);
+    QObject* drawer = application->renderer().drawerPopup();
+    ASSERT_TRUE(waitUntil([&] { return drawer->property("position").toDouble() >= 1.0; }));
+    QQuickItem* tile = item("appicon");
+    ASSERT_NE(tile, nullptr);
+    driver->click(tile);
+    ASSERT_EQ(application->store().roots().size(), 2u);
+    QQuickItem* left = item("icon1");
+    QQuickItem* right = item("icon2");
+    ASSERT_TRUE(left && right);
+    EXPECT_LT(left->mapToScene({0, 0}).x(), right->mapToScene({0, 0}).x());
+    EXPECT_EQ(left->width(), left->height());
+
+    // A tap asks for the icon and changes nothing on the page. This desktop has no
+    // launcher icons: the refusal reaches the console only. Nothing of the home
+    // screen underneath takes a tap (its floating button sits there).
+    QQuickItem* fab = item("panelanalysis");
+    ASSERT_NE(fab, nullptr);
+    const QPointF under = fab->mapToScene({fab->width() / 2, fab->height() / 2});
+    ::testing::internal::CaptureStdout();
+    driver->click(left);
+    driver->click(item("appiconpage"), item("appiconpage")->mapFromScene(under));
+    testing::spin(100);
+    const std::string console = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(occurrences(console, "changeIcon icon1 failed"), 1) << console;
+    EXPECT_EQ(occurrences(console, "showPanelAnalysis"), 0) << console;
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(application->store().roots().size(), 2u);
+
+    // The page's own app bar (the topmost) carries the back arrow.
+    auto* back = item("appbar")->findChild<QQuickItem*>(QStringLiteral("menubutton"));
+    ASSERT_TRUE(back && item("appbar")->property("back").toBool());
+    driver->click(back);
+    EXPECT_EQ(application->store().roots().size(), 1u);
+    // The drawer stepped aside for the page and is open again over the home screen.
+    EXPECT_TRUE(waitUntil([&] { return drawer->property("position").toDouble() >= 1.0; }));
 }
 
 }  // namespace

@@ -15,7 +15,6 @@ void pastebuild(Context& ctx) { notYet(ctx, "pastebuild"); }
 void openvideopage(Context& ctx) { notYet(ctx, "openvideopage"); }
 void openpaneldojo(Context& ctx) { notYet(ctx, "openpaneldojo"); }
 void openwebsitepage(Context& ctx) { notYet(ctx, "openwebsitepage"); }
-void openappiconpage(Context& ctx) { notYet(ctx, "openappiconpage"); }
 void showPanelAnalysis(Context& ctx) { notYet(ctx, "showPanelAnalysis"); }
 
 }  // namespace view::home
