@@ -75,6 +75,9 @@ bool Application::start() {
     services_ = std::make_unique<QtServices>(*engine_);
     services_->attachWindow(window_->findChild<QQuickItem*>(QStringLiteral("snackbar")));
     prefs_ = std::make_unique<Preferences>(options_.settingsFile);
+    RuntimeSettings runtime = loadRuntimeSettings(*prefs_);
+    services_->setSecrets(std::move(runtime.secrets));
+    if (options_.prepareServices) options_.prepareServices(*services_);
 
     view::Store::Hooks hooks;
     hooks.saveThemeIndex = [this](int i) { prefs_->saveThemeIndex(i); };
@@ -85,7 +88,7 @@ bool Application::start() {
         window_->setProperty("primaryColor", QColor::fromRgba(store_->env().theme.primary));
     };
     store_ = std::make_unique<view::Store>(options_.home ? options_.home : homeLayout(), *services_,
-                                           std::move(hooks), buildSettingsFromEnvironment());
+                                           std::move(hooks), std::move(runtime.build));
     store_->setPlatform(options_.platform.value_or(currentPlatform()));
     store_->setViewport(options_.width, options_.height);
     renderer_ = std::make_unique<Renderer>(*store_, *engine_, stage);

@@ -2,6 +2,7 @@
 // The application: window, store, renderer and services, for the process's life.
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,6 +30,8 @@ struct StartOptions {
     std::optional<view::Locale> locale;
     std::optional<view::Platform> platform;  // empty: the one the application runs on
     view::Layout home;             // empty: the home screen
+    // Runs once the services exist, before the first pass (tools watch them).
+    std::function<void(QtServices&)> prepareServices;
 };
 
 class Application : public QObject {

@@ -35,6 +35,7 @@ void QtServices::attachWindow(QQuickItem* windowContent) {  // the snack-bar ite
 }
 
 void QtServices::showSnackBar(const std::string& text, view::SnackKind kind) {
+    if (watch.snack) watch.snack(text, kind);
     if (!snack_) {
         std::cout << text << std::endl;
         return;
@@ -68,6 +69,7 @@ void QtServices::readClipboard(std::function<void(std::optional<std::string>)> d
 
 void QtServices::writeClipboard(const std::string& text) {
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    if (watch.copied) watch.copied(text);
 }
 
 QObject* QtServices::makeFileDialog() {
@@ -82,53 +84,70 @@ QObject* QtServices::makeFileDialog() {
     return d;
 }
 
-void QtServices::pickFile(const std::string& extension,
-                          std::function<void(std::optional<std::string>)> done) {
-    QObject* d = makeFileDialog();
-    if (!d) {
-        if (done) done(std::nullopt);
+void QtServices::askFile(int fileMode, const QStringList& filters, const QString& suggested,
+                         std::function<void(std::optional<QString>)> chosen) {
+    if (fileAnswer) {
+        std::optional<QString> answer = fileAnswer();
+        QMetaObject::invokeMethod(
+            this, [chosen = std::move(chosen), answer] { chosen(answer); }, Qt::QueuedConnection);
         return;
     }
-    d->setProperty("fileMode", 0);  // open one file
-    d->setProperty("nameFilters", QStringList{QStringLiteral("*.%1").arg(QString::fromStdString(extension))});
+    QObject* d = makeFileDialog();
+    if (!d) {
+        chosen(std::nullopt);
+        return;
+    }
+    d->setProperty("fileMode", fileMode);
+    if (!filters.isEmpty()) d->setProperty("nameFilters", filters);
+    if (!suggested.isEmpty()) d->setProperty("selectedFile", QUrl::fromLocalFile(suggested));
     auto* relay = new DialogRelay(d);
-    relay->accepted = [this, d, done] {
-        QUrl url = d->property("selectedFile").toUrl();
-        QFile f(url.toLocalFile());
-        std::optional<std::string> bytes;
-        if (f.open(QIODevice::ReadOnly)) bytes = f.readAll().toStdString();
-        else log("cannot read " + url.toLocalFile().toStdString());
+    relay->accepted = [d, chosen] {
+        QString path = d->property("selectedFile").toUrl().toLocalFile();
         d->deleteLater();
-        if (done) done(bytes);
+        chosen(path);
     };
-    relay->rejected = [d, done] {
+    relay->rejected = [d, chosen] {
         d->deleteLater();
-        if (done) done(std::nullopt);
+        chosen(std::nullopt);
     };
     connect(d, SIGNAL(accepted()), relay, SLOT(onAccepted()));
     connect(d, SIGNAL(rejected()), relay, SLOT(onRejected()));
     QMetaObject::invokeMethod(d, "open");
 }
 
-void QtServices::saveFile(const std::string& suggestedName, const std::string& bytes) {
-    QObject* d = makeFileDialog();
-    if (!d) return;
-    d->setProperty("fileMode", 2);  // save
+void QtServices::pickFile(const std::string& extension,
+                          std::function<void(std::optional<std::string>)> done) {
+    QStringList filters{QStringLiteral("*.%1").arg(QString::fromStdString(extension))};
+    askFile(0, filters, {}, [this, done = std::move(done)](std::optional<QString> path) {
+        std::optional<std::string> bytes;
+        if (path) {
+            QFile f(*path);
+            if (f.open(QIODevice::ReadOnly)) bytes = f.readAll().toStdString();
+            else log("cannot read " + path->toStdString());
+        }
+        if (done) done(bytes);
+    });
+}
+
+void QtServices::saveFile(const std::string& suggestedName, const std::string& bytes,
+                          std::function<void(view::SaveResult)> done) {
     QString name = QString::fromStdString(suggestedName);
     while (name.startsWith(QLatin1Char('/'))) name.remove(0, 1);
-    d->setProperty("selectedFile", QUrl::fromLocalFile(name));
     auto data = QByteArray::fromStdString(bytes);
-    auto* relay = new DialogRelay(d);
-    relay->accepted = [this, d, data] {
-        QFile f(d->property("selectedFile").toUrl().toLocalFile());
-        if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
-            log("cannot save " + f.fileName().toStdString());
-        d->deleteLater();
-    };
-    relay->rejected = [d] { d->deleteLater(); };
-    connect(d, SIGNAL(accepted()), relay, SLOT(onAccepted()));
-    connect(d, SIGNAL(rejected()), relay, SLOT(onRejected()));
-    QMetaObject::invokeMethod(d, "open");
+    askFile(2, {}, name, [this, data, done = std::move(done)](std::optional<QString> path) {
+        view::SaveResult r;
+        if (!path) {
+            r.status = view::SaveResult::Status::Cancelled;
+        } else {
+            QFile f(*path);
+            if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.flush()) {
+                r.status = view::SaveResult::Status::Failed;
+                r.error = f.errorString().toStdString();
+                log("cannot save " + path->toStdString() + ": " + r.error);
+            }
+        }
+        if (done) done(r);
+    });
 }
 
 bool QtServices::canLaunchUrl(const std::string& url) { return view::isWebUrl(url); }
@@ -137,6 +156,10 @@ bool QtServices::launchUrl(const std::string& url) {
     if (!view::isWebUrl(url)) {
         log("refused to open " + url);
         return false;
+    }
+    if (watch.launch) {
+        watch.launch(url);
+        return true;
     }
     return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
@@ -153,7 +176,9 @@ void QtServices::startRequest(view::HttpRequest request, std::function<void(view
     if (request.method == "GET") reply = network_->get(req);
     else if (request.method == "POST") reply = network_->post(req, body);
     else reply = network_->sendCustomRequest(req, QByteArray::fromStdString(request.method), body);
-    connect(reply, &QNetworkReply::finished, this, [reply, done = std::move(done), owner] {
+    ++inFlight_;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, done = std::move(done), owner] {
+        --inFlight_;
         reply->deleteLater();
         if (ownerGone(owner) || !done) return;  // its page or dialog has closed
         view::HttpResponse r;
@@ -177,6 +202,9 @@ void QtServices::changeAppIcon(const std::string&, std::function<void(bool, std:
         Qt::QueuedConnection);
 }
 
-void QtServices::log(const std::string& line) { std::cout << line << std::endl; }
+void QtServices::log(const std::string& line) {
+    if (watch.log) watch.log(line);
+    else std::cout << line << std::endl;
+}
 
 }  // namespace app

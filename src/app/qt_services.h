@@ -37,7 +37,8 @@ public:
     void writeClipboard(const std::string& text) override;
     void pickFile(const std::string& extension,
                   std::function<void(std::optional<std::string>)> done) override;
-    void saveFile(const std::string& suggestedName, const std::string& bytes) override;
+    void saveFile(const std::string& suggestedName, const std::string& bytes,
+                  std::function<void(view::SaveResult)> done) override;
     bool canLaunchUrl(const std::string& url) override;
     bool launchUrl(const std::string& url) override;
     void startRequest(view::HttpRequest request, std::function<void(view::HttpResponse)> done,
@@ -46,20 +47,39 @@ public:
     void changeAppIcon(const std::string& iconName,
                        std::function<void(bool, std::string)> done) override;
     void log(const std::string& line) override;
+    const view::Secrets& secrets() const override { return secrets_; }
+    void setSecrets(view::Secrets s) { secrets_ = std::move(s); }
 
-    int requestTimeoutMs = 30000;
+    int requestTimeoutMs = 15000;
+    int requestsInFlight() const { return inFlight_; }
+
+    // What the user is shown or given, as it happens (the driver prints it).
+    // A set `launch` takes the URLs instead of the browser.
+    struct Watch {
+        std::function<void(const std::string&, view::SnackKind)> snack;
+        std::function<void(const std::string&)> log, launch, copied;
+    };
+    Watch watch;
+    // When set, file dialogs are answered from here instead of being shown: a
+    // path, or nullopt for a cancel.
+    std::function<std::optional<QString>()> fileAnswer;
 
 private slots:
     void onSnackClose() { hideSnackBar(); }
 
 private:
     QObject* makeFileDialog();
+    // Shows the dialog, or asks fileAnswer; then `chosen` gets a local path or nullopt.
+    void askFile(int fileMode, const QStringList& filters, const QString& suggested,
+                 std::function<void(std::optional<QString>)> chosen);
 
     QQmlEngine& engine_;
     QPointer<QQuickItem> snack_;
     QPointer<QQuickItem> windowContent_;
     QTimer snackTimer_;
     QNetworkAccessManager* network_ = nullptr;
+    view::Secrets secrets_;
+    int inFlight_ = 0;
 };
 
 }  // namespace app

@@ -30,19 +30,26 @@ void Preferences::saveLocale(const view::Locale& l) {
     settings_->setValue(QStringLiteral("locale"), QString::fromStdString(l.stored()));
 }
 
-view::BuildSettings buildSettingsFromEnvironment() {
-    view::BuildSettings s;
-    auto over = [](const char* name, std::string& field) {
-        QString v = qEnvironmentVariable(name);
+std::string Preferences::text(const QString& key) const { return settings_->value(key).toString().toStdString(); }
+
+RuntimeSettings loadRuntimeSettings(const Preferences& prefs) {
+    RuntimeSettings r;
+    auto over = [&](const char* key, const char* env, std::string& field) {
+        std::string stored = prefs.text(QStringLiteral("services/") + QLatin1String(key));
+        if (!stored.empty()) field = stored;
+        QString v = qEnvironmentVariable(env);
         if (!v.isEmpty()) field = v.toStdString();
     };
-    over("VC_WEBSITE", s.websiteAddress);
-    over("VC_CONTENT_SERVER", s.contentServer);
-    over("VC_SHOWCASE_SERVER", s.showcaseServer);
-    over("VC_OUTSIDE_SITE1", s.outsideSite1);
-    over("VC_OUTSIDE_SITE2", s.outsideSite2);
-    over("VC_STROKE_PATTERN", s.strokePattern);
-    return s;
+    view::BuildSettings& b = r.build;
+    over("website", "VC_WEBSITE", b.websiteAddress);
+    over("contentServer", "VC_CONTENT_SERVER", b.contentServer);
+    over("showcaseServer", "VC_SHOWCASE_SERVER", b.showcaseServer);
+    over("outsideSite1", "VC_OUTSIDE_SITE1", b.outsideSite1);
+    over("outsideSite2", "VC_OUTSIDE_SITE2", b.outsideSite2);
+    over("strokePattern", "VC_STROKE_PATTERN", b.strokePattern);
+    over("uploadToken", "VC_UPLOAD_TOKEN", r.secrets.uploadToken);
+    over("showcaseKey", "VC_SHOWCASE_KEY", r.secrets.showcaseKey);
+    return r;
 }
 
 }  // namespace app

@@ -25,14 +25,24 @@ public:
     void saveThemeIndex(int index);
     std::optional<std::string> locale() const;
     void saveLocale(const view::Locale& l);
+    // A stored text, or "" when there is none.
+    std::string text(const QString& key) const;
 
 private:
     std::unique_ptr<QSettings> settings_;
 };
 
-// Defaults from view/settings.h, each overridable by an environment variable
-// (VC_WEBSITE, VC_CONTENT_SERVER, VC_SHOWCASE_SERVER, VC_OUTSIDE_SITE1,
-// VC_OUTSIDE_SITE2, VC_STROKE_PATTERN).
-view::BuildSettings buildSettingsFromEnvironment();
+// The build settings and the outside services' secrets: the defaults of
+// view/settings.h, then the settings store's group "services" (keys
+// website, contentServer, showcaseServer, outsideSite1, outsideSite2,
+// strokePattern, uploadToken, showcaseKey), then the environment, which
+// overrides both (VC_WEBSITE, VC_CONTENT_SERVER, VC_SHOWCASE_SERVER,
+// VC_OUTSIDE_SITE1, VC_OUTSIDE_SITE2, VC_STROKE_PATTERN, VC_UPLOAD_TOKEN,
+// VC_SHOWCASE_KEY).
+struct RuntimeSettings {
+    view::BuildSettings build;
+    view::Secrets secrets;
+};
+RuntimeSettings loadRuntimeSettings(const Preferences& prefs);
 
 }  // namespace app

@@ -36,6 +36,13 @@ struct HttpRequest {
     std::map<std::string, std::string> headers;
     std::string body;  // sent as UTF-8
 };
+// What became of a save dialog.
+struct SaveResult {
+    enum class Status { Saved, Cancelled, Failed };
+    Status status = Status::Saved;
+    std::string error;  // why it failed; "" otherwise
+};
+
 struct HttpResponse {
     int status = 0;       // 0 when no reply came (network error, timeout)
     std::string body;     // decoded as UTF-8
@@ -57,8 +64,10 @@ public:
     // nullopt when the user cancels or the file cannot be read.
     virtual void pickFile(const std::string& extension,
                           std::function<void(std::optional<std::string>)> done) = 0;
-    // Save dialog with a suggested file name; reports nothing back.
-    virtual void saveFile(const std::string& suggestedName, const std::string& bytes) = 0;
+    // Save dialog with a suggested file name; done (optional) learns whether the
+    // bytes were written, the user cancelled, or the write failed.
+    virtual void saveFile(const std::string& suggestedName, const std::string& bytes,
+                          std::function<void(SaveResult)> done = {}) = 0;
 
     // Only http and https addresses are opened; false for anything else.
     virtual bool canLaunchUrl(const std::string& url) = 0;
@@ -78,6 +87,10 @@ public:
 
     // Diagnostic output to the console.
     virtual void log(const std::string& line) = 0;
+
+    // The outside services' secrets, read at run time; "" when not set. Never
+    // log, show or store them.
+    virtual const Secrets& secrets() const = 0;
 };
 
 // The store as an action sees it. Every write to the state goes through

@@ -15,6 +15,7 @@
 #include "app/application.h"
 #include "app/driver.h"
 #include "app/renderer.h"
+#include "app/settings_store.h"
 #include "calc/state/state.h"
 #include "view/store.h"
 #include "view/testing/sample_home.h"
@@ -243,6 +244,42 @@ TEST_F(AppTest, OutOfRangeStoredThemeFallsBackToDefault) {
     ASSERT_TRUE(again.start());
     EXPECT_EQ(again.store().themeIndex(), 0);
     EXPECT_EQ(again.store().locale().tag(), "ja-JP");
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// The outside services come from the settings store, and the environment
+// overrides it; the secrets reach the services, never the layout's settings.
+TEST(RuntimeSettings, StoreThenEnvironment) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("settings.ini");
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue("services/contentServer", "http://127.0.0.1:1337");
+        s.setValue("services/showcaseServer", "http://127.0.0.1:9");
+        s.setValue("services/uploadToken", "stored-token");
+    }
+    qunsetenv("VC_CONTENT_SERVER");
+    qputenv("VC_SHOWCASE_SERVER", "http://127.0.0.1:8080");
+    qputenv("VC_SHOWCASE_KEY", "env-key");
+    RuntimeSettings r = loadRuntimeSettings(Preferences(ini));
+    qunsetenv("VC_SHOWCASE_SERVER");
+    qunsetenv("VC_SHOWCASE_KEY");
+    EXPECT_EQ(r.build.contentServer, "http://127.0.0.1:1337");
+    EXPECT_EQ(r.build.showcaseServer, "http://127.0.0.1:8080");
+    EXPECT_EQ(r.secrets.uploadToken, "stored-token");
+    EXPECT_EQ(r.secrets.showcaseKey, "env-key");
+
+    // Nothing is built in.
+    RuntimeSettings none = loadRuntimeSettings(Preferences(dir.filePath("empty.ini")));
+    EXPECT_EQ(none.build.contentServer, "");
+    EXPECT_EQ(none.build.showcaseServer, "");
+    EXPECT_EQ(none.secrets.uploadToken, "");
+    EXPECT_EQ(none.secrets.showcaseKey, "");
 }
 
 }  // namespace

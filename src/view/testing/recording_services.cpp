@@ -28,8 +28,10 @@ void RecordingServices::pickFile(const std::string& extension,
     calls.push_back({"pickFile", extension, {}, {}});
     if (done) done(pickedFile);
 }
-void RecordingServices::saveFile(const std::string& suggestedName, const std::string& bytes) {
+void RecordingServices::saveFile(const std::string& suggestedName, const std::string& bytes,
+                                 std::function<void(SaveResult)> done) {
     calls.push_back({"saveFile", suggestedName, bytes, {}});
+    if (done) done(saveResult);
 }
 
 bool RecordingServices::canLaunchUrl(const std::string& url) { return isWebUrl(url); }

@@ -35,6 +35,8 @@ public:
     std::optional<std::string> clipboard;
     std::optional<std::string> pickedFile;  // nullopt: the user cancels
     bool appIconAvailable = false;
+    SaveResult saveResult;  // what the save dialog reports
+    Secrets secretValues;
 
     std::vector<Call> calls;
     std::deque<PendingRequest> requests;
@@ -46,7 +48,8 @@ public:
     void writeClipboard(const std::string& text) override;
     void pickFile(const std::string& extension,
                   std::function<void(std::optional<std::string>)> done) override;
-    void saveFile(const std::string& suggestedName, const std::string& bytes) override;
+    void saveFile(const std::string& suggestedName, const std::string& bytes,
+                  std::function<void(SaveResult)> done) override;
     bool canLaunchUrl(const std::string& url) override;
     bool launchUrl(const std::string& url) override;
     void startRequest(HttpRequest request, std::function<void(HttpResponse)> done,
@@ -55,6 +58,7 @@ public:
     void changeAppIcon(const std::string& iconName,
                        std::function<void(bool, std::string)> done) override;
     void log(const std::string& line) override;
+    const Secrets& secrets() const override { return secretValues; }
 
     // Answers the oldest pending request (dropped when its owner has gone).
     // False when none is pending.
