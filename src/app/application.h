@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "view/locale.h"
 #include "view/services.h"
@@ -67,5 +68,8 @@ private:
 
 // Style, names and fonts; call before the QGuiApplication exists.
 void prepareProcess();
+
+// "linux", "windows", "macos", "android" or "ios", any case (tools and scripts).
+std::optional<view::Platform> platformNamed(std::string_view name);
 
 }  // namespace app

@@ -18,7 +18,6 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <optional>
 #include <cstdio>
@@ -44,16 +43,6 @@ QQuickItem* firstVerticalScroll(QQuickItem* root) {
     return nullptr;
 }
 
-std::optional<view::Platform> platformNamed(std::string name) {
-    for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (name == "linux") return view::Platform::Linux;
-    if (name == "windows") return view::Platform::Windows;
-    if (name == "macos") return view::Platform::MacOS;
-    if (name == "android") return view::Platform::Android;
-    if (name == "ios") return view::Platform::IOS;
-    return std::nullopt;
-}
-
 void wait(int ms) {
     QElapsedTimer t;
     t.start();
@@ -74,7 +63,7 @@ int main(int argc, char* argv[]) {
             argv[kept++] = argv[i];
             continue;
         }
-        auto p = platformNamed(argv[++i]);
+        auto p = app::platformNamed(argv[++i]);
         if (!p) {
             std::fprintf(stderr, "unknown platform %s\n", argv[i]);
             return 2;
