@@ -365,7 +365,7 @@ private:
         if (rest.empty()) driver_->key(Qt::Key_Backspace);
         for (uint cp : QString::fromStdString(rest).toUcs4()) {
             QString t = QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1);
-            int k = cp < 128 ? QChar(char16_t(cp)).toUpper().unicode() : Qt::Key_unknown;
+            int k = cp < 128 ? int(QChar(char16_t(cp)).toUpper().unicode()) : int(Qt::Key_unknown);
             driver_->key(k, t);
         }
         settle();

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -12,6 +13,7 @@
 #include <limits>
 
 #include "app/assets.h"
+#include "app/fonts.h"
 
 namespace app {
 namespace {
@@ -55,6 +57,8 @@ const char* qmlFile(Comp c) {
     case Comp::Stroke: return "VStroke";
     case Comp::Busy: return "VBusy";
     case Comp::Page: return "VPage";
+    case Comp::Check: return "VCheck";
+    case Comp::IconButton: return "VIconButton";
     default: return nullptr;
     }
 }
@@ -93,15 +97,15 @@ Comp compFor(const Node& n) {
     case Kind::Dialog: return Comp::Dialog;
     case Kind::StrokeArea: return Comp::Stroke;
     case Kind::Busy: return Comp::Busy;
+    case Kind::Checkbox: return Comp::Check;
+    case Kind::IconButton: return Comp::IconButton;
     }
     return Comp::Plain;
 }
 
 QColor qcolor(view::Color c) { return QColor::fromRgba(c); }
 
-QFont fontOf(double size, bool bold, const char* family = nullptr) {
-    QFont f;
-    if (family) f.setFamily(QString::fromLatin1(family));
+QFont fontOf(double size, bool bold, QFont f) {
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
     if (bold) f.setWeight(QFont::Bold);
     return f;
@@ -265,8 +269,11 @@ void Renderer::connectSignals(RNode& r) {
     case Comp::ListTile:
     case Comp::Slider:
     case Comp::NumberField:
+    case Comp::Check:
+    case Comp::IconButton:
         bySender_.insert(o, &r);
         connect(o, SIGNAL(activated(QVariant)), this, SLOT(onActivated(QVariant)));
+        if (r.comp == Comp::Slider) connect(o, SIGNAL(pressedChanged()), this, SLOT(onSliderPressed()));
         break;
     case Comp::DropDown:
         bySender_.insert(o, &r);
@@ -405,6 +412,14 @@ void Renderer::onHover() {
         tooltip_->setVisible(false);
 }
 
+void Renderer::onSliderPressed() {
+    // Let go, a slider shows what its handler stored (a rounded value, say), not
+    // where the finger left it.
+    RNode* r = bySender_.value(sender(), nullptr);
+    if (!r || !r->node || !r->item || r->item->property("pressed").toBool()) return;
+    if (r->item->property("value").toDouble() != r->node->value) r->item->setProperty("value", r->node->value);
+}
+
 void Renderer::showTooltip(QQuickItem* item, const QString& text) {
     tooltip_->setProperty("text", text);
     QQuickItem* root = tooltip_->parentItem();
@@ -424,6 +439,15 @@ QQuickItem* Renderer::childParent(RNode& r, const Node&) const { return r.conten
 void Renderer::render() {
     if (rendering_) return;
     rendering_ = true;
+    // A new language may bring other faces: the window's (which its controls and
+    // labels take) and every text's, set again in a full pass.
+    const QFont textFont = localeFont(QFont(), store_.env().locale);
+    const bool refont = !textFont_ || *textFont_ != textFont;
+    if (refont) {
+        textFont_ = textFont;
+        if (QQuickWindow* w = stage_ ? stage_->window() : nullptr)
+            w->setProperty("font", localeFont(w->property("font").value<QFont>(), store_.env().locale));
+    }
     const auto& roots = store_.roots();
     // Roots that closed.
     std::erase_if(roots_, [&](RootView& v) {
@@ -441,7 +465,7 @@ void Renderer::render() {
             roots_.push_back(std::move(v));
             it = roots_.end() - 1;
         }
-        bool continuous = it->renderedPass != 0 && it->renderedPass + 1 == store_.passCount();
+        bool continuous = !refont && it->renderedPass != 0 && it->renderedPass + 1 == store_.passCount();
         reconcile(*it->tree, root.tree, continuous ? &root.previous : nullptr, stage_, root.id);
         it->renderedPass = store_.passCount();
         if (it->tree->item) it->tree->item->setZ(static_cast<double>(i));
@@ -526,7 +550,7 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
     case Comp::SelText: {
         if (CH(text)) it->setProperty("text", qs(n.text));
         if (CH(fg)) it->setProperty("color", qcolor(n.fg));
-        if (CH(fontSize) || CH(bold)) it->setProperty("font", fontOf(n.fontSize, n.bold));
+        if (CH(fontSize) || CH(bold)) it->setProperty("font", fontOf(n.fontSize, n.bold, *textFont_));
         if (CH(lineHeight) || CH(fontSize)) {
             it->setProperty("lineHeightMode", n.lineHeight > 0 ? 1 /* FixedHeight */ : 0);
             it->setProperty("lineHeight", n.lineHeight > 0 ? n.lineHeight * n.fontSize : 1.0);
@@ -549,7 +573,7 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
     case Comp::Icon:
         if (CH(icon)) it->setProperty("text", qs(n.icon));
         if (CH(fg)) it->setProperty("color", qcolor(n.fg));
-        if (CH(fontSize)) it->setProperty("font", fontOf(n.fontSize, false, "Material Icons"));
+        if (CH(fontSize)) it->setProperty("font", fontOf(n.fontSize, false, QFont(QStringLiteral("Material Icons"))));
         break;
     case Comp::Image:
         if (CH(image) || CH(circle)) it->setProperty("source", assetUrl(n.image, n.circle));
@@ -590,6 +614,7 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         if (CH(fg) && n.fg) it->setProperty("activeColor", qcolor(n.fg));
         if (CH(fg2) && n.fg2) it->setProperty("inactiveColor", qcolor(n.fg2));
         if (CH(showLabel)) it->setProperty("showLabel", n.showLabel);
+        if (CH(text)) it->setProperty("label", qs(n.text));
         if (CH(enabled)) r.item->setEnabled(n.enabled);
         break;
     case Comp::DropDown: {
@@ -598,14 +623,19 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         if (popup && popup->property("visible").toBool()) break;
         if (CH(items)) {
             QStringList labels;
-            QVariantList values, sizes;
+            QVariantList values, fonts;
+            const QFont own = it->property("font").value<QFont>();
+            double widest = 0;
             for (const auto& item : n.items) {
                 labels << qs(item.label);
                 values << item.value;
-                sizes << static_cast<double>(item.fontSize);
+                const QFont f = item.fontSize > 0 ? fontOf(item.fontSize, false, *textFont_) : own;
+                fonts << (item.fontSize > 0 ? QVariant(f) : QVariant());
+                widest = std::max(widest, QFontMetricsF(f).horizontalAdvance(labels.back()));
             }
             it->setProperty("values", values);
-            it->setProperty("sizes", sizes);
+            it->setProperty("fonts", fonts);
+            it->setProperty("listWidth", std::ceil(widest));
             it->setProperty("model", labels);
         }
         int index = -1;
@@ -615,6 +645,18 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         if (CH(enabled)) r.item->setEnabled(n.enabled);
         break;
     }
+    case Comp::Check:
+        if (CH(selected)) it->setProperty("checked", n.selected);
+        if (CH(fg)) it->setProperty("fill", qcolor(n.fg ? n.fg : store_.env().theme.primary));
+        if (CH(enabled)) r.item->setEnabled(n.enabled);
+        break;
+    case Comp::IconButton:
+        if (CH(icon)) it->setProperty("iconName", qs(n.icon));
+        if (CH(fontSize)) it->setProperty("size", n.fontSize);
+        if (CH(fg)) it->setProperty("color", qcolor(n.fg));
+        if (CH(fg2)) it->setProperty("hoverColor", qcolor(n.fg2));
+        if (CH(enabled)) r.item->setEnabled(n.enabled);
+        break;
     case Comp::NumberField:
         // Only when it differs, so the caret stays where the user put it.
         if (it->property("text").toString() != qs(n.text)) it->setProperty("text", qs(n.text));
@@ -748,9 +790,13 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
     case Kind::Slider:
     case Kind::DropDown:
     case Kind::NumberField:
-    case Kind::Busy: return implicitOr(it->implicitWidth(), it->implicitHeight());
+    case Kind::Busy:
+    case Kind::Checkbox:
+    case Kind::IconButton: return implicitOr(it->implicitWidth(), it->implicitHeight());
     case Kind::ListTile:
     case Kind::DrawerHeader:
+        // The width first: a subtitle's wrapping, and so the height, follow it.
+        if (std::isfinite(maxW)) it->setWidth(maxW);
         return implicitOr(std::isfinite(maxW) ? maxW : it->implicitWidth(), it->implicitHeight());
     case Kind::Box:
     case Kind::Card: {

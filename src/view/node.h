@@ -45,7 +45,8 @@ enum class Kind : std::uint8_t {
     Icon,            // icon: Material icon name; fontSize: size; fg
     Button,          // text: label, icon; bg: fill, fg: label and icon colour
     FloatingButton,  // icon, text2: tooltip; bg, fg
-    Slider,          // value, min, max, divisions, stops; fg: active, fg2: inactive; showLabel
+    Slider,          // value, min, max, divisions, stops; fg: active, fg2: inactive; showLabel,
+                     // text: the label ("" for the value)
     DropDown,        // items, value (the picked item's value); width
     NumberField,     // text: the field's text; width; text2: label
     Chip,            // text, selected, choice (else filter), text2: tooltip; bg: selected colour,
@@ -60,6 +61,10 @@ enum class Kind : std::uint8_t {
     StrokeArea,      // one child; action receives Pan values for drags over it
     Dialog,          // text: title; children: content; the root of an open dialog
     Busy,            // progress indicator
+    Checkbox,        // selected: ticked; fg: fill while ticked (0: the theme's primary); the action
+                     // receives the state asked for (a bool), the box itself does not change
+    IconButton,      // icon, fontSize: its size, fg: its colour, fg2: round highlight under a hovering
+                     // pointer (0: none); takes taps
 };
 
 const char* kindName(Kind k);
@@ -260,11 +265,14 @@ struct SliderSpec {
     std::vector<double> stops;    // named positions, when the slider has them
     Color active = 0, inactive = 0;
     bool showLabel = true;        // the value label over the thumb
+    std::string label;            // that label's text; "" shows the value itself
     float width = -1;
 };
 Node slider(std::string key, SliderSpec opts, Action a);
 
 Node dropDown(std::string key, std::vector<Item> items, int value, Action a, float width = -1);
+Node checkbox(std::string key, bool ticked, Color fill, Action a);
+Node iconButton(std::string key, std::string iconName, float size, Color color, Color hover, Action a);
 Node numberField(std::string key, std::string textNow, Action a, float width = 80,
                  std::string label = {});
 

@@ -120,7 +120,8 @@ TEST_F(ShellWindowTest, LauncherIconPageOnAPhone) {
 
     // A tap asks for the icon and changes nothing on the page. This desktop has no
     // launcher icons: the refusal reaches the console only. Nothing of the home
-    // screen underneath takes a tap (its floating button sits there).
+    // screen underneath takes a tap (its floating button, which opens a dialog,
+    // sits there).
     QQuickItem* fab = item("panelanalysis");
     ASSERT_NE(fab, nullptr);
     const QPointF under = fab->mapToScene({fab->width() / 2, fab->height() / 2});
@@ -130,7 +131,6 @@ TEST_F(ShellWindowTest, LauncherIconPageOnAPhone) {
     testing::spin(100);
     const std::string console = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(occurrences(console, "changeIcon icon1 failed"), 1) << console;
-    EXPECT_EQ(occurrences(console, "showPanelAnalysis"), 0) << console;
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(application->store().roots().size(), 2u);
 
