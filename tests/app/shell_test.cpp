@@ -6,13 +6,13 @@
 #include <QColor>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <memory>
 #include <string>
 
 #include "app/application.h"
 #include "app/driver.h"
 #include "app/renderer.h"
+#include "layout_window.h"
 #include "view/store.h"
 
 namespace app {
@@ -27,20 +27,16 @@ int occurrences(const std::string& text, const std::string& what) {
     return n;
 }
 
-class ShellWindowTest : public ::testing::Test {
+class ShellWindowTest : public testing::LayoutWindowTest {
 protected:
     void start(int width, int height, view::Platform platform = view::Platform::Linux) {
-        testing::qtApp();
         StartOptions o;
-        o.maximize = false;
         o.width = width;
         o.height = height;
-        o.settingsFile = prefs.filePath("settings.ini");
         o.themeIndex = 0;
         o.locale = view::Locale{"en", "", ""};
         o.platform = platform;
-        application = std::make_unique<Application>(o);
-        ASSERT_TRUE(application->start());
+        LayoutWindowTest::start({}, o);  // the home screen
         driver = std::make_unique<Driver>(*application);
         ASSERT_TRUE(waitUntil([&] { return application->window()->isExposed(); }));
         snack = application->window()->findChild<QQuickItem*>(QStringLiteral("snackbar"));
@@ -49,10 +45,7 @@ protected:
     }
 
     const calc::MyHomePageState& state() { return application->store().state(); }
-    QQuickItem* item(std::string_view key) { return driver->item(key); }
 
-    QTemporaryDir prefs;
-    std::unique_ptr<Application> application;
     std::unique_ptr<Driver> driver;
     QQuickItem* snack = nullptr;
     int shown = 0;  // times the snack bar appeared
