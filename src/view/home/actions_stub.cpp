@@ -15,7 +15,5 @@ void pastebuild(Context& ctx) { notYet(ctx, "pastebuild"); }
 void openvideopage(Context& ctx) { notYet(ctx, "openvideopage"); }
 void openpaneldojo(Context& ctx) { notYet(ctx, "openpaneldojo"); }
 void openwebsitepage(Context& ctx) { notYet(ctx, "openwebsitepage"); }
-void openappiconpage(Context& ctx) { notYet(ctx, "openappiconpage"); }
-void strokePan(Context&, const Pan&) {}
 
 }  // namespace view::home
