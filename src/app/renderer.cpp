@@ -56,6 +56,7 @@ const char* qmlFile(Comp c) {
     case Comp::Dialog: return "VDialog";
     case Comp::Stroke: return "VStroke";
     case Comp::Busy: return "VBusy";
+    case Comp::Page: return "VPage";
     case Comp::Check: return "VCheck";
     case Comp::IconButton: return "VIconButton";
     default: return nullptr;
@@ -64,7 +65,7 @@ const char* qmlFile(Comp c) {
 
 Comp compFor(const Node& n) {
     switch (n.kind) {
-    case Kind::Page:
+    case Kind::Page: return Comp::Page;
     case Kind::GridRow:
     case Kind::Row:
     case Kind::Column:
@@ -336,12 +337,32 @@ void Renderer::onToggled() {
     relayoutAll();
 }
 
-void Renderer::onPan(int phase, qreal x, qreal y) {
+namespace {
+
+// A control under a stroke area that keeps the drag for itself (a slider being
+// dragged, a text selection). Scroll views only move under the finger.
+bool controlKeepsDrag(QQuickItem* area) {
+    QQuickWindow* w = area ? area->window() : nullptr;
+    QQuickItem* grabber = w ? w->mouseGrabberItem() : nullptr;
+    return grabber && grabber != area && !grabber->inherits("QQuickFlickable") &&
+           (grabber->keepMouseGrab() || grabber->keepTouchGrab());
+}
+
+}  // namespace
+
+void Renderer::onPan(int phase, qreal dx, qreal dy) {
+    QObject* area = sender();
     view::Pan p;
     p.phase = phase == 0 ? view::Pan::Start : phase == 1 ? view::Pan::Move : view::Pan::End;
-    p.x = x;
-    p.y = y;
-    fire(sender(), p);
+    p.dx = dx;
+    p.dy = dy;
+    if (p.phase != view::Pan::Start && area->property("claimed").toBool()) return;
+    if (p.phase == view::Pan::Move && controlKeepsDrag(qobject_cast<QQuickItem*>(area))) {
+        // The drag is the control's from here on: it ends for the area.
+        area->setProperty("claimed", true);
+        p = view::Pan{view::Pan::End, 0, 0};
+    }
+    fire(area, p);
 }
 
 void Renderer::onMenu() {
@@ -451,6 +472,12 @@ void Renderer::render() {
         // A new dialog opens; one that is closing (visible, no longer opened) is left to close.
         if (it->tree->popup && !it->tree->popup->property("visible").toBool() && it->tree->comp == Comp::Dialog)
             QMetaObject::invokeMethod(it->tree->popup, "open");
+        // A page pushed over this root covers its drawer (the drawer lives above every page).
+        bool covered = std::any_of(roots.begin() + static_cast<std::ptrdiff_t>(i) + 1, roots.end(),
+                                   [](const view::Store::Root& r) { return r.kind == view::Store::RootKind::Page; });
+        for (auto& c : it->tree->children)
+            if (c->comp == Comp::Drawer && c->popup && c->popup->property("covered").toBool() != covered)
+                c->popup->setProperty("covered", covered);
     }
     relayoutAll();
     rendering_ = false;
@@ -517,6 +544,9 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
     if (!it) return;
 #define CH(f) (!o || o->f != n.f)
     switch (r.comp) {
+    case Comp::Page:
+        if (CH(bg)) it->setProperty("color", qcolor((n.bg >> 24) ? n.bg : store_.env().theme.background));
+        break;
     case Comp::Text:
     case Comp::SelText: {
         if (CH(text)) it->setProperty("text", qs(n.text));

@@ -67,7 +67,7 @@ public:
     enum class Comp : std::uint8_t {
         None, Plain, Text, SelText, Rect, Card, Icon, Image, Button, Fab, Chip, Slider, DropDown,
         NumberField, Expansion, Scroll, Bar, TripleBar, ListTile, DrawerHeader, AppBar, Drawer,
-        Dialog, Stroke, Busy, Check, IconButton, Count
+        Dialog, Stroke, Busy, Page, Check, IconButton, Count
     };
 
     struct RNode {
@@ -89,7 +89,7 @@ public:
 private slots:
     void onActivated(const QVariant& value);
     void onToggled();
-    void onPan(int phase, qreal x, qreal y);
+    void onPan(int phase, qreal dx, qreal dy);
     void onMenu();
     void onBack();
     void onDialogClosed();

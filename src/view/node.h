@@ -85,10 +85,13 @@ struct Insets {
     bool operator==(const Insets&) const = default;
 };
 
-// A drag over a stroke area, in the area's coordinates.
+// A drag over a stroke area: its press, each move with the distance moved since
+// the previous event (window pixels, so a view that scrolls under the finger does
+// not change it), and its release. A drag that a control under the area takes
+// for itself (a slider, a text selection) ends for the area at that point.
 struct Pan {
     enum Phase : std::uint8_t { Start, Move, End } phase = Start;
-    double x = 0, y = 0;
+    double dx = 0, dy = 0;
     bool operator==(const Pan&) const = default;
 };
 

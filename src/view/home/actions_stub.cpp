@@ -11,7 +11,5 @@ void sharebuild(Context& ctx) { notYet(ctx, "sharebuild"); }
 void openvideopage(Context& ctx) { notYet(ctx, "openvideopage"); }
 void openpaneldojo(Context& ctx) { notYet(ctx, "openpaneldojo"); }
 void openwebsitepage(Context& ctx) { notYet(ctx, "openwebsitepage"); }
-void openappiconpage(Context& ctx) { notYet(ctx, "openappiconpage"); }
-void strokePan(Context&, const Pan&) {}
 
 }  // namespace view::home
