@@ -30,20 +30,35 @@ inline app::StartOptions options() {
     return o;
 }
 
-// A slider of the home screen as the user moves it: its own action on its node,
-// through a cycle of values, one update pass each time.
+// Taps a node of the topmost screen, as the user does.
+inline void tap(view::Store& store, const char* key, const view::Value& value = {}) {
+    const view::Node* n = view::find(store.top(), key);
+    if (!n || !n->action) throw std::runtime_error(std::string("nothing to tap at ") + key);
+    view::Action act = n->action;
+    store.dispatch(store.roots().back().id, act, value);
+}
+
+// A slider of the topmost screen (the home screen, or a dialog over it) as the
+// user moves it: its own action on its node, through a cycle of values, one
+// update pass each time.
 struct SliderMove {
     const char* key;
     std::vector<double> values;
     std::size_t at = 0;
     void operator()(view::Store& store) {
         at = (at + 1) % values.size();
-        const view::Node* slider = view::find(store.home(), key);
-        if (!slider || !slider->action) throw std::runtime_error(std::string("no slider ") + key);
-        view::Action act = slider->action;
-        store.dispatch(store.roots().front().id, act, values[at]);
+        tap(store, key, values[at]);
     }
 };
+
+// Before the timing: nothing, or the sands' sub-stat editor opened from its card
+// with Critical Rate ticked, so that its slider moves every crit figure behind it.
+using Setup = void (*)(view::Store&);
+inline void homeOnly(view::Store&) {}
+inline void sandsEditorOpen(view::Store& store) {
+    tap(store, "piece3summary");
+    tap(store, "stat3CRpercentOn", true);
+}
 
 // "Dmg scale" 10 <-> 5: every damage bar changes.
 inline SliderMove dmgScale() { return {"dmgscale", {10, 5}}; }
@@ -58,12 +73,20 @@ inline SliderMove levelSweep() {
     return m;
 }
 
-// The moves by name, for the command line.
-inline bool moveNamed(const std::string& name, SliderMove& out) {
+// Critical Rate 5.0 <-> 12.4 in the open editor: the dialog and the whole home
+// screen behind it are laid out and reconciled on every move.
+inline SliderMove substatEditor() { return {"stat3CRpercent", {5.0, 12.4}}; }
+
+// The moves by name, for the command line, with what they need first.
+inline bool moveNamed(const std::string& name, SliderMove& out, Setup& setup) {
+    setup = homeOnly;
     if (name == "dmgscale") out = dmgScale();
     else if (name == "every_figure") out = characterLevel();
     else if (name == "level_sweep") out = levelSweep();
-    else return false;
+    else if (name == "substat_editor_open") {
+        out = substatEditor();
+        setup = sandsEditorOpen;
+    } else return false;
     return true;
 }
 

@@ -59,26 +59,38 @@ void BM_StartupToFirstFrame(benchmark::State& st) {
 // components (the later repetitions find them cached).
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-void BM_UpdatePass(benchmark::State& st, SliderMove move) {
+using bench::Setup;
+using bench::homeOnly;
+using bench::sandsEditorOpen;
+
+void BM_UpdatePass(benchmark::State& st, SliderMove move, Setup setup) {
     app::Application a(options());
     a.start();
+    setup(a.store());
     QCoreApplication::processEvents();
     for (auto _ : st) move(a.store());
     st.counters["nodes"] = double(view::countNodes(a.store().home()));
     QCoreApplication::processEvents();
 }
-BENCHMARK_CAPTURE(BM_UpdatePass, dmgscale, bench::dmgScale())
+BENCHMARK_CAPTURE(BM_UpdatePass, dmgscale, bench::dmgScale(), homeOnly)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_UpdatePass, every_figure, bench::characterLevel())
+BENCHMARK_CAPTURE(BM_UpdatePass, every_figure, bench::characterLevel(), homeOnly)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
 // The level through all its stops: no figure repeats from one pass to the next.
-BENCHMARK_CAPTURE(BM_UpdatePass, level_sweep, bench::levelSweep())
+BENCHMARK_CAPTURE(BM_UpdatePass, level_sweep, bench::levelSweep(), homeOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+// Critical Rate 5.0 <-> 12.4 in the open editor: the dialog and the whole home
+// screen behind it are laid out and reconciled on every move.
+BENCHMARK_CAPTURE(BM_UpdatePass, substat_editor_open, bench::substatEditor(), sandsEditorOpen)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0)
     ->Repetitions(10)

@@ -2,7 +2,7 @@
 // callgrind, it measures only the passes themselves, so the instructions per
 // pass compare reliably between builds, which times on a shared machine do not.
 //
-//   bench_app_passes [every_figure|dmgscale|level_sweep] [PASSES]
+//   bench_app_passes [every_figure|dmgscale|level_sweep|substat_editor_open] [PASSES]
 //
 // Without valgrind it prints the median and the best time per pass.
 // bench/callgrind-pass.sh runs it under callgrind and prints instructions per pass.
@@ -32,8 +32,10 @@ int main(int argc, char** argv) {
     const std::string name = argc > 1 ? argv[1] : "every_figure";
     const int passes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 100;
     bench::SliderMove move;
-    if (!bench::moveNamed(name, move)) {
-        std::fprintf(stderr, "usage: bench_app_passes [every_figure|dmgscale|level_sweep] [PASSES]\n");
+    bench::Setup setup = bench::homeOnly;
+    if (!bench::moveNamed(name, move, setup)) {
+        std::fprintf(stderr,
+                     "usage: bench_app_passes [every_figure|dmgscale|level_sweep|substat_editor_open] [PASSES]\n");
         return 2;
     }
     app::prepareProcess();
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
     QGuiApplication qapp(qargc, argv);
     app::Application a(bench::options());
     a.start();
+    setup(a.store());
     QCoreApplication::processEvents();
     // Warm up: every item exists and every string has been shaped once.
     for (int i = 0; i < 20; ++i) move(a.store());

@@ -10,6 +10,7 @@ pkgs=(
   nlohmann-json3-dev libcpp-httplib-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-material-design-icons-iconfont
   valgrind libtcmalloc-minimal4
+  clang libclang-rt-dev
 )
 missing=()
 for p in "${pkgs[@]}"; do

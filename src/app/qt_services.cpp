@@ -184,7 +184,10 @@ void QtServices::startRequest(view::HttpRequest request, std::function<void(view
         view::HttpResponse r;
         r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         r.body = QString::fromUtf8(reply->readAll()).toStdString();
-        if (r.status == 0) r.error = reply->errorString().toStdString();
+        // Nothing else aborts a request: a cancelled one ran out of its time limit.
+        if (r.status == 0)
+            r.error = reply->error() == QNetworkReply::OperationCanceledError ? "timed out"
+                                                                               : reply->errorString().toStdString();
         done(std::move(r));
     });
 }

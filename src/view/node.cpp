@@ -39,6 +39,8 @@ const char* kindName(Kind k) {
     case Kind::StrokeArea: return "strokearea";
     case Kind::Dialog: return "dialog";
     case Kind::Busy: return "busy";
+    case Kind::Checkbox: return "checkbox";
+    case Kind::IconButton: return "iconbutton";
     }
     return "?";
 }
@@ -354,6 +356,28 @@ Node dropDown(std::string key, std::vector<Item> items, int value, Action a, flo
     n.value = value;
     n.width = width;
     n.fontSize = arrowSize;
+    n.action = std::move(a);
+    return n;
+}
+
+Node checkbox(std::string key, bool ticked, Color fill, Action a) {
+    Node n;
+    n.kind = Kind::Checkbox;
+    n.key = std::move(key);
+    n.selected = ticked;
+    n.fg = fill;
+    n.action = std::move(a);
+    return n;
+}
+
+Node iconButton(std::string key, std::string iconName, float size, Color color, Color hover, Action a) {
+    Node n;
+    n.kind = Kind::IconButton;
+    n.key = std::move(key);
+    n.icon = std::move(iconName);
+    n.fontSize = size;
+    n.fg = color;
+    n.fg2 = hover;
     n.action = std::move(a);
     return n;
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 // Filter chip (check mark when selected) or choice chip; reports the new selection.
 // Given a label width (the renderer does, when the chip would not fit its row),
 // the label wraps onto more lines and the chip grows in height, so the whole
@@ -33,7 +34,7 @@ Rectangle {
             color: "#DE000000"
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        Label {
             id: labelText
             width: root.labelWidth >= 0 ? root.labelWidth : implicitWidth
             wrapMode: Text.Wrap

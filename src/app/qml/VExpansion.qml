@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 // A section with a header that opens and closes it; the renderer owns the body.
 // The header shows either the title text or a whole item the renderer places in
 // headerArea (a damage row heading its details), with the chevron on its right.
@@ -6,7 +7,7 @@ Item {
     id: root
     property alias title: titleText.text
     property alias titleColor: titleText.ink
-    property alias titleSize: titleText.font.pixelSize
+    property alias titleFont: titleText.font  // the renderer's, with the language's faces
     property real titleLeft: 16
     property alias titleSelectable: titleText.selectable
     property bool open: true

@@ -7,7 +7,7 @@ Slider {
     id: root
     property int divisions: 0
     property bool showLabel: true
-    property string valueLabel
+    property string label
     property color activeColor: Material.accent
     property color inactiveColor: "#33000000"
     signal activated(var value)
@@ -20,7 +20,7 @@ Slider {
         objectName: "valueLabel"
         parent: root.handle
         visible: root.showLabel && root.pressed
-        text: root.valueLabel
+        text: root.label
         y: -height - 8
     }
 }
