@@ -111,7 +111,8 @@ QColor qcolor(view::Color c) { return QColor::fromRgba(c); }
 QFont fontOf(double size, bool bold, QFont f, bool shaping = true) {
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
     if (bold) f.setWeight(QFont::Bold);
-    if (!shaping) f.setStyleStrategy(QFont::PreferNoShaping);
+    // Added to the language's strategy flags, which keep its faces apart in Qt's cache.
+    if (!shaping) f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::PreferNoShaping));
     return f;
 }
 

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <functional>
@@ -263,6 +264,15 @@ TEST_F(HomeWindowTest, OnlyAsciiTextsGoWithoutShaping) {
     ASSERT_EQ(item("name"), name);
     ASSERT_NE(name->property("text").toString(), QStringLiteral("Ganyu"));
     EXPECT_TRUE(shaped());
+    // A number in the same language keeps the language's other font flags.
+    QQuickItem* number = findItem(item("basicpanel"), [](QQuickItem* it) {
+        static const QRegularExpression digits(QStringLiteral("^[0-9.]+$"));
+        return digits.match(it->property("text").toString()).hasMatch() && it->property("font").isValid();
+    });
+    ASSERT_NE(number, nullptr);
+    const auto strategy = [](QQuickItem* it) { return it->property("font").value<QFont>().styleStrategy(); };
+    EXPECT_TRUE(strategy(number) & QFont::PreferNoShaping);
+    EXPECT_EQ(strategy(number) & ~QFont::PreferNoShaping, strategy(name));
     store().setLocale({"en", "", ""});
     EXPECT_FALSE(shaped());
 }
