@@ -1,10 +1,70 @@
 #include "view/node.h"
 
 #include <cmath>
+#include <new>
 
 #include "calc/format.h"
 
 namespace view {
+
+namespace detail {
+namespace {
+
+// Runs of up to kLongest nodes are kept, at most kKept of each length; longer
+// or further ones go back to the system. Under the address sanitizer nothing is
+// kept, so that a node used after its tree was freed is still caught.
+constexpr std::size_t kLongest = 32, kKept = 256;
+
+struct FreeRun {
+    FreeRun* next;
+};
+
+struct Pool {
+    std::array<FreeRun*, kLongest + 1> runs{};
+    std::array<std::size_t, kLongest + 1> counts{};
+    ~Pool();
+};
+
+thread_local bool poolGone = false;  // a tree freed at thread exit, after the pool
+thread_local Pool pool;
+
+Pool::~Pool() {
+    for (std::size_t n = 1; n <= kLongest; ++n)
+        while (FreeRun* r = runs[n]) {
+            runs[n] = r->next;
+            ::operator delete(r, n * sizeof(Node));
+        }
+    poolGone = true;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
+}  // namespace
+
+void* takeNodes(std::size_t count) {
+    if (kPooled && count <= kLongest && !poolGone)
+        if (FreeRun* r = pool.runs[count]) {
+            pool.runs[count] = r->next;
+            --pool.counts[count];
+            return r;
+        }
+    return ::operator new(count * sizeof(Node));
+}
+
+void giveNodes(void* p, std::size_t count) noexcept {
+    if (kPooled && count <= kLongest && !poolGone && pool.counts[count] < kKept) {
+        pool.runs[count] = new (p) FreeRun{pool.runs[count]};
+        ++pool.counts[count];
+        return;
+    }
+    ::operator delete(p, count * sizeof(Node));
+}
+
+}  // namespace detail
 
 const char* kindName(Kind k) {
     switch (k) {

@@ -21,6 +21,41 @@
 
 namespace view {
 
+struct Node;
+
+namespace detail {
+// Storage for runs of nodes (children and the vectors they are gathered in).
+// Every pass frees one tree and builds another of much the same shape, so the
+// runs it frees are kept by length and handed out again.
+void* takeNodes(std::size_t count);
+void giveNodes(void* p, std::size_t count) noexcept;
+}  // namespace detail
+
+}  // namespace view
+
+// Every std::vector<view::Node> draws on that pool; specialising the default
+// allocator keeps the vector's type, so no code that names it changes.
+namespace std {
+template <>
+struct allocator<view::Node> {
+    using value_type = view::Node;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using propagate_on_container_move_assignment = std::true_type;
+    using is_always_equal = std::true_type;
+    allocator() noexcept = default;
+    template <class U>
+    allocator(const allocator<U>&) noexcept {}
+    [[nodiscard]] view::Node* allocate(std::size_t n) {
+        return static_cast<view::Node*>(view::detail::takeNodes(n));
+    }
+    void deallocate(view::Node* p, std::size_t n) noexcept { view::detail::giveNodes(p, n); }
+    friend bool operator==(const allocator&, const allocator&) noexcept { return true; }
+};
+}  // namespace std
+
+namespace view {
+
 class Context;
 
 enum class Kind : std::uint8_t {
@@ -108,7 +143,6 @@ std::string asText(const Value& v);   // "" unless a string
 
 using Action = std::function<void(Context&, const Value&)>;
 
-struct Node;
 // Makes content that is built only when it is needed (a closed section's).
 using Build = std::function<std::vector<Node>()>;
 
