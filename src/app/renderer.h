@@ -77,6 +77,7 @@ private slots:
     void onDialogClosed();
     void onDrawerShowing();
     void onHover();
+    void onImageSized();
 
 private:
     struct RootView {
@@ -116,6 +117,7 @@ private:
     QHash<QObject*, RNode*> bySender_;
     int created_ = 0;
     bool rendering_ = false;
+    bool relayoutQueued_ = false;
 };
 
 }  // namespace app

@@ -9,12 +9,8 @@ void notYet(Context& ctx, const char* what) { ctx.services().log(std::string(wha
 
 void importbuildfile(Context& ctx) { notYet(ctx, "importbuildfile"); }
 void exportbuildfile(Context& ctx) { notYet(ctx, "exportbuildfile"); }
-void sharebuild(Context& ctx) { notYet(ctx, "sharebuild"); }
 void importfromuid(Context& ctx) { notYet(ctx, "importfromuid"); }
 void pastebuild(Context& ctx) { notYet(ctx, "pastebuild"); }
-void openvideopage(Context& ctx) { notYet(ctx, "openvideopage"); }
-void openpaneldojo(Context& ctx) { notYet(ctx, "openpaneldojo"); }
-void openwebsitepage(Context& ctx) { notYet(ctx, "openwebsitepage"); }
 void openappiconpage(Context& ctx) { notYet(ctx, "openappiconpage"); }
 void showPanelAnalysis(Context& ctx) { notYet(ctx, "showPanelAnalysis"); }
 void strokePan(Context&, const Pan&) {}

@@ -2,11 +2,13 @@
 
 namespace view::testing {
 
-Harness::Harness(Layout home, double width, double height, std::optional<Translator> translator)
+Harness::Harness(Layout home, double width, double height, std::optional<Translator> translator,
+                 BuildSettings settings)
     : store(std::move(home), services,
             Store::Hooks{[this](int i) { savedThemeIndex = i; },
                          [this](const Locale& l) { savedLocale = l; },
-                         [this](const Locale&) { return translator_.value_or(Translator{}); }, {}}),
+                         [this](const Locale&) { return translator_.value_or(Translator{}); }, {}},
+            std::move(settings)),
       translator_(std::move(translator)) {
     store.setViewport(width, height);
     store.start(kDefaultThemeIndex, english());
@@ -32,6 +34,10 @@ bool Harness::fire(int rootId, const Node& node, const Value& value) {
     Action a = node.action;
     store.dispatch(rootId, a, value);
     return true;
+}
+
+void Harness::runOnHome(const std::function<void(Context&)>& action) {
+    store.dispatch(store.roots().front().id, [action](Context& ctx, const Value&) { action(ctx); }, {});
 }
 
 }  // namespace view::testing

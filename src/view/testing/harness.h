@@ -13,7 +13,7 @@ public:
     // Starts at theme 0 in English unless told otherwise; the translator, when
     // given, serves every locale.
     explicit Harness(Layout home, double width = 1280, double height = 800,
-                     std::optional<Translator> translator = std::nullopt);
+                     std::optional<Translator> translator = std::nullopt, BuildSettings settings = {});
 
     RecordingServices services;
     Store store;
@@ -27,6 +27,8 @@ public:
     bool fire(std::string_view key, const Value& value = {});
     // Fires the action of a node of the given root (tests that hold a node pointer).
     bool fire(int rootId, const Node& node, const Value& value = {});
+    // Runs an action as an event of the home page (the handlers of its buttons and tiles).
+    void runOnHome(const std::function<void(Context&)>& action);
 
     int savedThemeIndex = -1;        // last value the store saved, -1 for none
     std::optional<Locale> savedLocale;
