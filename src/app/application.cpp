@@ -78,6 +78,7 @@ bool Application::start() {
     prefs_ = std::make_unique<Preferences>(options_.settingsFile);
     RuntimeSettings runtime = loadRuntimeSettings(*prefs_);
     services_->setSecrets(std::move(runtime.secrets));
+    if (options_.prepareServices) options_.prepareServices(*services_);
 
     view::Store::Hooks hooks;
     hooks.saveThemeIndex = [this](int i) { prefs_->saveThemeIndex(i); };

@@ -2,6 +2,7 @@
 // The application: window, store, renderer and services, for the process's life.
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,8 @@ struct StartOptions {
     std::optional<int> themeIndex; // start values that override the saved ones (tools, tests)
     std::optional<view::Locale> locale;
     view::Layout home;             // empty: the home screen
+    // Runs once the services exist, before the first pass (tools watch them).
+    std::function<void(QtServices&)> prepareServices;
 };
 
 class Application : public QObject {

@@ -39,8 +39,24 @@ public:
     // For tests and tools: the item made for the node with the key (depth-first,
     // topmost root first), or nullptr.
     QQuickItem* itemFor(std::string_view key) const;
+    // Every item made for nodes with the key, or a key path ("weapon/weaponlv":
+    // each key found anywhere below the previous match), topmost root first.
+    // `path` names each match by the keys from its root down.
+    struct Match {
+        QQuickItem* item;
+        std::string path;
+    };
+    std::vector<Match> itemsFor(std::string_view keyOrPath) const;
     // The page's drawer popup (nullptr when the top page has none).
     QObject* drawerPopup() const;
+    // The topmost root's own popup: an open dialog, or the page's drawer while it
+    // shows; nullptr otherwise.
+    QObject* topPopup() const;
+    // The topmost root's page item (nullptr for a dialog).
+    QQuickItem* topPageItem() const;
+    // True while a popup opens or closes, a view still scrolls, or (with bars)
+    // a bar still grows.
+    bool animating(bool bars = true) const;
     int itemsCreated() const { return created_; }
     // Destroys every item so that the next render creates them all again
     // (the benchmark's comparison).

@@ -2,7 +2,8 @@
 //   screenshot [--width W] [--height H] [--theme N] [--locale en|zh-Hans-CN|ja-JP]
 //              [--set field=value ...] [--open key ...] [--wait ms] [--scroll Y] [--clip x,y,w,h]
 //              --out file.png
-// --set writes a state field before the shot (through the field registry);
+// --set writes a state field before the shot (through the field registry; the
+// weapon and the set slots through their catalogs);
 // --open fires the action of the node with that key, opens a drop-down's list,
 // a section or (key "drawer") the drawer;
 // --scroll Y scrolls the page's body down by Y (clamped to its end);
@@ -22,35 +23,11 @@
 
 #include "app/application.h"
 #include "app/renderer.h"
-#include "calc/state/registry.h"
+#include "calc/state/field_text.h"
 #include "view/store.h"
 #include "view/testing/sample_home.h"
 
 namespace {
-
-bool setField(calc::MyHomePageState& s, const std::string& assignment) {
-    auto eq = assignment.find('=');
-    if (eq == std::string::npos) return false;
-    std::string name = assignment.substr(0, eq), value = assignment.substr(eq + 1);
-    const calc::FieldInfo* f = calc::findField(name);
-    if (!f) return false;
-    try {
-        return std::visit(
-            [&](auto member) -> bool {
-                using M = decltype(member);
-                if constexpr (std::is_same_v<M, int calc::MyHomePageState::*>) s.*member = std::stoi(value);
-                else if constexpr (std::is_same_v<M, double calc::MyHomePageState::*>) s.*member = std::stod(value);
-                else if constexpr (std::is_same_v<M, bool calc::MyHomePageState::*>) s.*member = value == "true" || value == "1";
-                else if constexpr (std::is_same_v<M, std::string calc::MyHomePageState::*>) s.*member = value;
-                else if constexpr (std::is_same_v<M, calc::TextController calc::MyHomePageState::*>) (s.*member).text = value;
-                else return false;
-                return true;
-            },
-            f->member);
-    } catch (...) {
-        return false;
-    }
-}
 
 // The first vertical scroll view under the item, breadth first: the page's body.
 QQuickItem* firstVerticalScroll(QQuickItem* root) {
@@ -119,8 +96,12 @@ int main(int argc, char* argv[]) {
     app::Application application(opt);
     if (!application.start()) return 1;
     auto& store = application.store();
-    for (const auto& s : sets)
-        if (!setField(store.mutableState(), s)) std::fprintf(stderr, "cannot set %s\n", s.c_str());
+    for (const auto& s : sets) {
+        auto eq = s.find('=');
+        auto why = eq == std::string::npos ? std::optional<std::string>("expected field=value")
+                                           : calc::applyFieldText(store.mutableState(), s.substr(0, eq), s.substr(eq + 1));
+        if (why) std::fprintf(stderr, "cannot set %s: %s\n", s.c_str(), why->c_str());
+    }
     store.update({});
     wait(100);
     for (const auto& key : opens) {

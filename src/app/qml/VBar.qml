@@ -3,8 +3,9 @@ import QtQuick
 // `animated` off while it gives a new bar its first width (nothing to grow from).
 Rectangle {
     property bool animated: true
+    readonly property bool moving: growth.running
     Behavior on width {
         enabled: animated
-        NumberAnimation { duration: 500; easing.type: Easing.Bezier; easing.bezierCurve: [0.42, 0, 1, 1, 1, 1] }
+        NumberAnimation { id: growth; duration: 500; easing.type: Easing.Bezier; easing.bezierCurve: [0.42, 0, 1, 1, 1, 1] }
     }
 }

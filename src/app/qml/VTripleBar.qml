@@ -10,7 +10,8 @@ Item {
     property color expColor: "grey"
     property color critColor: "grey"
     property bool animated: true
-    VBar { animated: root.animated; width: root.critWidth; height: root.height; color: root.critColor }
-    VBar { animated: root.animated; width: root.expWidth; height: root.height; color: root.expColor }
-    VBar { animated: root.animated; width: root.ncWidth; height: root.height; color: root.ncColor }
+    readonly property bool moving: crit.moving || exp.moving || nc.moving
+    VBar { id: crit; animated: root.animated; width: root.critWidth; height: root.height; color: root.critColor }
+    VBar { id: exp; animated: root.animated; width: root.expWidth; height: root.height; color: root.expColor }
+    VBar { id: nc; animated: root.animated; width: root.ncWidth; height: root.height; color: root.ncColor }
 }

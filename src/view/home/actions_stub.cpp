@@ -12,7 +12,6 @@ void exportbuildfile(Context& ctx) { notYet(ctx, "exportbuildfile"); }
 void importfromuid(Context& ctx) { notYet(ctx, "importfromuid"); }
 void pastebuild(Context& ctx) { notYet(ctx, "pastebuild"); }
 void openappiconpage(Context& ctx) { notYet(ctx, "openappiconpage"); }
-void showPanelAnalysis(Context& ctx) { notYet(ctx, "showPanelAnalysis"); }
 void strokePan(Context&, const Pan&) {}
 
 }  // namespace view::home

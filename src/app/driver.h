@@ -49,7 +49,7 @@ public:
     void hover(QQuickItem* it);
     // Drags a slider's handle to the position of value.
     void dragSliderTo(QQuickItem* slider, double value);
-    void key(int k, const QString& text = {});
+    void key(int k, const QString& text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 private:
     void send(int type, QPointF scenePos, int button, int buttons);

@@ -126,17 +126,13 @@ void Driver::dragSliderTo(QQuickItem* slider, double value) {
     drag(slider, QPointF(xOf(slider->property("value").toDouble()), y), QPointF(xOf(value), y));
 }
 
-void Driver::key(int k, const QString& text) {
+void Driver::key(int k, const QString& text, Qt::KeyboardModifiers modifiers) {
     QQuickWindow* w = window();
-    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
-    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
+    QKeyEvent press(QEvent::KeyPress, k, modifiers, text);
+    QKeyEvent release(QEvent::KeyRelease, k, modifiers, text);
     QCoreApplication::sendEvent(w, &press);
     QCoreApplication::sendEvent(w, &release);
     spin(10);
 }
 
 }  // namespace app::testing
-
-// Under the leak sanitizer: fontconfig keeps its caches until the process ends
-// (Qt never tears it down), which is not a leak of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -1,0 +1,530 @@
+#include "app/drive.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+#include "app/application.h"
+#include "app/driver.h"
+#include "app/qt_services.h"
+#include "app/renderer.h"
+#include "app/settings_store.h"
+#include "calc/state/field_text.h"
+#include "share/buildtext.h"
+#include "view/store.h"
+
+namespace app::drive {
+namespace {
+
+struct Failure {
+    std::string why;
+};
+[[noreturn]] void fail(std::string why) { throw Failure{std::move(why)}; }
+
+// The first word of `rest`, which loses it and the blanks after it.
+std::string word(std::string& rest) {
+    auto start = rest.find_first_not_of(" \t");
+    if (start == std::string::npos) {
+        rest.clear();
+        return {};
+    }
+    auto end = rest.find_first_of(" \t", start);
+    std::string w = rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    auto next = end == std::string::npos ? std::string::npos : rest.find_first_not_of(" \t", end);
+    rest = next == std::string::npos ? std::string() : rest.substr(next);
+    return w;
+}
+
+int toInt(const std::string& w, const char* what) {
+    int v = 0;
+    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (w.empty() || ec != std::errc() || p != w.data() + w.size()) fail(std::string(what) + " must be a whole number");
+    return v;
+}
+
+double toDouble(const std::string& w, const char* what) {
+    double v = 0;
+    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (w.empty() || ec != std::errc() || p != w.data() + w.size() || !std::isfinite(v))
+        fail(std::string(what) + " must be a number");
+    return v;
+}
+
+// A text on one output line.
+std::string oneLine(QString t) {
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
+    t.replace(QChar('\n'), QStringLiteral("\\n"));
+    t.replace(QChar::LineSeparator, QStringLiteral("\\n"));
+    t.replace(QChar::ParagraphSeparator, QStringLiteral("\\n"));
+    return t.toStdString();
+}
+std::string oneLine(const std::string& t) { return oneLine(QString::fromStdString(t)); }
+
+std::optional<view::Locale> localeOf(const std::string& tag) {
+    for (const view::Locale& l : view::supportedLocales())
+        if (l.tag() == tag) return l;
+    return std::nullopt;
+}
+
+constexpr const char* kServiceSettings[] = {"website",      "contentServer", "showcaseServer", "outsideSite1",
+                                            "outsideSite2", "strokePattern", "uploadToken",    "showcaseKey"};
+
+// A text, or a scroll view's whole content, read in place of its viewport.
+struct Seen {
+    QRectF at;
+    QString text;
+    std::vector<Seen> inner;
+};
+
+bool isTextInput(QQuickItem* it) { return it->inherits("QQuickTextInput") || it->inherits("QQuickTextEdit"); }
+
+bool takesText(QQuickItem* it) {
+    if (isTextInput(it) && !it->property("readOnly").toBool()) return true;
+    for (QQuickItem* c : it->childItems())
+        if (c->isVisible() && takesText(c)) return true;
+    return false;
+}
+
+bool isScrollView(QQuickItem* it) {
+    return it->property("flickableDirection").isValid() && it->property("contentItem").isValid();
+}
+
+// Every text a player can see at or under the item, scrolled out of view or
+// not (icons are pictures, not text).
+void collectTexts(QQuickItem* it, std::vector<Seen>& out, bool top = true) {
+    if (!it || !it->isVisible() || it->opacity() <= 0) return;
+    if (!top && isScrollView(it)) {
+        Seen view{it->mapRectToScene(QRectF(0, 0, it->width(), it->height())), {}, {}};
+        collectTexts(it->property("contentItem").value<QQuickItem*>(), view.inner, false);
+        if (!view.inner.empty()) out.push_back(std::move(view));
+        return;
+    }
+    if (it->inherits("QQuickText") || isTextInput(it)) {
+        QString t = it->property("text").toString();
+        bool icon = it->property("font").value<QFont>().family() == QLatin1String("Material Icons");
+        if (!icon && !t.trimmed().isEmpty() && it->width() > 0 && it->height() > 0)
+            out.push_back({it->mapRectToScene(QRectF(0, 0, it->width(), it->height())), t, {}});
+    }
+    for (QQuickItem* c : it->childItems()) collectTexts(c, out, false);
+}
+
+// Splits where nothing spans a gap along one axis: rows (vertical) or columns.
+std::vector<std::vector<Seen>> bands(std::vector<Seen> v, bool rows) {
+    auto lo = [rows](const Seen& s) { return rows ? s.at.top() : s.at.left(); };
+    auto hi = [rows](const Seen& s) { return rows ? s.at.bottom() : s.at.right(); };
+    std::stable_sort(v.begin(), v.end(), [&](const Seen& a, const Seen& b) { return lo(a) < lo(b); });
+    std::vector<std::vector<Seen>> out;
+    double reach = -1e300;
+    for (Seen& s : v) {
+        if (out.empty() || lo(s) >= reach) out.emplace_back();
+        reach = std::max(reach, hi(s));
+        out.back().push_back(std::move(s));
+    }
+    return out;
+}
+
+// Top to bottom, then left to right: rows split off where nothing crosses the
+// gap between them, then columns likewise; what overlaps both ways is read line
+// by line. A scroll view's content is read whole where the view stands.
+void readInOrder(std::vector<Seen> v, std::vector<QString>& out) {
+    if (v.size() == 1 && v[0].inner.empty()) {
+        out.push_back(v[0].text);
+        return;
+    }
+    if (v.size() == 1) return readInOrder(std::move(v[0].inner), out);
+    for (bool rows : {true, false}) {
+        auto parts = bands(v, rows);
+        if (parts.size() > 1) {
+            for (auto& p : parts) readInOrder(std::move(p), out);
+            return;
+        }
+    }
+    // Overlapping both ways: lines by their middles, each left to right.
+    std::stable_sort(v.begin(), v.end(), [](const Seen& a, const Seen& b) { return a.at.center().y() < b.at.center().y(); });
+    std::size_t i = 0;
+    while (i < v.size()) {
+        std::size_t j = i + 1;
+        while (j < v.size() && v[j].at.center().y() <= v[i].at.bottom()) ++j;
+        std::stable_sort(v.begin() + i, v.begin() + j, [](const Seen& a, const Seen& b) { return a.at.left() < b.at.left(); });
+        for (std::size_t k = i; k < j; ++k) {
+            if (v[k].inner.empty()) out.push_back(v[k].text);
+            else readInOrder(std::move(v[k].inner), out);
+        }
+        i = j;
+    }
+}
+
+class Session {
+public:
+    Session(std::ostream& out, const Options& options) : out_(out) {
+        settingsFile_ = options.settingsFile.isEmpty() ? dir_.filePath(QStringLiteral("settings.ini"))
+                                                       : options.settingsFile;
+        opt_.maximize = false;
+        opt_.settingsFile = settingsFile_;
+    }
+
+    void exec(const std::string& command, std::string rest) {
+        if (command == "size") return size(rest);
+        if (command == "locale") return locale(word(rest));
+        if (command == "theme") return theme(word(rest));
+        if (command == "setting") return setting(rest);
+        if (command == "clipboard") return QGuiApplication::clipboard()->setText(QString::fromStdString(rest));
+        if (command == "file") return file(rest);
+        if (command == "tap") return tap(word(rest));
+        if (command == "type") return type(rest);
+        if (command == "slide") return slide(rest);
+        if (command == "back") return back();
+        if (command == "wait") return wait(rest);
+        if (command == "texts") return texts(word(rest));
+        if (command == "shot") return shot(rest);
+        if (command == "export") return exportBuild(rest);
+        if (command == "set") return set(rest);
+        if (command == "get") return get(rest);
+        fail("no command " + command);
+    }
+
+    // A file dialog asked while no "file" answer was waiting.
+    void checkDialogs() {
+        if (unanswered_) {
+            unanswered_ = false;
+            fail("a file dialog opened with no answer: give one with \"file PATH\" or \"file cancel\" first");
+        }
+    }
+
+private:
+    Application& started() {
+        if (app_) return *app_;
+        opt_.prepareServices = [this](QtServices& s) { watch(s); };
+        app_ = std::make_unique<Application>(opt_);
+        if (!app_->start()) fail("the application did not start");
+        if (!app_->startError().isEmpty()) fail("the application did not start: " + app_->startError().toStdString());
+        driver_ = std::make_unique<testing::Driver>(*app_);
+        settle();
+        return *app_;
+    }
+
+    void watch(QtServices& s) {
+        s.watch.snack = [this](const std::string& text, view::SnackKind kind) {
+            const char* k = kind == view::SnackKind::Error      ? "error"
+                            : kind == view::SnackKind::Progress ? "progress"
+                                                                : "plain";
+            out_ << "snack " << k << ": " << oneLine(text) << '\n';
+        };
+        s.watch.log = [this](const std::string& line) { out_ << "log: " << oneLine(line) << '\n'; };
+        s.watch.launch = [this](const std::string& url) { out_ << "open: " << oneLine(url) << '\n'; };
+        s.watch.copied = [this](const std::string& text) { out_ << "copied: " << oneLine(text) << '\n'; };
+        s.fileAnswer = [this]() -> std::optional<QString> {
+            if (answers_.empty()) {
+                unanswered_ = true;
+                return std::nullopt;
+            }
+            auto a = answers_.front();
+            answers_.pop_front();
+            return a;
+        };
+    }
+
+    // Events run until no popup is opening or closing (bars may still grow).
+    void settle() {
+        testing::spin(20);
+        testing::waitUntil([&] { return !app_->renderer().animating(false); }, 2000);
+    }
+
+    std::vector<Renderer::Match> visibleMatches(const std::string& key, const std::function<bool(QQuickItem*)>& fits) {
+        if (key.empty()) fail("a key is missing");
+        std::vector<Renderer::Match> found;
+        for (Renderer::Match& m : started().renderer().itemsFor(key))
+            if (m.item->isVisible() && m.item->width() > 0 && m.item->height() > 0 && (!fits || fits(m.item)))
+                found.push_back(std::move(m));
+        return found;
+    }
+
+    std::vector<QQuickItem*> visibleItems(const std::string& key) {
+        std::vector<QQuickItem*> items;
+        for (const auto& m : visibleMatches(key, {})) items.push_back(m.item);
+        return items;
+    }
+
+    // The one visible item with the key (or key path) that `fits`; when several
+    // fit, the error names their paths so that a longer path can pick one.
+    QQuickItem* visibleItem(const std::string& key, const std::function<bool(QQuickItem*)>& fits = {}) {
+        Application& a = started();
+        std::vector<Renderer::Match> found = visibleMatches(key, fits);
+        if (found.size() == 1) {
+            // A modal popup takes the press for itself: the player would only close it.
+            if (QObject* popup = a.renderer().topPopup()) {
+                auto* content = popup->property("contentItem").value<QQuickItem*>();
+                QQuickItem* surface = content ? content->parentItem() : nullptr;
+                if (surface && !surface->isAncestorOf(found.front().item))
+                    fail(key + " lies under the open drawer or dialog: dismiss it first with back");
+            }
+            return found.front().item;
+        }
+        if (found.size() > 1) {
+            std::string names;
+            for (std::size_t i = 0; i < found.size() && i < 4; ++i) names += (i ? ", " : "") + found[i].path;
+            if (found.size() > 4) names += ", ...";
+            fail("the key " + key + " names " + std::to_string(found.size()) +
+                 " visible items; give a path of keys: " + names);
+        }
+        // The menu button of the top page's app bar (or its back arrow).
+        if (key == "menu")
+            if (QQuickItem* page = a.renderer().topPageItem())
+                if (auto* b = page->findChild<QQuickItem*>(QStringLiteral("menubutton")); b && b->isVisible())
+                    return b;
+        fail("no visible item with the key " + key);
+    }
+
+    void size(std::string rest) {
+        int w = toInt(word(rest), "the width"), h = toInt(word(rest), "the height");
+        if (w < 100 || h < 100) fail("the window must be at least 100 x 100");
+        if (!app_) {
+            opt_.width = w;
+            opt_.height = h;
+            return;
+        }
+        app_->window()->resize(w, h);
+        settle();
+    }
+
+    void locale(const std::string& tag) {
+        auto l = localeOf(tag);
+        if (!l) fail("no locale " + tag + " (en, zh-Hans-CN, ja-JP)");
+        if (!app_) return Preferences(settingsFile_).saveLocale(*l);
+        app_->store().setLocale(*l);
+        settle();
+    }
+
+    void theme(const std::string& w) {
+        int i = toInt(w, "the theme");
+        if (i < 0 || i > 14) fail("no theme " + w + " (0 to 14)");
+        if (!app_) return Preferences(settingsFile_).saveThemeIndex(i);
+        app_->store().setThemeIndex(i);
+        settle();
+    }
+
+    void setting(std::string rest) {
+        std::string name = word(rest);
+        if (std::find(std::begin(kServiceSettings), std::end(kServiceSettings), name) == std::end(kServiceSettings))
+            fail("no setting " + name);
+        if (app_) fail("settings are read at start: give them before the first action");
+        QSettings(settingsFile_, QSettings::IniFormat)
+            .setValue(QStringLiteral("services/") + QString::fromStdString(name), QString::fromStdString(rest));
+    }
+
+    void file(const std::string& rest) {
+        if (rest.empty()) fail("file needs a path or \"cancel\"");
+        if (rest == "cancel") answers_.push_back(std::nullopt);
+        else answers_.push_back(QString::fromStdString(rest));
+    }
+
+    void tap(const std::string& key) {
+        QQuickItem* it = visibleItem(key);
+        driver_->reveal(it);
+        QPointF centre = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+        QQuickWindow* w = app_->window();
+        if (!QRectF(0, 0, w->width(), w->height()).contains(centre)) fail(key + " lies outside the window");
+        driver_->click(it);
+        settle();
+    }
+
+    void type(std::string rest) {
+        std::string key = word(rest);
+        QQuickItem* it = visibleItem(key, takesText);
+        driver_->click(it);
+        QQuickItem* focus = app_->window()->activeFocusItem();
+        if (!focus || (focus != it && !it->isAncestorOf(focus))) fail(key + " did not take the focus");
+        // A player replaces what the field holds: select it all, then type.
+        driver_->key(Qt::Key_A, {}, Qt::ControlModifier);
+        if (rest.empty()) driver_->key(Qt::Key_Backspace);
+        for (uint cp : QString::fromStdString(rest).toUcs4()) {
+            QString t = QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1);
+            int k = cp < 128 ? int(QChar(char16_t(cp)).toUpper().unicode()) : int(Qt::Key_unknown);
+            driver_->key(k, t);
+        }
+        settle();
+    }
+
+    void slide(std::string rest) {
+        std::string key = word(rest);
+        double v = toDouble(word(rest), "the value");
+        QQuickItem* it = visibleItem(key, [](QQuickItem* i) { return i->property("handle").isValid(); });
+        double from = it->property("from").toDouble(), to = it->property("to").toDouble();
+        if (v < std::min(from, to) || v > std::max(from, to))
+            fail("the value lies outside the slider's range " + QString::number(from).toStdString() + " to " +
+                 QString::number(to).toStdString());
+        driver_->dragSliderTo(it, v);
+        settle();
+    }
+
+    void back() {
+        Application& a = started();
+        if (QObject* popup = a.renderer().topPopup()) {
+            // A tap on the barrier, away from the popup.
+            auto* parent = popup->property("parent").value<QQuickItem*>();
+            QRectF box(popup->property("x").toReal(), popup->property("y").toReal(),
+                       popup->property("width").toReal(), popup->property("height").toReal());
+            if (parent) box = parent->mapRectToScene(box);
+            QQuickWindow* w = a.window();
+            const QPointF corners[] = {{w->width() - 4.0, w->height() - 4.0}, {w->width() - 4.0, 4.0},
+                                       {4.0, w->height() - 4.0}, {4.0, 4.0}};
+            for (QPointF p : corners) {
+                if (box.adjusted(-8, -8, 8, 8).contains(p)) continue;
+                driver_->click(w->contentItem(), p);
+                settle();
+                return;
+            }
+            fail("the popup covers the whole window");
+        }
+        if (a.store().roots().size() > 1 && a.store().roots().back().kind == view::Store::RootKind::Page) {
+            QQuickItem* page = a.renderer().topPageItem();
+            auto* arrow = page ? page->findChild<QQuickItem*>(QStringLiteral("menubutton")) : nullptr;
+            if (!arrow) fail("the page has no back arrow");
+            driver_->click(arrow);
+            settle();
+            return;
+        }
+        fail("nothing to dismiss");
+    }
+
+    void wait(std::string rest) {
+        std::string ms = word(rest);
+        int limit = ms.empty() ? 10000 : toInt(ms, "the time");
+        Application& a = started();
+        int calm = 0;
+        bool done = testing::waitUntil(
+            [&] {
+                bool busy = a.services().requestsInFlight() > 0 || a.renderer().animating(true);
+                calm = busy ? 0 : calm + 1;
+                return calm >= 3;  // calm over a few rounds: a queued reply may start more
+            },
+            limit);
+        if (!done)
+            fail("still busy after " + std::to_string(limit) + " ms (" +
+                 std::to_string(a.services().requestsInFlight()) + " requests in flight)");
+    }
+
+    void texts(const std::string& key) {
+        Application& a = started();
+        std::vector<Seen> seen;
+        if (!key.empty()) {
+            // Every item with the key: a legend's label and value rows may share one.
+            std::vector<QQuickItem*> items = visibleItems(key);
+            if (items.empty()) fail("no visible item with the key " + key);
+            for (QQuickItem* i : items)
+                if (std::none_of(items.begin(), items.end(), [&](QQuickItem* o) { return o->isAncestorOf(i); }))
+                    collectTexts(i, seen);
+        } else if (QObject* popup = a.renderer().topPopup()) {
+            QQuickItem* content = popup->property("contentItem").value<QQuickItem*>();
+            collectTexts(content ? content->parentItem() : nullptr, seen);
+        } else {
+            collectTexts(a.renderer().topPageItem(), seen);
+        }
+        std::vector<QString> ordered;
+        if (!seen.empty()) readInOrder(std::move(seen), ordered);
+        for (const QString& t : ordered) out_ << "text: " << oneLine(t) << '\n';
+    }
+
+    void shot(const std::string& path) {
+        if (path.empty()) fail("shot needs a path");
+        QImage img = started().window()->grabWindow();
+        if (img.isNull() || !img.save(QString::fromStdString(path))) fail("cannot write " + path);
+    }
+
+    void exportBuild(const std::string& path) {
+        if (path.empty()) fail("export needs a path");
+        QFile f(QString::fromStdString(path));
+        QByteArray text = QByteArray::fromStdString(share::buildText(started().store().state()));
+        if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.flush())
+            fail("cannot write " + path + ": " + f.errorString().toStdString());
+    }
+
+    void set(std::string rest) {
+        std::string name = word(rest);
+        if (name.empty()) fail("set needs a field and a value");
+        Application& a = started();
+        std::optional<std::string> why;
+        a.store().update([&](calc::MyHomePageState& s) { why = calc::applyFieldText(s, name, rest); });
+        if (why) fail(*why);
+        settle();
+    }
+
+    void get(std::string rest) {
+        Application& a = started();
+        std::string name = word(rest);
+        if (name.empty()) fail("get needs a field");
+        for (; !name.empty(); name = word(rest)) {
+            auto v = calc::fieldText(a.store().state(), name);
+            if (!v) fail("no value field named " + name);
+            out_ << name << '=' << oneLine(*v) << '\n';
+        }
+    }
+
+    std::ostream& out_;
+    QTemporaryDir dir_;
+    QString settingsFile_;
+    StartOptions opt_;
+    std::unique_ptr<Application> app_;
+    std::unique_ptr<testing::Driver> driver_;
+    std::deque<std::optional<QString>> answers_;
+    bool unanswered_ = false;
+};
+
+// Replaces $1 ... $9 with the run's arguments.
+std::string substitute(const std::string& line, const std::vector<std::string>& args) {
+    std::string out;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '$' && i + 1 < line.size() && line[i + 1] >= '1' && line[i + 1] <= '9') {
+            std::size_t n = static_cast<std::size_t>(line[i + 1] - '1');
+            if (n >= args.size()) fail("no argument $" + std::string(1, line[i + 1]) + " was given");
+            out += args[n];
+            ++i;
+        } else {
+            out += line[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+int run(std::istream& script, std::ostream& out, const Options& options) {
+    Session session(out, options);
+    std::string line;
+    int number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        try {
+            std::string rest = substitute(line, options.args);
+            std::string command = word(rest);
+            if (command.empty() || command[0] == '#') continue;
+            session.exec(command, rest);
+            session.checkDialogs();
+        } catch (const Failure& f) {
+            out << "error: line " << number << ": " << f.why << std::endl;
+            return 1;
+        }
+        out.flush();
+    }
+    return 0;
+}
+
+}  // namespace app::drive

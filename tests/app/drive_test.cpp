@@ -1,0 +1,225 @@
+// The headless driver's scripts, run through its own entry point on the real window.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <deque>
+#include <sstream>
+
+#include "app/driver.h"
+#include "app/drive.h"
+#include "app/qt_services.h"
+
+namespace app {
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::vector<std::string> lines() const {
+        std::vector<std::string> v;
+        std::istringstream in(out);
+        for (std::string l; std::getline(in, l);) v.push_back(l);
+        return v;
+    }
+    bool has(const std::string& line) const {
+        auto v = lines();
+        return std::find(v.begin(), v.end(), line) != v.end();
+    }
+    // The lines appear one right after the other.
+    bool hasRun(const std::vector<std::string>& run) const {
+        auto v = lines();
+        return std::search(v.begin(), v.end(), run.begin(), run.end()) != v.end();
+    }
+};
+
+Outcome drive(const std::string& script, std::vector<std::string> args = {}) {
+    testing::qtApp();
+    std::istringstream in(script);
+    std::ostringstream out;
+    drive::Options o;
+    o.args = std::move(args);
+    int status = drive::run(in, out, o);
+    return {status, out.str()};
+}
+
+TEST(Drive, DrawerTileSwitchesTheCharacter) {
+    Outcome r = drive(
+        "size 1280 800\n"
+        "# the drawer opens from the app bar\n"
+        "tap menu\n"
+        "tap character-raiden\n"
+        "texts charactercolumn\n"
+        "get lastcharacter\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(r.has("text: Raiden Shogun")) << r.out;
+    EXPECT_FALSE(r.has("text: Ganyu")) << r.out;
+    EXPECT_TRUE(r.has("lastcharacter=raiden")) << r.out;
+}
+
+TEST(Drive, SlidingTheLevelChangesTheDamage) {
+    Outcome r = drive(
+        "size 1920 1080\n"
+        "get level hit1dmgnc\n"
+        "slide level 90\n"
+        "get level hit1dmgnc\n"
+        "texts charactercolumn/levelrow\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto v = r.lines();
+    ASSERT_EQ(v.size(), 5u) << r.out;
+    EXPECT_EQ(v[0], "level=80");
+    EXPECT_EQ(v[2], "level=90");
+    EXPECT_NE(v[1].substr(10), v[3].substr(10)) << "the first hit's damage did not follow the level";
+    EXPECT_EQ(v[4], "text: Lv: 90");
+}
+
+TEST(Drive, StopsAtTheFirstLineThatCannotRun) {
+    struct Case {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"clipboard {\"character\":\"ganyu\"}\ntap nosuchkey\nget level\n",
+         "error: line 2: no visible item with the key nosuchkey"},
+        {"size 800\n", "error: line 1: the height must be a whole number"},
+        {"jump\n", "error: line 1: no command jump"},
+        {"get level\n\nget nosuchfield\n", "error: line 3: no value field named nosuchfield"},
+        {"set level eighty\n", "error: line 1: level takes a whole number"},
+        {"tap $1\n", "error: line 1: no argument $1 was given"},
+        {"locale fr\n", "error: line 1: no locale fr (en, zh-Hans-CN, ja-JP)"},
+        {"get level\nsetting contentServer http://127.0.0.1:1\n",
+         "error: line 2: settings are read at start: give them before the first action"},
+        {"back\n", "error: line 1: nothing to dismiss"},
+        {"tap menu\nslide level 90\n", "error: line 2: level lies under the open drawer or dialog: dismiss it first with back"},
+        {"slide charactercolumn/levelrow/caption 10\n",
+         "error: line 1: no visible item with the key charactercolumn/levelrow/caption"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = drive(c.script);
+        EXPECT_EQ(r.status, 1) << c.script;
+        ASSERT_FALSE(r.lines().empty()) << c.script;
+        EXPECT_EQ(r.lines().back(), c.error) << c.script;
+    }
+}
+
+TEST(Drive, AKeyThatNamesSeveralItemsAsksForAPath) {
+    // Switching the manual ATK on adds a legend entry with the field's key.
+    Outcome r = drive(
+        "size 1920 1080\n"
+        "tap section-manualadjusts\n"
+        "tap manualatkOn\n"
+        "type manualatk 123\n");
+    EXPECT_EQ(r.status, 0) << "only the field takes typing: " << r.out;
+    r = drive(
+        "size 1920 1080\n"
+        "tap section-manualadjusts\n"
+        "tap manualatkOn\n"
+        "type manualatk 123\n"
+        "texts manualatk\n"
+        "tap manualatk\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.hasRun({"text: Bonus atk:", "text: 123"})) << "texts reads every item with the key: " << r.out;
+    ASSERT_FALSE(r.lines().empty());
+    EXPECT_EQ(r.lines().back().rfind("error: line 6: the key manualatk names ", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("visible items; give a path of keys: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("section-manualadjusts/line1/manualatk-box/manualatk"), std::string::npos) << r.out;
+    r = drive(
+        "size 1920 1080\n"
+        "tap section-manualadjusts\n"
+        "tap manualatkOn\n"
+        "type manualatk 12ab3\n"
+        "get manualatk\n"
+        "type section-manualadjusts/manualatk 45\n"
+        "get manualatk\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(r.hasRun({"manualatk=123", "manualatk=45"})) << "typing replaces the field's text: " << r.out;
+}
+
+TEST(Drive, HomeTextsReadColumnByColumn) {
+    Outcome r = drive("size 1920 1080\ntexts\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(r.hasRun({"text: Basic Panel", "text: ATK:827 + 1071.0 = 1898.0"})) << r.out;
+    EXPECT_TRUE(r.hasRun({"text: Critical Damage:78.8% + 62.2% = 141.0%"})) << r.out;
+    // A damage row with its three figures.
+    EXPECT_TRUE(r.hasRun({"text: Charged Aim Shoot Damage:(198.4%)", "text: Non-Crit:", "text: 3077.3",
+                          "text: Expectation:", "text: 5029.8", "text: Crit:", "text: 7416.3"}))
+        << r.out;
+    // The character column is read before the stat column, the stat column before the damage panels.
+    auto at = [&](const std::string& line) {
+        auto v = r.lines();
+        return std::find(v.begin(), v.end(), line) - v.begin();
+    };
+    EXPECT_LT(at("text: Constellation: 0"), at("text: Basic Panel"));
+    EXPECT_LT(at("text: Basic Panel"), at("text: Normal ATK DMG Panel"));
+    EXPECT_LT(at("text: Normal ATK DMG Panel"), at("text: Import Data"));
+}
+
+TEST(Drive, DismissesDialogsAndTheDrawerAndPrintsWhatOpens) {
+    Outcome r = drive(
+        "setting website http://127.0.0.1:9/home\n"
+        "size 1280 800\n"
+        "tap weaponcard\n"
+        "texts\n"
+        "back\n"
+        "tap menu\n"
+        "back\n"
+        "tap menu\n"
+        "tap officialwebsite\n"
+        "wait 2000\n"
+        "get weapon\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(r.hasRun({"text: Select Weapon:", "text: Amos' Bow"})) << r.out;
+    EXPECT_TRUE(r.has("open: http://127.0.0.1:9/home")) << r.out;
+    EXPECT_TRUE(r.has("weapon=amos")) << "dismissing the picker changes nothing: " << r.out;
+}
+
+TEST(Drive, ExportWritesTheBuildText) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("b.txt").toStdString();
+    Outcome r = drive("set weapon homa\nexport $1\n", {path});
+    ASSERT_EQ(r.status, 0) << r.out;
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    std::string text = f.readAll().toStdString();
+    EXPECT_EQ(text.rfind("{\"character\":\"ganyu\"", 0), 0u) << text.substr(0, 80);
+    EXPECT_NE(text.find("\"weapon\":\"homa\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// File dialogs answered without a display, as the driver's "file" does.
+TEST(QtServicesFiles, SaveAndPickReportWhatBecameOfTheFile) {
+    testing::qtApp();
+    QQmlEngine engine;
+    QtServices services(engine);
+    QTemporaryDir dir;
+    const QString good = dir.filePath("ganyu.txt");
+    std::deque<std::optional<QString>> answers{good, std::nullopt, dir.path(), good, std::nullopt};
+    services.fileAnswer = [&] {
+        auto a = answers.front();
+        answers.pop_front();
+        return a;
+    };
+    using S = view::SaveResult::Status;
+    std::vector<view::SaveResult> saved;
+    for (int i = 0; i < 3; ++i)
+        services.saveFile("/ganyu.txt", "{\"level\":80}", [&](view::SaveResult r) { saved.push_back(r); });
+    std::vector<std::optional<std::string>> picked;
+    for (int i = 0; i < 2; ++i)
+        services.pickFile("txt", [&](std::optional<std::string> bytes) { picked.push_back(bytes); });
+    ASSERT_TRUE(testing::waitUntil([&] { return saved.size() == 3 && picked.size() == 2; }));
+
+    EXPECT_EQ(saved[0].status, S::Saved);
+    EXPECT_EQ(saved[1].status, S::Cancelled);
+    EXPECT_EQ(saved[2].status, S::Failed) << "a folder cannot be written as a file";
+    EXPECT_FALSE(saved[2].error.empty());
+    EXPECT_EQ(picked[0], std::optional<std::string>("{\"level\":80}"));
+    EXPECT_EQ(picked[1], std::nullopt);
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,143 @@
+// The "Panel Analysis" dialog in the real window, offscreen: the floating button opens
+// it with the current character's options, an option press closes it and rebuilds the
+// home screen, a press outside it closes it and changes nothing.
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/application.h"
+#include "app/driver.h"
+#include "app/renderer.h"
+#include "calc/analysis/analysis.h"
+#include "calc/format.h"
+#include "view/store.h"
+
+namespace app {
+namespace {
+
+using testing::Driver;
+using testing::findItem;
+using testing::findItemWithText;
+using testing::waitUntil;
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+class PanelAnalysisWindow : public ::testing::Test {
+protected:
+    void start(int theme, int width = 1920, int height = 1080, view::Locale locale = {"en", "", ""}) {
+        testing::qtApp();
+        StartOptions o;
+        o.maximize = false;
+        o.width = width;
+        o.height = height;
+        o.settingsFile = prefs.filePath("settings.ini");
+        o.themeIndex = theme;
+        o.locale = locale;
+        application = std::make_unique<Application>(o);
+        ASSERT_TRUE(application->start());
+        driver = std::make_unique<Driver>(*application);
+        ASSERT_TRUE(waitUntil([&] { return application->window()->isExposed(); }));
+    }
+
+    view::Store& store() { return application->store(); }
+    QQuickItem* item(std::string_view key) { return driver->item(key); }
+
+    // Presses the floating button and waits until the option shows, fully opened.
+    QQuickItem* open(std::string_view firstOption) {
+        QQuickItem* fab = item("panelanalysis");
+        if (!fab) return nullptr;
+        driver->click(fab);
+        if (!waitUntil([&] { return store().roots().size() == 2; })) return nullptr;
+        QQuickItem* option = item(firstOption);
+        if (!option) return nullptr;
+        waitUntil([&] {
+            QQuickItem* p = option;
+            while (p && p->opacity() >= 1.0) p = p->parentItem();
+            return p == nullptr && option->window() != nullptr;
+        });
+        return option;
+    }
+
+    QTemporaryDir prefs;
+    std::unique_ptr<Application> application;
+    std::unique_ptr<Driver> driver;
+};
+
+TEST_F(PanelAnalysisWindow, GanyuOptionPressRebuildsTheHomeScreen) {
+    start(0);
+    QQuickItem* option = open("analysis-ganyu");
+    ASSERT_NE(option, nullptr);
+    EXPECT_NE(findItemWithText(option, "Analysis Target:Frostflake Arrow All"), nullptr);
+    const auto rows = calc::analysis::panelAnalysis(store().state()).front().rows;
+    EXPECT_NE(findItemWithText(option, qs("DMG+" + calc::fmt::one(rows[0].pairs[1].gain) + "%")), nullptr);
+    // At full size in a wide window.
+    EXPECT_EQ(findItem(option, [](QQuickItem* it) { return it->scale() < 1.0; }), nullptr);
+
+    const unsigned passes = store().passCount();
+    // On the portrait card, which has no handler of its own.
+    QQuickItem* portrait = item("portrait");
+    ASSERT_NE(portrait, nullptr);
+    driver->click(portrait);
+    ASSERT_TRUE(waitUntil([&] { return store().roots().size() == 1; }));
+    EXPECT_EQ(store().state().dialoglabel, "user1");
+    EXPECT_GT(store().passCount(), passes);
+}
+
+TEST_F(PanelAnalysisWindow, TartagliaShowsBothOptionsOneAboveTheOther) {
+    start(14);
+    QQuickItem* havoc = open("analysis-tartaglia-havoc");
+    ASSERT_NE(havoc, nullptr);
+    QQuickItem* tide = item("analysis-tartaglia-ragingtide");
+    ASSERT_NE(tide, nullptr);
+    EXPECT_NE(findItemWithText(havoc, "Analysis Target:Havoc:Obliteration Melee Damage"), nullptr);
+    EXPECT_NE(findItemWithText(tide, "Analysis Target:Raging Tide Normal Attack Damage"), nullptr);
+    EXPECT_GE(tide->mapToScene({0, 0}).y(), havoc->mapToScene({0, havoc->height()}).y());
+    driver->click(tide);
+    ASSERT_TRUE(waitUntil([&] { return store().roots().size() == 1; }));
+    EXPECT_EQ(store().state().dialoglabel, "user1");
+}
+
+TEST_F(PanelAnalysisWindow, ZhongliNoteAndAPressOutsideClosesWithoutAValue) {
+    start(8);
+    QQuickItem* option = open("analysis-zhongli");
+    ASSERT_NE(option, nullptr);
+    EXPECT_NE(findItemWithText(option, "There is no panel analysis for current charater"), nullptr);
+    const std::string label = store().state().dialoglabel;
+    driver->click(application->window()->contentItem(), QPointF(20, 300));
+    ASSERT_TRUE(waitUntil([&] { return store().roots().size() == 1; }));
+    EXPECT_EQ(store().state().dialoglabel, label);
+}
+
+TEST_F(PanelAnalysisWindow, NarrowWindowScalesAnOptionAsAWhole) {
+    start(0, 420, 900);
+    QQuickItem* option = open("analysis-ganyu");
+    ASSERT_NE(option, nullptr);
+    QQuickItem* scaled = findItem(option, [](QQuickItem* it) { return it->scale() < 1.0; });
+    ASSERT_NE(scaled, nullptr);
+    // The whole 500-wide box fits the window, its proportions kept.
+    const QRectF shown = scaled->mapRectToScene(QRectF(0, 0, scaled->width(), scaled->height()));
+    EXPECT_LE(shown.width(), 420);
+    EXPECT_NEAR(shown.width() / shown.height(), 1.0, 0.05);
+}
+
+TEST_F(PanelAnalysisWindow, LongTranslatedRowsStayInsideTheDialog) {
+    start(3, 1920, 1080, view::Locale{"ja", "", "JP"});
+    QQuickItem* option = open("analysis-raiden");
+    ASSERT_NE(option, nullptr);
+    QQuickItem* dialogBody = option->parentItem();
+    ASSERT_NE(dialogBody, nullptr);
+    const QRectF body = dialogBody->mapRectToScene(QRectF(0, 0, dialogBody->width(), dialogBody->height()));
+    const QRectF shown = option->mapRectToScene(option->childrenRect());
+    EXPECT_LE(shown.right(), body.right() + 0.5);
+    // Its last line ends within the option it belongs to.
+    QQuickItem* last = findItemWithText(option, qs("元素チャージ効率+6.5%"));
+    ASSERT_NE(last, nullptr);
+    QQuickItem* gain = last->parentItem()->childItems().back();
+    EXPECT_LE(gain->mapRectToScene(QRectF(0, 0, gain->width(), gain->height())).right(), body.right() + 0.5);
+}
+
+}  // namespace
+}  // namespace app
