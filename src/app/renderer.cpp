@@ -55,13 +55,14 @@ const char* qmlFile(Comp c) {
     case Comp::Dialog: return "VDialog";
     case Comp::Stroke: return "VStroke";
     case Comp::Busy: return "VBusy";
+    case Comp::Screen: return "VScreen";
     default: return nullptr;
     }
 }
 
 Comp compFor(const Node& n) {
     switch (n.kind) {
-    case Kind::Page:
+    case Kind::Page: return (n.bg >> 24) != 0 ? Comp::Screen : Comp::Plain;
     case Kind::GridRow:
     case Kind::Row:
     case Kind::Column:
@@ -654,6 +655,9 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         break;
     case Comp::AppBar:
         if (CH(bg)) it->setProperty("color", qcolor(n.bg ? n.bg : store_.env().theme.primary));
+        break;
+    case Comp::Screen:
+        if (CH(bg)) it->setProperty("color", qcolor(n.bg));
         break;
     case Comp::Dialog:
         if (CH(text)) it->setProperty("title", qs(n.text));

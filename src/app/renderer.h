@@ -65,7 +65,7 @@ public:
     enum class Comp : std::uint8_t {
         None, Plain, Text, SelText, Rect, Card, Icon, Image, Button, Fab, Chip, Slider, DropDown,
         NumberField, Expansion, Scroll, Bar, TripleBar, ListTile, DrawerHeader, AppBar, Drawer,
-        Dialog, Stroke, Busy, Count
+        Dialog, Stroke, Busy, Screen, Count
     };
 
     struct RNode {

@@ -23,7 +23,8 @@ namespace view {
 class Context;
 
 enum class Kind : std::uint8_t {
-    Page,            // children: app bar, drawer, body, floating button (any may be absent)
+    Page,            // children: app bar, drawer, body, floating button (any may be absent); bg:
+                     // an opaque canvas that keeps pointer events from the screens underneath
     AppBar,          // children[0]: title content; bg: bar colour
     Drawer,          // children: the entries, top to bottom
     DrawerHeader,    // text: name, text2: line under it, image: round portrait, bg

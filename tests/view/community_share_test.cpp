@@ -192,6 +192,5 @@ TEST(VersionCheck, WithoutAnAddressNothingIsAsked) {
     Fixture t(settings(""));
     t.h.runOnHome(view::content::fetchserverversion);
     EXPECT_TRUE(t.svc().requests.empty());
-    ASSERT_FALSE(t.svc().callsOf("log").empty());
-    EXPECT_NE(t.svc().callsOf("log").back().arg.find("No content server address is set"), std::string::npos);
+    EXPECT_TRUE(t.svc().callsOf("snack").empty());  // a failed check is never shown
 }

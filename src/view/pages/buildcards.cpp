@@ -76,8 +76,7 @@ Node card(const DBuild& b, const Env& env, bool verified) {
     if (verified) {
         column_.push_back(halfRounded(20, themeColor, true,
                                       box({.align = Align::Center},
-                                          text(b.cntitle.value_or(""), {.color = kWhite, .lineHeight = 1.1f,
-                                                                        .bold = true, .oneLine = true})))
+                                          text(b.cntitle.value_or(""), {.color = kWhite, .bold = true, .oneLine = true})))
                               .keyed("title"));
         column_.push_back(halfRounded(100, kWhite, false,
                                       vscroll(text(b.cninfo.value_or(""), {.selectable = true}).keyed("infotext")))

@@ -8,10 +8,9 @@ namespace sc = share::content;
 
 bool get(Context& ctx, std::string_view path, std::weak_ptr<void> owner, std::function<void(HttpResponse)> done) {
     const BuildSettings* settings = ctx.env().settings;
-    if (!settings || settings->contentServer.empty()) {
-        ctx.services().log(std::string(kNoServer) + ": not sent: GET " + std::string(path));
-        return false;
-    }
+    // The callers say why where the user would wait for an answer; the version
+    // check stays silent, as it does on any failure.
+    if (!settings || settings->contentServer.empty()) return false;
     HttpRequest r;
     r.method = "GET";
     r.url = sc::joinAddress(settings->contentServer, path);

@@ -19,7 +19,7 @@ inline constexpr std::string_view kNoServer = "No content server address is set"
 inline constexpr std::string_view kNoReply = "Could not reach the content server: ";
 
 // Sends a GET of the path (see share/content_server.h) to the content server.
-// With no address set nothing is sent, and false is returned.
+// With no address set nothing is sent (and nothing logged), and false is returned.
 bool get(Context& ctx, std::string_view path, std::weak_ptr<void> owner,
          std::function<void(HttpResponse)> done);
 

@@ -2,8 +2,11 @@
 
 namespace view::pages {
 
-Node titleBar(const Env& env, std::string_view title) {
-    return appBar(text(env.tr(title), {.color = env.theme.onPrimary, .size = 20}).keyed("title"), env.theme.primary);
+Node pushedPage(const Env& env, std::string_view title, Node body) {
+    return page(appBar(text(env.tr(title), {.color = env.theme.onPrimary, .size = 20}).keyed("title"),
+                       env.theme.primary),
+                std::move(body))
+        .withBackground(env.theme.background);
 }
 
 Node pager(const std::string& prefix, const Env& env, float width, int page, int pageCount, Action onPrevious,
@@ -11,10 +14,10 @@ Node pager(const std::string& prefix, const Env& env, float width, int page, int
     const float part = width / 3;
     const ButtonStyle outlined{kWhite, env.theme.primary};
     Node previous = button(prefix + "prev", "", "chevron_left", outlined, std::move(onPrevious));
-    if (page == 1) previous = std::move(previous).disabled();
+    previous.enabled = page != 1;
     // Equality only: a page past the count (a count of 0) still offers the next one.
     Node next = button(prefix + "next", "", "chevron_right", outlined, std::move(onNext));
-    if (page == pageCount) next = std::move(next).disabled();
+    next.enabled = page != pageCount;
     Node indicator = text(std::to_string(page) + "/" + std::to_string(pageCount)).keyed(prefix + "indicator");
     auto slot = [part](Node child) { return box({.width = part, .height = 40, .align = Align::Center}, std::move(child)); };
     return box({.height = 40, .align = Align::Center},

@@ -74,8 +74,9 @@ void fetchFeed(Context& home, const std::shared_ptr<State>& state, Feed<Record> 
     }
 }
 
-// A pushed page's app bar with its translated title (key "title").
-Node titleBar(const Env& env, std::string_view title);
+// A pushed page: its app bar with the translated title (key "title") over the
+// body, on the page canvas, which covers the screens underneath.
+Node pushedPage(const Env& env, std::string_view title, Node body);
 
 // A centred block `width` wide and 40 high in three equal parts: the previous-
 // page button (enabled unless the page is 1), "page/count", and the next-page

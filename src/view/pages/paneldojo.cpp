@@ -87,8 +87,7 @@ Node panelDojoPage(const StatePtr& st, const Env& env) {
               turn(st, &State::all, +1, fetchPanelList)),
         vgap(20),
     });
-    return page(titleBar(env, "Panel Dojo"),
-                vscroll(std::move(body)).keyed("body"));
+    return pushedPage(env, "Panel Dojo", vscroll(std::move(body)).keyed("body"));
 }
 
 }  // namespace view::pages

@@ -114,8 +114,7 @@ Node videoPage(const StatePtr& st, const Env& env) {
         pager("", env, 200, st->videos.page, st->videos.pageCount, turn(-1), turn(+1)),
         box({.height = listHeight}, std::move(list)).keyed("list"),
     });
-    return page(titleBar(env, "Recommended Video"),
-                std::move(body).keyed("body"));
+    return pushedPage(env, "Recommended Video", std::move(body).keyed("body"));
 }
 
 }  // namespace view::pages

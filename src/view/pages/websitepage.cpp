@@ -95,8 +95,7 @@ std::string domainName(std::string_view address) {
 }
 
 Node websitePage(const StatePtr& st, const Env& env) {
-    return page(titleBar(env, "Vantiro toolbox"),
-                column({tabBar(st, env), tabArea(st, env)}).keyed("body"));
+    return pushedPage(env, "Vantiro toolbox", column({tabBar(st, env), tabArea(st, env)}).keyed("body"));
 }
 
 }  // namespace view::pages
