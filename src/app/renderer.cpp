@@ -439,7 +439,29 @@ void Renderer::render() {
             QMetaObject::invokeMethod(it->tree->popup, "open");
     }
     relayoutAll();
+    coverDrawers();
     rendering_ = false;
+}
+
+// A page pushed over a screen hides that screen's open drawer, as the page
+// covers it; coming back shows the drawer again.
+void Renderer::coverDrawers() {
+    bool covered = false;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) {
+        if (it->tree)
+            for (auto& c : it->tree->children) {
+                if (c->comp != Comp::Drawer || !c->popup) continue;
+                if (covered && c->popup->property("visible").toBool()) {
+                    c->hiddenByPage = true;
+                    QMetaObject::invokeMethod(c->popup, "close");
+                } else if (!covered && c->hiddenByPage) {
+                    c->hiddenByPage = false;
+                    QMetaObject::invokeMethod(c->popup, "open");
+                }
+            }
+        const view::Store::Root* root = store_.root(it->id);
+        if (root && root->kind == view::Store::RootKind::Page) covered = true;
+    }
 }
 
 void Renderer::reconcile(RNode& r, const Node& n, const Node* old, QQuickItem* parent, int rootId) {

@@ -82,6 +82,7 @@ public:
         bool open = false;              // expansion sections: the user's choice, kept per key;
                                         // drawers: shown at least once (entries exist)
         QSizeF inner;                   // laid-out size without margins; invalid until the first layout
+        bool hiddenByPage = false;      // drawers: open, but closed while a pushed page covers them
     };
 
 private slots:
@@ -117,6 +118,7 @@ private:
     void place(RNode& r, double x, double y);
     void layoutRoot(RootView& v);
     void relayoutAll();
+    void coverDrawers();
 
     QQmlComponent* component(Comp c);
     QQuickItem* makeItem(Comp c, QQuickItem* parent);
