@@ -1,5 +1,7 @@
 #include "view/dialogs/share.h"
 
+#include <algorithm>
+
 #include "share/buildtext.h"
 #include "share/content_server.h"
 #include "view/home/slots.h"
@@ -24,15 +26,18 @@ void openShareLink(Context& ctx, std::string_view id) {
 Node shareDialog(const Env& env, const std::string& id) {
     auto copy = [id](Context& ctx, const Value&) { content::copyWithConfirmation(ctx, shareLink(ctx.env(), id)); };
     auto open = [id](Context& ctx, const Value&) { openShareLink(ctx, id); };
+    // As wide as a phone's dialog, never wider than the window allows.
+    const float width = static_cast<float>(std::min(420.0, std::max(120.0, env.width - 128)));
     return dialog(env.tr("Share Link:"),
-                  {column({text(shareLink(env, id), {.color = kBlack, .size = 15, .lineHeight = 1.1f,
-                                                     .selectable = true})
-                               .keyed("sharelink"),
-                           vgap(8),
-                           button("openlink", env.tr("Open Link"), "link", {}, open),
-                           vgap(8),
-                           button("copylink", env.tr("Copy Link"), "content_copy", {}, copy)},
-                          {.cross = Align::Stretch})});
+                  {box({.width = width},
+                       column({text(shareLink(env, id), {.color = kBlack, .size = 15, .lineHeight = 1.1f,
+                                                         .selectable = true})
+                                   .keyed("sharelink"),
+                               vgap(8),
+                               button("openlink", env.tr("Open Link"), "link", {}, open),
+                               vgap(8),
+                               button("copylink", env.tr("Copy Link"), "content_copy", {}, copy)},
+                              {.cross = Align::Stretch}))});
 }
 
 void showShareDialog(Context& ctx, const std::string& id) {
