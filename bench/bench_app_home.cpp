@@ -54,18 +54,19 @@ void waitForFrame(QQuickWindow* w) {
     loop.exec();
 }
 
-// A slider of the home screen as the user moves it: its own action on its node,
-// between two values, one update pass each time.
+// A slider of the topmost screen (the home screen, or a dialog over it) as the
+// user moves it: its own action on its node, between two values, one update pass
+// each time.
 struct SliderMove {
     const char* key;
     double a, b;
     double now = a;
     void operator()(view::Store& store) {
         now = now == a ? b : a;
-        const view::Node* slider = view::find(store.home(), key);
+        const view::Node* slider = view::find(store.top(), key);
         if (!slider || !slider->action) throw std::runtime_error(std::string("no slider ") + key);
         view::Action act = slider->action;
-        store.dispatch(store.roots().front().id, act, now);
+        store.dispatch(store.roots().back().id, act, now);
     }
 };
 // "Dmg scale" 10 <-> 5: every damage bar changes.
@@ -87,20 +88,46 @@ void BM_StartupToFirstFrame(benchmark::State& st) {
 // components (the later repetitions find them cached).
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-void BM_UpdatePass(benchmark::State& st, SliderMove move) {
+// Taps a node of the topmost screen, as the user does.
+void tap(view::Store& store, const char* key, const view::Value& value = {}) {
+    const view::Node* n = view::find(store.top(), key);
+    if (!n || !n->action) throw std::runtime_error(std::string("nothing to tap at ") + key);
+    view::Action act = n->action;
+    store.dispatch(store.roots().back().id, act, value);
+}
+
+// Before the timing: nothing, or the sands' sub-stat editor opened from its card
+// with Critical Rate ticked, so that its slider moves every crit figure behind it.
+using Setup = void (*)(view::Store&);
+void homeOnly(view::Store&) {}
+void sandsEditorOpen(view::Store& store) {
+    tap(store, "piece3summary");
+    tap(store, "stat3CRpercentOn", true);
+}
+
+void BM_UpdatePass(benchmark::State& st, SliderMove move, Setup setup) {
     app::Application a(options());
     a.start();
+    setup(a.store());
     QCoreApplication::processEvents();
     for (auto _ : st) move(a.store());
     st.counters["nodes"] = double(view::countNodes(a.store().home()));
     QCoreApplication::processEvents();
 }
-BENCHMARK_CAPTURE(BM_UpdatePass, dmgscale, dmgScale())
+BENCHMARK_CAPTURE(BM_UpdatePass, dmgscale, dmgScale(), homeOnly)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_UpdatePass, every_figure, characterLevel())
+BENCHMARK_CAPTURE(BM_UpdatePass, every_figure, characterLevel(), homeOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+// Critical Rate 5.0 <-> 12.4 in the open editor: the dialog and the whole home
+// screen behind it are laid out and reconciled on every move.
+BENCHMARK_CAPTURE(BM_UpdatePass, substat_editor_open, (SliderMove{"stat3CRpercent", 5.0, 12.4}),
+                  sandsEditorOpen)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0)
     ->Repetitions(10)

@@ -10,7 +10,9 @@
 #include <QQmlContext>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <cctype>
 #include <stdexcept>
+#include <string>
 
 #include "app/assets.h"
 #include "app/home_layout.h"
@@ -54,6 +56,17 @@ view::Platform currentPlatform() {
 
 }  // namespace
 
+std::optional<view::Platform> platformNamed(std::string_view name) {
+    std::string n(name);
+    for (auto& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (n == "linux") return view::Platform::Linux;
+    if (n == "windows") return view::Platform::Windows;
+    if (n == "macos") return view::Platform::MacOS;
+    if (n == "android") return view::Platform::Android;
+    if (n == "ios") return view::Platform::IOS;
+    return std::nullopt;
+}
+
 Application::Application(StartOptions options) : options_(std::move(options)) {}
 
 Application::~Application() {
@@ -90,7 +103,7 @@ bool Application::start() {
     };
     store_ = std::make_unique<view::Store>(options_.home ? options_.home : homeLayout(), *services_,
                                            std::move(hooks), std::move(runtime.build));
-    store_->setPlatform(currentPlatform());
+    store_->setPlatform(options_.platform.value_or(currentPlatform()));
     store_->setViewport(options_.width, options_.height);
     renderer_ = std::make_unique<Renderer>(*store_, *engine_, stage);
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "view/locale.h"
 #include "view/services.h"
@@ -28,6 +29,7 @@ struct StartOptions {
     QString settingsFile;          // empty: the platform's preference store
     std::optional<int> themeIndex; // start values that override the saved ones (tools, tests)
     std::optional<view::Locale> locale;
+    std::optional<view::Platform> platform;  // empty: the one the application runs on
     view::Layout home;             // empty: the home screen
     // Runs once the services exist, before the first pass (tools watch them).
     std::function<void(QtServices&)> prepareServices;
@@ -66,5 +68,8 @@ private:
 
 // Style, names and fonts; call before the QGuiApplication exists.
 void prepareProcess();
+
+// "linux", "windows", "macos", "android" or "ios", any case (tools and scripts).
+std::optional<view::Platform> platformNamed(std::string_view name);
 
 }  // namespace app

@@ -185,11 +185,13 @@ public:
         if (command == "locale") return locale(word(rest));
         if (command == "theme") return theme(word(rest));
         if (command == "setting") return setting(rest);
+        if (command == "platform") return platform(word(rest));
         if (command == "clipboard") return QGuiApplication::clipboard()->setText(QString::fromStdString(rest));
         if (command == "file") return file(rest);
         if (command == "tap") return tap(word(rest));
         if (command == "type") return type(rest);
         if (command == "slide") return slide(rest);
+        if (command == "drag") return drag(rest);
         if (command == "back") return back();
         if (command == "wait") return wait(rest);
         if (command == "texts") return texts(word(rest));
@@ -320,6 +322,13 @@ private:
         settle();
     }
 
+    void platform(const std::string& name) {
+        auto p = platformNamed(name);
+        if (!p) fail("no platform " + name + " (linux, windows, macos, android, ios)");
+        if (app_) fail("the platform is chosen at start: give it before the first action");
+        opt_.platform = *p;
+    }
+
     void setting(std::string rest) {
         std::string name = word(rest);
         if (std::find(std::begin(kServiceSettings), std::end(kServiceSettings), name) == std::end(kServiceSettings))
@@ -371,6 +380,22 @@ private:
             fail("the value lies outside the slider's range " + QString::number(from).toStdString() + " to " +
                  QString::number(to).toStdString());
         driver_->dragSliderTo(it, v);
+        settle();
+    }
+
+    // One continuous drag from the item's centre through points given as moves
+    // from the one before ("0,150 150,0").
+    void drag(std::string rest) {
+        std::string key = word(rest);
+        QQuickItem* it = visibleItem(key);
+        std::vector<QPointF> path{QPointF(it->width() / 2, it->height() / 2)};
+        for (std::string w = word(rest); !w.empty(); w = word(rest)) {
+            auto comma = w.find(',');
+            if (comma == std::string::npos) fail("a move is DX,DY: " + w);
+            path.push_back(path.back() + QPointF(toDouble(w.substr(0, comma), "DX"), toDouble(w.substr(comma + 1), "DY")));
+        }
+        if (path.size() < 2) fail("drag needs a key and at least one move DX,DY");
+        driver_->dragPath(it, path);
         settle();
     }
 

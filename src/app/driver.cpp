@@ -6,7 +6,9 @@
 #include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QLineF>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "app/application.h"
@@ -105,6 +107,24 @@ void Driver::drag(QQuickItem* it, QPointF from, QPointF to, int steps) {
     for (int i = 1; i <= steps; ++i)
         send(QEvent::MouseMove, a + (b - a) * (double(i) / steps), Qt::NoButton, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
+    spin(10);
+}
+
+void Driver::dragPath(QQuickItem* it, const std::vector<QPointF>& points, double step) {
+    if (points.empty()) return;
+    reveal(it);
+    QPointF at = it->mapToScene(points.front());
+    send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        // Scene points fixed at the press: a view scrolling under the pointer does not move them.
+        QPointF to = at + (points[i] - points[i - 1]);
+        int steps = std::max(1, static_cast<int>(std::ceil(QLineF(at, to).length() / step)));
+        for (int k = 1; k <= steps; ++k)
+            send(QEvent::MouseMove, at + (to - at) * (double(k) / steps), Qt::NoButton, Qt::LeftButton);
+        at = to;
+    }
+    send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
     spin(10);
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 class QGuiApplication;
 class QQuickItem;
@@ -45,6 +46,9 @@ public:
     void click(QQuickItem* it);  // at its centre
     // A press at `from`, moves in steps to `to`, a release there (item coordinates).
     void drag(QQuickItem* it, QPointF from, QPointF to, int steps = 8);
+    // One continuous drag through the points (item coordinates): a press at the
+    // first, moves in steps of about `step` pixels, a release at the last.
+    void dragPath(QQuickItem* it, const std::vector<QPointF>& points, double step = 10);
     // Moves the pointer over the item's centre without pressing.
     void hover(QQuickItem* it);
     // Drags a slider's handle to the position of value.

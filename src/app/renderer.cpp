@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -13,6 +14,7 @@
 #include <limits>
 
 #include "app/assets.h"
+#include "app/fonts.h"
 
 namespace app {
 namespace {
@@ -55,14 +57,16 @@ const char* qmlFile(Comp c) {
     case Comp::Dialog: return "VDialog";
     case Comp::Stroke: return "VStroke";
     case Comp::Busy: return "VBusy";
-    case Comp::Screen: return "VScreen";
+    case Comp::Page: return "VPage";
+    case Comp::Check: return "VCheck";
+    case Comp::IconButton: return "VIconButton";
     default: return nullptr;
     }
 }
 
 Comp compFor(const Node& n) {
     switch (n.kind) {
-    case Kind::Page: return (n.bg >> 24) != 0 ? Comp::Screen : Comp::Plain;
+    case Kind::Page: return Comp::Page;
     case Kind::GridRow:
     case Kind::Row:
     case Kind::Column:
@@ -94,15 +98,15 @@ Comp compFor(const Node& n) {
     case Kind::Dialog: return Comp::Dialog;
     case Kind::StrokeArea: return Comp::Stroke;
     case Kind::Busy: return Comp::Busy;
+    case Kind::Checkbox: return Comp::Check;
+    case Kind::IconButton: return Comp::IconButton;
     }
     return Comp::Plain;
 }
 
 QColor qcolor(view::Color c) { return QColor::fromRgba(c); }
 
-QFont fontOf(double size, bool bold, const char* family = nullptr) {
-    QFont f;
-    if (family) f.setFamily(QString::fromLatin1(family));
+QFont fontOf(double size, bool bold, QFont f) {
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
     if (bold) f.setWeight(QFont::Bold);
     return f;
@@ -266,8 +270,11 @@ void Renderer::connectSignals(RNode& r) {
     case Comp::ListTile:
     case Comp::Slider:
     case Comp::NumberField:
+    case Comp::Check:
+    case Comp::IconButton:
         bySender_.insert(o, &r);
         connect(o, SIGNAL(activated(QVariant)), this, SLOT(onActivated(QVariant)));
+        if (r.comp == Comp::Slider) connect(o, SIGNAL(pressedChanged()), this, SLOT(onSliderPressed()));
         break;
     case Comp::DropDown:
         bySender_.insert(o, &r);
@@ -331,12 +338,32 @@ void Renderer::onToggled() {
     relayoutAll();
 }
 
-void Renderer::onPan(int phase, qreal x, qreal y) {
+namespace {
+
+// A control under a stroke area that keeps the drag for itself (a slider being
+// dragged, a text selection). Scroll views only move under the finger.
+bool controlKeepsDrag(QQuickItem* area) {
+    QQuickWindow* w = area ? area->window() : nullptr;
+    QQuickItem* grabber = w ? w->mouseGrabberItem() : nullptr;
+    return grabber && grabber != area && !grabber->inherits("QQuickFlickable") &&
+           (grabber->keepMouseGrab() || grabber->keepTouchGrab());
+}
+
+}  // namespace
+
+void Renderer::onPan(int phase, qreal dx, qreal dy) {
+    QObject* area = sender();
     view::Pan p;
     p.phase = phase == 0 ? view::Pan::Start : phase == 1 ? view::Pan::Move : view::Pan::End;
-    p.x = x;
-    p.y = y;
-    fire(sender(), p);
+    p.dx = dx;
+    p.dy = dy;
+    if (p.phase != view::Pan::Start && area->property("claimed").toBool()) return;
+    if (p.phase == view::Pan::Move && controlKeepsDrag(qobject_cast<QQuickItem*>(area))) {
+        // The drag is the control's from here on: it ends for the area.
+        area->setProperty("claimed", true);
+        p = view::Pan{view::Pan::End, 0, 0};
+    }
+    fire(area, p);
 }
 
 void Renderer::onMenu() {
@@ -395,6 +422,14 @@ void Renderer::onHover() {
         tooltip_->setVisible(false);
 }
 
+void Renderer::onSliderPressed() {
+    // Let go, a slider shows what its handler stored (a rounded value, say), not
+    // where the finger left it.
+    RNode* r = bySender_.value(sender(), nullptr);
+    if (!r || !r->node || !r->item || r->item->property("pressed").toBool()) return;
+    if (r->item->property("value").toDouble() != r->node->value) r->item->setProperty("value", r->node->value);
+}
+
 void Renderer::showTooltip(QQuickItem* item, const QString& text) {
     tooltip_->setProperty("text", text);
     QQuickItem* root = tooltip_->parentItem();
@@ -414,6 +449,15 @@ QQuickItem* Renderer::childParent(RNode& r, const Node&) const { return r.conten
 void Renderer::render() {
     if (rendering_) return;
     rendering_ = true;
+    // A new language may bring other faces: the window's (which its controls and
+    // labels take) and every text's, set again in a full pass.
+    const QFont textFont = localeFont(QFont(), store_.env().locale);
+    const bool refont = !textFont_ || *textFont_ != textFont;
+    if (refont) {
+        textFont_ = textFont;
+        if (QQuickWindow* w = stage_ ? stage_->window() : nullptr)
+            w->setProperty("font", localeFont(w->property("font").value<QFont>(), store_.env().locale));
+    }
     const auto& roots = store_.roots();
     // Roots that closed.
     std::erase_if(roots_, [&](RootView& v) {
@@ -431,38 +475,23 @@ void Renderer::render() {
             roots_.push_back(std::move(v));
             it = roots_.end() - 1;
         }
-        bool continuous = it->renderedPass != 0 && it->renderedPass + 1 == store_.passCount();
+        bool continuous = !refont && it->renderedPass != 0 && it->renderedPass + 1 == store_.passCount();
         reconcile(*it->tree, root.tree, continuous ? &root.previous : nullptr, stage_, root.id);
         it->renderedPass = store_.passCount();
         if (it->tree->item) it->tree->item->setZ(static_cast<double>(i));
         if (it->tree->popup && !it->tree->popup->property("opened").toBool() && it->tree->comp == Comp::Dialog)
             QMetaObject::invokeMethod(it->tree->popup, "open");
+        // A page pushed over this root covers its drawer (the drawer lives above every page).
+        bool covered = std::any_of(roots.begin() + static_cast<std::ptrdiff_t>(i) + 1, roots.end(),
+                                   [](const view::Store::Root& r) { return r.kind == view::Store::RootKind::Page; });
+        for (auto& c : it->tree->children)
+            if (c->comp == Comp::Drawer && c->popup && c->popup->property("covered").toBool() != covered)
+                c->popup->setProperty("covered", covered);
     }
     relayoutAll();
-    coverDrawers();
     rendering_ = false;
 }
 
-// A page pushed over a screen hides that screen's open drawer, as the page
-// covers it; coming back shows the drawer again.
-void Renderer::coverDrawers() {
-    bool covered = false;
-    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) {
-        if (it->tree)
-            for (auto& c : it->tree->children) {
-                if (c->comp != Comp::Drawer || !c->popup) continue;
-                if (covered && c->popup->property("visible").toBool()) {
-                    c->hiddenByPage = true;
-                    QMetaObject::invokeMethod(c->popup, "close");
-                } else if (!covered && c->hiddenByPage) {
-                    c->hiddenByPage = false;
-                    QMetaObject::invokeMethod(c->popup, "open");
-                }
-            }
-        const view::Store::Root* root = store_.root(it->id);
-        if (root && root->kind == view::Store::RootKind::Page) covered = true;
-    }
-}
 
 void Renderer::reconcile(RNode& r, const Node& n, const Node* old, QQuickItem* parent, int rootId) {
     r.rootId = rootId;
@@ -525,11 +554,14 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
     if (!it) return;
 #define CH(f) (!o || o->f != n.f)
     switch (r.comp) {
+    case Comp::Page:
+        if (CH(bg)) it->setProperty("color", qcolor((n.bg >> 24) ? n.bg : store_.env().theme.background));
+        break;
     case Comp::Text:
     case Comp::SelText: {
         if (CH(text)) it->setProperty("text", qs(n.text));
         if (CH(fg)) it->setProperty("color", qcolor(n.fg));
-        if (CH(fontSize) || CH(bold)) it->setProperty("font", fontOf(n.fontSize, n.bold));
+        if (CH(fontSize) || CH(bold)) it->setProperty("font", fontOf(n.fontSize, n.bold, *textFont_));
         if (CH(lineHeight) || CH(fontSize)) {
             it->setProperty("lineHeightMode", n.lineHeight > 0 ? 1 /* FixedHeight */ : 0);
             it->setProperty("lineHeight", n.lineHeight > 0 ? n.lineHeight * n.fontSize : 1.0);
@@ -552,7 +584,7 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
     case Comp::Icon:
         if (CH(icon)) it->setProperty("text", qs(n.icon));
         if (CH(fg)) it->setProperty("color", qcolor(n.fg));
-        if (CH(fontSize)) it->setProperty("font", fontOf(n.fontSize, false, "Material Icons"));
+        if (CH(fontSize)) it->setProperty("font", fontOf(n.fontSize, false, QFont(QStringLiteral("Material Icons"))));
         break;
     case Comp::Image:
         if (CH(image) || CH(circle)) {
@@ -601,6 +633,7 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         if (CH(fg) && n.fg) it->setProperty("activeColor", qcolor(n.fg));
         if (CH(fg2) && n.fg2) it->setProperty("inactiveColor", qcolor(n.fg2));
         if (CH(showLabel)) it->setProperty("showLabel", n.showLabel);
+        if (CH(text)) it->setProperty("label", qs(n.text));
         if (CH(enabled)) r.item->setEnabled(n.enabled);
         break;
     case Comp::DropDown: {
@@ -609,14 +642,19 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         if (popup && popup->property("visible").toBool()) break;
         if (CH(items)) {
             QStringList labels;
-            QVariantList values, sizes;
+            QVariantList values, fonts;
+            const QFont own = it->property("font").value<QFont>();
+            double widest = 0;
             for (const auto& item : n.items) {
                 labels << qs(item.label);
                 values << item.value;
-                sizes << static_cast<double>(item.fontSize);
+                const QFont f = item.fontSize > 0 ? fontOf(item.fontSize, false, *textFont_) : own;
+                fonts << (item.fontSize > 0 ? QVariant(f) : QVariant());
+                widest = std::max(widest, QFontMetricsF(f).horizontalAdvance(labels.back()));
             }
             it->setProperty("values", values);
-            it->setProperty("sizes", sizes);
+            it->setProperty("fonts", fonts);
+            it->setProperty("listWidth", std::ceil(widest));
             it->setProperty("model", labels);
         }
         int index = -1;
@@ -626,6 +664,18 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         if (CH(enabled)) r.item->setEnabled(n.enabled);
         break;
     }
+    case Comp::Check:
+        if (CH(selected)) it->setProperty("checked", n.selected);
+        if (CH(fg)) it->setProperty("fill", qcolor(n.fg ? n.fg : store_.env().theme.primary));
+        if (CH(enabled)) r.item->setEnabled(n.enabled);
+        break;
+    case Comp::IconButton:
+        if (CH(icon)) it->setProperty("iconName", qs(n.icon));
+        if (CH(fontSize)) it->setProperty("size", n.fontSize);
+        if (CH(fg)) it->setProperty("color", qcolor(n.fg));
+        if (CH(fg2)) it->setProperty("hoverColor", qcolor(n.fg2));
+        if (CH(enabled)) r.item->setEnabled(n.enabled);
+        break;
     case Comp::NumberField:
         // Only when it differs, so the caret stays where the user put it.
         if (it->property("text").toString() != qs(n.text)) it->setProperty("text", qs(n.text));
@@ -677,9 +727,6 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         break;
     case Comp::AppBar:
         if (CH(bg)) it->setProperty("color", qcolor(n.bg ? n.bg : store_.env().theme.primary));
-        break;
-    case Comp::Screen:
-        if (CH(bg)) it->setProperty("color", qcolor(n.bg));
         break;
     case Comp::Dialog:
         if (CH(text)) it->setProperty("title", qs(n.text));
@@ -769,9 +816,13 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
     case Kind::Slider:
     case Kind::DropDown:
     case Kind::NumberField:
-    case Kind::Busy: return implicitOr(it->implicitWidth(), it->implicitHeight());
+    case Kind::Busy:
+    case Kind::Checkbox:
+    case Kind::IconButton: return implicitOr(it->implicitWidth(), it->implicitHeight());
     case Kind::ListTile:
     case Kind::DrawerHeader:
+        // The width first: a subtitle's wrapping, and so the height, follow it.
+        if (std::isfinite(maxW)) it->setWidth(maxW);
         return implicitOr(std::isfinite(maxW) ? maxW : it->implicitWidth(), it->implicitHeight());
     case Kind::Box:
     case Kind::Card: {

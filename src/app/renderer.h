@@ -11,9 +11,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QSizeF>
+#include <QFont>
 #include <QTimer>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "view/store.h"
@@ -65,7 +67,7 @@ public:
     enum class Comp : std::uint8_t {
         None, Plain, Text, SelText, Rect, Card, Icon, Image, Button, Fab, Chip, Slider, DropDown,
         NumberField, Expansion, Scroll, Bar, TripleBar, ListTile, DrawerHeader, AppBar, Drawer,
-        Dialog, Stroke, Busy, Screen, Count
+        Dialog, Stroke, Busy, Page, Check, IconButton, Count
     };
 
     struct RNode {
@@ -82,18 +84,18 @@ public:
         bool open = false;              // expansion sections: the user's choice, kept per key;
                                         // drawers: shown at least once (entries exist)
         QSizeF inner;                   // laid-out size without margins; invalid until the first layout
-        bool hiddenByPage = false;      // drawers: open, but closed while a pushed page covers them
     };
 
 private slots:
     void onActivated(const QVariant& value);
     void onToggled();
-    void onPan(int phase, qreal x, qreal y);
+    void onPan(int phase, qreal dx, qreal dy);
     void onMenu();
     void onBack();
     void onDialogClosed();
     void onDrawerShowing();
     void onHover();
+    void onSliderPressed();
     void onImageSized();
 
 private:
@@ -118,7 +120,6 @@ private:
     void place(RNode& r, double x, double y);
     void layoutRoot(RootView& v);
     void relayoutAll();
-    void coverDrawers();
 
     QQmlComponent* component(Comp c);
     QQuickItem* makeItem(Comp c, QQuickItem* parent);
@@ -133,6 +134,7 @@ private:
     std::array<QQmlComponent*, static_cast<int>(Comp::Count)> components_{};
     std::vector<RootView> roots_;
     QHash<QObject*, RNode*> bySender_;
+    std::optional<QFont> textFont_;  // the current language's text font (no size yet)
     int created_ = 0;
     bool rendering_ = false;
     bool relayoutQueued_ = false;

@@ -37,6 +37,8 @@ const char* kindName(Kind k) {
     case Kind::StrokeArea: return "strokearea";
     case Kind::Dialog: return "dialog";
     case Kind::Busy: return "busy";
+    case Kind::Checkbox: return "checkbox";
+    case Kind::IconButton: return "iconbutton";
     }
     return "?";
 }
@@ -315,6 +317,7 @@ Node slider(std::string key, SliderSpec opts, Action a) {
     n.fg = opts.active;
     n.fg2 = opts.inactive;
     n.showLabel = opts.showLabel;
+    n.text = std::move(opts.label);
     n.width = opts.width;
     n.action = std::move(a);
     return n;
@@ -327,6 +330,28 @@ Node dropDown(std::string key, std::vector<Item> items, int value, Action a, flo
     n.items = std::move(items);
     n.value = value;
     n.width = width;
+    n.action = std::move(a);
+    return n;
+}
+
+Node checkbox(std::string key, bool ticked, Color fill, Action a) {
+    Node n;
+    n.kind = Kind::Checkbox;
+    n.key = std::move(key);
+    n.selected = ticked;
+    n.fg = fill;
+    n.action = std::move(a);
+    return n;
+}
+
+Node iconButton(std::string key, std::string iconName, float size, Color color, Color hover, Action a) {
+    Node n;
+    n.kind = Kind::IconButton;
+    n.key = std::move(key);
+    n.icon = std::move(iconName);
+    n.fontSize = size;
+    n.fg = color;
+    n.fg2 = hover;
     n.action = std::move(a);
     return n;
 }

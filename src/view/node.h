@@ -23,8 +23,7 @@ namespace view {
 class Context;
 
 enum class Kind : std::uint8_t {
-    Page,            // children: app bar, drawer, body, floating button (any may be absent); bg:
-                     // an opaque canvas that keeps pointer events from the screens underneath
+    Page,            // children: app bar, drawer, body, floating button (any may be absent)
     AppBar,          // children[0]: title content; bg: bar colour
     Drawer,          // children: the entries, top to bottom
     DrawerHeader,    // text: name, text2: line under it, image: round portrait, bg
@@ -46,7 +45,8 @@ enum class Kind : std::uint8_t {
     Icon,            // icon: Material icon name; fontSize: size; fg
     Button,          // text: label, icon; bg: fill, fg: label and icon colour
     FloatingButton,  // icon, text2: tooltip; bg, fg
-    Slider,          // value, min, max, divisions, stops; fg: active, fg2: inactive; showLabel
+    Slider,          // value, min, max, divisions, stops; fg: active, fg2: inactive; showLabel,
+                     // text: the label ("" for the value)
     DropDown,        // items, value (the picked item's value); width
     NumberField,     // text: the field's text; width; text2: label
     Chip,            // text, selected, choice (else filter), text2: tooltip; bg: selected colour,
@@ -61,6 +61,10 @@ enum class Kind : std::uint8_t {
     StrokeArea,      // one child; action receives Pan values for drags over it
     Dialog,          // text: title; children: content; the root of an open dialog
     Busy,            // progress indicator
+    Checkbox,        // selected: ticked; fg: fill while ticked (0: the theme's primary); the action
+                     // receives the state asked for (a bool), the box itself does not change
+    IconButton,      // icon, fontSize: its size, fg: its colour, fg2: round highlight under a hovering
+                     // pointer (0: none); takes taps
 };
 
 const char* kindName(Kind k);
@@ -81,10 +85,13 @@ struct Insets {
     bool operator==(const Insets&) const = default;
 };
 
-// A drag over a stroke area, in the area's coordinates.
+// A drag over a stroke area: its press, each move with the distance moved since
+// the previous event (window pixels, so a view that scrolls under the finger does
+// not change it), and its release. A drag that a control under the area takes
+// for itself (a slider, a text selection) ends for the area at that point.
 struct Pan {
     enum Phase : std::uint8_t { Start, Move, End } phase = Start;
-    double x = 0, y = 0;
+    double dx = 0, dy = 0;
     bool operator==(const Pan&) const = default;
 };
 
@@ -258,11 +265,14 @@ struct SliderSpec {
     std::vector<double> stops;    // named positions, when the slider has them
     Color active = 0, inactive = 0;
     bool showLabel = true;        // the value label over the thumb
+    std::string label;            // that label's text; "" shows the value itself
     float width = -1;
 };
 Node slider(std::string key, SliderSpec opts, Action a);
 
 Node dropDown(std::string key, std::vector<Item> items, int value, Action a, float width = -1);
+Node checkbox(std::string key, bool ticked, Color fill, Action a);
+Node iconButton(std::string key, std::string iconName, float size, Color color, Color hover, Action a);
 Node numberField(std::string key, std::string textNow, Action a, float width = 80,
                  std::string label = {});
 

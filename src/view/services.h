@@ -3,6 +3,7 @@
 // The application implements both with Qt; tests use view::Store with
 // view::testing::RecordingServices, so a test can fire an action, recompute and
 // look at the new tree without any toolkit.
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -127,6 +128,18 @@ public:
     // The rebuild trigger: a null text does nothing; any other text is stored in
     // the state's hidden label and every open root is laid out again.
     virtual void setLabel(const std::optional<std::string>& text) = 0;
+
+    // What a stateful piece of this root keeps across its passes, by the piece's
+    // key: made on first use, gone when the root closes.
+    template <class T>
+    T& keep(const std::string& key) {
+        std::any& slot = kept(key);
+        if (T* held = std::any_cast<T>(&slot)) return *held;
+        return slot.emplace<T>();
+    }
+
+protected:
+    virtual std::any& kept(const std::string& key) = 0;
 };
 
 // True for http and https addresses (any case), the only ones ever launched.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 
 #include "calc/engine/pipeline.h"
 
@@ -36,7 +37,11 @@ public:
         alive_.reset();
     }
 
+protected:
+    std::any& kept(const std::string& key) override { return kept_[key]; }
+
 private:
+    std::map<std::string, std::any> kept_;
     bool closed_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 

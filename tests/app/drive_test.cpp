@@ -93,6 +93,11 @@ TEST(Drive, StopsAtTheFirstLineThatCannotRun) {
         {"tap menu\nslide level 90\n", "error: line 2: level lies under the open drawer or dialog: dismiss it first with back"},
         {"slide charactercolumn/levelrow/caption 10\n",
          "error: line 1: no visible item with the key charactercolumn/levelrow/caption"},
+        {"platform beos\n", "error: line 1: no platform beos (linux, windows, macos, android, ios)"},
+        {"get level\nplatform ios\n",
+         "error: line 2: the platform is chosen at start: give it before the first action"},
+        {"drag charactercolumn\n", "error: line 1: drag needs a key and at least one move DX,DY"},
+        {"drag charactercolumn 0;150\n", "error: line 1: a move is DX,DY: 0;150"},
     };
     for (const Case& c : cases) {
         Outcome r = drive(c.script);
@@ -171,6 +176,19 @@ TEST(Drive, DismissesDialogsAndTheDrawerAndPrintsWhatOpens) {
     EXPECT_TRUE(r.hasRun({"text: Select Weapon:", "text: Amos' Bow"})) << r.out;
     EXPECT_TRUE(r.has("open: http://127.0.0.1:9/home")) << r.out;
     EXPECT_TRUE(r.has("weapon=amos")) << "dismissing the picker changes nothing: " << r.out;
+}
+
+TEST(Drive, DragsDrawTheStrokePatternAndThePlatformShowsItsTiles) {
+    Outcome r = drive(
+        "platform ios\n"
+        "size 1920 1080\n"
+        "drag statscolumn/critpanel 0,150 150,0 0,-150\n"
+        "tap menu\n"
+        "tap appicon\n"
+        "texts\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(r.hasRun({"log: spoilermode:true", "snack error: Unreleased Content Mode Activated"})) << r.out;
+    EXPECT_TRUE(r.has("text: Change App Icon")) << r.out;
 }
 
 TEST(Drive, ExportWritesTheBuildText) {

@@ -104,7 +104,7 @@ TEST_F(PanelAnalysisWindow, ZhongliNoteAndAPressOutsideClosesWithoutAValue) {
     start(8);
     QQuickItem* option = open("analysis-zhongli");
     ASSERT_NE(option, nullptr);
-    EXPECT_NE(findItemWithText(option, "There is no panel analysis for current charater"), nullptr);
+    EXPECT_NE(findItemWithText(option, "There is no panel analysis for current character"), nullptr);
     const std::string label = store().state().dialoglabel;
     driver->click(application->window()->contentItem(), QPointF(20, 300));
     ASSERT_TRUE(waitUntil([&] { return store().roots().size() == 1; }));

@@ -88,7 +88,7 @@ TEST(ColumnsSummary, NamesAreTranslatedAndSeparatorsAreNot) {
     EXPECT_EQ(pieceSummaryLines(s, 1, env), std::vector<std::string>{"暴击伤害%:14.0"});
 }
 
-TEST(ColumnsSummary, CardFollowsTheStateAndItsTapGoesToTheEditorLauncher) {
+TEST(ColumnsSummary, CardFollowsTheStateAndItsTapOpensThePiecesEditor) {
     Harness h(columnsHome);
     ASSERT_NE(h.find("piece4summary"), nullptr);
     EXPECT_EQ(textsUnder(*h.find("piece4summary")), std::vector<std::string>{"Please click to set stats"});
@@ -98,9 +98,10 @@ TEST(ColumnsSummary, CardFollowsTheStateAndItsTapGoesToTheEditorLauncher) {
 
     const MyHomePageState before = h.store.state();
     ASSERT_TRUE(h.fire("piece4summary"));
-    auto logs = h.services.callsOf("log");
-    ASSERT_EQ(logs.size(), 1u);
-    EXPECT_NE(logs[0].arg.find("piece 4"), std::string::npos);
+    ASSERT_EQ(h.store.roots().size(), 2u);
+    EXPECT_EQ(h.top().kind, Kind::Dialog);
+    EXPECT_NE(find(h.top(), "stat4CRpercentrow"), nullptr);
+    EXPECT_TRUE(h.services.callsOf("log").empty());
     EXPECT_EQ(h.store.state().stat4CRpercent, before.stat4CRpercent);
 }
 

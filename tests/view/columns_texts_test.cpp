@@ -67,7 +67,8 @@ void switchAllOn(calc::MyHomePageState& s) {
 }
 
 TEST(ColumnsTexts, EveryShownTextIsInAllThreeTables) {
-    // Every character's weapon list, both set lists, the prompt and a full summary card.
+    // Every character's weapon list, both set lists, the five sub-stat editors, the
+    // prompt and a full summary card.
     std::set<std::string> texts;
     for (int theme = 0; theme < kThemeCount; ++theme) {
         Harness h(columns_test::columnsHome, 1280, 800, markedEnglish());
@@ -75,7 +76,8 @@ TEST(ColumnsTexts, EveryShownTextIsInAllThreeTables) {
         collect(h.home(), texts);
         h.store.update(switchAllOn);
         collect(h.home(), texts);
-        for (const char* card : {"weaponcard", "setA", "setB"}) {
+        for (const char* card : {"weaponcard", "setA", "setB", "piece1summary", "piece2summary", "piece3summary",
+                                 "piece4summary", "piece5summary"}) {
             ASSERT_TRUE(h.fire(card));
             collect(h.top(), texts);
             h.store.closeRoot(h.store.roots().back().id, std::nullopt);

@@ -174,16 +174,19 @@ TEST(WebsitePage, EachTabShowsItsPictureAndOpensItsSite) {
 TEST(WebsitePage, ASidewaysSwipeChangesTheTab) {
     Fixture t;
     t.h.runOnHome(view::home::openwebsitepage);
-    auto swipe = [&](double from, double to) {
-        t.h.fire("swipe", view::Pan{view::Pan::Start, from, 100});
-        t.h.fire("swipe", view::Pan{view::Pan::Move, (from + to) / 2, 100});
-        t.h.fire("swipe", view::Pan{view::Pan::End, to, 100});
+    auto swipe = [&](double dx) {
+        t.h.fire("swipe", view::Pan{view::Pan::Start, 0, 0});
+        t.h.fire("swipe", view::Pan{view::Pan::Move, dx / 2, 3});
+        t.h.fire("swipe", view::Pan{view::Pan::Move, dx / 2, -3});
+        t.h.fire("swipe", view::Pan{view::Pan::End, 0, 0});
     };
-    swipe(600, 580);  // too short
+    swipe(-20);  // too short
     EXPECT_EQ(t.h.find("picture")->width, 700);
-    swipe(600, 300);
+    swipe(-300);
     EXPECT_EQ(t.h.find("picture")->width, 400);
-    swipe(300, 600);
+    swipe(-300);  // already on the last tab
+    EXPECT_EQ(t.h.find("picture")->width, 400);
+    swipe(300);
     EXPECT_EQ(t.h.find("picture")->width, 700);
 }
 

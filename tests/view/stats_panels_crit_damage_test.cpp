@@ -104,7 +104,7 @@ TEST(StatsPanelsDamage, Entries) {
         {"gladiator 4-piece gives a bow no normal bonus", [](S& s) { s.gladiator4pOn = true; }, "normal",
          "gladiator4", false},
         {"gladiator 4-piece for a sword", [](S& s) { s.gladiator4pOn = true; }, "normal", "gladiator4", true,
-         "Gladiator", "35", red(), 2},
+         "Gladiator4", "35", red(), 2},
         {"troupe 4-piece for anyone's charged attack", [](S& s) { s.troupe4pOn = true; }, "charged", "troupe4",
          true, "Troupe's Dawnlight 4 set", "35", green(400)},
         {"Bane of All Evil for Xiao", [](S& s) { s.baneofallevilOn = true; }, "plunge", "baneofallevil", true,

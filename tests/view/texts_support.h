@@ -1,12 +1,15 @@
 #pragma once
 // Checks that every shown text went through the translation lookup: lay out with a
 // table whose texts are wrapped in [[ ]], then no letter may stand outside a mark.
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -56,12 +59,38 @@ inline void collectUnmarked(const view::Node& n, std::set<std::string>& out,
     for (const view::Node& c : n.children) collectUnmarked(c, out, shownAsIs);
 }
 
-// The English table maps a text to itself; the title and the character keys are
-// names, not English texts.
+// Edits (insert, delete, change, swap of neighbours) between two texts, ignoring
+// case; stops counting above `limit`.
+inline std::size_t editsApart(const std::string& a, const std::string& b, std::size_t limit) {
+    auto low = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    const std::size_t n = a.size(), m = b.size();
+    if ((n > m ? n - m : m - n) > limit) return limit + 1;
+    std::vector<std::vector<std::size_t>> d(n + 1, std::vector<std::size_t>(m + 1));
+    for (std::size_t i = 0; i <= n; ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= m; ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= n; ++i)
+        for (std::size_t j = 1; j <= m; ++j) {
+            const std::size_t cost = low(a[i - 1]) == low(b[j - 1]) ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && low(a[i - 1]) == low(b[j - 2]) && low(a[i - 2]) == low(b[j - 1]))
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[n][m];
+}
+
+// The English table maps a text to itself, except: the title and the character
+// keys (names, not English texts); a key with a plain misspelling, shown spelt
+// right (at most two edits); and a key that only parts two meanings of one
+// English text, shown as that text (itself a key).
 inline void expectEnglishIsIdentity(const nlohmann::json& en) {
-    for (auto it = en.begin(); it != en.end(); ++it)
-        if (it.key() != "title" && !calc::data::findCharacter(it.key()))
-            EXPECT_EQ(it.value(), it.key()) << "English maps a key to itself";
+    for (auto it = en.begin(); it != en.end(); ++it) {
+        const std::string& key = it.key();
+        const std::string value = it.value().get<std::string>();
+        if (key == "title" || calc::data::findCharacter(key) || value == key) continue;
+        const bool respelt = editsApart(key, value, 2) <= 2;
+        const bool sharedText = en.contains(value) && en[value] == value;
+        EXPECT_TRUE(respelt || sharedText) << "English maps \"" << key << "\" to \"" << value << "\"";
+    }
 }
 
 }  // namespace texts_test

@@ -1,14 +1,15 @@
 // Renders the home screen offscreen to a PNG.
 //   screenshot [--width W] [--height H] [--theme N] [--locale en|zh-Hans-CN|ja-JP]
 //              [--set field=value ...] [--open key ...] [--wait ms] [--scroll Y] [--clip x,y,w,h]
-//              --out file.png
+//              [--platform linux|windows|macos|android|ios] --out file.png
 // --set writes a state field before the shot (through the field registry; the
 // weapon and the set slots through their catalogs);
 // --open fires the action of the node with that key, opens a drop-down's list,
 // a section or (key "drawer") the drawer;
 // --scroll Y scrolls the page's body down by Y (clamped to its end);
 // --clip keeps only that rectangle of the window (to look at a detail);
-// --sample shows the renderer's sample screen instead of the home screen.
+// --sample shows the renderer's sample screen instead of the home screen;
+// --platform lays the screens out as on that platform (the phone-only tiles).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -17,6 +18,8 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -51,11 +54,28 @@ void wait(int ms) {
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
+    app::StartOptions opt;
+    opt.maximize = false;
+    // Qt would take --platform for its own platform plugin: read it and hide it first.
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--platform") != 0 || i + 1 >= argc) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        auto p = app::platformNamed(argv[++i]);
+        if (!p) {
+            std::fprintf(stderr, "unknown platform %s\n", argv[i]);
+            return 2;
+        }
+        opt.platform = *p;
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+
     app::prepareProcess();
     QGuiApplication qapp(argc, argv);
 
-    app::StartOptions opt;
-    opt.maximize = false;
     std::vector<std::string> sets, opens;
     std::string out;
     int waitMs = 800;
@@ -81,6 +101,7 @@ int main(int argc, char* argv[]) {
             if (v.size() == 4) clip = QRect(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt());
         }
         else if (a == "--sample") opt.home = view::testing::sampleHome;
+
         else {
             std::fprintf(stderr, "unknown argument %s\n", qPrintable(a));
             return 2;
@@ -88,7 +109,8 @@ int main(int argc, char* argv[]) {
     }
     if (out.empty()) {
         std::fprintf(stderr, "usage: screenshot [--width W] [--height H] [--theme N] [--locale TAG] "
-                             "[--set field=value] [--open key] [--scroll Y] [--clip x,y,w,h] --out file.png\n");
+                             "[--set field=value] [--open key] [--scroll Y] [--clip x,y,w,h] [--platform P] "
+                             "--out file.png\n");
         return 2;
     }
     QTemporaryDir prefs;

@@ -30,7 +30,7 @@ ApplicationWindow {
         radius: 4
         width: tipText.implicitWidth + 16
         height: tipText.implicitHeight + 8
-        Text { id: tipText; anchors.centerIn: parent; color: "white"; font.pixelSize: 12 }
+        Label { id: tipText; anchors.centerIn: parent; color: "white"; font.pixelSize: 12 }
     }
 
     Rectangle {
@@ -44,7 +44,7 @@ ApplicationWindow {
         height: Math.max(48, snackText.implicitHeight + 28)
         color: "#323232"
         signal closeClicked()
-        Text {
+        Label {
             id: snackText
             objectName: "snacktext"
             anchors { left: parent.left; leftMargin: 16; right: closeButton.left; verticalCenter: parent.verticalCenter }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 // A filled button: icon and label in the foreground colour.
 Rectangle {
     id: root
@@ -22,7 +23,7 @@ Rectangle {
             color: root.foreground
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        Label {
             id: labelText
             font.pixelSize: 14
             font.weight: Font.Medium

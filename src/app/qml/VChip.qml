@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 // Filter chip (check mark when selected) or choice chip; reports the new selection.
 Rectangle {
     id: root
@@ -28,7 +29,7 @@ Rectangle {
             color: "#DE000000"
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        Label {
             id: labelText
             font.pixelSize: 14
             color: "#DE000000"

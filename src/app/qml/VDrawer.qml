@@ -3,11 +3,36 @@ import QtQuick.Controls
 Drawer {
     id: root
     property alias flick: flickItem
+    // Set while a page pushed over the drawer's screen covers it: an open drawer
+    // steps aside at once and is back, open, when the page closes.
+    property bool covered: false
+    property bool reopen: false
+    property bool instant: false
     width: 304
     // Always the whole height of the window, whatever the last layout pass saw.
     height: parent ? parent.height : 0
     edge: Qt.LeftEdge
     padding: 0
     background: Rectangle { color: "white" }
+    enter: Transition {
+        NumberAnimation { property: "position"; to: 1.0; duration: root.instant ? 0 : 200; easing.type: Easing.OutCubic }
+    }
+    exit: Transition {
+        NumberAnimation { property: "position"; to: 0.0; duration: root.instant ? 0 : 200; easing.type: Easing.OutCubic }
+    }
+    onCoveredChanged: {
+        if (covered) {
+            reopen = visible
+            if (!reopen) return
+            instant = true
+            close()
+        } else if (reopen) {
+            reopen = false
+            instant = true
+            open()
+        }
+    }
+    onOpened: instant = false
+    onClosed: instant = false
     VScroll { id: flickItem; anchors.fill: parent }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 Rectangle {
     id: root
     property alias name: nameText.text
@@ -12,6 +13,6 @@ Rectangle {
         width: 72; height: 72
         smooth: true
     }
-    Text { id: nameText; x: 16; y: 112; color: root.textColor; font.pixelSize: 14; font.bold: true }
-    Text { id: line2Text; x: 16; y: 134; color: root.textColor; font.pixelSize: 14 }
+    Label { id: nameText; x: 16; y: 112; color: root.textColor; font.pixelSize: 14; font.bold: true }
+    Label { id: line2Text; x: 16; y: 134; color: root.textColor; font.pixelSize: 14 }
 }

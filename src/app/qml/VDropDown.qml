@@ -7,25 +7,35 @@ import QtQuick.Controls
 ComboBox {
     id: root
     property var values: []
-    property var sizes: []  // per item text size; 0 or missing: the box's own font
+    property var fonts: []  // per item font (the renderer's, with the language's faces); missing: the box's own
+    property real listWidth: 0  // the widest item's text (the renderer measures it)
     signal picked(var value)
     function fontAt(i) {
-        const s = i >= 0 && i < sizes.length ? sizes[i] : 0
-        return s > 0 ? Qt.font({family: root.font.family, pixelSize: s}) : root.font
+        const f = i >= 0 && i < fonts.length ? fonts[i] : undefined
+        return f ? f : root.font
     }
     implicitContentWidthPolicy: ComboBox.WidestText
     onActivated: (index) => root.picked(values[index])
     padding: 4
     spacing: 0
-    contentItem: TextInput {
+    // The arrow glyph is blank at its sides: the value may run into that margin.
+    rightPadding: padding + indicator.width - 4
+    // A value wider than its room breaks between words onto a second line, and is
+    // drawn smaller only when that is not enough (text without spaces, such as
+    // Chinese or Japanese, is not broken inside a word); it is never scrolled: a
+    // scrolled one lost its first letters.
+    contentItem: Text {
         leftPadding: 4
         text: root.displayText
         font: root.fontAt(root.currentIndex)
+        wrapMode: text.indexOf(" ") >= 0 ? Text.WordWrap : Text.NoWrap
+        maximumLineCount: 2
+        fontSizeMode: Text.Fit
+        minimumPixelSize: 7
+        lineHeight: 0.9
         color: root.enabled ? "#DE000000" : "#61000000"
-        verticalAlignment: TextInput.AlignVCenter
-        readOnly: true
-        enabled: false
-        clip: true
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideNone
     }
     indicator: Text {
         x: root.width - width - root.padding
@@ -44,6 +54,8 @@ ComboBox {
         highlighted: root.highlightedIndex === index
         hoverEnabled: root.hoverEnabled
     }
+    // The list is as wide as its widest item, so that no item is cut.
+    popup.width: Math.max(root.width, listWidth + 40)
     popup.background: Rectangle {
         color: "white"
         radius: 2

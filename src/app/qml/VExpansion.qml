@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 // A section with a header that opens and closes it; the renderer owns the body.
 // The header shows either the title text or a whole item the renderer places in
 // headerArea (a damage row heading its details), with the chevron on its right.
@@ -18,7 +19,7 @@ Item {
         id: header
         width: root.width
         height: root.headerHeight
-        Text {
+        Label {
             id: titleText
             visible: text !== ""
             x: root.titleLeft

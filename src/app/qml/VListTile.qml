@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 Rectangle {
     id: root
     property alias title: titleText.text
@@ -12,8 +13,8 @@ Rectangle {
     property bool tappable: true
     signal activated(var value)
     readonly property bool hasLeading: iconName !== "" || imageSource !== ""
-    implicitHeight: dense ? (subtitle !== "" ? 64 : 48) : (subtitle !== "" ? 72 : 56)
-    implicitWidth: titleText.x + Math.max(titleText.implicitWidth, subText.implicitWidth) + 16
+    implicitHeight: Math.max(dense ? (subtitle !== "" ? 64 : 48) : (subtitle !== "" ? 72 : 56), texts.implicitHeight + 16)
+    implicitWidth: texts.x + Math.max(titleText.implicitWidth, subText.implicitWidth) + 16
     color: "transparent"
     Text {
         visible: root.iconName !== ""
@@ -30,10 +31,20 @@ Rectangle {
         smooth: true
     }
     Column {
+        id: texts
         x: root.hasLeading ? 72 : 16
+        width: Math.max(0, root.width - x - 16)
         anchors.verticalCenter: parent.verticalCenter
-        Text { id: titleText; font.pixelSize: root.dense ? 13 : 16; color: "#DE000000" }
-        Text { id: subText; visible: text !== ""; font.pixelSize: 12; color: "#8A000000" }
+        Label { id: titleText; font.pixelSize: root.dense ? 13 : 16; color: "#DE000000" }
+        // A long subtitle (the version line) takes more lines rather than running off the tile.
+        Label {
+            id: subText
+            visible: text !== ""
+            width: parent.width
+            wrapMode: Text.Wrap
+            font.pixelSize: 12
+            color: "#8A000000"
+        }
     }
     Rectangle { anchors.fill: parent; color: "black"; opacity: area.pressed ? 0.12 : area.containsMouse ? 0.04 : 0; visible: root.tappable }
     MouseArea { id: area; anchors.fill: parent; enabled: root.tappable; hoverEnabled: true; onClicked: root.activated(undefined) }

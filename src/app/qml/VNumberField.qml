@@ -21,7 +21,7 @@ TextField {
     placeholderText: floating ? "" : label
     onTextEdited: root.activated(text)
 
-    Text {
+    Label {
         objectName: "floatingLabel"
         visible: root.floating
         x: root.leftPadding
@@ -29,7 +29,9 @@ TextField {
         width: root.width - root.leftPadding
         text: root.label
         textFormat: Text.PlainText
-        elide: Text.ElideRight
+        // Drawn smaller rather than cut: the label is all that says what the number is.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 8
         font.pixelSize: 11
         color: root.activeFocus ? root.Material.accentColor : root.Material.hintTextColor
     }

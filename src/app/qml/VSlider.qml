@@ -6,6 +6,7 @@ Slider {
     id: root
     property int divisions: 0
     property bool showLabel: true
+    property string label: ""
     property color activeColor: Material.accent
     property color inactiveColor: "#33000000"
     signal activated(var value)
@@ -17,7 +18,7 @@ Slider {
     ToolTip {
         parent: root.handle
         visible: root.showLabel && root.pressed
-        text: Math.round(root.value * 100) / 100
+        text: root.label !== "" ? root.label : Math.round(root.value * 100) / 100
         y: -height - 8
     }
 }

@@ -85,6 +85,10 @@ public:
 
     // Counts rebuild requests; the store compares it to decide to run a pass.
     unsigned rebuildRequests = 0;
+
+    // Unreleased-content mode, switched on by the stroke pattern over the home
+    // screen. Nothing reads it; it is not part of the build text nor kept.
+    bool spoilermode = false;
 };
 
 }  // namespace calc

@@ -11,7 +11,5 @@ void importbuildfile(Context& ctx) { notYet(ctx, "importbuildfile"); }
 void exportbuildfile(Context& ctx) { notYet(ctx, "exportbuildfile"); }
 void importfromuid(Context& ctx) { notYet(ctx, "importfromuid"); }
 void pastebuild(Context& ctx) { notYet(ctx, "pastebuild"); }
-void openappiconpage(Context& ctx) { notYet(ctx, "openappiconpage"); }
-void strokePan(Context&, const Pan&) {}
 
 }  // namespace view::home

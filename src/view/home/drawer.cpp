@@ -6,6 +6,7 @@
 #include "calc/data/characters.h"
 #include "view/home/frame.h"
 #include "view/home/slots.h"
+#include "view/pages/app_icon_page.h"
 
 namespace view::home {
 namespace {
@@ -54,6 +55,8 @@ void selectcharacter(Context& ctx, const std::string& key, int themeIndex) {
 }
 
 void setlanguage(Context& ctx, const Locale& locale) { ctx.setLocale(locale); }
+
+void openappiconpage(Context& ctx) { ctx.openPage(appIconPage); }
 
 void openofficialwebsite(Context& ctx) {
     const Env& env = ctx.env();

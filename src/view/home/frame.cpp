@@ -4,6 +4,7 @@
 
 #include "calc/data/characters.h"
 #include "view/home/slots.h"
+#include "view/stroke_detector.h"
 
 namespace view::home {
 namespace {
@@ -140,9 +141,7 @@ namespace view {
 
 Node buildHome(const calc::MyHomePageState& s, const Env& env) {
     using namespace home;
-    Node body = vscroll(strokeArea("strokes", homeGrid(s, env), [](Context& ctx, const Value& v) {
-        if (const Pan* p = std::get_if<Pan>(&v)) strokePan(ctx, *p);
-    }));
+    Node body = vscroll(customGestureDetector("strokes", homeGrid(s, env), homeStrokes(env), activatespoilermode));
     Node fab = floatingButton("panelanalysis", "insights", env.tr("Panel Analysis"), env.theme.accent,
                               [](Context& ctx, const Value&) { showPanelAnalysis(ctx); });
     return page(homeAppBar(s, env), homeDrawer(s, env), std::move(body), std::move(fab)).keyed("home");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/state/state.h"
+#include "gestures/gestures.h"
 #include "view/env.h"
 #include "view/node.h"
 #include "view/services.h"
@@ -55,7 +56,13 @@ void openwebsitepage(Context& ctx);
 void openappiconpage(Context& ctx);
 // The floating "Panel Analysis" button.
 void showPanelAnalysis(Context& ctx);
-// Drags over the home grid, for the stroke-pattern detector.
-void strokePan(Context& ctx, const Pan& pan);
+
+// ---- Stroke pattern over the panel grid ----
+// The build's pattern (three strokes; the default one when the setting is not
+// three directions), made anew for every pass.
+gestures::Strokes homeStrokes(const Env& env);
+// The detector's callback: on true switches the unreleased-content mode on, says
+// so on the console and in a red snack bar, and rebuilds; on false does nothing.
+void activatespoilermode(Context& ctx, bool value);
 
 }  // namespace view::home

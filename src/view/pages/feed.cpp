@@ -5,8 +5,7 @@ namespace view::pages {
 Node pushedPage(const Env& env, std::string_view title, Node body) {
     return page(appBar(text(env.tr(title), {.color = env.theme.onPrimary, .size = 20}).keyed("title"),
                        env.theme.primary),
-                std::move(body))
-        .withBackground(env.theme.background);
+                std::move(body));
 }
 
 Node pager(const std::string& prefix, const Env& env, float width, int page, int pageCount, Action onPrevious,

@@ -74,8 +74,7 @@ void fetchFeed(Context& home, const std::shared_ptr<State>& state, Feed<Record> 
     }
 }
 
-// A pushed page: its app bar with the translated title (key "title") over the
-// body, on the page canvas, which covers the screens underneath.
+// A pushed page: its app bar with the translated title (key "title") over the body.
 Node pushedPage(const Env& env, std::string_view title, Node body);
 
 // A centred block `width` wide and 40 high in three equal parts: the previous-

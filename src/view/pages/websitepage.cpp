@@ -72,9 +72,10 @@ Node tabArea(const StatePtr& st, const Env& env) {
     return strokeArea("swipe", std::move(area), [st](Context& ctx, const Value& v) {
         const auto* pan = std::get_if<Pan>(&v);
         if (!pan) return;
-        if (pan->phase == Pan::Start) st->swipeStart = pan->x;
+        if (pan->phase == Pan::Start) st->swiped = 0;
+        st->swiped += pan->dx;
         if (pan->phase != Pan::End) return;
-        const double dx = pan->x - st->swipeStart;
+        const double dx = st->swiped;
         if (std::abs(dx) < kSwipeDistance) return;
         const int tab = dx < 0 ? 1 : 0;
         if (tab == st->tab) return;

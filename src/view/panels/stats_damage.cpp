@@ -88,7 +88,8 @@ const std::vector<Section>& sections() {
            .format = Format::Int},
           {.key = "rust", .label = Label::Rust, .name = "Rapid Firing", .color = teal(300), .format = Format::Int},
           reminiscence4(), amatsumi(),
-          {.key = "gladiator4", .label = Label::Gladiator4, .name = "Gladiator", .color = red(), .text = "35"},
+          // Not "Gladiator", which is also Deathmatch's passive.
+          {.key = "gladiator4", .label = Label::Gladiator4, .name = "Gladiator4", .color = red(), .text = "35"},
           blackSword(), shenheHold(),
           {.key = "yunjinc2", .label = Label::YunjinC2, .name = "Yun Jin(Constellation2)", .color = orange(),
            .text = "15"},
@@ -110,7 +111,9 @@ const std::vector<Section>& sections() {
           amatsumi(), blackSword(),
           {.key = "ayakac6", .label = Label::AyakaC6, .name = "ayakaconstellation6", .color = grey(), .text = "298"},
           shenheHold(), baneOfAllEvil(), bolide4(), hod4(), hamayumi(), freedomSworn()}},
-        {"plunge", "Plunge Damage", Stat::PlungeATK, &S::bonusPlungeATKDMGpercent, false,
+        // Its own key (English shows the same words): the plunge attack row's names
+        // the falling hit only in Chinese and Japanese.
+        {"plunge", "Plunge Attack Damage", Stat::PlungeATK, &S::bonusPlungeATKDMGpercent, false,
          {reminiscence4(), shenheHold(), baneOfAllEvil(), freedomSworn()}},
         {"physical", "Physical Damage", Stat::Physical, &S::bonusPhysicalDMGpercent, false,
          {{.key = "weapon", .label = Label::Weapon, .name = "weapon", .color = blue(), .format = Format::Shortest},
