@@ -219,6 +219,7 @@ std::string shownAsIs(std::string t) {
     for (const char* s : {"Amber project", "wish.example", "Title", "someone", "TitleCN", "InfoCN"})
         if (t == s) return "";
     if (!t.empty() && (t[0] == 'C' || t[0] == 'R' || t[0] == '#') && t.find_first_of("0123456789?") == 1) return "";
+    if (t.rfind(kPrefix, 0) == 0) return "";  // the share link: its prefix is a key no table holds
     return t;
 }
 
@@ -245,7 +246,12 @@ TEST(CommunityTexts, EveryShownTextOfThePagesIsTranslated) {
         texts_test::collectUnmarked(t.h.top(), unmarked, shownAsIs);
 
         t.h.runOnHome([](view::Context& c) { view::home::sharebuild(c); });
-        t.svc().respond({403, "{}", ""});
+        ASSERT_TRUE(t.svc().respondTo("POST", {200, R"({"data":{"id":57}})", ""}));
+        ASSERT_TRUE(t.h.find("sharelink"));
+        texts_test::collectUnmarked(t.h.top(), unmarked, shownAsIs);
+        t.h.fire("copylink");
+        t.h.runOnHome([](view::Context& c) { view::home::sharebuild(c); });
+        ASSERT_TRUE(t.svc().respondTo("POST", {403, "{}", ""}));
         for (const auto& s : t.svc().callsOf("snack")) {
             if (!texts_test::unmarkedLetters(s.arg).empty()) unmarked.insert(s.arg);
         }
