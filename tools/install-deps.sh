@@ -9,6 +9,7 @@ pkgs=(
   qml6-module-qtquick-dialogs qml6-module-qtquick-shapes qml6-module-qt-labs-platform
   nlohmann-json3-dev libcpp-httplib-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-material-design-icons-iconfont
+  clang libclang-rt-dev
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -215,15 +215,13 @@ void QtServices::startRequest(view::HttpRequest request, std::function<void(view
         reply->abort();
     });
     limit->start(requestTimeoutMs);
-    const int limitMs = requestTimeoutMs;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, done = std::move(done), owner, timedOut, limitMs] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, done = std::move(done), owner, timedOut] {
         --inFlight_;
         reply->deleteLater();
         if (ownerGone(owner) || !done) return;  // its page or dialog has closed
         view::HttpResponse r;
         if (*timedOut) {
-            r.error = "no answer within " + (limitMs % 1000 == 0 ? std::to_string(limitMs / 1000) + " s"
-                                                                 : std::to_string(limitMs) + " ms");
+            r.error = "timed out";
         } else {
             r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             r.body = decodeBody(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString());

@@ -479,7 +479,8 @@ void Renderer::render() {
         reconcile(*it->tree, root.tree, continuous ? &root.previous : nullptr, stage_, root.id);
         it->renderedPass = store_.passCount();
         if (it->tree->item) it->tree->item->setZ(static_cast<double>(i));
-        if (it->tree->popup && !it->tree->popup->property("opened").toBool() && it->tree->comp == Comp::Dialog)
+        // A new dialog opens; one that is closing (visible, no longer opened) is left to close.
+        if (it->tree->popup && !it->tree->popup->property("visible").toBool() && it->tree->comp == Comp::Dialog)
             QMetaObject::invokeMethod(it->tree->popup, "open");
         // A page pushed over this root covers its drawer (the drawer lives above every page).
         bool covered = std::any_of(roots.begin() + static_cast<std::ptrdiff_t>(i) + 1, roots.end(),

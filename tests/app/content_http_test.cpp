@@ -144,7 +144,7 @@ TEST(ContentHttp, UploadOutcomes) {
         {"wrong token", true, std::string(256, 'd'), false, 0, "Failed to post 401"},
         {"unreadable reply", true, good, true, 0,
          "The build may have been uploaded, but the server's reply could not be read"},
-        {"time-out", true, good, false, 1500, "Could not reach the content server: no answer within 300 ms"},
+        {"time-out", true, good, false, 1500, "Could not reach the content server: timed out"},
     };
     for (const Case& k : cases) {
         FakeContentServer server;
@@ -196,7 +196,7 @@ TEST(ContentHttp, ListsLiveThroughABadItemAndATimeOut) {
     const view::Node* error = c.find("allstrip/error");
     ASSERT_TRUE(error);
     EXPECT_EQ(view::findAll(*error, view::Kind::Text).at(0)->text,
-              "Could not reach the content server: no answer within 300 ms");
+              "Could not reach the content server: timed out");
     server.delayMs = 0;
 }
 

@@ -148,7 +148,7 @@ TEST(PanelDojo, AFailedStripShowsWhyInsteadOfEndlessProgress) {
     const Case cases[] = {
         {"404", {404, R"({"data":null,"error":{}})", ""}, "Failed to load", "1/1"},
         {"html", {502, "<html>", ""}, "The server's reply is not JSON", "1/1"},
-        {"time-out", {0, "", "no answer within 15 s"}, "Could not reach the content server: no answer within 15 s", "1/1"},
+        {"time-out", {0, "", "timed out"}, "Could not reach the content server: timed out", "1/1"},
         {"data not a list", {200, R"({"data":{},"meta":{"pagination":{"pageCount":4}}})", ""},
          "The server's reply could not be read", "1/4"},
     };

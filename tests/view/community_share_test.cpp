@@ -57,7 +57,7 @@ TEST(ShareBuild, EachReplyEndsTheProgressWithTheDialogOrARedMessage) {
          "The build may have been uploaded, but the server's reply could not be read"},
         {"200 without an id", {200, R"({"data":{}})", ""}, "",
          "The build may have been uploaded, but the server's reply could not be read"},
-        {"time-out", {0, "", "no answer within 15 s"}, "", "Could not reach the content server: no answer within 15 s"},
+        {"time-out", {0, "", "timed out"}, "", "Could not reach the content server: timed out"},
     };
     for (const Case& c : cases) {
         Share t;

@@ -11,7 +11,7 @@ namespace view::testing {
 class Harness {
 public:
     // Starts at theme 0 in English unless told otherwise; the translator, when
-    // given, serves every locale.
+    // given, serves every locale; `settings` are the build's settings.
     explicit Harness(Layout home, double width = 1280, double height = 800,
                      std::optional<Translator> translator = std::nullopt, BuildSettings settings = {});
 

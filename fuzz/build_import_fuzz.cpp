@@ -1,0 +1,43 @@
+// Coverage-guided fuzzing of the build-text import. For every input: the check
+// never crashes; a text it accepts is valid UTF-8, survives a compute pass, and
+// its export reads back to the same export.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "calc/engine/pipeline.h"
+#include "share/buildimport.h"
+#include "share/buildtext.h"
+
+namespace {
+
+[[noreturn]] void fail(const char* what, const std::string& detail) {
+    std::fprintf(stderr, "%s\n%s\n", what, detail.c_str());
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    share::BuildCheck check = share::checkBuildText(text);
+    if (!check.build) {
+        if (check.error.empty()) fail("refused without a message", "");
+        return 0;
+    }
+    if (!share::isUtf8(text)) fail("accepted a text that is not UTF-8", "");
+
+    calc::MyHomePageState s;
+    share::applyBuild(s, *check.build);
+    calc::recompute(s, check.build->themeIndex);
+    const std::string exported = share::buildText(s);
+
+    share::BuildCheck again = share::checkBuildText(exported);
+    if (!again.build) fail("the export of an accepted build is refused", again.error + "\n" + exported);
+    calc::MyHomePageState t;
+    share::applyBuild(t, *again.build);
+    if (share::buildText(t) != exported) fail("the export does not read back to itself", exported);
+    return 0;
+}

@@ -1,0 +1,198 @@
+#include "share/buildimport.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "calc/catalog/catalog.h"
+#include "calc/data/characters.h"
+#include "calc/format.h"
+#include "share/keytables.h"
+
+namespace share {
+namespace {
+
+using nlohmann::json;
+using calc::FieldInfo;
+using calc::FieldKind;
+
+constexpr int kLastRequired = 124;
+
+// Where the JSON reader stopped, as line and column (bytes, from 1).
+std::string position(std::string_view text, std::size_t byte) {
+    const std::size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
+    std::size_t line = 1, lineStart = 0;
+    for (std::size_t i = 0; i < end; ++i)
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    return "line " + std::to_string(line) + ", column " + std::to_string(end - lineStart + 1);
+}
+
+const char* kindName(FieldKind k) {
+    switch (k) {
+    case FieldKind::Text: return "a string";
+    case FieldKind::Int: return "an integer";
+    case FieldKind::Double: return "a number";
+    case FieldKind::Bool: return "true or false";
+    default: return "a value";
+    }
+}
+
+// The value of one key, or the reason it is refused.
+std::optional<calc::BuildValue> readValue(const FieldInfo& f, const json& v, std::string& error) {
+    const std::string key(f.buildKey);
+    auto wrongKind = [&] {
+        error = key + ": expected " + kindName(f.kind) + ", got " + describeJson(v);
+        return std::nullopt;
+    };
+    switch (f.kind) {
+    case FieldKind::Text:
+        if (!v.is_string()) return wrongKind();
+        return calc::BuildValue{v.get<std::string>()};
+    case FieldKind::Bool:
+        if (!v.is_boolean()) return wrongKind();
+        return calc::BuildValue{v.get<bool>()};
+    case FieldKind::Double:
+        if (!v.is_number()) return wrongKind();
+        return calc::BuildValue{v.get<double>()};
+    case FieldKind::Int: {
+        const std::optional<int> n = jsonInt(v);
+        if (!n) return wrongKind();
+        const Range r = rangeOf(f.buildKey);
+        if (!inRange(r, *n)) {
+            error = key + ": " + std::to_string(*n) + " is not " + describeRange(r);
+            return std::nullopt;
+        }
+        return calc::BuildValue{*n};
+    }
+    default: error = key + ": cannot be read"; return std::nullopt;
+    }
+}
+
+BuildCheck refuse(std::string message) {
+    BuildCheck c;
+    c.error = std::move(message);
+    return c;
+}
+
+}  // namespace
+
+bool isUtf8(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len;
+        unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) len = 2;
+        else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            if (c == 0xE0) lo = 0xA0;       // no overlong forms
+            else if (c == 0xED) hi = 0x9F;  // no surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            if (c == 0xF0) lo = 0x90;
+            else if (c == 0xF4) hi = 0x8F;  // nothing past U+10FFFF
+        } else {
+            return false;
+        }
+        if (n - i < len) return false;
+        if (p[i + 1] < lo || p[i + 1] > hi) return false;
+        for (std::size_t k = 2; k < len; ++k)
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+        i += len;
+    }
+    return true;
+}
+
+std::span<const FieldInfo* const> buildReadOrder() {
+    static const auto order = [] {
+        // The manual pairs of HP%, DEF% and Energy Recharge% (185..190) are read
+        // right after the ATK% pair (173, 174).
+        auto rank = [](const FieldInfo* f) {
+            const int i = f->buildIndex;
+            return i >= 185 ? (174 * 10 + (i - 184)) : i * 10;
+        };
+        std::vector<const FieldInfo*> v(calc::buildTextFields().begin(), calc::buildTextFields().end());
+        std::stable_sort(v.begin(), v.end(), [&](auto a, auto b) { return rank(a) < rank(b); });
+        return v;
+    }();
+    return order;
+}
+
+BuildCheck checkBuildText(std::string_view text) {
+    // The JSON reader takes a NUL byte for the end of its input and would let
+    // whatever follows it pass.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+        return refuse("the text is not valid JSON (" + position(text, nul + 1) + ")");
+    json doc;
+    try {
+        doc = json::parse(text.begin(), text.end());
+    } catch (const json::parse_error& e) {
+        return refuse("the text is not valid JSON (" + position(text, e.byte) + ")");
+    } catch (const json::exception&) {
+        return refuse("the text is not valid JSON (a number is out of range)");
+    }
+    if (!doc.is_object()) return refuse("a build text is a JSON object, not " + describeJson(doc));
+
+    CheckedBuild b;
+    std::string error;
+    for (const FieldInfo* f : buildReadOrder()) {
+        const auto it = doc.find(std::string(f->buildKey));
+        const bool required = f->buildIndex <= kLastRequired;
+        if (it == doc.end() && required) return refuse(std::string(f->buildKey) + ": missing");
+        if (it == doc.end() || (it->is_null() && !required)) {
+            b.entries.push_back({f, std::nullopt});
+            continue;
+        }
+        std::optional<calc::BuildValue> v = readValue(*f, *it, error);
+        if (!v) return refuse(error);
+        if (f->buildIndex == 1) {
+            const auto* info = calc::data::findCharacter(std::get<std::string>(*v));
+            if (!info) return refuse("character: not one of the fifteen character keys");
+            b.character = info->key;
+            b.themeIndex = info->color;
+            continue;
+        }
+        b.entries.push_back({f, std::move(v)});
+    }
+    BuildCheck c;
+    c.build = std::move(b);
+    return c;
+}
+
+void applyBuild(calc::MyHomePageState& s, const CheckedBuild& b, const LogLine& log) {
+    auto say = [&](const std::string& line) {
+        if (log) log(line);
+    };
+    s.currentcharacter = b.character;
+    s.manualset = true;
+    for (const CheckedBuild::Entry& e : b.entries) {
+        const FieldInfo& f = *e.field;
+        if (e.value) {
+            storeField(s, f, *e.value);
+            if (!f.linked.empty())
+                if (const FieldInfo* c = calc::findField(f.linked))
+                    if (auto m = std::get_if<calc::TextController calc::MyHomePageState::*>(&c->member))
+                        (s.**m).text = calc::fmt::integer(std::get<int>(*e.value));
+        }
+        const std::string_view key = f.buildKey;
+        // The catalog stores the key into `weapon` itself: hand it the checked
+        // value, never a view of the field it overwrites.
+        if (key == "weapon") calc::weaponstatcontrol(s, std::get<std::string>(*e.value));
+        else if (key == "artifactBselect") calc::deriveSetFlags(s);
+        else if (key == "level") say("level: " + calc::fmt::integer(s.level));
+        else if (key == "artifactAselect") say("artifactAselect: " + s.artifactAselect);
+        else if (key == "bennetbasicatk")
+            say("bennetbasicatk: " + (e.value ? calc::fmt::integer(s.bennetbasicatk) : std::string("null")));
+    }
+    syncTickCounts(s);
+}
+
+}  // namespace share

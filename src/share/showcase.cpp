@@ -1,0 +1,250 @@
+#include "share/showcase.h"
+
+#include <nlohmann/json.hpp>
+
+#include "calc/data/characters.h"
+#include "share/keytables.h"
+
+namespace share {
+namespace {
+
+using nlohmann::json;
+
+constexpr AvatarId kAvatars[] = {
+    {10000037, "ganyu"}, {10000049, "yoimiya"}, {10000002, "ayaka"},     {10000052, "raiden"},
+    {10000046, "hutao"}, {10000051, "eula"},    {10000057, "itto"},      {10000026, "xiao"},
+    {10000030, "zhongli"}, {10000058, "yae"},   {10000066, "ayato"},     {10000025, "xingqiu"},
+    {10000023, "xiangling"}, {10000060, "yelan"}, {10000033, "tartaglia"},
+};
+
+constexpr std::string_view kPieceNames[] = {"flower", "plume", "sands", "goblet", "circlet"};
+constexpr std::size_t kEquipCount = 6;  // five artifacts and the weapon
+
+std::optional<json> parseObject(std::string_view text) {
+    // The JSON reader would stop at a NUL byte and let what follows pass.
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
+    json doc = json::parse(text.begin(), text.end(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+    return doc;
+}
+
+std::optional<std::string_view> characterOf(const json& entry) {
+    if (!entry.is_object()) return std::nullopt;
+    const auto id = entry.find("avatarId");
+    if (id == entry.end() || !id->is_number_integer()) return std::nullopt;
+    return characterOfAvatar(id->get<long long>());
+}
+
+bool fullyEquipped(const json& entry) {
+    const auto equip = entry.find("equipList");
+    return equip != entry.end() && equip->is_array() && equip->size() == kEquipCount;
+}
+
+// A server text in a message: never more than a line.
+std::string shortText(const std::string& s) { return s.size() <= 60 ? s : s.substr(0, 57) + "..."; }
+
+// Looks members up along a path and says what is wrong with the first that
+// fails, naming the path ("circlet: flat.reliquarySubstats missing").
+class Reader {
+public:
+    explicit Reader(std::string where) : where_(std::move(where)) {}
+    const std::string& error() const { return error_; }
+
+    // The member, or null after recording why it is missing or of another kind.
+    const json* member(const json& parent, const std::string& path, const char* key, json::value_t kind) {
+        const auto it = parent.find(key);
+        const std::string at = path.empty() ? std::string(key) : path + "." + key;
+        if (it == parent.end()) return fail(at + " missing");
+        if (it->type() != kind) return fail(at + ": expected " + kindName(kind) + ", got " + describeJson(*it));
+        return &*it;
+    }
+    const json* expect(const json& v, const std::string& at, json::value_t kind) {
+        if (v.type() != kind) return fail(at + ": expected " + kindName(kind) + ", got " + describeJson(v));
+        return &v;
+    }
+    const json* fail(const std::string& what) {
+        if (error_.empty()) error_ = where_ + what;
+        return nullptr;
+    }
+
+private:
+    static const char* kindName(json::value_t k) {
+        switch (k) {
+        case json::value_t::object: return "an object";
+        case json::value_t::array: return "an array";
+        case json::value_t::string: return "a string";
+        default: return "a value";
+        }
+    }
+    std::string where_;
+    std::string error_;
+};
+
+ShowcaseCheck refuse(std::string message) {
+    ShowcaseCheck c;
+    c.error = std::move(message);
+    return c;
+}
+
+template <class V>
+void write(std::vector<FieldWrite>& out, const calc::FieldInfo* field, V value) {
+    FieldWrite& w = out.emplace_back();
+    w.field = field;
+    w.value = std::move(value);
+}
+
+// The writes of one sub-stat entry of a piece: its switch on and its value. An id
+// the calculator has no sub stat for is passed over.
+bool setsubstatfromuid(int piece, const json& e, const std::string& at, Reader& r, std::vector<FieldWrite>& out) {
+    if (!r.expect(e, at, json::value_t::object)) return false;
+    const json* id = r.member(e, at, "appendPropId", json::value_t::string);
+    if (!id) return false;
+    const SubStem* stem = findSubStem(id->get<std::string>());
+    if (!stem) return true;
+    const auto v = e.find("statValue");
+    const std::string where = at + ".statValue";
+    std::string problem;
+    calc::BuildValue value{0};
+    if (v == e.end()) {
+        problem = where + " missing";
+    } else if (stem->kind == StemKind::Percent) {
+        if (v->is_number()) value = v->get<double>();
+        else problem = where + ": expected a number, got " + describeJson(*v);
+    } else if (const std::optional<int> n = jsonInt(*v); !n) {
+        problem = where + ": expected an integer, got " + describeJson(*v);
+    } else if (!inRange(Range::Amount, *n)) {
+        problem = where + ": " + std::to_string(*n) + " is not " + describeRange(Range::Amount);
+    } else {
+        value = *n;
+    }
+    if (!problem.empty()) {
+        r.fail(problem);
+        return false;
+    }
+    const SubStatFields f = subStatFields(piece, static_cast<std::size_t>(stem - subStems().data()));
+    write(out, f.on, true);
+    write(out, f.value, value);
+    return true;
+}
+
+// The writes of one piece, or the reason it is refused.
+bool readPiece(int piece, const json& item, std::vector<FieldWrite>& out, std::string& error) {
+    const std::string name(kPieceNames[piece - 1]);
+    Reader r(name + ": ");
+    auto failed = [&] {
+        error = r.error();
+        return false;
+    };
+    if (!r.expect(item, "equipList entry", json::value_t::object)) return failed();
+    const json* flat = r.member(item, "", "flat", json::value_t::object);
+    if (!flat) return failed();
+
+    // Every sub stat of the piece is cleared before the piece's own are set.
+    for (std::size_t i = 0; i < subStems().size(); ++i) {
+        const SubStatFields f = subStatFields(piece, i);
+        write(out, f.on, false);
+        if (subStems()[i].kind == StemKind::Percent) write(out, f.value, 0.0);
+        else write(out, f.value, 0);
+    }
+    if (const calc::FieldInfo* category = mainStatField(piece)) {
+        const json* main = r.member(*flat, "flat", "reliquaryMainstat", json::value_t::object);
+        const json* id = main ? r.member(*main, "flat.reliquaryMainstat", "mainPropId", json::value_t::string) : nullptr;
+        if (!id) return failed();
+        const std::optional<int> code = mainStatCode(piece, id->get<std::string>());
+        if (!code) {
+            r.fail("main stat " + shortText(id->get<std::string>()) + " is not one of the " + name + "'s");
+            return failed();
+        }
+        write(out, category, *code);
+    }
+    const json* subs = r.member(*flat, "flat", "reliquarySubstats", json::value_t::array);
+    if (!subs) return failed();
+    for (std::size_t k = 0; k < subs->size(); ++k)
+        if (!setsubstatfromuid(piece, (*subs)[k], "flat.reliquarySubstats[" + std::to_string(k) + "]", r, out))
+            return failed();
+    return true;
+}
+
+}  // namespace
+
+std::span<const AvatarId> avatarIdMap() { return kAvatars; }
+
+std::optional<std::string_view> characterOfAvatar(long long avatarId) {
+    for (const AvatarId& a : kAvatars)
+        if (a.avatarId == avatarId) return a.character;
+    return std::nullopt;
+}
+
+std::string showcaseUrl(std::string_view base, std::string_view uid, std::string_view key) {
+    std::string url(base);
+    url += "/u/";
+    url += uid;
+    url += "/__data.json?key=";
+    url += key;
+    return url;
+}
+
+std::string redactKey(std::string text, std::string_view key) {
+    if (key.empty()) return text;
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 3))
+        text.replace(at, key.size(), "***");
+    return text;
+}
+
+ShowcaseReply fillshowcaseslots(std::string_view body) {
+    ShowcaseReply r;
+    const std::optional<json> doc = parseObject(body);
+    if (!doc) {
+        r.error = "the reply is not a JSON object";
+        return r;
+    }
+    r.ok = true;
+    r.characters.assign(kShowcaseSlots, std::nullopt);
+    const auto list = doc->find("avatarInfoList");
+    if (list == doc->end() || !list->is_array()) return r;
+    for (std::size_t i = 0; i < kShowcaseSlots && i < list->size(); ++i) {
+        const json& entry = (*list)[i];
+        if (!entry.is_object() || !fullyEquipped(entry)) continue;
+        if (auto character = characterOf(entry)) r.characters[i] = std::string(*character);
+    }
+    return r;
+}
+
+ShowcaseCheck checkShowcaseEntry(std::string_view showcasedata, const ShowcaseSlots& slots, std::size_t slot) {
+    if (slot >= slots.size() || !slots[slot]) return refuse("slot " + std::to_string(slot) + " holds no character");
+    const calc::data::CharacterInfo* info = calc::data::findCharacter(*slots[slot]);
+    if (!info) return refuse("slot " + std::to_string(slot) + " holds no character");
+    const std::optional<json> doc = parseObject(showcasedata);
+    if (!doc) return refuse("the stored showcase is not a JSON object");
+
+    Reader r("");
+    const json* list = r.member(*doc, "", "avatarInfoList", json::value_t::array);
+    if (!list) return refuse(r.error());
+    const std::string at = "avatarInfoList[" + std::to_string(slot) + "]";
+    if (slot >= list->size()) return refuse("avatarInfoList has no entry " + std::to_string(slot));
+    const json& entry = (*list)[slot];
+    if (!r.expect(entry, at, json::value_t::object)) return refuse(r.error());
+    if (characterOf(entry) != std::string_view(info->key)) return refuse(at + ".avatarId: not the card's character");
+    const json* equip = r.member(entry, at, "equipList", json::value_t::array);
+    if (!equip) return refuse(r.error());
+    if (equip->size() != kEquipCount)
+        return refuse(at + ".equipList: expected 6 entries, got " + std::to_string(equip->size()));
+
+    CheckedShowcase c;
+    c.character = info->key;
+    c.themeIndex = info->color;
+    std::string error;
+    for (int piece = 1; piece <= 5; ++piece)
+        if (!readPiece(piece, (*equip)[static_cast<std::size_t>(piece - 1)], c.writes, error)) return refuse(error);
+    ShowcaseCheck out;
+    out.entry = std::move(c);
+    return out;
+}
+
+void applyShowcase(calc::MyHomePageState& s, const CheckedShowcase& c) {
+    s.currentcharacter = c.character;
+    for (const FieldWrite& w : c.writes) storeField(s, *w.field, w.value);
+    syncTickCounts(s);
+}
+
+}  // namespace share

@@ -1,0 +1,69 @@
+#pragma once
+// The player-showcase service: the request address, the reading of a reply into
+// eight character slots, and the import of one showcased character (the main
+// stats of the sands, goblet and circlet and the sub stats of all five pieces).
+// Like the build text, an entry is checked whole before anything is stored.
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/state/buildmap.h"
+#include "calc/state/registry.h"
+
+namespace share {
+
+inline constexpr std::size_t kShowcaseSlots = 8;
+
+struct AvatarId {
+    long long avatarId;
+    std::string_view character;
+};
+// avatarIdMap: the fifteen characters of the calculator by their showcase id.
+std::span<const AvatarId> avatarIdMap();
+std::optional<std::string_view> characterOfAvatar(long long avatarId);
+
+// base + "/u/" + uid + "/__data.json?key=" + key, joined as they are.
+std::string showcaseUrl(std::string_view base, std::string_view uid, std::string_view key);
+// The text with every occurrence of the key replaced by "***", for logs and messages.
+std::string redactKey(std::string text, std::string_view key);
+
+using ShowcaseSlots = std::vector<std::optional<std::string>>;
+
+struct ShowcaseReply {
+    bool ok = false;
+    std::string error;    // why the body was not taken ("" when ok)
+    ShowcaseSlots characters;  // the eight slots when ok
+};
+// The slots of a reply body: slot i names the character of entry i of
+// `avatarInfoList` when that entry has exactly six `equipList` entries and an
+// `avatarId` of the table; a body without that list gives eight empty slots. A
+// body that is no JSON object is refused.
+ShowcaseReply fillshowcaseslots(std::string_view body);
+
+struct FieldWrite {
+    const calc::FieldInfo* field = nullptr;
+    calc::BuildValue value;
+};
+struct CheckedShowcase {
+    std::string character;
+    int themeIndex = 0;
+    std::vector<FieldWrite> writes;  // in the order they are stored
+};
+struct ShowcaseCheck {
+    std::optional<CheckedShowcase> entry;
+    std::string error;  // names the piece and the member: "circlet: flat missing"
+};
+// Checks entry `slot` of the stored reply against the slot list it was shown
+// with: every member the import reads must be there and of its kind, and every
+// main stat must be one of its piece's. Sub stats with an id outside the table
+// are passed over; a whole number on a percent stem is taken as a double.
+ShowcaseCheck checkShowcaseEntry(std::string_view showcasedata, const ShowcaseSlots& slots, std::size_t slot);
+
+// Stores a checked entry (`currentcharacter`, each piece's ten sub stats cleared
+// and then filled, the main-stat categories), then the tick counts. Sets no
+// `manualset`; the caller sets the theme index in the same state update.
+void applyShowcase(calc::MyHomePageState& s, const CheckedShowcase& c);
+
+}  // namespace share

@@ -1,0 +1,120 @@
+// The build-transfer buttons in the real window, pressed with real clicks: a
+// pasted build switches the character and the figures, a bad one only shows the
+// red snack bar, and a build goes out and back in through the file dialogs.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/application.h"
+#include "app/driver.h"
+#include "app/qt_services.h"
+#include "calc/data/characters.h"
+#include "share/buildtext.h"
+#include "view/store.h"
+
+namespace app {
+namespace {
+
+using testing::Driver;
+using testing::findItemWithText;
+using testing::waitUntil;
+
+std::string yelanBuild() {
+    calc::MyHomePageState s;
+    s.currentcharacter = "yelan";
+    s.weapon = "aqua";
+    s.level = 90;
+    s.artifactAselect = s.artifactBselect = "emblem";
+    s.artifact4mainstatcat = 7;
+    s.stat1CRpercentOn = s.stat1CDpercentOn = true;
+    s.stat1CRpercent = 10.5;
+    s.stat1CDpercent = 21.0;
+    return share::buildText(s);
+}
+
+class TransferWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::qtApp();
+        StartOptions o;
+        o.maximize = false;
+        o.width = 1920;
+        o.height = 1080;
+        o.settingsFile = dir.filePath("settings.ini");
+        o.themeIndex = 0;
+        o.locale = view::Locale{"en", "", ""};
+        application = std::make_unique<Application>(o);
+        ASSERT_TRUE(application->start());
+        driver = std::make_unique<Driver>(*application);
+        ASSERT_TRUE(waitUntil([&] { return application->window()->isExposed(); }));
+        application->services().fileAnswer = [this]() -> std::optional<QString> { return fileAnswer; };
+        application->services().watch.log = [](const std::string&) {};  // the pasted texts stay off the output
+    }
+    const calc::MyHomePageState& state() { return application->store().state(); }
+    void press(std::string_view key) {
+        QQuickItem* it = driver->item(key);
+        ASSERT_NE(it, nullptr) << key;
+        driver->reveal(it);
+        driver->click(it);
+    }
+    QString snack() {
+        auto* bar = application->window()->findChild<QQuickItem*>(QStringLiteral("snackbar"));
+        return bar && bar->isVisible() ? bar->property("text").toString() : QString();
+    }
+
+    QTemporaryDir dir;
+    std::optional<QString> fileAnswer;
+    std::unique_ptr<Application> application;
+    std::unique_ptr<Driver> driver;
+};
+
+TEST_F(TransferWindow, PasteGoodThenBadThenExportAndImport) {
+    const double atkBefore = state().allatk;
+    QGuiApplication::clipboard()->setText(QString::fromStdString(yelanBuild()));
+    press("pastebuild");
+    ASSERT_TRUE(waitUntil([&] { return state().currentcharacter == "yelan"; }));
+    EXPECT_EQ(application->store().themeIndex(), calc::data::findCharacter("yelan")->color);
+    EXPECT_EQ(state().weapon, "aqua");
+    EXPECT_NE(findItemWithText(driver->item("charactercontent"), QStringLiteral("Yelan")), nullptr);
+    EXPECT_NE(state().allatk, atkBefore);
+    EXPECT_EQ(share::buildText(state()), yelanBuild());
+    EXPECT_NE(findItemWithText(driver->item("piece1summary"), QStringLiteral("Critical Rate%:10.5")), nullptr);
+    EXPECT_EQ(snack(), QString());
+
+    const std::string before = share::buildText(state());
+    QGuiApplication::clipboard()->setText(QStringLiteral("{\"character\":\"ganyu\",\"level\":\"90\"}"));
+    press("pastebuild");
+    ASSERT_TRUE(waitUntil([&] { return !snack().isEmpty(); }));
+    EXPECT_EQ(snack(), QStringLiteral("Error: level: expected an integer, got a string"));
+    EXPECT_EQ(share::buildText(state()), before);
+    EXPECT_EQ(state().currentcharacter, "yelan");
+
+    const QString path = dir.filePath("yelan.txt");
+    fileAnswer = path;
+    press("exportdata");
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(path); }));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toStdString(), before);
+
+    // Another character, then the file back in.
+    calc::MyHomePageState other;
+    other.currentcharacter = "xiao";
+    other.weapon = "primordialjadewingedspear";
+    QGuiApplication::clipboard()->setText(QString::fromStdString(share::buildText(other)));
+    press("pastebuild");
+    ASSERT_TRUE(waitUntil([&] { return state().currentcharacter == "xiao"; }));
+    press("importdata");
+    ASSERT_TRUE(waitUntil([&] { return state().currentcharacter == "yelan"; }));
+    EXPECT_EQ(share::buildText(state()), before);
+    EXPECT_EQ(application->store().themeIndex(), calc::data::findCharacter("yelan")->color);
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,301 @@
+// The build-transfer buttons on the real home screen: a pasted or opened build
+// is applied whole or not at all, and an export writes the build text.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "calc/data/characters.h"
+#include "share/buildtext.h"
+#include "view/home/home.h"
+#include "view/testing/harness.h"
+
+namespace view {
+namespace {
+
+using calc::MyHomePageState;
+using nlohmann::json;
+using testing::Harness;
+
+int themeOf(std::string_view character) { return calc::data::findCharacter(character)->color; }
+
+// A build of Raiden that differs from a new state almost everywhere.
+std::string raidenBuild() {
+    MyHomePageState s;
+    s.currentcharacter = "raiden";
+    s.level = 90;
+    s.eburstlv = 10;
+    s.cons = 2;
+    s.weapon = "catch";
+    s.weaponlv = 90;
+    s.weaponref = 5;
+    s.artifactAselect = s.artifactBselect = "emblem";
+    s.artifact3mainstatcat = 5;
+    s.artifact4mainstatcat = 9;
+    s.stat1CRpercentOn = s.stat1CDpercentOn = s.stat4ERpercentOn = true;
+    s.stat1CRpercent = 10.5;
+    s.stat1CDpercent = 21.0;
+    s.stat4ERpercent = 11.0;
+    s.enemytype = 40;
+    s.bennetqOn = true;
+    s.bennetbasicatk = 608;
+    s.manualDMGpercentOn = true;
+    s.manualDMGpercent = 15;
+    return share::buildText(s);
+}
+
+// What a refused import must leave exactly as it was.
+struct Snapshot {
+    std::string text;
+    int theme;
+    bool manualset;
+    std::array<int, 5> counts;
+    std::string bennetField;
+    bool operator==(const Snapshot&) const = default;
+};
+Snapshot snapshot(const Harness& h) {
+    const MyHomePageState& s = h.store.state();
+    return {share::buildText(s), h.store.themeIndex(), s.manualset,
+            {s.stat1count, s.stat2count, s.stat3count, s.stat4count, s.stat5count}, s.bennetbasicatkcontroller.text};
+}
+
+bool logged(const Harness& h, std::string_view text) {
+    for (const auto& c : h.services.callsOf("log"))
+        if (c.arg.find(text) != std::string::npos) return true;
+    return false;
+}
+
+TEST(TransferButtons, PasteBuildSwitchesCharacterAndFigures) {
+    Harness h(buildHome);
+    const double atkBefore = h.store.state().allatk;
+    const unsigned passes = h.store.passCount();
+    h.services.clipboard = raidenBuild();
+    ASSERT_TRUE(h.fire("pastebuild"));
+
+    const MyHomePageState& s = h.store.state();
+    EXPECT_EQ(h.store.themeIndex(), themeOf("raiden"));
+    EXPECT_EQ(h.savedThemeIndex, themeOf("raiden"));
+    EXPECT_EQ(s.currentcharacter, "raiden");
+    EXPECT_EQ(s.weapon, "catch") << "the imported weapon survives the change of character";
+    EXPECT_FALSE(s.manualset) << "the pass after the import clears the flag";
+    EXPECT_EQ(share::buildText(s), *h.services.clipboard);
+    EXPECT_EQ(s.stat1count, 2);
+    EXPECT_EQ(s.stat4count, 1);
+    EXPECT_EQ(s.bennetbasicatkcontroller.text, "608");
+    EXPECT_NE(s.allatk, atkBefore);
+    EXPECT_EQ(h.store.passCount(), passes + 1) << "one state update, one pass";
+    EXPECT_FALSE(h.services.visibleSnack());
+    EXPECT_TRUE(logged(h, *h.services.clipboard));
+    EXPECT_TRUE(logged(h, "level: 90"));
+}
+
+TEST(TransferButtons, EmptyClipboardDoesNothing) {
+    for (std::optional<std::string> clip : {std::optional<std::string>{}, std::optional<std::string>{""}}) {
+        Harness h(buildHome);
+        const Snapshot before = snapshot(h);
+        h.services.clipboard = clip;
+        h.fire("pastebuild");
+        EXPECT_EQ(snapshot(h), before);
+        EXPECT_TRUE(h.services.callsOf("snack").empty());
+        EXPECT_TRUE(h.services.callsOf("log").empty());
+    }
+}
+
+// One edit of a sound build text, and what the import makes of it.
+struct BadInput {
+    const char* name;
+    std::function<std::string(const std::string&)> edit;
+    const char* error;  // the message after "Error: "; nullptr: accepted, nothing changes
+};
+
+std::function<std::string(const std::string&)> set(const char* key, json value) {
+    return [=](const std::string& text) {
+        json doc = json::parse(text);
+        doc[key] = value;
+        return doc.dump();
+    };
+}
+std::function<std::string(const std::string&)> erase(const char* key) {
+    return [=](const std::string& text) {
+        json doc = json::parse(text);
+        doc.erase(key);
+        return doc.dump();
+    };
+}
+// Replaces the first `from` of the text, for forms a JSON writer never makes.
+std::function<std::string(const std::string&)> replace(std::string from, std::string to) {
+    return [=](const std::string& text) {
+        std::string s = text;
+        s.replace(s.find(from), from.size(), to);
+        return s;
+    };
+}
+std::function<std::string(const std::string&)> raw(std::string text) {
+    return [=](const std::string&) { return text; };
+}
+
+TEST(TransferButtons, RefusedTextsChangeNothingAndNameTheKey) {
+    const BadInput cases[] = {
+        {"prose", raw("Hello, here is my build!"), "the text is not valid JSON (line 1, column 1)"},
+        {"truncated", [](const std::string& t) { return t.substr(0, t.size() / 2); }, "the text is not valid JSON"},
+        {"second line", raw("{\n  \"level\": 8x}"), "the text is not valid JSON (line 2, column 13)"},
+        {"a NUL byte, then more", [](const std::string& t) { return t + std::string("\0junk", 5); },
+         "the text is not valid JSON"},
+        {"beyond double", replace("\"stat1atkpercent\":0.0", "\"stat1atkpercent\":1e400"), "the text is not valid JSON"},
+        {"array", raw("[1,2,3]"), "a build text is a JSON object, not an array"},
+        {"string", raw("\"ganyu\""), "a build text is a JSON object, not a string"},
+        {"null", raw("null"), "a build text is a JSON object, not null"},
+        {"empty object", raw("{}"), "character: missing"},
+        // One kind error per kind.
+        {"text key given a number", set("weapon", 5), "weapon: expected a string, got an integer"},
+        {"integer key given a string", set("level", "80"), "level: expected an integer, got a string"},
+        {"integer key given 80.0", set("level", 80.0), "level: expected an integer, got a number with a decimal point"},
+        {"integer key given 8e1", replace("\"level\":90", "\"level\":8e1"),
+         "level: expected an integer, got a number with a decimal point or exponent"},
+        {"integer key beyond int", set("enemylv", 3000000000LL), "enemylv: expected an integer, got an integer beyond the integer range"},
+        {"integer key given true", set("manualatk", true), "manualatk: expected an integer, got a boolean"},
+        {"integer key given an array", set("level", json::array({80})), "level: expected an integer, got an array"},
+        {"float key given a string", set("stat1atkpercent", "5"), "stat1atkpercent: expected a number, got a string"},
+        {"float key given an object", set("stat1atkpercent", json::object()), "stat1atkpercent: expected a number, got an object"},
+        {"switch given 1", set("stat1atkpercentOn", 1), "stat1atkpercentOn: expected true or false, got an integer"},
+        {"switch given \"true\"", set("yunjinqOn", "true"), "yunjinqOn: expected true or false, got a string"},
+        {"optional key of the wrong kind", set("manualhppercent", "5"), "manualhppercent: expected an integer, got a string"},
+        {"missing required key", erase("stat3hppercent"), "stat3hppercent: missing"},
+        {"required key null", set("level", nullptr), "level: expected an integer, got null"},
+        {"unknown character", set("character", "Ganyu"), "character: not one of the fifteen character keys"},
+        // Values the engine looks up.
+        {"level 85", set("level", 85), "level: 85 is not one of 1, 10, 20, ..., 90"},
+        {"weapon level 83", set("weaponlv", 83), "weaponlv: 83 is not one of 1, 5, 10, ..., 90"},
+        {"talent 0", set("normalatklv", 0), "normalatklv: 0 is not within 1..15"},
+        {"talent 16", set("eburstlv", 16), "eburstlv: 16 is not within 1..15"},
+        {"constellation 7", set("Constellation", 7), "Constellation: 7 is not within 0..6"},
+        {"constellation -1", set("Constellation", -1), "Constellation: -1 is not within 0..6"},
+        {"refinement 6", set("weaponref", 6), "weaponref: 6 is not within 1..5"},
+        {"rarity 3", set("gstar", 3), "gstar: 3 is not 4 or 5"},
+        {"artifact level 21", set("clv", 21), "clv: 21 is not one of 1, 4, 8, 12, 16, 20"},
+        {"sands category 6", set("artifact3mainstatcat", 6), "artifact3mainstatcat: 6 is not within 1..5"},
+        {"goblet category 12", set("artifact4mainstatcat", 12), "artifact4mainstatcat: 12 is not within 1..11"},
+        {"circlet category 0", set("artifact5mainstatcat", 0), "artifact5mainstatcat: 0 is not within 1..7"},
+        {"enemy type 114", set("enemytype", 114), "enemytype: 114 is not within 1..113"},
+        {"enemy type 0", set("enemytype", 0), "enemytype: 0 is not within 1..113"},
+        {"buff level 16", set("raidenelv", 16), "raidenelv: 16 is not within 1..15"},
+        {"buff level 0", set("monaqlv", 0), "monaqlv: 0 is not within 1..15"},
+        {"party of 5", set("yunjinpartynum", 5), "yunjinpartynum: 5 is not within 1..4"},
+        {"team refinement 0", set("freedomswornref", 0), "freedomswornref: 0 is not within 1..5"},
+        {"an amount no sum can carry", set("stat3EM", 2147483647), "stat3EM: 2147483647 is not within -1000000..1000000"},
+        {"a typed value below a million", set("bennetbasicatk", -1000001), "bennetbasicatk: -1000001 is not within -1000000..1000000"},
+        // Accepted, and the state stays as it was.
+        {"null optional key", set("enemylv", nullptr), nullptr},
+        {"members in another order", [](const std::string& t) { return json::parse(t).dump(); }, nullptr},
+        {"an extra member", set("version", 2), nullptr},
+        {"duplicate key: the last counts",
+         [](const std::string& t) { return "{\"level\":20,\"character\":\"ganyu\"," + t.substr(1); }, nullptr},
+    };
+    Harness h(buildHome);
+    h.services.clipboard = raidenBuild();
+    h.fire("pastebuild");
+    const std::string base = share::buildText(h.store.state());
+    for (const BadInput& c : cases) {
+        const std::string text = c.edit(base);
+        const char* error = c.error;
+        const Snapshot before = snapshot(h);
+        h.services.calls.clear();
+        h.services.clipboard = text;
+        h.fire("pastebuild");
+        EXPECT_EQ(snapshot(h), before) << c.name;
+        const auto snack = h.services.visibleSnack();
+        if (!error) {
+            EXPECT_FALSE(snack) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(snack) << c.name;
+        EXPECT_EQ(snack->snack, SnackKind::Error) << c.name;
+        EXPECT_EQ(snack->arg.rfind(std::string("Error: ") + error, 0), 0u) << c.name << ": " << snack->arg;
+        // A refused clipboard text is logged by its length alone.
+        EXPECT_TRUE(logged(h, "refused a clipboard text of " + std::to_string(text.size()) + " bytes")) << c.name;
+        if (text.size() > 8) {
+            EXPECT_FALSE(logged(h, text)) << c.name;
+        }
+    }
+}
+
+TEST(TransferButtons, ExportThenImportThroughTheFileDialogs) {
+    Harness h(buildHome);
+    h.services.clipboard = raidenBuild();
+    h.fire("pastebuild");
+    const std::string exported = share::buildText(h.store.state());
+
+    h.fire("exportdata");
+    const auto saves = h.services.callsOf("saveFile");
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].arg, "raiden.txt");
+    EXPECT_EQ(saves[0].arg2, exported);
+    EXPECT_FALSE(h.services.visibleSnack()) << "a saved file shows nothing";
+
+    // Change everything (another character's build), then read the file back.
+    MyHomePageState other;
+    other.currentcharacter = "yelan";
+    other.weapon = "aqua";
+    other.level = 70;
+    other.stat2hpOn = true;
+    other.stat2hp = 299;
+    h.services.clipboard = share::buildText(other);
+    h.fire("pastebuild");
+    ASSERT_EQ(h.store.themeIndex(), themeOf("yelan"));
+
+    h.services.pickedFile = saves[0].arg2;
+    h.fire("importdata");
+    EXPECT_EQ(h.services.callsOf("pickFile").back().arg, "txt");
+    EXPECT_EQ(share::buildText(h.store.state()), exported);
+    EXPECT_EQ(h.store.themeIndex(), themeOf("raiden"));
+}
+
+TEST(TransferButtons, ImportDataEndsQuietlyOrShowsTheError) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> file;
+        const char* snack;  // nullptr: none
+    };
+    const Case cases[] = {
+        {"dismissed", std::nullopt, nullptr},
+        {"not UTF-8", std::string("{\"character\":\"ganyu\xff\"}"), nullptr},
+        {"not JSON", std::string("level 90"), "Error: the text is not valid JSON (line 1, column 1)"},
+        {"wrong kind", std::string("{\"character\":\"yelan\",\"level\":\"90\"}"),
+         "Error: level: expected an integer, got a string"},
+    };
+    for (const Case& c : cases) {
+        Harness h(buildHome);
+        const Snapshot before = snapshot(h);
+        h.services.pickedFile = c.file;
+        h.fire("importdata");
+        EXPECT_EQ(snapshot(h), before) << c.name;
+        const auto snack = h.services.visibleSnack();
+        EXPECT_EQ(snack ? snack->arg : std::string(), c.snack ? c.snack : "") << c.name;
+    }
+}
+
+TEST(TransferButtons, ExportReportsOnlyAFailedWrite) {
+    struct Case {
+        SaveResult result;
+        const char* snack;
+    };
+    const Case cases[] = {
+        {{SaveResult::Status::Saved, ""}, nullptr},
+        {{SaveResult::Status::Cancelled, ""}, nullptr},
+        {{SaveResult::Status::Failed, "Permission denied"}, "Error: could not save hutao.txt: Permission denied"},
+    };
+    for (const Case& c : cases) {
+        Harness h(buildHome);
+        h.store.setThemeIndex(themeOf("hutao"));
+        h.services.saveResult = c.result;
+        h.fire("exportdata");
+        EXPECT_EQ(h.services.callsOf("saveFile").at(0).arg, "hutao.txt");
+        const auto snack = h.services.visibleSnack();
+        EXPECT_EQ(snack ? snack->arg : std::string(), c.snack ? c.snack : "");
+        if (snack) {
+            EXPECT_EQ(snack->snack, SnackKind::Error);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace view
