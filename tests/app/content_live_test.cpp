@@ -2,15 +2,18 @@
 // PostgreSQL, started by .ci/run): the application's client uploads a build,
 // finds it first among all builds and not among the verified ones, filters by
 // character and reads the version; then, in the real window, Share Build opens
-// its link, Panel Dojo shows the seeded builds and Copy Panel copies one. Skipped
+// its link, Panel Dojo shows the seeded builds, and Copy Panel then Paste Build
+// loads one. Skipped
 // with a message when the server is not up, unless VC_REQUIRE_CONTENT_SERVER=1
 // (as .ci/run sets it), which turns a missing server into a failure.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QQmlEngine>
+#include <QTemporaryDir>
 #include <httplib.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "app/drive.h"
@@ -153,28 +156,19 @@ TEST(ContentLive, UploadWithoutTheTokenIsRefused) {
     EXPECT_EQ(c.snacks.back(), "Failed to post 403");
 }
 
-// The real window, driven as a player: Share Build, Panel Dojo's seeded builds, Copy Panel.
+// The real window, driven as a player: Share Build, Panel Dojo's seeded builds,
+// Copy Panel, then Paste Build on the home screen.
 void inTheWindow(const Peer& p) {
     qtApp();
     // The token reaches the application as it would in use: from the environment.
     qputenv("VC_UPLOAD_TOKEN", QByteArray::fromStdString(p.token));
-    std::istringstream script(
-        "setting contentServer $1\n"
-        "size 1400 1000\n"
-        "locale en\n"
-        "tap sharebuild\n"
-        "wait\n"
-        "texts sharelink\n"
-        "back\n"
-        "tap menu\n"
-        "tap paneldojo\n"
-        "wait\n"
-        "texts verifiedstrip/build-1/id\n"
-        "texts verifiedstrip/build-2/id\n"
-        "tap verifiedstrip/build-2/copypanel\n");
+    // The driver script kept in the repository, as a player would run it.
+    std::ifstream script(std::string(VC_SOURCE_DIR) + "/tools/drive/scripts/community.drive");
+    ASSERT_TRUE(script.good());
+    QTemporaryDir shots;
     std::ostringstream out;
     drive::Options o;
-    o.args = {p.address};
+    o.args = {p.address, shots.path().toStdString()};
     const int status = drive::run(script, out, o);
     qunsetenv("VC_UPLOAD_TOKEN");
     const std::string text = out.str();
@@ -189,10 +183,14 @@ void inTheWindow(const Peer& p) {
     };
     EXPECT_TRUE(has("snack progress: Loading.....")) << text.substr(0, 2000);
     EXPECT_TRUE(has("text: https://vantiro.example/build.html?id=")) << text.substr(0, 2000);
-    EXPECT_TRUE(has("text: #1"));  // the seeded verified builds
-    EXPECT_TRUE(has("text: #2"));
+    EXPECT_TRUE(has("text: #1"));  // a seeded verified build (build 2 is copied below)
+    EXPECT_TRUE(QFile::exists(shots.filePath(QStringLiteral("paneldojo.png"))));
+    EXPECT_TRUE(QFile::exists(shots.filePath(QStringLiteral("videos.png"))));
     EXPECT_TRUE(has("copied: {\"character\":\"yelan\""));
     EXPECT_TRUE(has("snack plain: Copied to your clipboard !"));
+    // Paste Build loads the copied seed build (yelan with her Aqua bow).
+    EXPECT_TRUE(has("currentcharacter=yelan")) << text.substr(0, 2000);
+    EXPECT_TRUE(has("weapon=aqua"));
 }
 
 // One test, so that no other upload of this suite can come between an upload

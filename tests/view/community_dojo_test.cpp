@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "community_support.h"
+#include "share/buildtext.h"
+#include "view/home/home.h"
 #include "view/home/slots.h"
 #include "view/pages/buildcards.h"
 #include "view/pages/paneldojo.h"
@@ -300,4 +302,29 @@ TEST(BuildCards, CopyPanelCopiesTheStoredTextAndOpenLinkOpensTheShareLink) {
     EXPECT_EQ(t.svc().visibleSnack()->arg, "Copied to your clipboard !");
     ASSERT_TRUE(t.h.fire("allstrip/build-57/openlink"));
     EXPECT_EQ(t.svc().callsOf("launchUrl").at(0).arg, kPrefix + "57");
+}
+
+TEST(BuildCards, CopyPanelThenPasteBuildLoadsTheCardsBuild) {
+    calc::MyHomePageState shared;
+    shared.currentcharacter = "yelan";
+    shared.cons = 1;
+    shared.weapon = "aqua";
+    shared.artifactAselect = "tenacity";
+    shared.artifactBselect = "heartofdepth";
+    shared.level = 90;
+    nlohmann::json item = buildItem(2, nlohmann::json::parse(share::buildText(shared)), true);
+
+    view::testing::Harness h(view::buildHome, 1280, 800, std::nullopt, settings());
+    h.runOnHome(view::home::openpaneldojo);
+    ASSERT_TRUE(h.services.respondTo("verified", list(nlohmann::json::array({item}), 1)));
+    ASSERT_TRUE(h.fire("verifiedstrip/build-2/copypanel"));
+    h.store.closeRoot(h.store.roots().back().id, std::nullopt);
+    ASSERT_EQ(h.store.state().currentcharacter, "ganyu");
+    ASSERT_TRUE(h.fire("pastebuild"));
+    EXPECT_EQ(h.store.state().currentcharacter, "yelan");
+    EXPECT_EQ(h.store.themeIndex(), 13);
+    EXPECT_EQ(h.store.state().weapon, "aqua");
+    EXPECT_EQ(h.store.state().cons, 1);
+    EXPECT_EQ(h.store.state().level, 90);
+    EXPECT_EQ(h.store.state().artifactBselect, "heartofdepth");
 }
