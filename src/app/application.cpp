@@ -19,6 +19,7 @@
 #include "app/qt_services.h"
 #include "app/renderer.h"
 #include "app/settings_store.h"
+#include "view/pages/content_client.h"
 #include "view/store.h"
 
 namespace app {
@@ -111,6 +112,10 @@ bool Application::start() {
         view::startLocale(prefs_->locale(), view::parseDeviceLocale(QLocale::system().name().toStdString())));
     try {
         store_->start(theme, locale);
+        // The state's set-up asks the content server for the latest version and
+        // does not wait for the answer.
+        store_->dispatch(store_->roots().front().id,
+                         [](view::Context& ctx, const view::Value&) { view::content::fetchserverversion(ctx); }, {});
     } catch (const std::exception& e) {
         showError(QString::fromStdString(e.what()));
     }
