@@ -20,6 +20,7 @@
 #include "app/renderer.h"
 #include "app/settings_store.h"
 #include "app/text_tools.h"
+#include "view/pages/content_client.h"
 #include "view/store.h"
 
 namespace app {
@@ -113,6 +114,10 @@ bool Application::start() {
         view::startLocale(prefs_->locale(), view::parseDeviceLocale(QLocale::system().name().toStdString())));
     try {
         store_->start(theme, locale);
+        // The state's set-up asks the content server for the latest version and
+        // does not wait for the answer.
+        store_->dispatch(store_->roots().front().id,
+                         [](view::Context& ctx, const view::Value&) { view::content::fetchserverversion(ctx); }, {});
     } catch (const std::exception& e) {
         showError(QString::fromStdString(e.what()));
     }

@@ -10,6 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStringDecoder>
 #include <QUrl>
 #include <iostream>
 
@@ -164,11 +165,39 @@ bool QtServices::launchUrl(const std::string& url) {
     return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
 
+namespace {
+
+// The body as text: in the charset the reply names, UTF-8 when it names none
+// (or one this build cannot decode).
+std::string decodeBody(const QByteArray& raw, const QString& contentType) {
+    QString charset;
+    for (const QString& part : contentType.split(QLatin1Char(';'))) {
+        QString p = part.trimmed();
+        if (p.startsWith(QLatin1String("charset="), Qt::CaseInsensitive))
+            charset = p.mid(8).remove(QLatin1Char('"')).trimmed();
+    }
+    if (!charset.isEmpty() && charset.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) != 0) {
+        QStringDecoder decoder(charset.toLatin1().constData());
+        if (decoder.isValid()) return QString(decoder(raw)).toStdString();
+    }
+    return QString::fromUtf8(raw).toStdString();
+}
+
+}  // namespace
+
+std::string QtServices::withoutSecrets(std::string text) const {
+    for (const std::string* secret : {&secrets_.uploadToken, &secrets_.showcaseKey}) {
+        if (secret->empty()) continue;
+        for (auto at = text.find(*secret); at != std::string::npos; at = text.find(*secret, at))
+            text.replace(at, secret->size(), "[hidden]");
+    }
+    return text;
+}
+
 void QtServices::startRequest(view::HttpRequest request, std::function<void(view::HttpResponse)> done,
                               std::weak_ptr<void> owner) {
     if (!network_) network_ = new QNetworkAccessManager(this);
     QNetworkRequest req(QUrl(QString::fromStdString(request.url)));
-    req.setTransferTimeout(requestTimeoutMs);
     for (const auto& [k, v] : request.headers)
         req.setRawHeader(QByteArray::fromStdString(k), QByteArray::fromStdString(v));
     QNetworkReply* reply = nullptr;
@@ -177,17 +206,28 @@ void QtServices::startRequest(view::HttpRequest request, std::function<void(view
     else if (request.method == "POST") reply = network_->post(req, body);
     else reply = network_->sendCustomRequest(req, QByteArray::fromStdString(request.method), body);
     ++inFlight_;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, done = std::move(done), owner] {
+    // The whole request, not just a quiet spell, has a time limit.
+    auto timedOut = std::make_shared<bool>(false);
+    auto* limit = new QTimer(reply);
+    limit->setSingleShot(true);
+    connect(limit, &QTimer::timeout, reply, [reply, timedOut] {
+        *timedOut = true;
+        reply->abort();
+    });
+    limit->start(requestTimeoutMs);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, done = std::move(done), owner, timedOut] {
         --inFlight_;
         reply->deleteLater();
         if (ownerGone(owner) || !done) return;  // its page or dialog has closed
         view::HttpResponse r;
-        r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        r.body = QString::fromUtf8(reply->readAll()).toStdString();
-        // Nothing else aborts a request: a cancelled one ran out of its time limit.
-        if (r.status == 0)
-            r.error = reply->error() == QNetworkReply::OperationCanceledError ? "timed out"
-                                                                               : reply->errorString().toStdString();
+        if (*timedOut) {
+            r.error = "timed out";
+        } else {
+            r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            r.body = decodeBody(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString());
+            // Qt's error text may quote the address, which can hold a key.
+            if (r.status == 0) r.error = withoutSecrets(reply->errorString().toStdString());
+        }
         done(std::move(r));
     });
 }
@@ -206,8 +246,9 @@ void QtServices::changeAppIcon(const std::string&, std::function<void(bool, std:
 }
 
 void QtServices::log(const std::string& line) {
-    if (watch.log) watch.log(line);
-    else std::cout << line << std::endl;
+    const std::string safe = withoutSecrets(line);
+    if (watch.log) watch.log(safe);
+    else std::cout << safe << std::endl;
 }
 
 }  // namespace app

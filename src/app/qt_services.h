@@ -50,6 +50,7 @@ public:
     const view::Secrets& secrets() const override { return secrets_; }
     void setSecrets(view::Secrets s) { secrets_ = std::move(s); }
 
+    // Every request ends after this long at the latest, as a failure without a reply.
     int requestTimeoutMs = 15000;
     int requestsInFlight() const { return inFlight_; }
 
@@ -68,6 +69,8 @@ private slots:
     void onSnackClose() { hideSnackBar(); }
 
 private:
+    // The text with every secret's value replaced: nothing logged or shown holds one.
+    std::string withoutSecrets(std::string text) const;
     QObject* makeFileDialog();
     // Shows the dialog, or asks fileAnswer; then `chosen` gets a local path or nullopt.
     void askFile(int fileMode, const QStringList& filters, const QString& suggested,

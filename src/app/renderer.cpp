@@ -7,6 +7,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -430,6 +431,15 @@ void Renderer::onDrawerShowing() {
     relayoutAll();
 }
 
+void Renderer::onImageSized() {
+    if (relayoutQueued_) return;
+    relayoutQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        relayoutQueued_ = false;
+        relayoutAll();
+    });
+}
+
 void Renderer::onHover() {
     auto* item = qobject_cast<QQuickItem*>(sender());
     RNode* r = bySender_.value(sender(), nullptr);
@@ -510,6 +520,7 @@ void Renderer::render() {
     relayoutAll();
     rendering_ = false;
 }
+
 
 void Renderer::reconcile(RNode& r, const Node& n, const Node* old, QQuickItem* parent, int rootId) {
     r.rootId = rootId;
@@ -612,7 +623,15 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         if (CH(fontSize)) it->setProperty("font", fontOf(n.fontSize, false, QFont(QStringLiteral("Material Icons"))));
         break;
     case Comp::Image:
-        if (CH(image) || CH(circle)) it->setProperty("source", assetUrl(n.image, n.circle));
+        if (CH(image) || CH(circle)) {
+            if (view::isWebUrl(n.image)) {
+                // It arrives later: lay the screen out again once its size is known.
+                connect(it, SIGNAL(implicitHeightChanged()), this, SLOT(onImageSized()), Qt::UniqueConnection);
+                it->setProperty("source", QUrl(qs(n.image)));
+            } else {
+                it->setProperty("source", assetUrl(n.image, n.circle));
+            }
+        }
         if (CH(fit))
             it->setProperty("fillMode", n.fit == view::Fit::Cover ? 2 /* PreserveAspectCrop */
                                         : n.fit == view::Fit::Fill ? 0 /* Stretch */
@@ -819,6 +838,13 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
     case Kind::Icon: return {n.fontSize, n.fontSize};
     case Kind::Image: {
         double iw = it->implicitWidth(), ih = it->implicitHeight();
+        if (view::isWebUrl(n.image)) {
+            // No room until it has arrived (or when it fails); then the given width
+            // with its proportions, else its own size but never wider than the room.
+            if (iw <= 0 || ih <= 0) return {0, 0};
+            double w = fixed(n.width) ? n.width : std::isfinite(maxW) ? std::min(iw, std::max(0.0, maxW)) : iw;
+            return {w, w * ih / iw};
+        }
         double w = fixed(n.width) ? n.width : -1, h = fixed(n.height) ? n.height : -1;
         if (w < 0 && h < 0) return {iw, ih};
         if (w < 0) w = ih > 0 ? h * iw / ih : h;

@@ -96,6 +96,7 @@ private slots:
     void onDrawerShowing();
     void onHover();
     void onSliderPressed();
+    void onImageSized();
 
 private:
     struct RootView {
@@ -136,6 +137,7 @@ private:
     std::optional<QFont> textFont_;  // the current language's text font (no size yet)
     int created_ = 0;
     bool rendering_ = false;
+    bool relayoutQueued_ = false;
 };
 
 }  // namespace app

@@ -46,6 +46,8 @@ RuntimeSettings loadRuntimeSettings(const Preferences& prefs) {
     over("showcaseServer", "VC_SHOWCASE_SERVER", b.showcaseServer);
     over("outsideSite1", "VC_OUTSIDE_SITE1", b.outsideSite1);
     over("outsideSite2", "VC_OUTSIDE_SITE2", b.outsideSite2);
+    over("outsideSite1Picture", "VC_OUTSIDE_SITE1_PICTURE", b.outsideSite1Picture);
+    over("outsideSite2Picture", "VC_OUTSIDE_SITE2_PICTURE", b.outsideSite2Picture);
     over("strokePattern", "VC_STROKE_PATTERN", b.strokePattern);
     over("uploadToken", "VC_UPLOAD_TOKEN", r.secrets.uploadToken);
     over("showcaseKey", "VC_SHOWCASE_KEY", r.secrets.showcaseKey);

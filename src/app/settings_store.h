@@ -35,10 +35,11 @@ private:
 // The build settings and the outside services' secrets: the defaults of
 // view/settings.h, then the settings store's group "services" (keys
 // website, contentServer, showcaseServer, outsideSite1, outsideSite2,
-// strokePattern, uploadToken, showcaseKey), then the environment, which
-// overrides both (VC_WEBSITE, VC_CONTENT_SERVER, VC_SHOWCASE_SERVER,
-// VC_OUTSIDE_SITE1, VC_OUTSIDE_SITE2, VC_STROKE_PATTERN, VC_UPLOAD_TOKEN,
-// VC_SHOWCASE_KEY).
+// outsideSite1Picture, outsideSite2Picture, strokePattern, uploadToken,
+// showcaseKey), then the environment, which overrides both (VC_WEBSITE,
+// VC_CONTENT_SERVER, VC_SHOWCASE_SERVER, VC_OUTSIDE_SITE1, VC_OUTSIDE_SITE2,
+// VC_OUTSIDE_SITE1_PICTURE, VC_OUTSIDE_SITE2_PICTURE, VC_STROKE_PATTERN,
+// VC_UPLOAD_TOKEN, VC_SHOWCASE_KEY).
 struct RuntimeSettings {
     view::BuildSettings build;
     view::Secrets secrets;

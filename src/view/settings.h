@@ -14,6 +14,8 @@ struct BuildSettings {
     std::string showcaseServer;                               // player showcase service
     std::string outsideSite1 = "https://wiki.vantiro.example/";
     std::string outsideSite2 = "https://map.vantiro.example/";
+    std::string outsideSite1Picture = "https://wiki.vantiro.example/logo.png";  // shown above each site's button
+    std::string outsideSite2Picture = "https://map.vantiro.example/logo.png";
     std::string strokePattern = "down,right,up";               // three strokes over the home screen
 };
 

@@ -15,10 +15,12 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
     app::prepareProcess();
-    QGuiApplication qapp(argc, argv);
+    // Never torn down, as in the tests: on teardown Qt's image cache outlives the
+    // scene graph that holds its textures, and the process ends here anyway.
+    static QGuiApplication* qapp = new QGuiApplication(argc, argv);
 
     app::drive::Options options;
-    QStringList args = qapp.arguments();
+    QStringList args = qapp->arguments();
     int i = 1;
     if (i + 1 < args.size() && args[i] == QLatin1String("--settings")) {
         options.settingsFile = args[i + 1];

@@ -2,9 +2,8 @@
 // What the home frame places but does not build itself: the contents of the
 // columns, the stat panels, the option sections and damage rows of the character
 // kits, and the actions of the neighbouring screens (build transfer, side pages,
-// panel analysis, stroke pattern). Each is defined once; the *_stub.cpp files of
-// this folder hold empty stand-ins until the real one is written, and a real
-// definition replaces its stand-in (delete it from the stub file).
+// panel analysis, stroke pattern). Each is defined once, in the file of the
+// screen it belongs to.
 #include <vector>
 
 #include "calc/state/state.h"

@@ -36,4 +36,8 @@ bool Harness::fire(int rootId, const Node& node, const Value& value) {
     return true;
 }
 
+void Harness::runOnHome(const std::function<void(Context&)>& action) {
+    store.dispatch(store.roots().front().id, [action](Context& ctx, const Value&) { action(ctx); }, {});
+}
+
 }  // namespace view::testing

@@ -27,6 +27,8 @@ public:
     bool fire(std::string_view key, const Value& value = {});
     // Fires the action of a node of the given root (tests that hold a node pointer).
     bool fire(int rootId, const Node& node, const Value& value = {});
+    // Runs an action as an event of the home page (the handlers of its buttons and tiles).
+    void runOnHome(const std::function<void(Context&)>& action);
 
     int savedThemeIndex = -1;        // last value the store saved, -1 for none
     std::optional<Locale> savedLocale;

@@ -63,11 +63,18 @@ void RecordingServices::changeAppIcon(const std::string& iconName,
 void RecordingServices::log(const std::string& line) { calls.push_back({"log", line, {}, {}}); }
 
 bool RecordingServices::respond(HttpResponse response) {
-    if (requests.empty()) return false;
-    PendingRequest r = std::move(requests.front());
-    requests.pop_front();
-    if (!expired(r.owner, r.owned) && r.done) r.done(std::move(response));
-    return true;
+    return requests.empty() ? false : respondTo("", std::move(response));
+}
+
+bool RecordingServices::respondTo(std::string_view part, HttpResponse response) {
+    for (auto it = requests.begin(); it != requests.end(); ++it) {
+        if ((it->request.method + " " + it->request.url).find(part) == std::string::npos) continue;
+        PendingRequest r = std::move(*it);
+        requests.erase(it);
+        if (!expired(r.owner, r.owned) && r.done) r.done(std::move(response));
+        return true;
+    }
+    return false;
 }
 
 int RecordingServices::runTimers() {

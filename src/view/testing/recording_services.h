@@ -63,6 +63,8 @@ public:
     // Answers the oldest pending request (dropped when its owner has gone).
     // False when none is pending.
     bool respond(HttpResponse response);
+    // Answers the oldest pending request whose "METHOD url" holds the text.
+    bool respondTo(std::string_view part, HttpResponse response);
     // Runs every pending timer once, oldest first; returns how many ran.
     int runTimers();
 

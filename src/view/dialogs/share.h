@@ -1,0 +1,28 @@
+#pragma once
+// Sharing a build: the upload behind "Share Build" (view::home::sharebuild) and
+// the "Share Link:" dialog that shows the new record's link, and the share link
+// the community build cards open as well.
+#include <string>
+#include <string_view>
+
+#include "view/env.h"
+#include "view/node.h"
+#include "view/services.h"
+
+namespace view {
+
+// The web site's root address followed by "/build.html?id=": one key of the
+// translation lookup, so a table may give another prefix.
+std::string shareLinkPrefix(const Env& env);
+// The translated prefix followed by the id, unchanged.
+std::string shareLink(const Env& env, std::string_view id);
+// Opens the share link of an id; when it cannot be opened, the red message
+// "Could not launch" followed by the translation of " " + prefix and the id.
+void openShareLink(Context& ctx, std::string_view id);
+
+// The dialog's layout for an id, and opening it over the current screen (its
+// result, always none, goes to the rebuild trigger).
+Node shareDialog(const Env& env, const std::string& id);
+void showShareDialog(Context& ctx, const std::string& id);
+
+}  // namespace view

@@ -1,0 +1,68 @@
+#include "view/pages/content_client.h"
+
+#include "calc/state/state.h"
+
+namespace view::content {
+
+namespace sc = share::content;
+
+bool get(Context& ctx, std::string_view path, std::weak_ptr<void> owner, std::function<void(HttpResponse)> done) {
+    const BuildSettings* settings = ctx.env().settings;
+    // The callers say why where the user would wait for an answer; the version
+    // check stays silent, as it does on any failure.
+    if (!settings || settings->contentServer.empty()) return false;
+    HttpRequest r;
+    r.method = "GET";
+    r.url = sc::joinAddress(settings->contentServer, path);
+    ctx.services().startRequest(std::move(r), std::move(done), std::move(owner));
+    return true;
+}
+
+std::string trJoined(const Env& env, std::string_view fixed, std::string_view rest) {
+    std::string whole = std::string(fixed) + std::string(rest);
+    if (env.translator && env.translator->has(whole)) return env.tr(whole);
+    return env.tr(fixed) + std::string(rest);
+}
+
+std::string noReplyText(const Env& env, const HttpResponse& r) {
+    return trJoined(env, kNoReply, r.error.empty() ? "no reply" : r.error);
+}
+
+std::string failureText(const Env& env, const sc::Failure& f) { return env.tr(f.message); }
+
+void copyWithConfirmation(Context& ctx, const std::string& text) {
+    ctx.services().writeClipboard(text);
+    ctx.services().showSnackBar(ctx.env().tr("Copied to your clipboard !"), SnackKind::Plain);
+}
+
+void showError(Context& ctx, const std::string& text) { ctx.services().showSnackBar(text, SnackKind::Error); }
+
+void openLink(Context& ctx, const std::string& link, const std::string& rest) {
+    Services& services = ctx.services();
+    if (services.canLaunchUrl(link) && services.launchUrl(link)) return;
+    services.log("Could not launch" + rest);
+    showError(ctx, ctx.env().tr("Could not launch") + rest);
+}
+
+void fetchserverversion(Context& ctx) {
+    // Only the home page's context is handed here; it lives as long as the store.
+    Context* home = &ctx;
+    get(ctx, sc::kVersionPath, ctx.owner(), [home](HttpResponse r) {
+        Services& services = home->services();
+        if (r.status == 0) {
+            services.log("version check: " + noReplyText(home->env(), r));
+            return;
+        }
+        const std::string own = home->env().settings ? home->env().settings->version : "";
+        sc::VersionReply v = sc::readVersion(r.status, r.body, own);
+        if (v.printed) services.log(*v.printed);
+        if (v.failure) services.log("version check: " + v.failure->message + " (" + v.failure->detail + ")");
+        if (!v.serverversion) return;
+        home->update([&](calc::MyHomePageState& s) {
+            s.serverversion = *v.serverversion;
+            if (v.newer) s.newversionavailable = *v.newer;
+        });
+    });
+}
+
+}  // namespace view::content

@@ -1,0 +1,50 @@
+#pragma once
+// The application's side of the content server: sending its requests through
+// the services, the texts that tell the user what went wrong, the links that
+// come from it, and the version check.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "share/content_server.h"
+#include "view/services.h"
+
+namespace view::content {
+
+// Shown (translated) when a request is not sent because no address is set.
+inline constexpr std::string_view kNoServer = "No content server address is set";
+// Put (translated) before the reason a request got no reply at all.
+inline constexpr std::string_view kNoReply = "Could not reach the content server: ";
+
+// Sends a GET of the path (see share/content_server.h) to the content server.
+// With no address set nothing is sent (and nothing logged), and false is returned.
+bool get(Context& ctx, std::string_view path, std::weak_ptr<void> owner,
+         std::function<void(HttpResponse)> done);
+
+// What the user reads for a failed request: no reply at all (transport error,
+// time-out) or a reply that could not be used.
+std::string noReplyText(const Env& env, const HttpResponse& r);
+std::string failureText(const Env& env, const share::content::Failure& f);
+
+// The whole text through the translation lookup when the table has it, else its
+// fixed part translated and the rest (a number, an address) behind it.
+std::string trJoined(const Env& env, std::string_view fixed, std::string_view rest);
+
+// Opens a link that came from the server or a build, after asking whether it
+// can be opened: only http and https. One that cannot be opened writes "Could
+// not launch" and `rest` to the console and shows it, translated, in red.
+void openLink(Context& ctx, const std::string& link, const std::string& rest);
+
+// Puts the text on the clipboard and confirms it with "Copied to your clipboard !".
+void copyWithConfirmation(Context& ctx, const std::string& text);
+
+// Shows a red snack bar that lasts until closed.
+void showError(Context& ctx, const std::string& text);
+
+// Asks the content server for the latest version once; a good reply stores
+// it in `serverversion` and `newversionavailable`. Failures go to the console only.
+void fetchserverversion(Context& ctx);
+
+}  // namespace view::content
