@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QPointingDevice>
+#include <QTest>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QQuickWindow>
@@ -248,6 +250,34 @@ TEST_F(HomeWindowTest, PressDragOverANumberSelectsItAndCopyPutsItOnTheClipboard)
     ASSERT_NE(other, nullptr);
     driver->click(other, QPointF(2, other->height() / 2));
     EXPECT_TRUE(waitUntil([&] { return selected().isEmpty() && glyphsShown(); }));
+}
+
+// A phone has no hover: a long press of a finger makes the editor and selects the
+// word under it; a short touch selects nothing.
+TEST_F(HomeWindowTest, ALongTouchSelectsTheWordUnderTheFinger) {
+    start();
+    QQuickItem* line = findItem(item("basicpanel"), [](QQuickItem* it) {
+        return it->property("text").toString().startsWith(QStringLiteral("ATK:"));
+    });
+    ASSERT_NE(line, nullptr);
+    static QPointingDevice* finger = QTest::createTouchDevice();
+    QQuickWindow* window = application->window();
+    const QPoint at = line->mapToScene(QPointF(6, line->height() / 2)).toPoint();
+    auto touch = [&](bool press) {
+        if (press) QTest::touchEvent(window, finger).press(0, at, window);
+        else QTest::touchEvent(window, finger).release(0, at, window);
+    };
+    auto selected = [&] { return line->property("selectedText").toString(); };
+
+    touch(true);
+    touch(false);
+    testing::spin(50);
+    EXPECT_TRUE(selected().isEmpty());
+
+    touch(true);
+    EXPECT_TRUE(waitUntil([&] { return !selected().isEmpty(); }, 3000));
+    touch(false);
+    EXPECT_EQ(selected(), QStringLiteral("ATK")) << selected().toStdString();
 }
 
 TEST_F(HomeWindowTest, OnlyAsciiTextsGoWithoutShaping) {

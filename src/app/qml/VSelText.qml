@@ -1,7 +1,8 @@
 import QtQuick
 import Vantiro
 // Selectable text, drawn as a plain Text: a read-only editor is made over it only
-// while the pointer is over it, or while the editor keeps a selection or the
+// while the pointer is over it (or, on a touch screen, from a long press, which
+// selects the word under the finger), or while the editor keeps a selection or the
 // keyboard focus, so that hundreds of numbers cost no text document each. The
 // editor lays its lines out as the Text does (font, wrapping, alignment, line
 // height) and the Text's own glyphs are hidden meanwhile. Copy and select-all
@@ -15,15 +16,38 @@ Text {
     wrapMode: Text.WordWrap
     color: editor.item ? "transparent" : ink
 
+    property bool touched: false  // a long press made the editor
+    property bool held: false     // the editor keeps a selection or the focus
+
     HoverHandler { id: hover; enabled: root.selectable; cursorShape: Qt.IBeamCursor }
+    // A touch has no hover: the long press makes the editor and selects a word;
+    // a short touch or a drag is left to what lies under (taps, scrolling).
+    TapHandler {
+        enabled: root.selectable
+        acceptedDevices: PointerDevice.TouchScreen
+        onLongPressed: {
+            root.touched = true
+            const e = editor.item
+            if (!e) return
+            e.cursorPosition = e.positionAt(point.position.x, point.position.y - e.y)
+            e.selectWord()
+            e.forceActiveFocus()
+        }
+    }
 
     Loader {
         id: editor
         objectName: "editor"
         width: root.width
-        active: root.selectable && (hover.hovered || (item !== null && item.keep))
+        // Not read from the editor itself: its going would re-enter this binding.
+        active: root.selectable && (hover.hovered || root.touched || root.held)
         sourceComponent: TextEdit {
             readonly property bool keep: activeFocus || selectedText !== ""
+            onKeepChanged: {
+                root.held = keep
+                if (!keep) root.touched = false
+            }
+            Component.onDestruction: { root.held = false; root.touched = false }
             readOnly: true
             selectByMouse: true
             persistentSelection: false
