@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "app/application.h"
 #include "app/driver.h"
 #include "app/renderer.h"
+#include "view/store.h"
 
 namespace app::testing {
 
@@ -29,6 +31,33 @@ protected:
 
     QTemporaryDir prefs;
     std::unique_ptr<Application> application;
+};
+
+// A fixture: the home screen as ./run shows it, offscreen, at a size, theme and
+// language of the test's own, driven by real events.
+class HomeWindowTest : public ::testing::Test {
+protected:
+    void start(int width = 1920, int height = 1080, int theme = 0, view::Locale locale = {"en", "", ""}) {
+        qtApp();
+        StartOptions o;
+        o.maximize = false;
+        o.width = width;
+        o.height = height;
+        o.settingsFile = prefs.filePath("settings.ini");
+        o.themeIndex = theme;
+        o.locale = std::move(locale);
+        application = std::make_unique<Application>(o);
+        ASSERT_TRUE(application->start());
+        driver = std::make_unique<Driver>(*application);
+        ASSERT_TRUE(waitUntil([&] { return application->window()->isExposed(); }));
+    }
+
+    view::Store& store() { return application->store(); }
+    QQuickItem* item(std::string_view key) { return driver->item(key); }
+
+    QTemporaryDir prefs;
+    std::unique_ptr<Application> application;
+    std::unique_ptr<Driver> driver;
 };
 
 }  // namespace app::testing

@@ -13,6 +13,7 @@
 
 #include "app/application.h"
 #include "app/driver.h"
+#include "layout_window.h"
 #include "app/renderer.h"
 #include "view/store.h"
 
@@ -23,25 +24,8 @@ using testing::Driver;
 using testing::findItem;
 using testing::waitUntil;
 
-class OptionsWindowTest : public ::testing::Test {
+class OptionsWindowTest : public testing::HomeWindowTest {
 protected:
-    void start(int width, int height, int theme = 0) {
-        testing::qtApp();
-        StartOptions o;
-        o.maximize = false;
-        o.width = width;
-        o.height = height;
-        o.settingsFile = prefs.filePath("settings.ini");
-        o.themeIndex = theme;
-        o.locale = view::Locale{"en", "", ""};
-        application = std::make_unique<Application>(o);
-        ASSERT_TRUE(application->start());
-        driver = std::make_unique<Driver>(*application);
-        ASSERT_TRUE(waitUntil([&] { return application->window()->isExposed(); }));
-    }
-
-    view::Store& store() { return application->store(); }
-    QQuickItem* item(std::string_view key) { return driver->item(key); }
     // Opens a closed section with a tap on its header.
     void open(std::string_view section) {
         QQuickItem* s = item(section);
@@ -53,10 +37,6 @@ protected:
     static QRectF rectIn(QQuickItem* it, QQuickItem* frame) {
         return {it->mapToItem(frame, QPointF(0, 0)), it->size()};
     }
-
-    QTemporaryDir prefs;
-    std::unique_ptr<Application> application;
-    std::unique_ptr<Driver> driver;
 };
 
 TEST_F(OptionsWindowTest, SliderValueLabelShowsTheStoredValueWhileDragging) {

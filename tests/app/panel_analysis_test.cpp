@@ -10,6 +10,7 @@
 
 #include "app/application.h"
 #include "app/driver.h"
+#include "layout_window.h"
 #include "app/renderer.h"
 #include "calc/analysis/analysis.h"
 #include "calc/format.h"
@@ -25,25 +26,11 @@ using testing::waitUntil;
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-class PanelAnalysisWindow : public ::testing::Test {
+class PanelAnalysisWindow : public testing::HomeWindowTest {
 protected:
     void start(int theme, int width = 1920, int height = 1080, view::Locale locale = {"en", "", ""}) {
-        testing::qtApp();
-        StartOptions o;
-        o.maximize = false;
-        o.width = width;
-        o.height = height;
-        o.settingsFile = prefs.filePath("settings.ini");
-        o.themeIndex = theme;
-        o.locale = locale;
-        application = std::make_unique<Application>(o);
-        ASSERT_TRUE(application->start());
-        driver = std::make_unique<Driver>(*application);
-        ASSERT_TRUE(waitUntil([&] { return application->window()->isExposed(); }));
+        HomeWindowTest::start(width, height, theme, std::move(locale));
     }
-
-    view::Store& store() { return application->store(); }
-    QQuickItem* item(std::string_view key) { return driver->item(key); }
 
     // Presses the floating button and waits until the option shows, fully opened.
     QQuickItem* open(std::string_view firstOption) {
@@ -60,10 +47,6 @@ protected:
         });
         return option;
     }
-
-    QTemporaryDir prefs;
-    std::unique_ptr<Application> application;
-    std::unique_ptr<Driver> driver;
 };
 
 TEST_F(PanelAnalysisWindow, GanyuOptionPressRebuildsTheHomeScreen) {

@@ -11,6 +11,7 @@
 
 #include "app/application.h"
 #include "app/driver.h"
+#include "layout_window.h"
 #include "app/renderer.h"
 #include "calc/format.h"
 #include "view/store.h"
@@ -24,24 +25,10 @@ using testing::waitUntil;
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-class SubStatEditorWindowTest : public ::testing::Test {
+class SubStatEditorWindowTest : public testing::HomeWindowTest {
 protected:
-    void SetUp() override {
-        testing::qtApp();
-        StartOptions o;
-        o.maximize = false;
-        o.width = 1920;
-        o.height = 1080;
-        o.settingsFile = prefs.filePath("settings.ini");
-        o.themeIndex = 0;  // Ganyu
-        o.locale = view::Locale{"en", "", ""};
-        application = std::make_unique<Application>(o);
-        ASSERT_TRUE(application->start());
-        driver = std::make_unique<Driver>(*application);
-        ASSERT_TRUE(waitUntil([&] { return application->window()->isExposed(); }));
-    }
+    void SetUp() override { start(); }  // Ganyu, 1920x1080, English
 
-    view::Store& store() { return application->store(); }
     const calc::MyHomePageState& state() { return store().state(); }
     QQuickItem* item(std::string_view key) { return driver->item(key); }
 
@@ -59,10 +46,6 @@ protected:
         return "Critical Rate:" + calc::fmt::one(state().baseCR) + "% + " + calc::fmt::one(state().bonusCR) +
                "% = " + calc::fmt::one(state().allCR) + "%";
     }
-
-    QTemporaryDir prefs;
-    std::unique_ptr<Application> application;
-    std::unique_ptr<Driver> driver;
 };
 
 TEST_F(SubStatEditorWindowTest, SandsCritRateFollowsBehindTheOpenDialogAndStaysAfterClosing) {
