@@ -183,14 +183,16 @@ TEST(KitYelanView, AdaptWithEaseSliderWritesSecondsAndPercent) {
     EXPECT_EQ(sl->divisions, 14);
     EXPECT_EQ(sl->fg, view::blue());
     EXPECT_EQ(sl->fg2, view::blue(300));
-    struct Case { double value; int seconds; double percent; const char* caption; };
-    const Case cases[] = {{14, 14, 50.0, "DMG Bonus: 50.0%"}, {1, 1, 4.5, "DMG Bonus: 4.5%"},
-                          {0, 0, 1.0, "DMG Bonus: 1.0%"}};
+    // The slider's own value label reads the percentage too, not the seconds.
+    struct Case { double value; int seconds; double percent; const char* caption; const char* label; };
+    const Case cases[] = {{14, 14, 50.0, "DMG Bonus: 50.0%", "50.0"}, {1, 1, 4.5, "DMG Bonus: 4.5%", "4.5"},
+                          {0, 0, 1.0, "DMG Bonus: 1.0%", "1.0"}};
     for (const Case& c : cases) {
         ASSERT_TRUE(h.fire("adaptwitheaseseconds", c.value));
         EXPECT_EQ(h.store.state().adaptwitheaseseconds, c.seconds);
         EXPECT_EQ(h.store.state().adaptwitheasedmgpercent, c.percent);
         EXPECT_EQ(h.find("adaptwitheaseseconds")->value, c.seconds);
+        EXPECT_EQ(h.find("adaptwitheaseseconds")->text, c.label);
         EXPECT_EQ(view::find(*h.find("adaptwitheaseseconds-group"), "caption")->text, c.caption);
     }
 }
