@@ -26,6 +26,7 @@
 #include "view/dialogs/pickers.h"
 #include "view/store.h"
 #include "view/theme.h"
+#include "layout_window.h"
 
 namespace app {
 namespace {
@@ -37,27 +38,13 @@ using testing::waitUntil;
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-class HomeWindowTest : public ::testing::Test {
+class HomeWindowTest : public testing::HomeWindow {
 protected:
     void start(std::optional<view::Locale> locale = std::nullopt, int width = 1920) {
-        testing::qtApp();
-        StartOptions o;
-        o.maximize = false;
-        o.width = width;
-        o.height = 1080;
-        o.settingsFile = prefs.filePath("settings.ini");
-        o.themeIndex = 0;
-        o.locale = locale.value_or(view::Locale{"en", "", ""});
-        application = std::make_unique<Application>(o);
-        ASSERT_TRUE(application->start());
-        ASSERT_TRUE(application->startError().isEmpty()) << application->startError().toStdString();
-        driver = std::make_unique<Driver>(*application);
-        ASSERT_TRUE(waitUntil([&] { return application->window()->isExposed(); }));
+        HomeWindow::start(width, 1080, 0, locale.value_or(view::Locale{"en", "", ""}));
     }
 
-    view::Store& store() { return application->store(); }
     const calc::MyHomePageState& state() { return store().state(); }
-    QQuickItem* item(std::string_view key) { return driver->item(key); }
 
     // The three overlaid bars of a damage tile's own row.
     QQuickItem* tileBars(std::string_view tile) {
@@ -65,10 +52,6 @@ protected:
     }
     // The crit bar as drawn (the lowest of the three), whose width animates.
     static QQuickItem* critBar(QQuickItem* bars) { return bars->childItems().value(0); }
-
-    QTemporaryDir prefs;
-    std::unique_ptr<Application> application;
-    std::unique_ptr<Driver> driver;
 };
 
 TEST_F(HomeWindowTest, DrawerCharacterTileSwitchesCharacterThemeAndTexts) {
@@ -127,7 +110,9 @@ TEST_F(HomeWindowTest, DmgScaleSliderResizesEveryDamageBarWithAnAnimation) {
     // The target halves at once; the drawn bar gets there over half a second.
     const double target = bars->property("critWidth").toDouble();
     EXPECT_NEAR(target, before / 2, 1e-9);
-    if (since.elapsed() < 250) EXPECT_GT(drawn->width(), target + 1) << "the width jumped";
+    if (since.elapsed() < 250) {
+        EXPECT_GT(drawn->width(), target + 1) << "the width jumped";
+    }
     EXPECT_TRUE(waitUntil([&] { return std::abs(drawn->width() - target) < 1e-6; }, 3000));
     // The printed numbers stay.
     EXPECT_NE(findItemWithText(item("caim"), qs(calc::fmt::one(state().ganyucaimdmgc))), nullptr);

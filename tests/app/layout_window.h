@@ -35,7 +35,7 @@ protected:
 
 // A fixture: the home screen as ./run shows it, offscreen, at a size, theme and
 // language of the test's own, driven by real events.
-class HomeWindowTest : public ::testing::Test {
+class HomeWindow : public ::testing::Test {
 protected:
     void start(int width = 1920, int height = 1080, int theme = 0, view::Locale locale = {"en", "", ""}) {
         qtApp();
@@ -43,15 +43,18 @@ protected:
         o.maximize = false;
         o.width = width;
         o.height = height;
-        o.settingsFile = prefs.filePath("settings.ini");
+        o.settingsFile = settingsFile();
         o.themeIndex = theme;
         o.locale = std::move(locale);
         application = std::make_unique<Application>(o);
         ASSERT_TRUE(application->start());
+        ASSERT_TRUE(application->startError().isEmpty()) << application->startError().toStdString();
         driver = std::make_unique<Driver>(*application);
         ASSERT_TRUE(waitUntil([&] { return application->window()->isExposed(); }));
     }
 
+    // The settings store the window starts with (a test may write to it first).
+    QString settingsFile() const { return prefs.filePath("settings.ini"); }
     view::Store& store() { return application->store(); }
     QQuickItem* item(std::string_view key) { return driver->item(key); }
 

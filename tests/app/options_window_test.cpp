@@ -24,7 +24,7 @@ using testing::Driver;
 using testing::findItem;
 using testing::waitUntil;
 
-class OptionsWindowTest : public testing::HomeWindowTest {
+class OptionsWindowTest : public testing::HomeWindow {
 protected:
     // Opens a closed section with a tap on its header.
     void open(std::string_view section) {

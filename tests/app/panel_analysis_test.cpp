@@ -26,10 +26,10 @@ using testing::waitUntil;
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-class PanelAnalysisWindow : public testing::HomeWindowTest {
+class PanelAnalysisWindow : public testing::HomeWindow {
 protected:
     void start(int theme, int width = 1920, int height = 1080, view::Locale locale = {"en", "", ""}) {
-        HomeWindowTest::start(width, height, theme, std::move(locale));
+        HomeWindow::start(width, height, theme, std::move(locale));
     }
 
     // Presses the floating button and waits until the option shows, fully opened.

@@ -12,6 +12,7 @@
 #include "app/renderer.h"
 #include "calc/state/state.h"
 #include "view/store.h"
+#include "layout_window.h"
 
 namespace app {
 namespace {
@@ -52,25 +53,14 @@ view::Node controls(const calc::MyHomePageState& s, const view::Env& env) {
                 }));
 }
 
-class RendererControlsTest : public ::testing::Test {
+class RendererControlsTest : public testing::LayoutWindowTest {
 protected:
     void SetUp() override {
-        qtApp();
         StartOptions o;
-        o.maximize = false;
         o.width = 800;
         o.height = 600;
-        o.settingsFile = prefs.filePath("settings.ini");
-        o.home = controls;
-        application = std::make_unique<Application>(o);
-        ASSERT_TRUE(application->start());
-        spin(50);
+        start(controls, o);
     }
-
-    QQuickItem* item(std::string_view key) { return application->renderer().itemFor(key); }
-
-    QTemporaryDir prefs;
-    std::unique_ptr<Application> application;
 };
 
 TEST_F(RendererControlsTest, WrapRunsHonourTheMainAlignment) {

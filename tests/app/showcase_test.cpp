@@ -24,6 +24,7 @@
 #include "fixtures/showcase.h"
 #include "share/showcase.h"
 #include "view/store.h"
+#include "layout_window.h"
 
 namespace app {
 namespace {
@@ -102,33 +103,19 @@ share::ShowcaseSlots realSlots() {
     return {"yoimiya", std::nullopt, "ayaka", "raiden", "zhongli", std::nullopt, std::nullopt, std::nullopt};
 }
 
-class ShowcaseWindow : public ::testing::Test {
+class ShowcaseWindow : public testing::HomeWindow {
 protected:
     void start() {
-        testing::qtApp();
-        const QString ini = prefs.filePath("settings.ini");
         {
-            QSettings s(ini, QSettings::IniFormat);
+            QSettings s(settingsFile(), QSettings::IniFormat);
             s.setValue("services/showcaseServer", QString::fromStdString(server.address()));
             s.setValue("services/showcaseKey", kKey);
         }
-        StartOptions o;
-        o.maximize = false;
-        o.width = 1920;
-        o.height = 1080;
-        o.settingsFile = ini;
-        o.themeIndex = 0;
-        o.locale = view::Locale{"en", "", ""};
-        application = std::make_unique<Application>(o);
-        ASSERT_TRUE(application->start());
-        driver = std::make_unique<Driver>(*application);
-        ASSERT_TRUE(waitUntil([&] { return application->window()->isExposed(); }));
+        HomeWindow::start();
         application->services().watch.log = [this](const std::string& line) { logs.push_back(line); };
     }
 
-    view::Store& store() { return application->store(); }
     const calc::MyHomePageState& state() { return store().state(); }
-    QQuickItem* item(std::string_view key) { return driver->item(key); }
 
     // Fires a node's action in the topmost root that has it, as a tap does.
     void fire(std::string_view key, const view::Value& v = {}) {
@@ -152,10 +139,7 @@ protected:
     }
     bool settled() { return application->services().requestsInFlight() == 0; }
 
-    QTemporaryDir prefs;
     ShowcaseServer server;
-    std::unique_ptr<Application> application;
-    std::unique_ptr<Driver> driver;
     std::vector<std::string> logs;
 };
 

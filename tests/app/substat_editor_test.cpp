@@ -25,7 +25,7 @@ using testing::waitUntil;
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-class SubStatEditorWindowTest : public testing::HomeWindowTest {
+class SubStatEditorWindowTest : public testing::HomeWindow {
 protected:
     void SetUp() override { start(); }  // Ganyu, 1920x1080, English
 

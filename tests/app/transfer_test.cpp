@@ -17,6 +17,7 @@
 #include "calc/data/characters.h"
 #include "share/buildtext.h"
 #include "view/store.h"
+#include "layout_window.h"
 
 namespace app {
 namespace {
@@ -38,21 +39,10 @@ std::string yelanBuild() {
     return share::buildText(s);
 }
 
-class TransferWindow : public ::testing::Test {
+class TransferWindow : public testing::HomeWindow {
 protected:
     void SetUp() override {
-        testing::qtApp();
-        StartOptions o;
-        o.maximize = false;
-        o.width = 1920;
-        o.height = 1080;
-        o.settingsFile = dir.filePath("settings.ini");
-        o.themeIndex = 0;
-        o.locale = view::Locale{"en", "", ""};
-        application = std::make_unique<Application>(o);
-        ASSERT_TRUE(application->start());
-        driver = std::make_unique<Driver>(*application);
-        ASSERT_TRUE(waitUntil([&] { return application->window()->isExposed(); }));
+        start();
         application->services().fileAnswer = [this]() -> std::optional<QString> { return fileAnswer; };
         application->services().watch.log = [](const std::string&) {};  // the pasted texts stay off the output
     }
@@ -70,8 +60,6 @@ protected:
 
     QTemporaryDir dir;
     std::optional<QString> fileAnswer;
-    std::unique_ptr<Application> application;
-    std::unique_ptr<Driver> driver;
 };
 
 TEST_F(TransferWindow, PasteGoodThenBadThenExportAndImport) {
