@@ -170,8 +170,15 @@ Spread spreadOf(view::Align a, double avail, double content, std::size_t count) 
 
 Renderer::Renderer(view::Store& store, QQmlEngine& engine, QQuickItem* stage, QObject* parent)
     : QObject(parent), store_(store), engine_(engine), stage_(stage) {
-    if (stage_ && stage_->window())
+    if (stage_ && stage_->window()) {
         tooltip_ = stage_->window()->findChild<QQuickItem*>(QStringLiteral("tooltip"));
+        snackBar_ = stage_->window()->findChild<QQuickItem*>(QStringLiteral("snackbar"));
+    }
+    // A snack bar that comes, goes or grows moves the pages' feet.
+    if (snackBar_) {
+        connect(snackBar_, &QQuickItem::visibleChanged, this, &Renderer::relayoutSoon);
+        connect(snackBar_, &QQuickItem::heightChanged, this, &Renderer::relayoutSoon);
+    }
 }
 
 // Components are compiled when first needed, so that start-up pays only for the
@@ -431,7 +438,9 @@ void Renderer::onDrawerShowing() {
     relayoutAll();
 }
 
-void Renderer::onImageSized() {
+void Renderer::onImageSized() { relayoutSoon(); }
+
+void Renderer::relayoutSoon() {
     if (relayoutQueued_) return;
     relayoutQueued_ = true;
     QTimer::singleShot(0, this, [this] {
@@ -1102,6 +1111,9 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
     case Kind::Page: {
         double W = store_.env().width, H = store_.env().height;
         double top = 0;
+        // A snack bar lies over the foot of the window: the body ends and the floating
+        // button stands above it, so that nothing the page holds is under the bar.
+        const double foot = snackBar_ && snackBar_->isVisible() ? std::clamp(snackBar_->height(), 0.0, H) : 0.0;
         for (auto& c : r.children) {
             switch (c->kind) {
             case Kind::AppBar:
@@ -1131,11 +1143,11 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
             if (c->kind == Kind::AppBar || c->kind == Kind::Drawer) continue;
             if (c->kind == Kind::FloatingButton) {
                 QSizeF s = layout(*c, W, H);
-                place(*c, W - s.width() - 16, H - s.height() - 16);
+                place(*c, W - s.width() - 16, H - foot - s.height() - 16);
                 if (c->item) c->item->setZ(10);
                 continue;
             }
-            layout(*c, W, H - top);
+            layout(*c, W, std::max(0.0, H - top - foot));
             place(*c, 0, top);
         }
         for (auto& c : r.children)

@@ -97,6 +97,7 @@ private slots:
     void onHover();
     void onSliderPressed();
     void onImageSized();
+    void relayoutSoon();  // once, when the events queued now have run
 
 private:
     struct RootView {
@@ -131,6 +132,7 @@ private:
     QQmlEngine& engine_;
     QPointer<QQuickItem> stage_;
     QPointer<QQuickItem> tooltip_;
+    QPointer<QQuickItem> snackBar_;
     std::array<QQmlComponent*, static_cast<int>(Comp::Count)> components_{};
     std::vector<RootView> roots_;
     QHash<QObject*, RNode*> bySender_;
