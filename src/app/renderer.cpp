@@ -649,8 +649,13 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
     case Comp::Button:
         if (CH(text)) it->setProperty("label", qs(n.text));
         if (CH(icon)) it->setProperty("iconName", qs(n.icon));
-        if (CH(bg)) it->setProperty("color", qcolor(n.bg ? n.bg : store_.env().theme.primary));
+        if (CH(bg) || CH(fg2))
+            it->setProperty("color", qcolor(n.bg ? n.bg : n.fg2 ? view::kTransparent : store_.env().theme.primary));
         if (CH(fg)) it->setProperty("foreground", qcolor(n.fg));
+        if (CH(fg2)) it->setProperty("outline", qcolor(n.fg2));
+        if (CH(fontSize)) it->setProperty("labelSize", n.fontSize);
+        if (CH(bold)) it->setProperty("bold", n.bold);
+        if (CH(radius) && n.radius > 0) it->setProperty("radius", n.radius);
         if (CH(enabled)) r.item->setEnabled(n.enabled);
         break;
     case Comp::Fab:
@@ -850,8 +855,10 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
         if (view::isWebUrl(n.image)) {
             // No room until it has arrived (or when it fails); then the given width
             // with its proportions, else its own size but never wider than the room.
+            // A given height bounds it too: it shrinks, proportions kept, to fit under it.
             if (iw <= 0 || ih <= 0) return {0, 0};
             double w = fixed(n.width) ? n.width : std::isfinite(maxW) ? std::min(iw, std::max(0.0, maxW)) : iw;
+            if (fixed(n.height) && w * ih / iw > n.height) w = n.height * iw / ih;
             return {w, w * ih / iw};
         }
         double w = fixed(n.width) ? n.width : -1, h = fixed(n.height) ? n.height : -1;

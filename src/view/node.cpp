@@ -371,6 +371,9 @@ Node button(std::string key, std::string label, std::string iconName, ButtonStyl
     n.icon = std::move(iconName);
     n.bg = st.background;
     n.fg = st.foreground;
+    n.fg2 = st.outline;
+    n.fontSize = st.labelSize;
+    n.bold = st.bold;
     n.action = std::move(a);
     return n;
 }
