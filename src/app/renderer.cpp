@@ -623,7 +623,9 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         // A card without a colour of its own is white, as the toolkit draws one.
         if (CH(bg)) it->setProperty("color", qcolor(r.comp == Comp::Card && (n.bg >> 24) == 0 ? kCardWhite : n.bg));
         if (CH(radius) && (r.comp == Comp::Rect || n.radius > 0)) it->setProperty("radius", n.radius);
-        if (CH(image) && r.comp == Comp::Rect) it->setProperty("cover", assetUrl(n.image));
+        if ((CH(image) || CH(radius)) && r.comp == Comp::Rect)
+            it->setProperty("cover", n.radius > 0 ? roundCoverUrl(n.image, n.radius) : assetUrl(n.image));
+        if (CH(value) && r.comp == Comp::Card) it->setProperty("elevation", n.value);
         it->setProperty("tappable", static_cast<bool>(n.action));
         break;
     case Comp::Icon:

@@ -307,7 +307,9 @@ Node box(BoxStyle st, Node child) {
 }
 Node box(BoxStyle st) { return boxed(Kind::Box, std::move(st)); }
 Node card(BoxStyle st, Node child) {
+    const float elevation = st.elevation;
     Node n = boxed(Kind::Card, std::move(st));
+    n.value = elevation;
     n.children.push_back(std::move(child));
     return n;
 }

@@ -67,7 +67,8 @@ enum class Kind : std::uint8_t {
     GridRow,         // 12-column responsive row; value: the tier; children carry `spans`
     Box,             // one child or none; width, height, bg, radius, padding, margin, align, image: cover
                      // art; with an action it takes taps
-    Card,            // as Box, drawn as a raised card (white unless bg is set)
+    Card,            // as Box, drawn as a raised card (white unless bg is set); value: its
+                     // elevation, which deepens its shadow
     Row,             // children left to right; spacing, mainAlign, crossAlign
     Column,          // children top to bottom; spacing, mainAlign, crossAlign (Stretch: every
                      // child takes the column's width)
@@ -274,6 +275,7 @@ struct BoxStyle {
     Insets padding{}, margin{};
     Align align = Align::Start;  // where the child sits inside a larger box
     std::string coverImage;      // drawn under the child, scaled to cover
+    float elevation = 1;         // cards: how high it stands above the page
 };
 Node box(BoxStyle st, Node child);
 Node box(BoxStyle st);
