@@ -949,6 +949,11 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
             W = std::max(W, sizes.back().width());
         }
         if ((stretch || tightW) && std::isfinite(maxW)) W = maxW;
+        // Unbounded, a stretching column is as wide as its widest child, and the
+        // others take that width in a second pass.
+        if (n.crossAlign == view::Align::Stretch && !std::isfinite(maxW))
+            for (std::size_t i = 0; i < sizes.size(); ++i)
+                if (sizes[i].width() < W) sizes[i] = layout(*r.children[i], W, kInf, true);
         double content = 0;
         for (auto& s : sizes) content += s.height();
         content += n.spacing * (sizes.empty() ? 0 : double(sizes.size() - 1));
