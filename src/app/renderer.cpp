@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "app/assets.h"
@@ -1213,6 +1214,19 @@ const RNode* findR(const RNode& r, std::string_view key) {
     return nullptr;
 }
 }  // namespace
+
+std::string Renderer::keyOf(const QQuickItem* item) const {
+    std::function<const RNode*(const RNode&)> holder = [&](const RNode& r) -> const RNode* {
+        if (r.item == item) return &r;
+        for (const auto& c : r.children)
+            if (const RNode* hit = holder(*c)) return hit;
+        return nullptr;
+    };
+    for (const auto& v : roots_)
+        if (v.tree)
+            if (const RNode* r = holder(*v.tree)) return r->key;
+    return {};
+}
 
 QQuickItem* Renderer::itemFor(std::string_view key) const {
     for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)

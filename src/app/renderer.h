@@ -49,6 +49,8 @@ public:
         std::string path;
     };
     std::vector<Match> itemsFor(std::string_view keyOrPath) const;
+    // The key of the node whose item is `item` ("" when none is, or it has no key).
+    std::string keyOf(const QQuickItem* item) const;
     // The page's drawer popup (nullptr when the top page has none).
     QObject* drawerPopup() const;
     // The topmost root's own popup: an open dialog, or the page's drawer while it
