@@ -80,6 +80,7 @@ bool Application::start() {
     engine_ = std::make_unique<QQmlApplicationEngine>();
     engine_->addImageProvider(QStringLiteral("asset"), new AssetImageProvider(false));
     engine_->addImageProvider(QStringLiteral("circle"), new AssetImageProvider(true));
+    engine_->addImageProvider(QStringLiteral("roundcover"), new RoundCoverProvider);
     engine_->load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
     if (engine_->rootObjects().isEmpty()) return false;
     window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());

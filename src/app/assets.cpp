@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace app {
 
@@ -27,6 +28,33 @@ QString assetUrl(const std::string& relative, bool circle) {
     if (relative.empty()) return {};
     return (circle ? QStringLiteral("image://circle/") : QStringLiteral("image://asset/")) +
            QString::fromStdString(relative);
+}
+
+QString roundCoverUrl(const std::string& relative, double radius) {
+    if (relative.empty()) return {};
+    return QStringLiteral("image://roundcover/%1/").arg(radius) + QString::fromStdString(relative);
+}
+
+QImage RoundCoverProvider::requestImage(const QString& id, QSize* size, const QSize& requested) {
+    const qsizetype slash = id.indexOf(QLatin1Char('/'));
+    const double radius = std::max(0.0, id.left(slash).toDouble());
+    QImage img = AssetImageProvider(false).requestImage(slash < 0 ? QString() : id.mid(slash + 1), nullptr, {});
+    if (requested.width() > 0 && requested.height() > 0) {
+        img = img.scaled(requested, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        img = img.copy((img.width() - requested.width()) / 2, (img.height() - requested.height()) / 2,
+                       requested.width(), requested.height());
+    }
+    QImage cut(img.size(), QImage::Format_ARGB32_Premultiplied);
+    cut.fill(Qt::transparent);
+    QPainter p(&cut);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0, 0, img.width(), img.height()), radius, radius);
+    p.setClipPath(path);
+    p.drawImage(QPoint(0, 0), img);
+    p.end();
+    if (size) *size = cut.size();
+    return cut;
 }
 
 AssetImageProvider::AssetImageProvider(bool circle)

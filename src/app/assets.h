@@ -13,6 +13,9 @@ QString assetRoot();
 QString assetPath(const std::string& relative);
 // "image://asset/<path>" or "image://circle/<path>"; empty for an empty path.
 QString assetUrl(const std::string& relative, bool circle = false);
+// "image://roundcover/<radius>/<path>": the picture scaled to cover the size asked
+// for, cut to it, its corners rounded; empty for an empty path.
+QString roundCoverUrl(const std::string& relative, double radius);
 
 class AssetImageProvider : public QQuickImageProvider {
 public:
@@ -21,6 +24,14 @@ public:
 
 private:
     bool circle_;
+};
+
+// Serves roundCoverUrl: the software renderer clips to rectangles only, so a
+// rounded box's cover comes with its corners already cut.
+class RoundCoverProvider : public QQuickImageProvider {
+public:
+    RoundCoverProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+    QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
 };
 
 }  // namespace app

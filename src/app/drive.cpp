@@ -83,9 +83,6 @@ std::optional<view::Locale> localeOf(const std::string& tag) {
     return std::nullopt;
 }
 
-constexpr const char* kServiceSettings[] = {"website",      "contentServer", "showcaseServer", "outsideSite1",
-                                            "outsideSite2", "strokePattern", "uploadToken",    "showcaseKey"};
-
 // A text, or a scroll view's whole content, read in place of its viewport.
 struct Seen {
     QRectF at;
@@ -171,6 +168,48 @@ void readInOrder(std::vector<Seen> v, std::vector<QString>& out) {
     }
 }
 
+// Who takes a press at a point of the window, as far as the target is concerned:
+// nothing, the target (or what it holds, or a view around it), or another item
+// that lies above it there.
+enum class Hit { None, Target, Other };
+
+// An item that passes a press on to what lies under it: one whose only pointer
+// handler watches (a point handler grabs passively), and the window's layer for
+// popups, whose own items take the presses on them (a modal dialog's barrier is
+// checked apart).
+bool passesPresses(QQuickItem* it) {
+    if (it->inherits("QQuickOverlay")) return true;
+    bool watcher = false;
+    for (QObject* c : it->children()) {
+        if (c->inherits("QQuickPointHandler")) watcher = true;
+        else if (c->inherits("QQuickPointerHandler")) return false;
+    }
+    return watcher && !it->inherits("QQuickMouseArea") && !it->inherits("QQuickFlickable");
+}
+
+Hit pressAt(QQuickItem* it, QPointF scene, QQuickItem* target, QQuickItem*& other) {
+    if (it == target) return Hit::Target;
+    if (!it->isVisible() || !it->isEnabled()) return Hit::None;
+    const bool inside = it->contains(it->mapFromScene(scene));
+    if (it->clip() && !inside) return Hit::None;
+    // Children in the order they are drawn: the last drawn is the first asked.
+    QList<QQuickItem*> children = it->childItems();
+    std::stable_sort(children.begin(), children.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
+    for (auto c = children.rbegin(); c != children.rend(); ++c)
+        if (Hit h = pressAt(*c, scene, target, other); h != Hit::None) return h;
+    if (!inside || !(it->acceptedMouseButtons() & Qt::LeftButton) || passesPresses(it)) return Hit::None;
+    if (it->isAncestorOf(target)) return Hit::Target;
+    other = it;
+    return Hit::Other;
+}
+
+// An image still on its way.
+bool loadingImage(QQuickItem* it) {
+    if (it->inherits("QQuickImageBase") && it->property("status").toInt() == 2 /* Image.Loading */) return true;
+    const QList<QQuickItem*> children = it->childItems();
+    return std::any_of(children.begin(), children.end(), loadingImage);
+}
+
 class Session {
 public:
     Session(std::ostream& out, const Options& options) : out_(out) {
@@ -192,6 +231,7 @@ public:
         if (command == "type") return type(rest);
         if (command == "slide") return slide(rest);
         if (command == "drag") return drag(rest);
+        if (command == "pick") return pick(rest);
         if (command == "back") return back();
         if (command == "wait") return wait(rest);
         if (command == "texts") return texts(word(rest));
@@ -291,7 +331,27 @@ private:
             if (QQuickItem* page = a.renderer().topPageItem())
                 if (auto* b = page->findChild<QQuickItem*>(QStringLiteral("menubutton")); b && b->isVisible())
                     return b;
+        // The snack bar's close mark.
+        if (key == "snackclose")
+            if (auto* x = a.window()->findChild<QQuickItem*>(QStringLiteral("snackclose")); x && x->isVisible())
+                return x;
         fail("no visible item with the key " + key);
+    }
+
+    // A press at the scene point reaches `it`: it lies in the window and nothing
+    // drawn over it there (the floating button, a snack bar, an open list) takes
+    // the press first.
+    void reachable(QQuickItem* it, QPointF scene, const std::string& what) {
+        QQuickWindow* w = app_->window();
+        if (!QRectF(0, 0, w->width(), w->height()).contains(scene)) fail(what + " lies outside the window");
+        QQuickItem* other = nullptr;
+        if (pressAt(w->contentItem(), scene, it, other) != Hit::Other) return;
+        std::string name;
+        for (QQuickItem* p = other; p && name.empty(); p = p->parentItem()) {
+            name = app_->renderer().keyOf(p);
+            if (name.empty()) name = p->objectName().toStdString();
+        }
+        fail(what + " lies under " + (name.empty() ? std::string("another control") : name));
     }
 
     void size(std::string rest) {
@@ -331,8 +391,7 @@ private:
 
     void setting(std::string rest) {
         std::string name = word(rest);
-        if (std::find(std::begin(kServiceSettings), std::end(kServiceSettings), name) == std::end(kServiceSettings))
-            fail("no setting " + name);
+        if (!isRuntimeSetting(name)) fail("no setting " + name);
         if (app_) fail("settings are read at start: give them before the first action");
         QSettings(settingsFile_, QSettings::IniFormat)
             .setValue(QStringLiteral("services/") + QString::fromStdString(name), QString::fromStdString(rest));
@@ -347,9 +406,7 @@ private:
     void tap(const std::string& key) {
         QQuickItem* it = visibleItem(key);
         driver_->reveal(it);
-        QPointF centre = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
-        QQuickWindow* w = app_->window();
-        if (!QRectF(0, 0, w->width(), w->height()).contains(centre)) fail(key + " lies outside the window");
+        reachable(it, it->mapToScene(QPointF(it->width() / 2, it->height() / 2)), key);
         driver_->click(it);
         settle();
     }
@@ -357,6 +414,8 @@ private:
     void type(std::string rest) {
         std::string key = word(rest);
         QQuickItem* it = visibleItem(key, takesText);
+        driver_->reveal(it);
+        reachable(it, it->mapToScene(QPointF(it->width() / 2, it->height() / 2)), key);
         driver_->click(it);
         QQuickItem* focus = app_->window()->activeFocusItem();
         if (!focus || (focus != it && !it->isAncestorOf(focus))) fail(key + " did not take the focus");
@@ -379,7 +438,50 @@ private:
         if (v < std::min(from, to) || v > std::max(from, to))
             fail("the value lies outside the slider's range " + QString::number(from).toStdString() + " to " +
                  QString::number(to).toStdString());
+        driver_->reveal(it);
+        if (auto* handle = it->property("handle").value<QQuickItem*>())
+            reachable(it, handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)), key + "'s handle");
         driver_->dragSliderTo(it, v);
+        settle();
+    }
+
+    // The open drop-down list, if one shows.
+    QObject* openList() {
+        QQuickItem* box = testing::findItem(started().window()->contentItem(), [](QQuickItem* i) {
+            auto* popup = i->inherits("QQuickComboBox") ? i->property("popup").value<QObject*>() : nullptr;
+            return popup && popup->property("visible").toBool();
+        });
+        return box ? box->property("popup").value<QObject*>() : nullptr;
+    }
+
+    // Opens the drop-down's list with a tap and taps the item with the text.
+    void pick(std::string rest) {
+        std::string key = word(rest);
+        if (key.empty() || rest.empty()) fail("pick needs a drop-down's key and an item's text");
+        QQuickItem* box = visibleItem(key, [](QQuickItem* i) { return i->inherits("QQuickComboBox"); });
+        const QStringList labels = box->property("model").toStringList();
+        // As it reads, or else in any case ("pick filter yelan").
+        const QString wanted = QString::fromStdString(rest);
+        int index = labels.indexOf(wanted);
+        for (int i = 0; index < 0 && i < labels.size(); ++i)
+            if (labels[i].compare(wanted, Qt::CaseInsensitive) == 0) index = i;
+        if (index < 0) fail("no item " + rest + " in the list of " + key + ": " + labels.join(QStringLiteral(", ")).toStdString());
+        driver_->reveal(box);
+        reachable(box, box->mapToScene(QPointF(box->width() / 2, box->height() / 2)), key);
+        driver_->click(box);
+        auto* popup = box->property("popup").value<QObject*>();
+        if (!popup || !testing::waitUntil([&] { return popup->property("opened").toBool(); }, 2000))
+            fail("the list of " + key + " did not open");
+        auto* list = popup->property("contentItem").value<QQuickItem*>();
+        if (list) QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1 /* Contain */));
+        testing::spin(10);
+        QQuickItem* entry = list ? testing::findItem(list, [&](QQuickItem* i) {
+            return i->property("index").isValid() && i->property("index").toInt() == index && i->isVisible() &&
+                   i->property("text").toString() == labels[index];
+        }) : nullptr;
+        if (!entry) fail("the item " + rest + " does not show in the list of " + key);
+        reachable(entry, entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)), rest);
+        driver_->click(entry);
         settle();
     }
 
@@ -401,6 +503,14 @@ private:
 
     void back() {
         Application& a = started();
+        if (QObject* list = openList()) {
+            // Escape, as a press beside a list may also reach what lies there.
+            driver_->key(Qt::Key_Escape);
+            if (!testing::waitUntil([&] { return !list->property("visible").toBool(); }, 2000))
+                fail("the open list did not close");
+            settle();
+            return;
+        }
         if (QObject* popup = a.renderer().topPopup()) {
             // A tap on the barrier, away from the popup.
             auto* parent = popup->property("parent").value<QQuickItem*>();
@@ -436,7 +546,8 @@ private:
         int calm = 0;
         bool done = testing::waitUntil(
             [&] {
-                bool busy = a.services().requestsInFlight() > 0 || a.renderer().animating(true);
+                bool busy = a.services().requestsInFlight() > 0 || a.renderer().animating(true) ||
+                            loadingImage(a.window()->contentItem());
                 calm = busy ? 0 : calm + 1;
                 return calm >= 3;  // calm over a few rounds: a queued reply may start more
             },
@@ -456,6 +567,9 @@ private:
             for (QQuickItem* i : items)
                 if (std::none_of(items.begin(), items.end(), [&](QQuickItem* o) { return o->isAncestorOf(i); }))
                     collectTexts(i, seen);
+        } else if (QObject* list = openList()) {
+            // An open drop-down list lies over everything else.
+            collectTexts(list->property("contentItem").value<QQuickItem*>(), seen);
         } else if (QObject* popup = a.renderer().topPopup()) {
             QQuickItem* content = popup->property("contentItem").value<QQuickItem*>();
             collectTexts(content ? content->parentItem() : nullptr, seen);

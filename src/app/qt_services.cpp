@@ -140,6 +140,7 @@ void QtServices::saveFile(const std::string& suggestedName, const std::string& b
         if (!path) {
             r.status = view::SaveResult::Status::Cancelled;
         } else {
+            r.path = path->toStdString();
             QFile f(*path);
             if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.flush()) {
                 r.status = view::SaveResult::Status::Failed;

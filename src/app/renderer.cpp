@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "app/assets.h"
@@ -170,8 +171,15 @@ Spread spreadOf(view::Align a, double avail, double content, std::size_t count) 
 
 Renderer::Renderer(view::Store& store, QQmlEngine& engine, QQuickItem* stage, QObject* parent)
     : QObject(parent), store_(store), engine_(engine), stage_(stage) {
-    if (stage_ && stage_->window())
+    if (stage_ && stage_->window()) {
         tooltip_ = stage_->window()->findChild<QQuickItem*>(QStringLiteral("tooltip"));
+        snackBar_ = stage_->window()->findChild<QQuickItem*>(QStringLiteral("snackbar"));
+    }
+    // A snack bar that comes, goes or grows moves the pages' feet.
+    if (snackBar_) {
+        connect(snackBar_, &QQuickItem::visibleChanged, this, &Renderer::relayoutSoon);
+        connect(snackBar_, &QQuickItem::heightChanged, this, &Renderer::relayoutSoon);
+    }
 }
 
 // Components are compiled when first needed, so that start-up pays only for the
@@ -431,7 +439,9 @@ void Renderer::onDrawerShowing() {
     relayoutAll();
 }
 
-void Renderer::onImageSized() {
+void Renderer::onImageSized() { relayoutSoon(); }
+
+void Renderer::relayoutSoon() {
     if (relayoutQueued_) return;
     relayoutQueued_ = true;
     QTimer::singleShot(0, this, [this] {
@@ -614,7 +624,9 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         // A card without a colour of its own is white, as the toolkit draws one.
         if (CH(bg)) it->setProperty("color", qcolor(r.comp == Comp::Card && (n.bg >> 24) == 0 ? kCardWhite : n.bg));
         if (CH(radius) && (r.comp == Comp::Rect || n.radius > 0)) it->setProperty("radius", n.radius);
-        if (CH(image) && r.comp == Comp::Rect) it->setProperty("cover", assetUrl(n.image));
+        if ((CH(image) || CH(radius)) && r.comp == Comp::Rect)
+            it->setProperty("cover", n.radius > 0 ? roundCoverUrl(n.image, n.radius) : assetUrl(n.image));
+        if (CH(value) && r.comp == Comp::Card) it->setProperty("elevation", n.value);
         it->setProperty("tappable", static_cast<bool>(n.action));
         break;
     case Comp::Icon:
@@ -640,8 +652,13 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
     case Comp::Button:
         if (CH(text)) it->setProperty("label", qs(n.text));
         if (CH(icon)) it->setProperty("iconName", qs(n.icon));
-        if (CH(bg)) it->setProperty("color", qcolor(n.bg ? n.bg : store_.env().theme.primary));
+        if (CH(bg) || CH(fg2))
+            it->setProperty("color", qcolor(n.bg ? n.bg : n.fg2 ? view::kTransparent : store_.env().theme.primary));
         if (CH(fg)) it->setProperty("foreground", qcolor(n.fg));
+        if (CH(fg2)) it->setProperty("outline", qcolor(n.fg2));
+        if (CH(fontSize)) it->setProperty("labelSize", n.fontSize);
+        if (CH(bold)) it->setProperty("bold", n.bold);
+        if (CH(radius) && n.radius > 0) it->setProperty("radius", n.radius);
         if (CH(enabled)) r.item->setEnabled(n.enabled);
         break;
     case Comp::Fab:
@@ -841,8 +858,10 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
         if (view::isWebUrl(n.image)) {
             // No room until it has arrived (or when it fails); then the given width
             // with its proportions, else its own size but never wider than the room.
+            // A given height bounds it too: it shrinks, proportions kept, to fit under it.
             if (iw <= 0 || ih <= 0) return {0, 0};
             double w = fixed(n.width) ? n.width : std::isfinite(maxW) ? std::min(iw, std::max(0.0, maxW)) : iw;
+            if (fixed(n.height) && w * ih / iw > n.height) w = n.height * iw / ih;
             return {w, w * ih / iw};
         }
         double w = fixed(n.width) ? n.width : -1, h = fixed(n.height) ? n.height : -1;
@@ -931,6 +950,11 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
             W = std::max(W, sizes.back().width());
         }
         if ((stretch || tightW) && std::isfinite(maxW)) W = maxW;
+        // Unbounded, a stretching column is as wide as its widest child, and the
+        // others take that width in a second pass.
+        if (n.crossAlign == view::Align::Stretch && !std::isfinite(maxW))
+            for (std::size_t i = 0; i < sizes.size(); ++i)
+                if (sizes[i].width() < W) sizes[i] = layout(*r.children[i], W, kInf, true);
         double content = 0;
         for (auto& s : sizes) content += s.height();
         content += n.spacing * (sizes.empty() ? 0 : double(sizes.size() - 1));
@@ -1102,6 +1126,9 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
     case Kind::Page: {
         double W = store_.env().width, H = store_.env().height;
         double top = 0;
+        // A snack bar lies over the foot of the window: the body ends and the floating
+        // button stands above it, so that nothing the page holds is under the bar.
+        const double foot = snackBar_ && snackBar_->isVisible() ? std::clamp(snackBar_->height(), 0.0, H) : 0.0;
         for (auto& c : r.children) {
             switch (c->kind) {
             case Kind::AppBar:
@@ -1131,11 +1158,11 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
             if (c->kind == Kind::AppBar || c->kind == Kind::Drawer) continue;
             if (c->kind == Kind::FloatingButton) {
                 QSizeF s = layout(*c, W, H);
-                place(*c, W - s.width() - 16, H - s.height() - 16);
+                place(*c, W - s.width() - 16, H - foot - s.height() - 16);
                 if (c->item) c->item->setZ(10);
                 continue;
             }
-            layout(*c, W, H - top);
+            layout(*c, W, std::max(0.0, H - top - foot));
             place(*c, 0, top);
         }
         for (auto& c : r.children)
@@ -1187,6 +1214,19 @@ const RNode* findR(const RNode& r, std::string_view key) {
     return nullptr;
 }
 }  // namespace
+
+std::string Renderer::keyOf(const QQuickItem* item) const {
+    std::function<const RNode*(const RNode&)> holder = [&](const RNode& r) -> const RNode* {
+        if (r.item == item) return &r;
+        for (const auto& c : r.children)
+            if (const RNode* hit = holder(*c)) return hit;
+        return nullptr;
+    };
+    for (const auto& v : roots_)
+        if (v.tree)
+            if (const RNode* r = holder(*v.tree)) return r->key;
+    return {};
+}
 
 QQuickItem* Renderer::itemFor(std::string_view key) const {
     for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)

@@ -49,6 +49,8 @@ public:
         std::string path;
     };
     std::vector<Match> itemsFor(std::string_view keyOrPath) const;
+    // The key of the node whose item is `item` ("" when none is, or it has no key).
+    std::string keyOf(const QQuickItem* item) const;
     // The page's drawer popup (nullptr when the top page has none).
     QObject* drawerPopup() const;
     // The topmost root's own popup: an open dialog, or the page's drawer while it
@@ -97,6 +99,7 @@ private slots:
     void onHover();
     void onSliderPressed();
     void onImageSized();
+    void relayoutSoon();  // once, when the events queued now have run
 
 private:
     struct RootView {
@@ -131,6 +134,7 @@ private:
     QQmlEngine& engine_;
     QPointer<QQuickItem> stage_;
     QPointer<QQuickItem> tooltip_;
+    QPointer<QQuickItem> snackBar_;
     std::array<QQmlComponent*, static_cast<int>(Comp::Count)> components_{};
     std::vector<RootView> roots_;
     QHash<QObject*, RNode*> bySender_;

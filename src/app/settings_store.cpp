@@ -1,6 +1,7 @@
 #include "app/settings_store.h"
 
 #include <QSettings>
+#include <algorithm>
 
 #include "view/theme.h"
 
@@ -32,25 +33,44 @@ void Preferences::saveLocale(const view::Locale& l) {
 
 std::string Preferences::text(const QString& key) const { return settings_->value(key).toString().toStdString(); }
 
+namespace {
+
+// Every runtime setting once: its name in the store, its environment variable, its field.
+struct RuntimeSetting {
+    const char* name;
+    const char* env;
+    std::string& (*field)(RuntimeSettings&);
+};
+constexpr RuntimeSetting kRuntimeSettings[] = {
+    {"website", "VC_WEBSITE", [](RuntimeSettings& r) -> std::string& { return r.build.websiteAddress; }},
+    {"contentServer", "VC_CONTENT_SERVER", [](RuntimeSettings& r) -> std::string& { return r.build.contentServer; }},
+    {"showcaseServer", "VC_SHOWCASE_SERVER", [](RuntimeSettings& r) -> std::string& { return r.build.showcaseServer; }},
+    {"outsideSite1", "VC_OUTSIDE_SITE1", [](RuntimeSettings& r) -> std::string& { return r.build.outsideSite1; }},
+    {"outsideSite2", "VC_OUTSIDE_SITE2", [](RuntimeSettings& r) -> std::string& { return r.build.outsideSite2; }},
+    {"outsideSite1Picture", "VC_OUTSIDE_SITE1_PICTURE",
+     [](RuntimeSettings& r) -> std::string& { return r.build.outsideSite1Picture; }},
+    {"outsideSite2Picture", "VC_OUTSIDE_SITE2_PICTURE",
+     [](RuntimeSettings& r) -> std::string& { return r.build.outsideSite2Picture; }},
+    {"strokePattern", "VC_STROKE_PATTERN", [](RuntimeSettings& r) -> std::string& { return r.build.strokePattern; }},
+    {"uploadToken", "VC_UPLOAD_TOKEN", [](RuntimeSettings& r) -> std::string& { return r.secrets.uploadToken; }},
+    {"showcaseKey", "VC_SHOWCASE_KEY", [](RuntimeSettings& r) -> std::string& { return r.secrets.showcaseKey; }},
+};
+
+}  // namespace
+
+bool isRuntimeSetting(std::string_view name) {
+    return std::any_of(std::begin(kRuntimeSettings), std::end(kRuntimeSettings),
+                       [&](const RuntimeSetting& s) { return name == s.name; });
+}
+
 RuntimeSettings loadRuntimeSettings(const Preferences& prefs) {
     RuntimeSettings r;
-    auto over = [&](const char* key, const char* env, std::string& field) {
-        std::string stored = prefs.text(QStringLiteral("services/") + QLatin1String(key));
-        if (!stored.empty()) field = stored;
-        QString v = qEnvironmentVariable(env);
-        if (!v.isEmpty()) field = v.toStdString();
-    };
-    view::BuildSettings& b = r.build;
-    over("website", "VC_WEBSITE", b.websiteAddress);
-    over("contentServer", "VC_CONTENT_SERVER", b.contentServer);
-    over("showcaseServer", "VC_SHOWCASE_SERVER", b.showcaseServer);
-    over("outsideSite1", "VC_OUTSIDE_SITE1", b.outsideSite1);
-    over("outsideSite2", "VC_OUTSIDE_SITE2", b.outsideSite2);
-    over("outsideSite1Picture", "VC_OUTSIDE_SITE1_PICTURE", b.outsideSite1Picture);
-    over("outsideSite2Picture", "VC_OUTSIDE_SITE2_PICTURE", b.outsideSite2Picture);
-    over("strokePattern", "VC_STROKE_PATTERN", b.strokePattern);
-    over("uploadToken", "VC_UPLOAD_TOKEN", r.secrets.uploadToken);
-    over("showcaseKey", "VC_SHOWCASE_KEY", r.secrets.showcaseKey);
+    for (const RuntimeSetting& s : kRuntimeSettings) {
+        std::string stored = prefs.text(QStringLiteral("services/") + QLatin1String(s.name));
+        if (!stored.empty()) s.field(r) = stored;
+        QString v = qEnvironmentVariable(s.env);
+        if (!v.isEmpty()) s.field(r) = v.toStdString();
+    }
     return r;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "view/locale.h"
 #include "view/settings.h"
@@ -45,5 +46,7 @@ struct RuntimeSettings {
     view::Secrets secrets;
 };
 RuntimeSettings loadRuntimeSettings(const Preferences& prefs);
+// True for the names above.
+bool isRuntimeSetting(std::string_view name);
 
 }  // namespace app

@@ -307,7 +307,9 @@ Node box(BoxStyle st, Node child) {
 }
 Node box(BoxStyle st) { return boxed(Kind::Box, std::move(st)); }
 Node card(BoxStyle st, Node child) {
+    const float elevation = st.elevation;
     Node n = boxed(Kind::Card, std::move(st));
+    n.value = elevation;
     n.children.push_back(std::move(child));
     return n;
 }
@@ -371,6 +373,9 @@ Node button(std::string key, std::string label, std::string iconName, ButtonStyl
     n.icon = std::move(iconName);
     n.bg = st.background;
     n.fg = st.foreground;
+    n.fg2 = st.outline;
+    n.fontSize = st.labelSize;
+    n.bold = st.bold;
     n.action = std::move(a);
     return n;
 }

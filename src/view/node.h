@@ -67,7 +67,8 @@ enum class Kind : std::uint8_t {
     GridRow,         // 12-column responsive row; value: the tier; children carry `spans`
     Box,             // one child or none; width, height, bg, radius, padding, margin, align, image: cover
                      // art; with an action it takes taps
-    Card,            // as Box, drawn as a raised card (white unless bg is set)
+    Card,            // as Box, drawn as a raised card (white unless bg is set); value: its
+                     // elevation, which deepens its shadow
     Row,             // children left to right; spacing, mainAlign, crossAlign
     Column,          // children top to bottom; spacing, mainAlign, crossAlign (Stretch: every
                      // child takes the column's width)
@@ -79,7 +80,9 @@ enum class Kind : std::uint8_t {
     FitDown,         // one child scaled down (never up) to fit the width/height it is given
     Image,           // image: path under the asset folder; width, height, fit, circle
     Icon,            // icon: Material icon name; fontSize: size; fg
-    Button,          // text: label, icon; bg: fill, fg: label and icon colour
+    Button,          // text: label, icon; bg: fill, fg: label and icon colour; fg2: outline (0:
+                     // none; an outlined button without a fill of its own is clear); fontSize,
+                     // bold: the label's; radius (0: the toolkit's)
     FloatingButton,  // icon, text2: tooltip; bg, fg
     Slider,          // value, min, max, divisions, stops; fg: active, fg2: inactive; showLabel;
                      // text: the value label over the thumb
@@ -272,6 +275,7 @@ struct BoxStyle {
     Insets padding{}, margin{};
     Align align = Align::Start;  // where the child sits inside a larger box
     std::string coverImage;      // drawn under the child, scaled to cover
+    float elevation = 1;         // cards: how high it stands above the page
 };
 Node box(BoxStyle st, Node child);
 Node box(BoxStyle st);
@@ -307,8 +311,11 @@ Node image(std::string path, ImageStyle st = {});
 Node icon(std::string name, float size = 24, Color color = kBlack);
 
 struct ButtonStyle {
-    Color background = 0;  // 0: the theme's primary colour
+    Color background = 0;  // 0: the theme's primary colour (clear when outlined)
     Color foreground = kWhite;
+    Color outline = 0;     // a border in this colour; 0: none
+    float labelSize = 14;
+    bool bold = false;
 };
 Node button(std::string key, std::string label, std::string iconName, ButtonStyle st, Action a);
 Node floatingButton(std::string key, std::string iconName, std::string tooltip, Color background,

@@ -41,6 +41,7 @@ struct SaveResult {
     enum class Status { Saved, Cancelled, Failed };
     Status status = Status::Saved;
     std::string error;  // why it failed; "" otherwise
+    std::string path;   // where the player chose to write; "" when cancelled
 };
 
 struct HttpResponse {

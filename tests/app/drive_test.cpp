@@ -191,6 +191,38 @@ TEST(Drive, DragsDrawTheStrokePatternAndThePlatformShowsItsTiles) {
     EXPECT_TRUE(r.has("text: Change App Icon")) << r.out;
 }
 
+TEST(Drive, TakesEverySettingTheReadmeNames) {
+    for (const char* name : {"website", "contentServer", "showcaseServer", "outsideSite1", "outsideSite2",
+                             "outsideSite1Picture", "outsideSite2Picture", "strokePattern", "uploadToken",
+                             "showcaseKey"}) {
+        Outcome r = drive(std::string("setting ") + name + " https://127.0.0.1:9/x\nget level\n");
+        EXPECT_EQ(r.status, 0) << name << ": " << r.out;
+    }
+}
+
+TEST(Drive, AnOpenListIsReadAndPickedFromAndCoversWhatLiesUnderIt) {
+    Outcome r = drive(
+        "size 1920 1080\n"
+        "tap artifact4mainstatcat\n"
+        "texts\n"
+        "back\n"
+        "pick artifact4mainstatcat elemental mastery\n"
+        "get artifact4mainstatcat\n"
+        "pick artifact4mainstatcat Elemental\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.hasRun({"text: HP%", "text: ATK%", "text: DEF%", "text: Elemental Mastery"})) << r.out;
+    EXPECT_FALSE(r.has("text: Basic Panel")) << "the list, not the page under it: " << r.out;
+    EXPECT_TRUE(r.has("artifact4mainstatcat=4")) << r.out;
+    ASSERT_FALSE(r.lines().empty());
+    EXPECT_EQ(r.lines().back().rfind("error: line 7: no item Elemental in the list of artifact4mainstatcat: HP%, ATK%", 0),
+              0u) << r.out;
+    // While the list shows, what it covers takes no tap.
+    r = drive("size 1920 1080\ntap artifact4mainstatcat\ntap artifact4mainstatcat\n");
+    EXPECT_EQ(r.status, 1);
+    ASSERT_FALSE(r.lines().empty());
+    EXPECT_EQ(r.lines().back().rfind("error: line 3: artifact4mainstatcat lies under ", 0), 0u) << r.out;
+}
+
 TEST(Drive, ExportWritesTheBuildText) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("b.txt").toStdString();
@@ -235,6 +267,7 @@ TEST(QtServicesFiles, SaveAndPickReportWhatBecameOfTheFile) {
     EXPECT_EQ(saved[1].status, S::Cancelled);
     EXPECT_EQ(saved[2].status, S::Failed) << "a folder cannot be written as a file";
     EXPECT_FALSE(saved[2].error.empty());
+    EXPECT_EQ(saved[2].path, dir.path().toStdString()) << "the path the player chose";
     EXPECT_EQ(picked[0], std::optional<std::string>("{\"level\":80}"));
     EXPECT_EQ(picked[1], std::nullopt);
 }

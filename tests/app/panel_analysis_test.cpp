@@ -122,5 +122,35 @@ TEST_F(PanelAnalysisWindow, LongTranslatedRowsStayInsideTheDialog) {
     EXPECT_LE(gain->mapRectToScene(QRectF(0, 0, gain->width(), gain->height())).right(), body.right() + 0.5);
 }
 
+TEST_F(PanelAnalysisWindow, AWidenedOptionKeepsItsPortraitAndTitlesCentred) {
+    // An Energy Recharge row longer than the option's box: Xingqiu's in English,
+    // Raiden's in Japanese.
+    struct Case {
+        int theme;
+        const char* option;
+        view::Locale locale;
+    };
+    const Case cases[] = {{11, "analysis-xingqiu", {"en", "", ""}}, {3, "analysis-raiden", {"ja", "", "JP"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        start(c.theme, 1920, 1080, c.locale);
+        QQuickItem* option = open(c.option);
+        ASSERT_NE(option, nullptr);
+        const double boxWidth = calc::analysis::panelAnalysis(store().state()).front().width;
+        QQuickItem* portrait = item("portrait");
+        ASSERT_NE(portrait, nullptr);
+        QQuickItem* parts = portrait->parentItem();
+        const QRectF across = parts->mapRectToScene(QRectF(0, 0, parts->width(), parts->height()));
+        ASSERT_GT(across.width(), boxWidth + 1) << "no row widens the option";  // drawn at full size
+        auto middle = [](QQuickItem* it) { return it->mapToScene(QPointF(it->width() / 2, 0)).x(); };
+        QQuickItem* card = portrait->childItems().value(0);
+        QQuickItem* target = item("target")->childItems().value(0);
+        ASSERT_NE(card, nullptr);
+        ASSERT_NE(target, nullptr);
+        EXPECT_NEAR(middle(card), across.center().x(), 1);
+        EXPECT_NEAR(middle(target), across.center().x(), 1);
+    }
+}
+
 }  // namespace
 }  // namespace app

@@ -160,7 +160,7 @@ TEST(WebsitePage, EachTabShowsItsPictureAndOpensItsSite) {
     t.h.fire("sitebutton");
     ASSERT_TRUE(t.h.fire("tab1"));
     EXPECT_EQ(t.h.find("picture")->width, 400);  // half the window's height
-    EXPECT_EQ(view::findAll(*t.h.find("sitebutton"), view::Kind::Text).at(0)->text, "wish.example");
+    EXPECT_EQ(textOf(t.h.find("sitebutton")), "wish.example");
     t.h.fire("sitebutton");
     std::vector<std::string> opened;
     for (const auto& c : t.svc().callsOf("launchUrl")) opened.push_back(c.arg);
@@ -169,6 +169,37 @@ TEST(WebsitePage, EachTabShowsItsPictureAndOpensItsSite) {
     // A fresh page opens on the first tab again.
     t.h.runOnHome(view::home::openwebsitepage);
     EXPECT_EQ(t.h.find("picture")->width, 700);
+}
+
+TEST(WebsitePage, ThePictureIsBoundedByTheRoomLeftAndTheButtonIsOutlined) {
+    // The window's height less 100 (tab 1) or half of it (tab 2), but never wider than
+    // the area less 16 on each side, nor taller than it less the button, the gap and
+    // 16 above and below (app bar 56, tabs 48, button 56, gap 10).
+    struct Case { double width, height; float tab1, tab2, tallest; };
+    const Case cases[] = {
+        {1280, 800, 700, 400, 800 - 104 - 32 - 10 - 56},
+        {390, 844, 358, 358, 844 - 104 - 32 - 10 - 56},
+        {800, 1200, 768, 600, 1200 - 104 - 32 - 10 - 56},
+        {1920, 1080, 980, 540, 1080 - 104 - 32 - 10 - 56},
+    };
+    for (const Case& c : cases) {
+        Fixture t(settings(), std::nullopt, c.width, c.height);
+        t.h.runOnHome(view::home::openwebsitepage);
+        for (int tab : {0, 1}) {
+            if (tab == 1) ASSERT_TRUE(t.h.fire("tab1"));
+            const Node* picture = t.h.find("picture");
+            ASSERT_TRUE(picture);
+            EXPECT_EQ(picture->width, tab == 0 ? c.tab1 : c.tab2) << c.width << "x" << c.height;
+            EXPECT_EQ(picture->height, c.tallest) << c.width << "x" << c.height;
+            const Node* button = t.h.find("sitebutton");
+            ASSERT_TRUE(button);
+            EXPECT_EQ(button->kind, view::Kind::Button);
+            EXPECT_EQ(button->fg, view::kWhite);
+            EXPECT_EQ(button->fg2, view::kWhite) << "a white outline";
+            EXPECT_EQ(button->fontSize, 30);
+            EXPECT_TRUE(button->bold);
+        }
+    }
 }
 
 TEST(WebsitePage, ASidewaysSwipeChangesTheTab) {

@@ -60,6 +60,18 @@ const Node* optionBox(const Node& option) {
     return fit && !fit->children.empty() ? &fit->children.front() : nullptr;
 }
 
+// The option's width: its parts stretch across a column that is at least that wide
+// (its empty ends hold the width) and wider where a row is longer.
+float optionWidth(const Node& option) {
+    const Node* frame = optionBox(option);
+    if (!frame || frame->children.empty()) return -1;
+    const Node& parts = frame->children.front();
+    if (parts.crossAlign != Align::Stretch || parts.children.size() < 2) return -1;
+    const Node& first = parts.children.front();
+    const Node& last = parts.children.back();
+    return first.kind == Kind::Gap && last.kind == Kind::Gap && first.width == last.width ? first.width : -1;
+}
+
 TEST(PanelAnalysisDialog, GanyuOptionShowsTargetSubtitleAndRows) {
     const S s = panels_test::computed();
     const Env env = panels_test::englishEnv();
@@ -75,9 +87,9 @@ TEST(PanelAnalysisDialog, GanyuOptionShowsTargetSubtitleAndRows) {
     const Node* frame = optionBox(option);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->height, 500);
+    EXPECT_EQ(optionWidth(option), 500);
     for (const char* part : {"portrait", "target", "subtitle"}) {
         ASSERT_NE(find(option, part), nullptr) << part;
-        EXPECT_EQ(find(option, part)->width, 500) << part;
         EXPECT_EQ(find(option, part)->align, Align::Center) << part;
     }
 
@@ -155,7 +167,8 @@ TEST(PanelAnalysisDialog, TartagliaTwoOptionsZhongliTheNoteUnknownNone) {
     EXPECT_EQ(note->fontSize, 20);
     EXPECT_EQ(find(only, "target"), nullptr);
     EXPECT_EQ(find(only, "subtitle"), nullptr);
-    EXPECT_EQ(find(only, "note")->width, 300);
+    EXPECT_EQ(find(only, "note")->align, Align::Center);
+    EXPECT_EQ(optionWidth(only), 300);
     EXPECT_EQ(optionBox(only)->height, 300);
     EXPECT_TRUE(only.action);
 

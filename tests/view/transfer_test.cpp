@@ -282,6 +282,9 @@ TEST(TransferButtons, ExportReportsOnlyAFailedWrite) {
         {{SaveResult::Status::Saved, ""}, nullptr},
         {{SaveResult::Status::Cancelled, ""}, nullptr},
         {{SaveResult::Status::Failed, "Permission denied"}, "Error: could not save hutao.txt: Permission denied"},
+        // Saved under another name than the one suggested: that one is named.
+        {{SaveResult::Status::Failed, "Permission denied", "builds/mine.txt"},
+         "Error: could not save builds/mine.txt: Permission denied"},
     };
     for (const Case& c : cases) {
         Harness h(buildHome);

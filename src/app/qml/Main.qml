@@ -44,6 +44,8 @@ ApplicationWindow {
         height: Math.max(48, snackText.implicitHeight + 28)
         color: "#323232"
         signal closeClicked()
+        // The bar is a surface: a press on it never reaches what lies under it.
+        MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: (wheel) => { wheel.accepted = true } }
         Label {
             id: snackText
             objectName: "snacktext"

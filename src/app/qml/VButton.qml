@@ -1,14 +1,19 @@
 import QtQuick
 import QtQuick.Controls
-// A filled button: icon and label in the foreground colour.
+// A filled button, or an outlined one: icon and label in the foreground colour.
 Rectangle {
     id: root
     property alias label: labelText.text
     property alias iconName: iconText.text
     property color foreground: "white"
+    property color outline: "transparent"
+    property real labelSize: 14
+    property bool bold: false
     signal activated(var value)
     radius: 4
-    implicitHeight: 36
+    border.color: outline
+    border.width: outline.a > 0 ? 2 : 0
+    implicitHeight: Math.max(36, labelText.implicitHeight + 12)
     implicitWidth: (iconText.visible ? iconText.implicitWidth + content.spacing : 0) + labelText.implicitWidth + 32
     opacity: enabled ? 1 : 0.5
     Row {
@@ -25,8 +30,8 @@ Rectangle {
         }
         Label {
             id: labelText
-            font.pixelSize: 14
-            font.weight: Font.Medium
+            font.pixelSize: root.labelSize
+            font.weight: root.bold ? Font.Bold : Font.Medium
             color: root.foreground
             anchors.verticalCenter: parent.verticalCenter
         }

@@ -6,11 +6,14 @@ Rectangle {
     property string cover: ""
     property bool tappable: false
     signal activated(var value)
+    // A rounded box's cover comes cut to the box's size and corners.
+    readonly property bool cutCover: cover.startsWith("image://roundcover/")
     clip: cover !== ""
     Image {
         anchors.fill: parent
         visible: root.cover !== ""
-        source: root.cover
+        source: root.cutCover && (root.width < 1 || root.height < 1) ? "" : root.cover
+        sourceSize: root.cutCover ? Qt.size(Math.ceil(root.width), Math.ceil(root.height)) : undefined
         fillMode: Image.PreserveAspectCrop
         asynchronous: false
     }

@@ -1,6 +1,8 @@
 #include "view/columns/columns.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string_view>
 #include <variant>
@@ -20,6 +22,13 @@ using calc::MyHomePageState;
 using handlers::IntField;
 
 namespace {
+
+// A piece's summary card: its content's size, the room kept between the lines and
+// its sides, and how many lines it holds at the usual size and spacing.
+constexpr float kSummaryWidth = 170;
+constexpr float kSummaryHeight = 100;
+constexpr float kSummaryInset = 5;
+constexpr std::size_t kSummaryLinesAtEase = 5;
 
 // The white, rounded card every panel of the home screen sits in; these have no title.
 Node panelBox(Node child, float height = -1, Align align = Align::Start) {
@@ -181,10 +190,23 @@ Node pieceRow(const MyHomePageState& s, const Env& env, const PieceDef& p) {
     };
     Node levelColumn = column({sliderRow(star), sliderRow(lv)}, {.cross = Align::Center});
 
+    // The lines stand centred in the card, clear of its sides. More than it holds at
+    // the usual size (an imported piece may have all ten switches on) share its
+    // height in smaller type, and what is still too large is drawn smaller as a
+    // whole: every line shows, none is cut.
+    std::vector<std::string> texts = pieceSummaryLines(s, p.number, env);
+    TextStyle lineStyle;
+    if (texts.size() > kSummaryLinesAtEase) {
+        lineStyle.size = std::min(lineStyle.size, std::floor(kSummaryHeight / static_cast<float>(texts.size())));
+        lineStyle.lineHeight = 1;
+    }
     std::vector<Node> lines;
-    for (std::string& line : pieceSummaryLines(s, p.number, env)) lines.push_back(text(std::move(line)));
-    Node summary = card(BoxStyle{}, box(parts::sized(170, 100),
-                                column(std::move(lines), {.main = Align::Center, .cross = Align::Center})))
+    for (std::string& line : texts)
+        lines.push_back(text(std::move(line), lineStyle).keyed("line" + std::to_string(lines.size() + 1)));
+    BoxStyle summaryBox = parts::sized(kSummaryWidth, kSummaryHeight);
+    summaryBox.align = Align::Center;
+    Node summary = card(BoxStyle{}, box(summaryBox, fitDown(column(std::move(lines), {.cross = Align::Center}),
+                                                            kSummaryWidth - 2 * kSummaryInset, kSummaryHeight)))
                        .keyed("piece" + n + "summary")
                        .onAction([piece = p.number](Context& c, const Value&) { showSubStatEditor(c, piece); });
 

@@ -42,16 +42,17 @@ std::string targetText(const Option& o, const Env& env) {
 }
 
 Node optionNode(const Option& o, const calc::MyHomePageState& s, const Env& env) {
-    // Portrait, target line and subtitle sit centred across the box's width; the row
-    // lines start at its left edge. A line longer than the box (a long translation)
-    // widens the option rather than being cut off.
-    BoxStyle across = parts::sized(o.width, -1);
+    // Portrait, target line and subtitle sit centred across the option's width; the
+    // row lines start at its left edge. A line longer than the box (a long
+    // translation) widens the option rather than being cut off, and the centred
+    // parts follow it: every part takes the width of the widest.
+    BoxStyle across;
     across.align = Align::Center;
     auto centred = [&](Node n, std::string key) { return box(across, std::move(n)).keyed(std::move(key)); };
     std::vector<Node> items;
     // Zero-height ends make the column's equal spread leave the same gap before the
-    // first part and after the last as between two parts.
-    items.push_back(gap(0, 0));
+    // first part and after the last as between two parts; they hold the box's width.
+    items.push_back(gap(o.width, 0));
     if (o.card) {
         const calc::data::CharacterInfo* info = calc::data::findCharacter(s.currentcharacter);
         items.push_back(centred(parts::pictureCard(info ? info->iconimage : "", 100), "portrait"));
@@ -63,8 +64,8 @@ Node optionNode(const Option& o, const calc::MyHomePageState& s, const Env& env)
         items.push_back(centred(text(env.tr("DMG EXP plus when getting following bonus"), {.size = 10}), "subtitle"));
         for (const Row& r : o.rows) items.push_back(rowLine(r, env));
     }
-    items.push_back(gap(0, 0));
-    Node content = column(std::move(items), {.main = Align::SpaceBetween});
+    items.push_back(gap(o.width, 0));
+    Node content = column(std::move(items), {.main = Align::SpaceBetween, .cross = Align::Stretch});
     // A window narrower than the option shows it scaled down as a whole.
     return box(BoxStyle{}, fitDown(box(parts::sized(-1, o.height), std::move(content))))
         .keyed("analysis-" + std::string(o.id))

@@ -145,7 +145,10 @@ namespace view {
 
 Node buildHome(const calc::MyHomePageState& s, const Env& env) {
     using namespace home;
-    Node body = vscroll(customGestureDetector("strokes", homeGrid(s, env), homeStrokes(env), activatespoilermode));
+    // Room after the grid for the floating button (its 56 and 16 around it), so that
+    // the end of the page scrolls clear of it.
+    Node body = vscroll(column({customGestureDetector("strokes", homeGrid(s, env), homeStrokes(env), activatespoilermode),
+                                vgap(kFloatingButtonRoom).keyed("fabroom")}));
     Node fab = floatingButton("panelanalysis", "insights", env.tr("Panel Analysis"), env.theme.accent,
                               [](Context& ctx, const Value&) { showPanelAnalysis(ctx); });
     return page(homeAppBar(s, env), homeDrawer(s, env), std::move(body), std::move(fab)).keyed("home");

@@ -21,6 +21,9 @@ const BuildSettings& buildSettings(const Env& env);
 // The window height minus 200 when that is more than 800, else 800.
 double columnheight(const Env& env);
 
+// Room the floating button takes at the foot of the page: its size and its 16 margin.
+inline constexpr float kFloatingButtonRoom = 56 + 16;
+
 // Spans of the grid's cells, in tier order (extra small .. extra large).
 inline constexpr Spans kColumnSpans{12, 12, 12, 3, 3};
 inline constexpr Spans kToolAreaSpans{12, 12, 12, 6, 6};

@@ -12,7 +12,11 @@ namespace view::pages {
 namespace {
 
 constexpr float kContentWidth = 300;
+constexpr float kCorner = 10;
+constexpr float kButtonHeight = 36;
 constexpr Color kOfficialMark = 0xFFFF8A65;
+// A fill that draws nothing (0 would be the theme's colour).
+constexpr Color kClear = withOpacity(kWhite, 0);
 
 // Placed by its top-left corner relative to its stack, without changing the
 // stack's size (the opposite margins cancel the offset).
@@ -32,6 +36,22 @@ Node halfRounded(float height, Color color, bool roundTop, Node content) {
                   placedAt(box({.width = kContentWidth, .height = 10, .background = color}), 0,
                            roundTop ? height - 10 : 0),
                   box({.width = kContentWidth, .height = height}, std::move(content))});
+}
+
+// The card's last button: its lower corners follow the card's, the upper ones stay
+// a button's. The button itself is clear over a fill cut that way.
+Node footButton(std::string key, std::string label, std::string iconName, Color fill, Action a) {
+    constexpr float kButtonCorner = 4;
+    Node b = button(std::move(key), std::move(label), std::move(iconName), {kClear, kWhite}, std::move(a))
+                 .withWidth(kContentWidth)
+                 .withHeight(kButtonHeight);
+    b.radius = kCorner;  // its press and hover shades stay inside the corners
+    const float lower = 2 * kCorner + kButtonCorner;
+    return stack({box({.width = kContentWidth, .height = kButtonHeight - kCorner, .background = fill,
+                       .radius = kButtonCorner}),
+                  placedAt(box({.width = kContentWidth, .height = lower, .background = fill, .radius = kCorner}), 0,
+                           kButtonHeight - lower),
+                  std::move(b)});
 }
 
 struct Looked {
@@ -87,8 +107,8 @@ Node card(const DBuild& b, const Env& env, bool verified) {
     column_.push_back(button("openlink", env.tr("Open Link"), "link", filled,
                              [b](Context& ctx, const Value&) { openPanelLink(ctx, b); }));
     column_.push_back(vgap(10));
-    column_.push_back(button("copypanel", env.tr("Copy Panel"), "content_copy", filled,
-                             [b](Context& ctx, const Value&) { copyPanel(ctx, b); }));
+    column_.push_back(footButton("copypanel", env.tr("Copy Panel"), "content_copy", themeColor,
+                                 [b](Context& ctx, const Value&) { copyPanel(ctx, b); }));
 
     BoxStyle content{.width = kContentWidth, .background = themeColor, .radius = 10};
     content.coverImage = std::string(l->character->splashimage);
@@ -98,7 +118,8 @@ Node card(const DBuild& b, const Env& env, bool verified) {
         layers.push_back(placedAt(icon("verified", 80, amber()).keyed("verifiedmark"), 235, -15));
         if (b.isofficial == true) layers.push_back(placedAt(icon("settings", 80, kOfficialMark).keyed("officialmark"), 235, 65));
     }
-    return view::card({.radius = 10, .margin = Insets::all(10)}, stack(std::move(layers))).keyed("build-" + b.id);
+    return view::card({.radius = kCorner, .margin = Insets::all(10), .elevation = 3}, stack(std::move(layers)))
+        .keyed("build-" + b.id);
 }
 
 }  // namespace

@@ -13,6 +13,10 @@ using StatePtr = std::shared_ptr<WebsitePageState>;
 constexpr float kAppBarHeight = 56;
 constexpr float kTabBarHeight = 48;
 constexpr double kSwipeDistance = 60;
+// Around the picture and button, between the two, and the button's own height.
+constexpr float kEdge = 16;
+constexpr float kSpacing = 10;
+constexpr float kButtonHeight = 56;
 
 struct Site {
     const char* label;      // the tab's label, translated
@@ -53,20 +57,25 @@ Node tabBar(const StatePtr& st, const Env& env) {
 
 Node tabArea(const StatePtr& st, const Env& env) {
     const Site s = site(env, st->tab);
-    std::vector<Node> content;
-    if (isWebUrl(s.picture)) content.push_back(image(s.picture, {.width = s.pictureWidth}).keyed("picture"));
-    Node label = text(s.button, {.color = kWhite, .size = 30, .bold = true});
-    content.push_back(box({.background = withOpacity(kWhite, 0.12), .radius = 4, .padding = Insets::symmetric(16, 6)},
-                          std::move(label))
-                          .keyed("sitebutton")
-                          .onAction([address = s.address](Context& ctx, const Value&) {
-                              // Handed over without asking first; a failed launch changes nothing.
-                              ctx.services().launchUrl(address);
-                          }));
+    const auto width = static_cast<float>(env.width);
     const float height = std::max(0.0f, static_cast<float>(env.height) - kAppBarHeight - kTabBarHeight);
-    Node area = box({.width = static_cast<float>(env.width), .height = height, .background = s.background,
-                     .align = Align::Center},
-                    column(std::move(content), {.spacing = 10, .cross = Align::Center}))
+    // The picture's width follows the window's height, but never beyond the room the
+    // area leaves: no wider than it, and no taller than it less the button (the
+    // renderer shrinks a picture whose proportions make it taller, keeping them).
+    const float roomW = std::max(0.0f, width - 2 * kEdge);
+    const float roomH = std::max(0.0f, height - 2 * kEdge - kSpacing - kButtonHeight);
+    std::vector<Node> content;
+    if (isWebUrl(s.picture))
+        content.push_back(image(s.picture, {.width = std::min(s.pictureWidth, roomW), .height = roomH}).keyed("picture"));
+    const ButtonStyle outlined{.foreground = kWhite, .outline = kWhite, .labelSize = 30, .bold = true};
+    // Handed over without asking first; a failed launch changes nothing.
+    Node siteButton = button("sitebutton", s.button, "", outlined, [address = s.address](Context& ctx, const Value&) {
+                          ctx.services().launchUrl(address);
+                      }).withHeight(kButtonHeight);
+    // A long site name is drawn smaller rather than pushed past the window's sides.
+    content.push_back(fitDown(std::move(siteButton), roomW));
+    Node area = box({.width = width, .height = height, .background = s.background, .align = Align::Center},
+                    column(std::move(content), {.spacing = kSpacing, .cross = Align::Center}))
                     .keyed("area");
     // A sideways swipe moves to the neighbouring tab.
     return strokeArea("swipe", std::move(area), [st](Context& ctx, const Value& v) {

@@ -61,8 +61,10 @@ void importbuildfile(Context& ctx) {
 void exportbuildfile(Context& ctx) {
     const std::string name = ctx.state().currentcharacter + ".txt";
     ctx.services().saveFile(name, share::buildText(ctx.state()), [&ctx, name](SaveResult r) {
+        // The file the player chose, which need not bear the suggested name.
         if (r.status == SaveResult::Status::Failed)
-            transfer::showError(ctx, "could not save " + name + (r.error.empty() ? "" : ": " + r.error));
+            transfer::showError(ctx, "could not save " + (r.path.empty() ? name : r.path) +
+                                         (r.error.empty() ? "" : ": " + r.error));
     });
 }
 
