@@ -627,15 +627,20 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
             if (view::isWebUrl(n.image)) {
                 // It arrives later: lay the screen out again once its size is known.
                 connect(it, SIGNAL(implicitHeightChanged()), this, SLOT(onImageSized()), Qt::UniqueConnection);
-                it->setProperty("source", QUrl(qs(n.image)));
+                // Fetched by the layout, which knows how large it is drawn.
+                it->setProperty("source", QUrl());
             } else {
+                it->setProperty("sourceSize", QSize());
                 it->setProperty("source", assetUrl(n.image, n.circle));
             }
         }
-        if (CH(fit))
-            it->setProperty("fillMode", n.fit == view::Fit::Cover ? 2 /* PreserveAspectCrop */
-                                        : n.fit == view::Fit::Fill ? 0 /* Stretch */
-                                                                   : 1 /* PreserveAspectFit */);
+        // A web picture is always given its own proportions; stretching it then
+        // keeps the loader from scaling a small one up to its decoding bound.
+        if (CH(fit) || CH(image))
+            it->setProperty("fillMode", view::isWebUrl(n.image)   ? 0 /* Stretch */
+                                        : n.fit == view::Fit::Cover ? 2 /* PreserveAspectCrop */
+                                        : n.fit == view::Fit::Fill  ? 0 /* Stretch */
+                                                                    : 1 /* PreserveAspectFit */);
         break;
     case Comp::Button:
         if (CH(text)) it->setProperty("label", qs(n.text));
@@ -837,6 +842,19 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
     }
     case Kind::Icon: return {n.fontSize, n.fontSize};
     case Kind::Image: {
+        if (view::isWebUrl(n.image)) {
+            // Decoded no larger than it can be drawn: as wide as its given width or
+            // the room, as tall as its given height or the window (the loader keeps
+            // its proportions).
+            const view::Env& env = store_.env();
+            const double boundW = fixed(n.width) ? n.width : std::isfinite(maxW) ? maxW : env.width;
+            const double boundH = fixed(n.height) ? n.height : env.height;
+            const QSize bound(std::max(1, static_cast<int>(std::ceil(boundW))),
+                              std::max(1, static_cast<int>(std::ceil(boundH))));
+            if (it->property("sourceSize").toSize() != bound) it->setProperty("sourceSize", bound);
+            const QUrl source(qs(n.image));
+            if (it->property("source").toUrl() != source) it->setProperty("source", source);
+        }
         double iw = it->implicitWidth(), ih = it->implicitHeight();
         if (view::isWebUrl(n.image)) {
             // No room until it has arrived (or when it fails); then the given width

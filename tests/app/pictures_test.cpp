@@ -1,6 +1,6 @@
 // Pictures from the web (video covers, the outside sites' pictures), fetched by
-// Qt Quick's own loader from a server on 127.0.0.1: every fetch bounded in time,
-// size and where it may be sent on.
+// Qt Quick's own loader from a server on 127.0.0.1: decoded no larger than they
+// are drawn, and every fetch bounded in time, size and where it may be sent on.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -9,6 +9,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
@@ -103,6 +104,48 @@ protected:
     QTemporaryDir files;
     PictureServer server{files.filePath("red.png")};
 };
+
+TEST_F(PicturesWindow, APictureIsDecodedNoLargerThanItIsDrawn) {
+    struct Case {
+        const char* name;
+        const char* path;
+        float room;         // the box it stands in
+        float width;        // the width the layout gives it; -1: none
+        QSize decoded;      // in a window 800 high
+    };
+    const Case cases[] = {
+        {"wider than its room", "/pic/400x200.png", 100, -1, {100, 50}},
+        {"narrower than its room", "/pic/120x60.png", 300, -1, {120, 60}},
+        {"given a width", "/pic/401x200.png", 300, 50, {50, 25}},
+        {"taller than the window", "/pic/100x4000.png", 300, -1, {20, 800}},
+    };
+    std::vector<std::string> urls;
+    for (const Case& c : cases) urls.push_back(server.url(c.path));
+    start([&](const calc::MyHomePageState&, const view::Env&) {
+        using namespace view;
+        std::vector<Node> rows;
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            rows.push_back(box({.width = cases[i].room},
+                               image(urls[i], {.width = cases[i].width}).keyed("pic" + std::to_string(i))));
+        return page(appBar(text("t"), kBlack), column(std::move(rows)).keyed("body"));
+    });
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        QQuickItem* pic = item("pic" + std::to_string(i));
+        ASSERT_NE(pic, nullptr) << c.name;
+        ASSERT_TRUE(waitUntil([&] { return pic->property("status").toInt() != Loading && pic->height() > 0; }, 5000))
+            << c.name;
+        EXPECT_EQ(pic->property("status").toInt(), Ready) << c.name;
+        EXPECT_EQ(QSize(qRound(pic->implicitWidth()), qRound(pic->implicitHeight())), c.decoded) << c.name;
+        const QSizeF drawn = c.width > 0 ? QSizeF(c.width, c.width * c.decoded.height() / c.decoded.width())
+                                         : QSizeF(c.decoded);
+        EXPECT_EQ(pic->size(), drawn) << c.name;
+    }
+    // It shows: the first one's middle is red on the screen.
+    QQuickItem* first = item("pic0");
+    const QPointF middle = first->mapToScene(QPointF(first->width() / 2, first->height() / 2));
+    EXPECT_EQ(application->window()->grabWindow().pixelColor(middle.toPoint()), QColor(Qt::red));
+}
 
 TEST_F(PicturesWindow, AnEndlessPictureIsCutOffAtTheSizeLimitAndShowsNothing) {
     const std::string url = server.url("/endless");
