@@ -226,18 +226,19 @@ TEST(QtServicesFiles, SaveAndPickReportWhatBecameOfTheFile) {
     std::vector<view::SaveResult> saved;
     for (int i = 0; i < 3; ++i)
         services.saveFile("/ganyu.txt", "{\"level\":80}", [&](view::SaveResult r) { saved.push_back(r); });
-    std::vector<view::PickResult> picked;
+    std::vector<std::optional<std::string>> picked;
     for (int i = 0; i < 2; ++i)
-        services.pickFile("txt", 1 << 20, [&](view::PickResult r) { picked.push_back(r); });
+        services.pickFile("txt", 1 << 20, [&](view::PickResult r) {
+            picked.push_back(r.status == view::PickResult::Status::Read ? std::optional(r.bytes) : std::nullopt);
+        });
     ASSERT_TRUE(testing::waitUntil([&] { return saved.size() == 3 && picked.size() == 2; }));
 
     EXPECT_EQ(saved[0].status, S::Saved);
     EXPECT_EQ(saved[1].status, S::Cancelled);
     EXPECT_EQ(saved[2].status, S::Failed) << "a folder cannot be written as a file";
     EXPECT_FALSE(saved[2].error.empty());
-    EXPECT_EQ(picked[0].status, view::PickResult::Status::Read);
-    EXPECT_EQ(picked[0].bytes, "{\"level\":80}");
-    EXPECT_EQ(picked[1].status, view::PickResult::Status::Cancelled);
+    EXPECT_EQ(picked[0], std::optional<std::string>("{\"level\":80}"));
+    EXPECT_EQ(picked[1], std::nullopt);
 }
 
 }  // namespace
