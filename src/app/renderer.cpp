@@ -844,16 +844,26 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
     case Kind::Image: {
         if (view::isWebUrl(n.image)) {
             // Decoded no larger than it can be drawn: as wide as its given width or
-            // the room, as tall as its given height or the window (the loader keeps
-            // its proportions).
+            // the room, as tall as its given height or the window. Asked for by its
+            // width alone, any picture keeps its proportions (a drawing is scaled to
+            // it, other pictures only ever down); one that comes out taller is asked
+            // for again within both (which would stretch a drawing to them).
             const view::Env& env = store_.env();
             const double boundW = fixed(n.width) ? n.width : std::isfinite(maxW) ? maxW : env.width;
             const double boundH = fixed(n.height) ? n.height : env.height;
-            const QSize bound(std::max(1, static_cast<int>(std::ceil(boundW))),
-                              std::max(1, static_cast<int>(std::ceil(boundH))));
-            if (it->property("sourceSize").toSize() != bound) it->setProperty("sourceSize", bound);
+            const int w = std::max(1, static_cast<int>(std::ceil(boundW)));
+            const int h = std::max(1, static_cast<int>(std::ceil(boundH)));
             const QUrl source(qs(n.image));
-            if (it->property("source").toUrl() != source) it->setProperty("source", source);
+            const bool same = it->property("source").toUrl() == source;
+            const QSize asked = same ? it->property("askedSize").toSize() : QSize();
+            const bool ready = it->property("status").toInt() == 1;
+            const bool tall = asked.height() > 0 || (asked.width() == w && ready && it->implicitHeight() > h);
+            const QSize want(w, tall ? h : 0);
+            if (!same || want != asked) {
+                it->setProperty("askedSize", want);
+                it->setProperty("sourceSize", want);
+                if (!same) it->setProperty("source", source);
+            }
         }
         double iw = it->implicitWidth(), ih = it->implicitHeight();
         if (view::isWebUrl(n.image)) {

@@ -50,6 +50,12 @@ public:
         srv_.Get(R"(/pic/(\d+)x(\d+)\.png)", [](const httplib::Request& q, httplib::Response& r) {
             r.set_content(redPng(std::stoi(q.matches[1]), std::stoi(q.matches[2])), "image/png");
         });
+        srv_.Get(R"(/svg/(\d+)x(\d+)\.svg)", [](const httplib::Request& q, httplib::Response& r) {
+            const std::string w = q.matches[1], h = q.matches[2];
+            r.set_content("<svg xmlns='http://www.w3.org/2000/svg' width='" + w + "' height='" + h + "'><rect width='" +
+                              w + "' height='" + h + "' fill='red'/></svg>",
+                          "image/svg+xml");
+        });
         srv_.Get(R"(/padded/(\d+))", [](const httplib::Request& q, httplib::Response& r) {
             std::string png = redPng(40, 20);  // what follows its end is not read
             png.resize(std::stoul(q.matches[1]), '\0');
@@ -118,6 +124,7 @@ TEST_F(PicturesWindow, APictureIsDecodedNoLargerThanItIsDrawn) {
         {"narrower than its room", "/pic/120x60.png", 300, -1, {120, 60}},
         {"given a width", "/pic/401x200.png", 300, 50, {50, 25}},
         {"taller than the window", "/pic/100x4000.png", 300, -1, {20, 800}},
+        {"a drawing wider than its room", "/svg/200x100.svg", 100, -1, {100, 50}},
     };
     std::vector<std::string> urls;
     for (const Case& c : cases) urls.push_back(server.url(c.path));
@@ -133,10 +140,9 @@ TEST_F(PicturesWindow, APictureIsDecodedNoLargerThanItIsDrawn) {
         const Case& c = cases[i];
         QQuickItem* pic = item("pic" + std::to_string(i));
         ASSERT_NE(pic, nullptr) << c.name;
-        ASSERT_TRUE(waitUntil([&] { return pic->property("status").toInt() != Loading && pic->height() > 0; }, 5000))
-            << c.name;
-        EXPECT_EQ(pic->property("status").toInt(), Ready) << c.name;
-        EXPECT_EQ(QSize(qRound(pic->implicitWidth()), qRound(pic->implicitHeight())), c.decoded) << c.name;
+        auto decoded = [&] { return QSize(qRound(pic->implicitWidth()), qRound(pic->implicitHeight())); };
+        EXPECT_TRUE(waitUntil([&] { return pic->property("status").toInt() == Ready && decoded() == c.decoded; }, 5000))
+            << c.name << ": " << decoded().width() << "x" << decoded().height();
         const QSizeF drawn = c.width > 0 ? QSizeF(c.width, c.width * c.decoded.height() / c.decoded.width())
                                          : QSizeF(c.decoded);
         EXPECT_EQ(pic->size(), drawn) << c.name;
