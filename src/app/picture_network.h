@@ -10,8 +10,9 @@ namespace app {
 struct FetchLimits {
     // The whole fetch, redirects included, as every request of QtServices.
     int timeoutMs = 15000;
-    // A cover or a site's picture is tens to hundreds of KB. The picture loader
-    // fetches up to 8 at a time, so bodies in flight stay under 32 MB.
+    // A cover or a site's picture is tens to hundreds of KB; this leaves room for
+    // a large one. The loader fetches a handful at a time (6 from one server), so
+    // the bodies in flight hold a few tens of MB at most.
     qint64 maxBytes = 4 << 20;
 };
 
