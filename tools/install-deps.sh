@@ -7,6 +7,7 @@ pkgs=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qtqml-workerscript
   qml6-module-qtquick-dialogs qml6-module-qtquick-shapes qml6-module-qt-labs-platform
+  qml6-module-qt-labs-folderlistmodel
   nlohmann-json3-dev libcpp-httplib-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-material-design-icons-iconfont
   valgrind

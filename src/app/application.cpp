@@ -16,6 +16,7 @@
 
 #include "app/assets.h"
 #include "app/home_layout.h"
+#include "app/picture_network.h"
 #include "app/qt_services.h"
 #include "app/renderer.h"
 #include "app/settings_store.h"
@@ -77,7 +78,9 @@ Application::~Application() {
 
 bool Application::start() {
     TextTools::registerType();
+    pictureNetwork_ = std::make_unique<PictureNetworkFactory>();
     engine_ = std::make_unique<QQmlApplicationEngine>();
+    engine_->setNetworkAccessManagerFactory(pictureNetwork_.get());
     engine_->addImageProvider(QStringLiteral("asset"), new AssetImageProvider(false));
     engine_->addImageProvider(QStringLiteral("circle"), new AssetImageProvider(true));
     engine_->addImageProvider(QStringLiteral("roundcover"), new RoundCoverProvider);

@@ -19,6 +19,7 @@ namespace view { class Store; }
 namespace app {
 
 class Renderer;
+class PictureNetworkFactory;
 class QtServices;
 class Preferences;
 
@@ -57,6 +58,7 @@ private:
     void showError(const QString& text);
 
     StartOptions options_;
+    std::unique_ptr<PictureNetworkFactory> pictureNetwork_;  // outlives the engine, which uses it
     std::unique_ptr<QQmlApplicationEngine> engine_;
     std::unique_ptr<QtServices> services_;
     std::unique_ptr<Preferences> prefs_;

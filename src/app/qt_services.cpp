@@ -12,7 +12,9 @@
 #include <QQuickWindow>
 #include <QStringDecoder>
 #include <QUrl>
+#include <algorithm>
 #include <iostream>
+#include <limits>
 
 namespace app {
 namespace {
@@ -73,6 +75,47 @@ void QtServices::writeClipboard(const std::string& text) {
     if (watch.copied) watch.copied(text);
 }
 
+namespace {
+
+// Without a native dialog Qt falls back on its own one, made from this file; when
+// that cannot load (a module it imports is missing) opening the dialog crashes.
+// Loading it first tells. Another Qt that keeps it elsewhere is not second-guessed.
+bool fallbackDialogLoads(QQmlEngine& engine) {
+    const QString file = QStringLiteral(":/qt-project.org/imports/QtQuick/Dialogs/quickimpl/qml/FileDialog.qml");
+    if (!QFile::exists(file)) return true;
+    QQmlComponent c(&engine, QUrl(QStringLiteral("qrc") + file));
+    return c.isReady();
+}
+
+// The file's bytes, or why not; a file longer than maxBytes is not read.
+view::PickResult readPicked(const QString& path, std::uint64_t maxBytes) {
+    using S = view::PickResult::Status;
+    view::PickResult r;
+    QFile f(path);
+    r.size = static_cast<std::uint64_t>(std::max<qint64>(0, f.size()));
+    if (r.size > maxBytes) {
+        r.status = S::TooLarge;
+        return r;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.status = S::Failed;
+        return r;
+    }
+    // A file that grows, or a device, may hold more than its size said.
+    const auto cap = static_cast<qint64>(std::min<std::uint64_t>(maxBytes, std::numeric_limits<qint64>::max() - 1));
+    QByteArray bytes = f.read(cap + 1);
+    r.size = std::max(r.size, static_cast<std::uint64_t>(bytes.size()));
+    if (static_cast<std::uint64_t>(bytes.size()) > maxBytes) {
+        r.status = S::TooLarge;
+        return r;
+    }
+    r.status = S::Read;
+    r.bytes = bytes.toStdString();
+    return r;
+}
+
+}  // namespace
+
 QObject* QtServices::makeFileDialog() {
     QQmlComponent c(&engine_, QUrl(QStringLiteral("qrc:/qml/VFileDialog.qml")));
     QObject* d = c.create();
@@ -80,30 +123,35 @@ QObject* QtServices::makeFileDialog() {
         log("file dialog: " + c.errorString().toStdString());
         return nullptr;
     }
+    if (!fallbackDialogLoads(engine_)) {  // (the dialog's module brings that file)
+        log("file dialog: Qt's own file dialog cannot be loaded on this system");
+        delete d;
+        return nullptr;
+    }
+    d->setObjectName(QStringLiteral("filedialog"));
     if (windowContent_) d->setProperty("parentWindow", QVariant::fromValue(windowContent_->window()));
     d->setParent(this);
     return d;
 }
 
-void QtServices::askFile(int fileMode, const QStringList& filters, const QString& suggested,
+bool QtServices::askFile(int fileMode, const QStringList& filters, const QString& suggested,
                          std::function<void(std::optional<QString>)> chosen) {
     if (fileAnswer) {
         std::optional<QString> answer = fileAnswer();
         QMetaObject::invokeMethod(
             this, [chosen = std::move(chosen), answer] { chosen(answer); }, Qt::QueuedConnection);
-        return;
+        return true;
     }
     QObject* d = makeFileDialog();
-    if (!d) {
-        chosen(std::nullopt);
-        return;
-    }
+    if (!d) return false;
     d->setProperty("fileMode", fileMode);
     if (!filters.isEmpty()) d->setProperty("nameFilters", filters);
     if (!suggested.isEmpty()) d->setProperty("selectedFile", QUrl::fromLocalFile(suggested));
     auto* relay = new DialogRelay(d);
     relay->accepted = [d, chosen] {
-        QString path = d->property("selectedFile").toUrl().toLocalFile();
+        // Qt's own save dialog gives a typed name as a path without the file scheme.
+        const QUrl url = d->property("selectedFile").toUrl();
+        QString path = url.isLocalFile() ? url.toLocalFile() : url.scheme().isEmpty() ? url.path() : QString();
         d->deleteLater();
         chosen(path);
     };
@@ -114,20 +162,24 @@ void QtServices::askFile(int fileMode, const QStringList& filters, const QString
     connect(d, SIGNAL(accepted()), relay, SLOT(onAccepted()));
     connect(d, SIGNAL(rejected()), relay, SLOT(onRejected()));
     QMetaObject::invokeMethod(d, "open");
+    if (d->property("visible").toBool()) return true;
+    log("file dialog: it did not open");
+    delete d;
+    return false;
 }
 
-void QtServices::pickFile(const std::string& extension,
-                          std::function<void(std::optional<std::string>)> done) {
+void QtServices::pickFile(const std::string& extension, std::uint64_t maxBytes,
+                          std::function<void(view::PickResult)> done) {
     QStringList filters{QStringLiteral("*.%1").arg(QString::fromStdString(extension))};
-    askFile(0, filters, {}, [this, done = std::move(done)](std::optional<QString> path) {
-        std::optional<std::string> bytes;
+    bool shown = askFile(0, filters, {}, [this, maxBytes, done](std::optional<QString> path) {
+        view::PickResult r;
         if (path) {
-            QFile f(*path);
-            if (f.open(QIODevice::ReadOnly)) bytes = f.readAll().toStdString();
-            else log("cannot read " + path->toStdString());
+            r = readPicked(*path, maxBytes);
+            if (r.status == view::PickResult::Status::Failed) log("cannot read " + path->toStdString());
         }
-        if (done) done(bytes);
+        if (done) done(std::move(r));
     });
+    if (!shown && done) done({view::PickResult::Status::NoDialog});
 }
 
 void QtServices::saveFile(const std::string& suggestedName, const std::string& bytes,
@@ -135,7 +187,7 @@ void QtServices::saveFile(const std::string& suggestedName, const std::string& b
     QString name = QString::fromStdString(suggestedName);
     while (name.startsWith(QLatin1Char('/'))) name.remove(0, 1);
     auto data = QByteArray::fromStdString(bytes);
-    askFile(2, {}, name, [this, data, done = std::move(done)](std::optional<QString> path) {
+    bool shown = askFile(2, {}, name, [this, data, done](std::optional<QString> path) {
         view::SaveResult r;
         if (!path) {
             r.status = view::SaveResult::Status::Cancelled;
@@ -150,6 +202,7 @@ void QtServices::saveFile(const std::string& suggestedName, const std::string& b
         }
         if (done) done(r);
     });
+    if (!shown && done) done({view::SaveResult::Status::NoDialog, {}});
 }
 
 bool QtServices::canLaunchUrl(const std::string& url) { return view::isWebUrl(url); }

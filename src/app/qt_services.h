@@ -35,8 +35,8 @@ public:
     void hideSnackBar() override;
     void readClipboard(std::function<void(std::optional<std::string>)> done) override;
     void writeClipboard(const std::string& text) override;
-    void pickFile(const std::string& extension,
-                  std::function<void(std::optional<std::string>)> done) override;
+    void pickFile(const std::string& extension, std::uint64_t maxBytes,
+                  std::function<void(view::PickResult)> done) override;
     void saveFile(const std::string& suggestedName, const std::string& bytes,
                   std::function<void(view::SaveResult)> done) override;
     bool canLaunchUrl(const std::string& url) override;
@@ -72,8 +72,9 @@ private:
     // The text with every secret's value replaced: nothing logged or shown holds one.
     std::string withoutSecrets(std::string text) const;
     QObject* makeFileDialog();
-    // Shows the dialog, or asks fileAnswer; then `chosen` gets a local path or nullopt.
-    void askFile(int fileMode, const QStringList& filters, const QString& suggested,
+    // Shows the dialog, or asks fileAnswer; then `chosen` gets a local path or
+    // nullopt. False, and `chosen` never called, when no dialog could be shown.
+    bool askFile(int fileMode, const QStringList& filters, const QString& suggested,
                  std::function<void(std::optional<QString>)> chosen);
 
     QQmlEngine& engine_;

@@ -639,15 +639,20 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
             if (view::isWebUrl(n.image)) {
                 // It arrives later: lay the screen out again once its size is known.
                 connect(it, SIGNAL(implicitHeightChanged()), this, SLOT(onImageSized()), Qt::UniqueConnection);
-                it->setProperty("source", QUrl(qs(n.image)));
+                // Fetched by the layout, which knows how large it is drawn.
+                it->setProperty("source", QUrl());
             } else {
+                it->setProperty("sourceSize", QSize());
                 it->setProperty("source", assetUrl(n.image, n.circle));
             }
         }
-        if (CH(fit))
-            it->setProperty("fillMode", n.fit == view::Fit::Cover ? 2 /* PreserveAspectCrop */
-                                        : n.fit == view::Fit::Fill ? 0 /* Stretch */
-                                                                   : 1 /* PreserveAspectFit */);
+        // A web picture is always given its own proportions; stretching it then
+        // keeps the loader from scaling a small one up to its decoding bound.
+        if (CH(fit) || CH(image))
+            it->setProperty("fillMode", view::isWebUrl(n.image)   ? 0 /* Stretch */
+                                        : n.fit == view::Fit::Cover ? 2 /* PreserveAspectCrop */
+                                        : n.fit == view::Fit::Fill  ? 0 /* Stretch */
+                                                                    : 1 /* PreserveAspectFit */);
         break;
     case Comp::Button:
         if (CH(text)) it->setProperty("label", qs(n.text));
@@ -854,6 +859,29 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
     }
     case Kind::Icon: return {n.fontSize, n.fontSize};
     case Kind::Image: {
+        if (view::isWebUrl(n.image)) {
+            // Decoded no larger than it can be drawn: as wide as its given width or
+            // the room, as tall as its given height or the window. Asked for by its
+            // width alone, any picture keeps its proportions (a drawing is scaled to
+            // it, other pictures only ever down); one that comes out taller is asked
+            // for again within both (which would stretch a drawing to them).
+            const view::Env& env = store_.env();
+            const double boundW = fixed(n.width) ? n.width : std::isfinite(maxW) ? maxW : env.width;
+            const double boundH = fixed(n.height) ? n.height : env.height;
+            const int w = std::max(1, static_cast<int>(std::ceil(boundW)));
+            const int h = std::max(1, static_cast<int>(std::ceil(boundH)));
+            const QUrl source(qs(n.image));
+            const bool same = it->property("source").toUrl() == source;
+            const QSize asked = same ? it->property("askedSize").toSize() : QSize();
+            const bool ready = it->property("status").toInt() == 1;
+            const bool tall = asked.height() > 0 || (asked.width() == w && ready && it->implicitHeight() > h);
+            const QSize want(w, tall ? h : 0);
+            if (!same || want != asked) {
+                it->setProperty("askedSize", want);
+                it->setProperty("sourceSize", want);
+                if (!same) it->setProperty("source", source);
+            }
+        }
         double iw = it->implicitWidth(), ih = it->implicitHeight();
         if (view::isWebUrl(n.image)) {
             // No room until it has arrived (or when it fails); then the given width

@@ -4,6 +4,7 @@
 // view::testing::RecordingServices, so a test can fire an action, recompute and
 // look at the new tree without any toolkit.
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,10 +39,17 @@ struct HttpRequest {
 };
 // What became of a save dialog.
 struct SaveResult {
-    enum class Status { Saved, Cancelled, Failed };
+    enum class Status { Saved, Cancelled, Failed, NoDialog };
     Status status = Status::Saved;
     std::string error;  // why it failed; "" otherwise
     std::string path;   // where the player chose to write; "" when cancelled
+};
+// What became of an open dialog. NoDialog: none could be shown on this system.
+struct PickResult {
+    enum class Status { Read, Cancelled, Failed, TooLarge, NoDialog };
+    Status status = Status::Cancelled;
+    std::string bytes;       // the file's content when Read
+    std::uint64_t size = 0;  // the file's length when Read or TooLarge
 };
 
 struct HttpResponse {
@@ -61,12 +69,12 @@ public:
     virtual void readClipboard(std::function<void(std::optional<std::string>)> done) = 0;
     virtual void writeClipboard(const std::string& text) = 0;
 
-    // Open dialog for one file with the extension; done gets its bytes, or
-    // nullopt when the user cancels or the file cannot be read.
-    virtual void pickFile(const std::string& extension,
-                          std::function<void(std::optional<std::string>)> done) = 0;
+    // Open dialog for one file with the extension; done gets its bytes, or why
+    // not. A file longer than maxBytes is refused before it is read.
+    virtual void pickFile(const std::string& extension, std::uint64_t maxBytes,
+                          std::function<void(PickResult)> done) = 0;
     // Save dialog with a suggested file name; done (optional) learns whether the
-    // bytes were written, the user cancelled, or the write failed.
+    // bytes were written, the user cancelled, the write failed or no dialog could be shown.
     virtual void saveFile(const std::string& suggestedName, const std::string& bytes,
                           std::function<void(SaveResult)> done = {}) = 0;
 

@@ -260,7 +260,9 @@ TEST(QtServicesFiles, SaveAndPickReportWhatBecameOfTheFile) {
         services.saveFile("/ganyu.txt", "{\"level\":80}", [&](view::SaveResult r) { saved.push_back(r); });
     std::vector<std::optional<std::string>> picked;
     for (int i = 0; i < 2; ++i)
-        services.pickFile("txt", [&](std::optional<std::string> bytes) { picked.push_back(bytes); });
+        services.pickFile("txt", 1 << 20, [&](view::PickResult r) {
+            picked.push_back(r.status == view::PickResult::Status::Read ? std::optional(r.bytes) : std::nullopt);
+        });
     ASSERT_TRUE(testing::waitUntil([&] { return saved.size() == 3 && picked.size() == 2; }));
 
     EXPECT_EQ(saved[0].status, S::Saved);

@@ -23,10 +23,16 @@ void RecordingServices::writeClipboard(const std::string& text) {
     clipboard = text;
 }
 
-void RecordingServices::pickFile(const std::string& extension,
-                                 std::function<void(std::optional<std::string>)> done) {
-    calls.push_back({"pickFile", extension, {}, {}});
-    if (done) done(pickedFile);
+void RecordingServices::pickFile(const std::string& extension, std::uint64_t maxBytes,
+                                 std::function<void(PickResult)> done) {
+    calls.push_back({"pickFile", extension, std::to_string(maxBytes), {}});
+    PickResult r;
+    if (pickedFile) {
+        r.size = pickedFile->size();
+        r.status = r.size > maxBytes ? PickResult::Status::TooLarge : PickResult::Status::Read;
+        if (r.status == PickResult::Status::Read) r.bytes = *pickedFile;
+    }
+    if (done) done(r);
 }
 void RecordingServices::saveFile(const std::string& suggestedName, const std::string& bytes,
                                  std::function<void(SaveResult)> done) {

@@ -46,8 +46,8 @@ public:
     void hideSnackBar() override;
     void readClipboard(std::function<void(std::optional<std::string>)> done) override;
     void writeClipboard(const std::string& text) override;
-    void pickFile(const std::string& extension,
-                  std::function<void(std::optional<std::string>)> done) override;
+    void pickFile(const std::string& extension, std::uint64_t maxBytes,
+                  std::function<void(PickResult)> done) override;
     void saveFile(const std::string& suggestedName, const std::string& bytes,
                   std::function<void(SaveResult)> done) override;
     bool canLaunchUrl(const std::string& url) override;

@@ -20,6 +20,9 @@ std::optional<std::string> setbuild(Context& ctx, std::string_view text) {
     return std::nullopt;
 }
 
+// Where the system has no file dialog that can be shown.
+constexpr const char* kNoFileDialog = "the file dialog could not be opened";
+
 void showError(Context& ctx, const std::string& message) {
     ctx.services().showSnackBar(ctx.env().tr("Error: " + message), SnackKind::Error);
 }
@@ -47,20 +50,30 @@ void pastebuild(Context& ctx) {
 }
 
 void importbuildfile(Context& ctx) {
-    ctx.services().pickFile("txt", [&ctx](std::optional<std::string> bytes) {
-        if (!bytes) return;  // dismissed, or the file could not be read
-        if (!share::isUtf8(*bytes)) {
+    // A build text is about 4 KB: a longer file is another one picked by mistake
+    // (a log, say), refused before it is read.
+    constexpr std::uint64_t kMaxImportBytes = 1 << 20;
+    ctx.services().pickFile("txt", kMaxImportBytes, [&ctx](PickResult r) {
+        using S = PickResult::Status;
+        if (r.status == S::NoDialog) return transfer::showError(ctx, transfer::kNoFileDialog);
+        if (r.status == S::TooLarge) {
+            ctx.services().log("Import Data: refused a file of " + std::to_string(r.size) + " bytes");
+            return transfer::showError(ctx, "the file is larger than 1 MB");
+        }
+        if (r.status != S::Read) return;  // dismissed, or the file could not be read (logged)
+        if (!share::isUtf8(r.bytes)) {
             ctx.services().log("Import Data: the file is not UTF-8 text; nothing imported");
             return;
         }
-        ctx.services().log(*bytes);
-        if (auto error = transfer::setbuild(ctx, *bytes)) transfer::showError(ctx, *error);
+        ctx.services().log(r.bytes);
+        if (auto error = transfer::setbuild(ctx, r.bytes)) transfer::showError(ctx, *error);
     });
 }
 
 void exportbuildfile(Context& ctx) {
     const std::string name = ctx.state().currentcharacter + ".txt";
     ctx.services().saveFile(name, share::buildText(ctx.state()), [&ctx, name](SaveResult r) {
+        if (r.status == SaveResult::Status::NoDialog) transfer::showError(ctx, transfer::kNoFileDialog);
         // The file the player chose, which need not bear the suggested name.
         if (r.status == SaveResult::Status::Failed)
             transfer::showError(ctx, "could not save " + (r.path.empty() ? name : r.path) +
