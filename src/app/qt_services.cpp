@@ -216,6 +216,7 @@ struct QtServices::Request {
     std::weak_ptr<void> owner;
     QString server;                 // scheme, host and port
     QPointer<QNetworkReply> reply;  // once sent
+    QByteArray body;                // what has come of the reply's body
     bool replaced = false, timedOut = false, tooLarge = false;
 };
 
@@ -284,9 +285,10 @@ void QtServices::send(const std::shared_ptr<Request>& q) {
     else if (request.method == "POST") reply = network_->post(req, body);
     else reply = network_->sendCustomRequest(req, QByteArray::fromStdString(request.method), body);
     q->reply = reply;
-    // Qt reads no further ahead than this, so a body that never ends stops
-    // growing soon past the limit.
-    reply->setReadBufferSize(2 * maxReplyBytes);
+    // The body is taken as it comes, and Qt reads no further ahead than this:
+    // a body that comes faster than the UI thread takes it would otherwise
+    // pile up unseen (Qt holds back readyRead until it has caught up).
+    reply->setReadBufferSize(1 << 20);
     // The whole request, not just a quiet spell, has a time limit.
     auto* limit = new QTimer(reply);
     limit->setSingleShot(true);
@@ -295,22 +297,28 @@ void QtServices::send(const std::shared_ptr<Request>& q) {
         reply->abort();
     });
     limit->start(requestTimeoutMs);
-    // The announced length or what has come so far, whichever tells first.
-    auto watchSize = [this, reply, q] {
-        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (q->tooLarge || (announced <= maxReplyBytes && reply->bytesAvailable() <= maxReplyBytes)) return;
+    // Takes what has come of the body; past the limit, announced or as it
+    // comes, the reply is aborted.
+    auto take = [this, reply, q] {
+        if (q->tooLarge) return;
+        q->body += reply->readAll();
+        if (q->body.size() <= maxReplyBytes &&
+            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() <= maxReplyBytes)
+            return;
         q->tooLarge = true;
-        reply->abort();
+        q->body.clear();
+        // Once Qt's own signal has returned: Qt goes on with the reply after it.
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
     };
-    connect(reply, &QNetworkReply::metaDataChanged, this, watchSize);
-    connect(reply, &QNetworkReply::readyRead, this, watchSize);
-    connect(reply, &QNetworkReply::downloadProgress, this, watchSize);
+    connect(reply, &QNetworkReply::metaDataChanged, this, take);
+    connect(reply, &QNetworkReply::readyRead, this, take);
     connect(reply, &QNetworkReply::finished, this, [this, q] { finish(q); });
 }
 
 void QtServices::finish(const std::shared_ptr<Request>& q) {
     QNetworkReply* reply = q->reply;
     reply->deleteLater();
+    if (auto* limit = reply->findChild<QTimer*>()) limit->stop();  // it may be a while before deleteLater
     requests_.remove(q);
     sendWaiting();
     if (q->replaced || ownerGone(q->owner) || !q->done) return;  // replaced, or its page or dialog has closed
@@ -326,7 +334,8 @@ void QtServices::finish(const std::shared_ptr<Request>& q) {
         r.error = withoutSecrets(reply->errorString().toStdString());
     } else {
         r.status = status;
-        r.body = decodeBody(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString());
+        q->body += reply->readAll();
+        r.body = decodeBody(q->body, reply->header(QNetworkRequest::ContentTypeHeader).toString());
     }
     q->done(std::move(r));
 }

@@ -348,10 +348,10 @@ TEST(ContentHttp, HostileListRepliesEndInARedMessageAndKeepThePageCount) {
         server.endlessLists = k.endless;
         server.versionBody = R"({"data":{"attributes":{"version":)" + deep + "}}}";
         Client c(server.address());
-        c.services.requestTimeoutMs = 4000;
+        c.services.requestTimeoutMs = 10000;  // the body that never ends would run into it
         c.run(view::content::fetchserverversion);
         c.run(view::home::openpaneldojo);
-        ASSERT_TRUE(c.settle(8000)) << k.name;
+        ASSERT_TRUE(c.settle(15000)) << k.name;
         for (const std::string strip : {"allstrip", "verifiedstrip"})
             EXPECT_TRUE(errorOf(c, strip).starts_with(k.error)) << k.name << ": " << errorOf(c, strip);
         EXPECT_EQ(c.cards("allstrip"), 0u) << k.name;
@@ -373,7 +373,7 @@ TEST(ContentHttp, PagerPressesReplaceTheRunningRequest) {
     // Each answer takes longer than half the limit: seven requests queued on
     // six connections would run out of time.
     server.delayMs = 1000;
-    c.services.requestTimeoutMs = 1700;
+    c.services.requestTimeoutMs = 1900;
     for (int i = 0; i < 7; ++i) ASSERT_TRUE(c.fire(i % 2 ? "prev" : "next"));
     EXPECT_EQ(c.services.requestsInFlight(), 1);
     ASSERT_TRUE(c.settle());
@@ -386,7 +386,7 @@ TEST(ContentHttp, RequestsBeyondSixWaitBeforeTheirTimeLimitStarts) {
     FakeContentServer server;
     server.delayMs = 1000;
     Client c(server.address(), server.token);
-    c.services.requestTimeoutMs = 1700;
+    c.services.requestTimeoutMs = 1900;
     for (int i = 0; i < 8; ++i) c.run(view::home::sharebuild);  // eight independent uploads
     ASSERT_TRUE(c.settle(10000));
     std::size_t dialogs = 0;

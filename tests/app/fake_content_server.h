@@ -132,8 +132,11 @@ private:
     }
     void page(const httplib::Request& q, httplib::Response& r, const std::vector<nlohmann::json>& items) {
         if (endlessLists) {
-            r.set_chunked_content_provider("application/json", [this](std::size_t, httplib::DataSink& sink) {
+            // Of a kind the server does not compress (compressed, it would come out
+            // in rare bursts), at most 64 MB a second.
+            r.set_chunked_content_provider("application/octet-stream", [this](std::size_t, httplib::DataSink& sink) {
                 const std::string block(1 << 16, '[');
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 return !stopping_ && sink.write(block.data(), block.size());
             });
             return;

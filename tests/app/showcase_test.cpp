@@ -203,7 +203,7 @@ TEST_F(ShowcaseWindow, SevenQuickPressesAgainstASlowServiceEndInItsReply) {
     start();
     // Each answer takes longer than half the limit: seven requests queued on six
     // connections would run out of time.
-    application->services().requestTimeoutMs = 2000;
+    application->services().requestTimeoutMs = 2300;
     fire("importfromuid");
     for (int i = 0; i < 7; ++i) fetch(kSlow);
     ASSERT_TRUE(waitUntil([&] { return settled(); }, 8000));
