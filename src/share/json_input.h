@@ -11,7 +11,7 @@
 namespace share {
 
 // Arrays and objects nested deeper than this are refused while the text is read.
-// Every document the application reads nests five levels at most.
+// The deepest document the application reads, a showcase reply, nests 8.
 inline constexpr int kMaxJsonDepth = 64;
 // What the console gets of one outside text or value.
 inline constexpr std::size_t kConsoleBytes = 1000;
