@@ -15,6 +15,10 @@
 #include <algorithm>
 #include <iostream>
 #include <limits>
+#include <map>
+#include <vector>
+
+#include "share/showcase.h"
 
 namespace app {
 namespace {
@@ -239,18 +243,92 @@ std::string decodeBody(const QByteArray& raw, const QString& contentType) {
 
 }  // namespace
 
-std::string QtServices::withoutSecrets(std::string text) const {
+void QtServices::setSecrets(view::Secrets s) {
+    secrets_ = std::move(s);
+    secretForms_.clear();
     for (const std::string* secret : {&secrets_.uploadToken, &secrets_.showcaseKey}) {
         if (secret->empty()) continue;
-        for (auto at = text.find(*secret); at != std::string::npos; at = text.find(*secret, at))
-            text.replace(at, secret->size(), "[hidden]");
+        const std::string encoded = share::percentEncoded(*secret);
+        // Qt shows an address with blanks and letters beyond ASCII decoded, the rest still encoded.
+        const std::string shown = QUrl(QStringLiteral("http://h/?") + QString::fromStdString(encoded)).query().toStdString();
+        for (const std::string& form : {*secret, encoded, shown})
+            if (!form.empty() && std::find(secretForms_.begin(), secretForms_.end(), form) == secretForms_.end())
+                secretForms_.push_back(form);
     }
+}
+
+std::string QtServices::withoutSecrets(std::string text) const {
+    for (const std::string& form : secretForms_)
+        text = share::withoutSecret(std::move(text), form, "[hidden]");
     return text;
 }
 
+struct QtServices::Request {
+    view::HttpRequest request;
+    std::function<void(view::HttpResponse)> done;
+    std::weak_ptr<void> owner;
+    QString server;                 // scheme, host and port
+    QPointer<QNetworkReply> reply;  // once sent
+    QByteArray body;                // what has come of the reply's body
+    bool replaced = false, timedOut = false, tooLarge = false;
+};
+
+namespace {
+
+bool sameOwner(const std::weak_ptr<void>& a, const std::weak_ptr<void>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+// The errors Qt gives a reply for its HTTP status (400 and above): the reply
+// itself came whole. Any other error means it did not.
+bool statusError(QNetworkReply::NetworkError e) {
+    return e == QNetworkReply::ProtocolInvalidOperationError || e == QNetworkReply::ProxyAuthenticationRequiredError ||
+           (e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError) ||
+           (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
+}
+
+}  // namespace
+
 void QtServices::startRequest(view::HttpRequest request, std::function<void(view::HttpResponse)> done,
                               std::weak_ptr<void> owner) {
-    if (!network_) network_ = new QNetworkAccessManager(this);
+    auto q = std::make_shared<Request>();
+    const QUrl url(QString::fromStdString(request.url));
+    q->server = url.scheme() + QLatin1String("://") + url.host() + QLatin1Char(':') + QString::number(url.port());
+    q->request = std::move(request);
+    q->done = std::move(done);
+    q->owner = std::move(owner);
+    if (!q->request.kind.empty()) {
+        std::vector<std::shared_ptr<Request>> replaced;
+        for (const auto& p : requests_)
+            if (p->request.kind == q->request.kind && sameOwner(p->owner, q->owner)) replaced.push_back(p);
+        for (const auto& p : replaced) {
+            p->replaced = true;
+            requests_.remove(p);
+            if (p->reply) p->reply->abort();
+        }
+    }
+    requests_.push_back(q);
+    sendWaiting();
+}
+
+void QtServices::sendWaiting() {
+    std::map<QString, int> sent;
+    for (const auto& q : requests_)
+        if (q->reply) ++sent[q->server];
+    for (const auto& q : requests_) {
+        if (q->reply || sent[q->server] >= requestsPerServer) continue;
+        ++sent[q->server];
+        send(q);
+    }
+}
+
+void QtServices::send(const std::shared_ptr<Request>& q) {
+    if (!network_) {
+        network_ = new QNetworkAccessManager(this);
+        // A redirect could carry the token or the key to another server.
+        network_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    }
+    const view::HttpRequest& request = q->request;
     QNetworkRequest req(QUrl(QString::fromStdString(request.url)));
     for (const auto& [k, v] : request.headers)
         req.setRawHeader(QByteArray::fromStdString(k), QByteArray::fromStdString(v));
@@ -259,31 +337,60 @@ void QtServices::startRequest(view::HttpRequest request, std::function<void(view
     if (request.method == "GET") reply = network_->get(req);
     else if (request.method == "POST") reply = network_->post(req, body);
     else reply = network_->sendCustomRequest(req, QByteArray::fromStdString(request.method), body);
-    ++inFlight_;
+    q->reply = reply;
+    // The body is taken as it comes, and Qt reads no further ahead than this:
+    // a body that comes faster than the UI thread takes it would otherwise
+    // pile up unseen (Qt holds back readyRead until it has caught up).
+    reply->setReadBufferSize(1 << 20);
     // The whole request, not just a quiet spell, has a time limit.
-    auto timedOut = std::make_shared<bool>(false);
     auto* limit = new QTimer(reply);
     limit->setSingleShot(true);
-    connect(limit, &QTimer::timeout, reply, [reply, timedOut] {
-        *timedOut = true;
+    connect(limit, &QTimer::timeout, reply, [reply, q] {
+        q->timedOut = true;
         reply->abort();
     });
     limit->start(requestTimeoutMs);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, done = std::move(done), owner, timedOut] {
-        --inFlight_;
-        reply->deleteLater();
-        if (ownerGone(owner) || !done) return;  // its page or dialog has closed
-        view::HttpResponse r;
-        if (*timedOut) {
-            r.error = "timed out";
-        } else {
-            r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            r.body = decodeBody(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString());
-            // Qt's error text may quote the address, which can hold a key.
-            if (r.status == 0) r.error = withoutSecrets(reply->errorString().toStdString());
-        }
-        done(std::move(r));
-    });
+    // Takes what has come of the body; past the limit, announced or as it
+    // comes, the reply is aborted.
+    auto take = [this, reply, q] {
+        if (q->tooLarge) return;
+        q->body += reply->readAll();
+        if (q->body.size() <= maxReplyBytes &&
+            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() <= maxReplyBytes)
+            return;
+        q->tooLarge = true;
+        q->body.clear();
+        // Once Qt's own signal has returned: Qt goes on with the reply after it.
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, take);
+    connect(reply, &QNetworkReply::readyRead, this, take);
+    connect(reply, &QNetworkReply::finished, this, [this, q] { finish(q); });
+}
+
+void QtServices::finish(const std::shared_ptr<Request>& q) {
+    QNetworkReply* reply = q->reply;
+    reply->deleteLater();
+    if (auto* limit = reply->findChild<QTimer*>()) limit->stop();  // it may be a while before deleteLater
+    requests_.remove(q);
+    sendWaiting();
+    if (q->replaced || ownerGone(q->owner) || !q->done) return;  // replaced, or its page or dialog has closed
+    view::HttpResponse r;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (q->timedOut) {
+        r.error = "timed out";
+    } else if (q->tooLarge) {
+        r.error = "the reply is too large";
+    } else if (const QNetworkReply::NetworkError e = reply->error();
+               status == 0 || (e != QNetworkReply::NoError && !(status >= 400 && statusError(e)))) {
+        // Qt's error text may quote the address, which can hold a key.
+        r.error = withoutSecrets(reply->errorString().toStdString());
+    } else {
+        r.status = status;
+        q->body += reply->readAll();
+        r.body = decodeBody(q->body, reply->header(QNetworkRequest::ContentTypeHeader).toString());
+    }
+    q->done(std::move(r));
 }
 
 void QtServices::startTimer(int ms, std::function<void()> done, std::weak_ptr<void> owner) {

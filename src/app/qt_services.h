@@ -4,10 +4,15 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "view/services.h"
 
 class QNetworkAccessManager;
+class QNetworkReply;
 class QQmlEngine;
 class QQuickItem;
 
@@ -48,11 +53,22 @@ public:
                        std::function<void(bool, std::string)> done) override;
     void log(const std::string& line) override;
     const view::Secrets& secrets() const override { return secrets_; }
-    void setSecrets(view::Secrets s) { secrets_ = std::move(s); }
+    void setSecrets(view::Secrets s);
 
-    // Every request ends after this long at the latest, as a failure without a reply.
+    // Every request ends after this long from its sending at the latest, as a
+    // failure without a reply.
     int requestTimeoutMs = 15000;
-    int requestsInFlight() const { return inFlight_; }
+    // A reply body larger than this is not taken: the request ends as a failure
+    // without a reply. Over twenty times the largest reply read (a showcase of
+    // 150 KB, a page of builds of 100 KB), and at most about 110 MB once parsed,
+    // whatever the JSON's shape.
+    qint64 maxReplyBytes = 4 << 20;
+    // Requests sent to one server at a time: as many as Qt opens connections to
+    // it. Later ones wait here, before their time limit starts, rather than in
+    // Qt's queue, where it would run.
+    int requestsPerServer = 6;
+    // Requests sent or waiting to be sent.
+    int requestsInFlight() const { return static_cast<int>(requests_.size()); }
 
     // What the user is shown or given, as it happens (the driver prints it).
     // A set `launch` takes the URLs instead of the browser.
@@ -71,6 +87,10 @@ private slots:
 private:
     // The text with every secret's value replaced: nothing logged or shown holds one.
     std::string withoutSecrets(std::string text) const;
+    struct Request;
+    void sendWaiting();
+    void send(const std::shared_ptr<Request>& q);
+    void finish(const std::shared_ptr<Request>& q);
     QObject* makeFileDialog();
     // Shows the dialog, or asks fileAnswer; then `chosen` gets a local path or
     // nullopt. False, and `chosen` never called, when no dialog could be shown.
@@ -83,7 +103,8 @@ private:
     QTimer snackTimer_;
     QNetworkAccessManager* network_ = nullptr;
     view::Secrets secrets_;
-    int inFlight_ = 0;
+    std::vector<std::string> secretForms_;  // each secret as it is and as an address holds it
+    std::list<std::shared_ptr<Request>> requests_;  // in the order they were made
 };
 
 }  // namespace app

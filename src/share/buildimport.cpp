@@ -6,6 +6,7 @@
 #include "calc/catalog/catalog.h"
 #include "calc/data/characters.h"
 #include "calc/format.h"
+#include "share/json_input.h"
 #include "share/keytables.h"
 
 namespace share {
@@ -127,18 +128,14 @@ std::span<const FieldInfo* const> buildReadOrder() {
 }
 
 BuildCheck checkBuildText(std::string_view text) {
-    // The JSON reader takes a NUL byte for the end of its input and would let
-    // whatever follows it pass.
-    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
-        return refuse("the text is not valid JSON (" + position(text, nul + 1) + ")");
-    json doc;
-    try {
-        doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        return refuse("the text is not valid JSON (" + position(text, e.byte) + ")");
-    } catch (const json::exception&) {
-        return refuse("the text is not valid JSON (a number is out of range)");
+    JsonInput in = readJson(text);
+    switch (in.refusal) {
+    case JsonInput::Refusal::None: break;
+    case JsonInput::Refusal::NotJson: return refuse("the text is not valid JSON (" + position(text, in.byte) + ")");
+    case JsonInput::Refusal::TooLarge: return refuse("the text is not valid JSON (" + in.why() + ")");
+    case JsonInput::Refusal::TooDeep: return refuse("the text is " + in.why());
     }
+    const json& doc = in.value;
     if (!doc.is_object()) return refuse("a build text is a JSON object, not " + describeJson(doc));
 
     CheckedBuild b;

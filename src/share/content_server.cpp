@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "share/json_input.h"
+
 namespace share::content {
 
 using nlohmann::json;
@@ -48,6 +50,12 @@ std::optional<std::string> optText(const json& obj, const char* name) {
     if (!v->is_string()) fail(std::string("\"") + name + "\" is not a text");
     return v->get<std::string>();
 }
+// A text the cards show.
+std::optional<std::string> shownText(const json& obj, const char* name) {
+    std::optional<std::string> t = optText(obj, name);
+    if (t) t = shortened(std::move(*t), kMaxShownChars);
+    return t;
+}
 std::optional<int> optInt(const json& obj, const char* name) {
     const json* v = member(obj, name);
     if (!v) return std::nullopt;
@@ -74,8 +82,9 @@ DBuild dbuildFrom(const json& item) {
     auto info = a.find("buildinfo");
     if (info == a.end() || !info->is_string()) fail("\"buildinfo\" is not a text");
     const std::string& text = info->get_ref<const std::string&>();
-    json build = json::parse(text, nullptr, false);
-    if (build.is_discarded() || !build.is_object()) fail("\"buildinfo\" does not hold a JSON object");
+    JsonInput parsed = readJson(text);
+    const json& build = parsed.value;
+    if (!parsed || !build.is_object()) fail("\"buildinfo\" does not hold a JSON object");
 
     DBuild d;
     auto id = item.find("id");
@@ -91,30 +100,32 @@ DBuild dbuildFrom(const json& item) {
     d.artifactBselect = optText(build, "artifactBselect");
     d.buildinfo = text;
     d.isofficial = optBool(a, "official");
-    d.cntitle = optText(a, "CNtitle");
-    d.cninfo = optText(a, "CNinfo");
+    d.cntitle = shownText(a, "CNtitle");
+    d.cninfo = shownText(a, "CNinfo");
     return d;
 }
 
 DVideo dvideoFrom(const json& item) {
     const json& a = attributesOf(item);
     DVideo v;
-    v.title = optText(a, "title");
-    v.user = optText(a, "user");
+    v.title = shownText(a, "title");
+    v.user = shownText(a, "user");
     v.videolink = optText(a, "videolink");
     v.videoimagelink = optText(a, "videoimagelink");
     v.buildlink = optText(a, "dbuildlink");
-    v.description = optText(a, "description");
+    v.description = shownText(a, "description");
     return v;
 }
 
 // Steps shared by every GET reply: the body must be JSON (looked at before the
 // status, so an HTML error page is reported as such), then the status 200.
 std::optional<Failure> parseGetReply(int status, std::string_view body, json& out) {
-    out = json::parse(body, nullptr, false);
-    if (out.is_discarded())
-        return Failure{std::string(kNotJson), "status " + std::to_string(status) + ", body of " +
-                                                  std::to_string(body.size()) + " bytes"};
+    JsonInput in = readJson(body);
+    const std::string seen = "status " + std::to_string(status) + ", body of " + std::to_string(body.size()) + " bytes";
+    // Deep nesting is JSON, but not of any reply this client reads.
+    if (in.refusal == JsonInput::Refusal::TooDeep) return Failure{std::string(kUnreadable), seen + ", " + in.why()};
+    if (!in) return Failure{std::string(kNotJson), seen};
+    out = std::move(in.value);
     if (status != 200) return Failure{std::string(kFailedToLoad), "status " + std::to_string(status)};
     return std::nullopt;
 }
@@ -131,8 +142,10 @@ std::optional<Failure> readCount(const json& reply, std::optional<int>& count) {
     if (pag == meta->end() || !pag->is_object()) return unreadable("no \"meta\".\"pagination\" object");
     auto pc = pag->find("pageCount");
     if (pc == pag->end() || pc->is_null()) return std::nullopt;
-    count = wholeNumber<int>(*pc);
-    if (!count) return unreadable("\"pageCount\" is not a whole number");
+    std::optional<int> n = wholeNumber<int>(*pc);
+    if (!n) return unreadable("\"pageCount\" is not a whole number");
+    if (*n < 0) return unreadable("\"pageCount\" is negative");
+    count = n;
     return std::nullopt;
 }
 
@@ -147,18 +160,23 @@ ListReply<Record> readList(int status, std::string_view body, bool withCount, Ma
         r.failure = Failure{std::string(kUnreadable), "\"data\" is not a list"};
         return r;
     }
-    std::size_t index = 0;
-    for (const json& item : *data) {
-        r.printed.push_back(item.dump());
+    // A page holds kPageSize items; a reply with more is read no further.
+    const std::size_t taken = std::min(data->size(), static_cast<std::size_t>(kPageSize));
+    for (std::size_t index = 0; index < taken; ++index) {
+        const json& item = (*data)[index];
+        r.printed.push_back(consoleForm(item));
         try {
             r.items.push_back(make(item));
         } catch (const std::exception& e) {
             std::string id;
-            if (item.is_object() && item.contains("id")) id = " (id " + item["id"].dump() + ")";
+            if (auto it = item.is_object() ? item.find("id") : item.end(); it != item.end())
+                id = " (id " + consoleForm(*it) + ")";
             r.skipped.push_back("item " + std::to_string(index) + id + ": " + e.what());
         }
-        ++index;
     }
+    if (taken < data->size())
+        r.skipped.push_back("items " + std::to_string(taken) + " to " + std::to_string(data->size() - 1) +
+                            ": a page holds " + std::to_string(kPageSize));
     return r;
 }
 
@@ -234,6 +252,10 @@ std::string videoPageCountPath() {
     return "/api/d-videos?populate=*&pagination[pageSize]=" + std::to_string(kPageSize);
 }
 
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
 std::string joinAddress(std::string_view server, std::string_view path) {
     while (!server.empty() && server.back() == '/') server.remove_suffix(1);
     return std::string(server) + std::string(path);
@@ -296,7 +318,7 @@ VersionReply readVersion(int status, std::string_view body, std::string_view own
         return r;
     }
     const json* version = lookup(*attributes, "version");
-    r.printed = !version ? "null" : version->is_string() ? version->get<std::string>() : version->dump();
+    r.printed = !version ? "null" : version->is_string() ? clipped(version->get<std::string>()) : consoleForm(*version);
     if (version && !version->is_null() && !version->is_string()) {
         r.failure = Failure{std::string(kUnreadable), "\"version\" is not a text"};
         return r;
@@ -306,7 +328,14 @@ VersionReply readVersion(int status, std::string_view body, std::string_view own
         r.failure = Failure{std::string(kUnreadable), "the reply has no version"};
         return r;
     }
-    r.serverversion = version->get<std::string>();
+    const std::string& text = version->get_ref<const std::string&>();
+    if (text.size() > kMaxVersionChars) {
+        // Not the short number a release is named by: nothing is stored or announced.
+        r.failure = Failure{std::string(kUnreadable), "the version is " + std::to_string(text.size()) +
+                                                          " bytes long, more than " + std::to_string(kMaxVersionChars)};
+        return r;
+    }
+    r.serverversion = text;
     std::optional<double> own = parseDecimal(ownVersion), server = parseDecimal(*r.serverversion);
     if (!own || !server) {
         r.failure = Failure{std::string(kUnreadable), "the version \"" + *r.serverversion + "\" is not a number"};
@@ -338,9 +367,11 @@ Request uploadRequest(std::string_view server, std::string_view character, std::
 UploadReply readUploadReply(int status, std::string_view body) {
     UploadReply r;
     r.accepted = status >= 200 && status < 300;
+    r.redirected = isRedirect(status);
     if (!r.accepted) return r;
-    json reply = json::parse(body, nullptr, false);
-    if (reply.is_discarded() || !reply.is_object()) {
+    JsonInput in = readJson(body);
+    const json& reply = in.value;
+    if (!in || !reply.is_object()) {
         r.detail = "the reply is not a JSON object";
         return r;
     }

@@ -2,6 +2,7 @@
 // The content server's protocol: the address of every request, the upload, and
 // the reading of every reply into plain records. Nothing here opens a socket;
 // the caller sends the requests and hands the replies back.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,12 @@ namespace share::content {
 inline constexpr std::string_view kVersionPath = "/api/version";
 inline constexpr std::string_view kUploadPath = "/api/dbuilds/";
 inline constexpr int kPageSize = 24;
+// The longest text the cards show of a record (a title, a user, a description);
+// a longer one is cut. Enough for a paragraph, little to lay out.
+inline constexpr std::size_t kMaxShownChars = 1000;
+// The longest server version taken: release numbers are short, and the drawer
+// names the version in a line of its own.
+inline constexpr std::size_t kMaxVersionChars = 32;
 
 // filter is "ALL" (exactly) or a character key, inserted unchanged.
 std::string panelListPath(int page, std::string_view filter);
@@ -27,6 +34,8 @@ std::string videoPageCountPath();
 std::string joinAddress(std::string_view server, std::string_view path);
 
 // ---- Records ----
+// The texts shown of a record (CNtitle, CNinfo, title, user, description) hold
+// at most kMaxShownChars characters.
 
 // One uploaded build. Every field but id may be without a value.
 struct DBuild {
@@ -66,14 +75,15 @@ inline constexpr std::string_view kFailedToLoad = "Failed to load";
 inline constexpr std::string_view kUnreadable = "The server's reply could not be read";
 
 // A list reply. The page count is read before the items, so it is kept even
-// when the list then fails. An item that cannot be read is left out and named
-// in `skipped`; the others stay.
+// when the list then fails; a negative one cannot be used. Of the items, the
+// first kPageSize are read; an item that cannot be read is left out and named
+// in `skipped`, and so are the items past a page; the others stay.
 template <class Record>
 struct ListReply {
     std::optional<int> pageCount;
     std::vector<Record> items;
     std::vector<std::string> skipped;
-    std::vector<std::string> printed;  // each item's text, for the console
+    std::vector<std::string> printed;  // each item's text, clipped, for the console
     std::optional<Failure> failure;
 };
 ListReply<DBuild> readBuildList(int status, std::string_view body);
@@ -99,11 +109,12 @@ std::optional<double> parseDecimal(std::string_view text);
 
 struct VersionReply {
     // What to store in the server-version field: the reply's text, or "" when
-    // the reply has no version. Unset when nothing is to be stored.
+    // the reply has no version. Unset when nothing is to be stored, also when
+    // the text is longer than kMaxVersionChars.
     std::optional<std::string> serverversion;
     // Whether the server's version is newer; unset when the texts did not compare.
     std::optional<bool> newer;
-    std::optional<std::string> printed;  // the version value's JSON text, for the console
+    std::optional<std::string> printed;  // the version value's text, clipped, for the console
     std::optional<Failure> failure;
 };
 VersionReply readVersion(int status, std::string_view body, std::string_view ownVersion);
@@ -121,8 +132,12 @@ struct Request {
 Request uploadRequest(std::string_view server, std::string_view character, std::string_view buildText,
                       std::string_view token);
 
+// 301, 302, 303, 307 and 308: the server names another address to ask.
+bool isRedirect(int status);
+
 struct UploadReply {
     bool accepted = false;           // a 2xx status
+    bool redirected = false;         // a redirect, which an upload never follows
     std::optional<std::string> id;   // the new record's id in decimal, when it could be read
     std::string detail;              // why no id could be read
 };

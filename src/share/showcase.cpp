@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "calc/data/characters.h"
+#include "share/content_server.h"
+#include "share/json_input.h"
 #include "share/keytables.h"
 
 namespace share {
@@ -21,11 +23,9 @@ constexpr std::string_view kPieceNames[] = {"flower", "plume", "sands", "goblet"
 constexpr std::size_t kEquipCount = 6;  // five artifacts and the weapon
 
 std::optional<json> parseObject(std::string_view text) {
-    // The JSON reader would stop at a NUL byte and let what follows pass.
-    if (text.find('\0') != std::string_view::npos) return std::nullopt;
-    json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
-    return doc;
+    JsonInput in = readJson(text);
+    if (!in || !in.value.is_object()) return std::nullopt;
+    return std::move(in.value);
 }
 
 std::optional<std::string_view> characterOf(const json& entry) {
@@ -176,20 +176,37 @@ std::optional<std::string_view> characterOfAvatar(long long avatarId) {
 }
 
 std::string showcaseUrl(std::string_view base, std::string_view uid, std::string_view key) {
-    std::string url(base);
-    url += "/u/";
-    url += uid;
-    url += "/__data.json?key=";
-    url += key;
-    return url;
+    return content::joinAddress(base, "/u/" + std::string(uid) + "/__data.json?key=" + percentEncoded(key));
 }
 
-std::string redactKey(std::string text, std::string_view key) {
-    if (key.empty()) return text;
-    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 3))
-        text.replace(at, key.size(), "***");
+std::string percentEncoded(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            out += ch;
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string withoutSecret(std::string text, std::string_view secret, std::string_view mark) {
+    if (secret.empty()) return text;
+    const std::string encoded = percentEncoded(secret);
+    for (std::string_view form : {secret, std::string_view(encoded)})
+        for (std::size_t at = text.find(form); at != std::string::npos; at = text.find(form, at + mark.size()))
+            text.replace(at, form.size(), mark);
     return text;
 }
+
+std::string redactKey(std::string text, std::string_view key) { return withoutSecret(std::move(text), key, "***"); }
 
 ShowcaseReply fillshowcaseslots(std::string_view body) {
     ShowcaseReply r;

@@ -24,9 +24,15 @@ struct AvatarId {
 std::span<const AvatarId> avatarIdMap();
 std::optional<std::string_view> characterOfAvatar(long long avatarId);
 
-// base + "/u/" + uid + "/__data.json?key=" + key, joined as they are.
+// base + "/u/" + uid + "/__data.json?key=" + the key percent-encoded; trailing
+// slashes of the base are dropped so that the path never doubles one.
 std::string showcaseUrl(std::string_view base, std::string_view uid, std::string_view key);
-// The text with every occurrence of the key replaced by "***", for logs and messages.
+// Every byte but a letter, a digit and - . _ ~ as %XX.
+std::string percentEncoded(std::string_view text);
+// The text with every occurrence of the secret, as it is and percent-encoded,
+// replaced by `mark`, for logs and messages.
+std::string withoutSecret(std::string text, std::string_view secret, std::string_view mark);
+// withoutSecret with "***".
 std::string redactKey(std::string text, std::string_view key);
 
 using ShowcaseSlots = std::vector<std::optional<std::string>>;

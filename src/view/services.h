@@ -36,6 +36,10 @@ struct HttpRequest {
     std::string url;
     std::map<std::string, std::string> headers;
     std::string body;  // sent as UTF-8
+    // A request of a kind replaces the one of the same kind and owner that is
+    // still running: that one is aborted and its `done` never runs. "" for a
+    // request nothing replaces.
+    std::string kind;
 };
 // What became of a save dialog.
 struct SaveResult {
@@ -84,6 +88,8 @@ public:
 
     // Asynchronous; done runs on the UI thread unless `owner` has expired by
     // then (its page or dialog closed), in which case the reply is dropped.
+    // Redirects are not followed: a 3xx is the reply. A reply that runs out of
+    // time, outgrows the size limit or is cut off comes as no reply.
     virtual void startRequest(HttpRequest request, std::function<void(HttpResponse)> done,
                               std::weak_ptr<void> owner = {}) = 0;
 

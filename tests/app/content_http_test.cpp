@@ -89,6 +89,15 @@ struct Client {
     std::vector<std::pair<std::string, view::SnackKind>> snacks;
 };
 
+std::string listReply(const nlohmann::json& items, const nlohmann::json& pageCount) {
+    return nlohmann::json{{"data", items}, {"meta", {{"pagination", {{"pageCount", pageCount}}}}}}.dump();
+}
+
+std::string errorOf(const Client& c, const std::string& strip) {
+    const view::Node* error = c.find(strip + "/error");
+    return error ? view::findAll(*error, view::Kind::Text).at(0)->text : "<no error>";
+}
+
 }  // namespace
 
 TEST(ContentHttp, EveryRequestReachesTheServerAsWritten) {
@@ -281,6 +290,109 @@ TEST(ContentHttp, ARemotePictureTakesItsRoomOnceItHasArrived) {
     // Laid out at once, before the picture is there: it takes no room yet.
     ASSERT_TRUE(waitUntil([&] { return below->y() == 60; }, 5000)) << below->y();
     EXPECT_EQ(application.renderer().itemFor("picture")->width(), 120);
+}
+
+}  // namespace app
+
+namespace app {
+
+TEST(ContentHttp, NoRequestFollowsARedirect) {
+    FakeContentServer other;  // where every redirect points: another origin
+    for (int code : {301, 302, 303, 307, 308}) {
+        FakeContentServer server;
+        server.redirectStatus = code;
+        server.redirectTo = other.address();
+        Client c(server.address(), server.token);
+        c.run(view::home::sharebuild);
+        c.run(view::content::fetchserverversion);
+        c.run(view::home::openpaneldojo);
+        ASSERT_TRUE(c.settle()) << code;
+        EXPECT_EQ(c.snacks.back(), (std::pair<std::string, view::SnackKind>{
+                                       "The server answered with a redirect; the build was not uploaded",
+                                       view::SnackKind::Error}))
+            << code;
+        EXPECT_FALSE(c.find("sharelink")) << code;
+        EXPECT_EQ(c.store->state().serverversion, "1.5") << code;
+        const auto seen = server.seen();
+        ASSERT_EQ(seen.size(), 4u) << code;  // the upload, the version and both lists, once each
+        const auto post = std::find_if(seen.begin(), seen.end(), [](const auto& q) { return q.method == "POST"; });
+        ASSERT_NE(post, seen.end()) << code;
+        EXPECT_EQ(post->authorization, "Bearer " + server.token) << code;
+    }
+    EXPECT_TRUE(other.seen().empty());  // neither the token nor the build, nor any other request
+}
+
+TEST(ContentHttp, HostileListRepliesEndInARedMessageAndKeepThePageCount) {
+    const std::string good = buildItem(1, "ganyu", true).dump();
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string readable = listReply(nlohmann::json::array({nlohmann::json::parse(good)}), 1);
+    struct Case {
+        const char* name;
+        std::string body;
+        bool truncated, endless;
+        std::string error;  // what both strips show (the start of it)
+    };
+    const std::string unreadable = "The server's reply could not be read", tooLarge = "Could not reach the content server: the reply is too large";
+    const Case cases[] = {
+        {"nested past any stack", R"({"meta":{"pagination":{"pageCount":1}},"data":[)" + deep + "]}", false, false, unreadable},
+        {"a negative page count", listReply(nlohmann::json::array({nlohmann::json::parse(good)}), -5), false, false, unreadable},
+        {"a NUL byte, then more", readable + std::string("\0garbage", 8), false, false, "The server's reply is not JSON"},
+        {"larger than a reply is", readable + std::string(5 << 20, ' '), false, false, tooLarge},
+        {"never ending", "", false, true, tooLarge},
+        {"cut off before its length", readable, true, false, "Could not reach the content server: "},
+    };
+    for (const Case& k : cases) {
+        FakeContentServer server;
+        server.listBody = k.body;
+        server.truncatedLists = k.truncated;
+        server.endlessLists = k.endless;
+        server.versionBody = R"({"data":{"attributes":{"version":)" + deep + "}}}";
+        Client c(server.address());
+        c.services.requestTimeoutMs = 10000;  // the body that never ends would run into it
+        c.run(view::content::fetchserverversion);
+        c.run(view::home::openpaneldojo);
+        ASSERT_TRUE(c.settle(15000)) << k.name;
+        for (const std::string strip : {"allstrip", "verifiedstrip"})
+            EXPECT_TRUE(errorOf(c, strip).starts_with(k.error)) << k.name << ": " << errorOf(c, strip);
+        EXPECT_EQ(c.cards("allstrip"), 0u) << k.name;
+        for (const char* indicator : {"indicator", "vindicator"}) {
+            const view::Node* n = c.find(indicator);
+            EXPECT_EQ(n ? n->text : "", "1/1") << k.name;
+        }
+        EXPECT_EQ(c.store->state().serverversion, "1.5") << k.name;
+        for (const std::string& line : c.logs) EXPECT_LT(line.size(), 1100u) << k.name;
+    }
+}
+
+TEST(ContentHttp, PagerPressesReplaceTheRunningRequest) {
+    FakeContentServer server;
+    for (int i = 0; i < 30; ++i) server.builds.push_back(buildItem(i, "ganyu", false));
+    Client c(server.address());
+    c.run(view::home::openpaneldojo);
+    ASSERT_TRUE(c.settle());
+    // Each answer takes longer than half the limit: seven requests queued on
+    // six connections would run out of time.
+    server.delayMs = 1000;
+    c.services.requestTimeoutMs = 1900;
+    for (int i = 0; i < 7; ++i) ASSERT_TRUE(c.fire(i % 2 ? "prev" : "next"));
+    EXPECT_EQ(c.services.requestsInFlight(), 1);
+    ASSERT_TRUE(c.settle());
+    EXPECT_EQ(errorOf(c, "allstrip"), "<no error>");
+    EXPECT_EQ(c.cards("allstrip"), 6u);  // page 2: builds 24 to 29
+    EXPECT_EQ(c.find("indicator")->text, "2/2");
+}
+
+TEST(ContentHttp, RequestsBeyondSixWaitBeforeTheirTimeLimitStarts) {
+    FakeContentServer server;
+    server.delayMs = 1000;
+    Client c(server.address(), server.token);
+    c.services.requestTimeoutMs = 1900;
+    for (int i = 0; i < 8; ++i) c.run(view::home::sharebuild);  // eight independent uploads
+    ASSERT_TRUE(c.settle(10000));
+    std::size_t dialogs = 0;
+    for (const auto& root : c.store->roots()) dialogs += view::find(root.tree, "sharelink") != nullptr;
+    EXPECT_EQ(dialogs, 8u);
+    for (const auto& [text, kind] : c.snacks) EXPECT_NE(kind, view::SnackKind::Error) << text;
 }
 
 }  // namespace app

@@ -31,8 +31,24 @@ public:
     std::vector<nlohmann::json> builds; // items, newest first
     std::vector<nlohmann::json> videos;
     std::string png;                    // served at /cover.png
+    // Hostile answers: every request redirected with this status to `redirectTo`
+    // followed by its path; list replies sent as they stand, cut off halfway
+    // through their length, or never ending.
+    int redirectStatus = 0;
+    std::string redirectTo;
+    std::string listBody;
+    bool truncatedLists = false;
+    bool endlessLists = false;
 
     FakeContentServer() {
+        // Room for requests the client has given up on while their answers wait.
+        srv_.new_task_queue = [] { return new httplib::ThreadPool(32); };
+        srv_.set_pre_routing_handler([this](const httplib::Request& q, httplib::Response& r) {
+            if (!redirectStatus) return httplib::Server::HandlerResponse::Unhandled;
+            record(q);
+            r.set_redirect(redirectTo + q.path, redirectStatus);
+            return httplib::Server::HandlerResponse::Handled;
+        });
         srv_.Get("/api/version", [this](const httplib::Request& q, httplib::Response& r) {
             record(q);
             std::string body = versionBody.empty()
@@ -87,6 +103,7 @@ public:
         while (!srv_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~FakeContentServer() {
+        stopping_ = true;
         srv_.stop();
         thread_.join();
     }
@@ -113,7 +130,29 @@ private:
         r.set_content(nlohmann::json{{"data", nullptr}, {"error", {{"status", status}, {"name", name}}}}.dump(),
                       "application/json; charset=utf-8");
     }
-    static void page(const httplib::Request& q, httplib::Response& r, const std::vector<nlohmann::json>& items) {
+    void page(const httplib::Request& q, httplib::Response& r, const std::vector<nlohmann::json>& items) {
+        if (endlessLists) {
+            // Of a kind the server does not compress (compressed, it would come out
+            // in rare bursts), at most 64 MB a second.
+            r.set_chunked_content_provider("application/octet-stream", [this](std::size_t, httplib::DataSink& sink) {
+                const std::string block(1 << 16, '[');
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return !stopping_ && sink.write(block.data(), block.size());
+            });
+            return;
+        }
+        if (!listBody.empty() && truncatedLists) {
+            r.set_content_provider(listBody.size(), "application/json",
+                                   [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                       // Half the body, then the connection closes.
+                                       return offset == 0 && sink.write(listBody.data(), listBody.size() / 2);
+                                   });
+            return;
+        }
+        if (!listBody.empty()) return r.set_content(listBody, "application/json; charset=utf-8");
+        fullPage(q, r, items);
+    }
+    static void fullPage(const httplib::Request& q, httplib::Response& r, const std::vector<nlohmann::json>& items) {
         const int size = std::max(1, std::atoi(q.get_param_value("pagination[pageSize]").c_str()));
         const int pageNo = std::max(1, std::atoi(q.get_param_value("pagination[page]").c_str()));
         const int total = static_cast<int>(items.size());
@@ -129,6 +168,7 @@ private:
     std::thread thread_;
     int port_ = 0;
     std::atomic<int> nextId_{100};
+    std::atomic<bool> stopping_{false};
     std::mutex m_;
     std::vector<Seen> seen_;
 };

@@ -43,6 +43,7 @@ constexpr const char* kBroken = "800000500";
 constexpr const char* kNotJson = "800000000";
 constexpr const char* kHangs = "800000009";
 constexpr const char* kSlow = "800000002";  // late, with a reply that lacks Ayaka
+constexpr const char* kEcho = "800000003";  // an empty list and the address it was asked at
 
 class ShowcaseServer {
 public:
@@ -68,6 +69,9 @@ public:
             } else if (uid == kHangs) {
                 for (int i = 0; i < 1500 && !stopping_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 res.status = 500;
+            } else if (uid == kEcho) {
+                res.set_content(nlohmann::json{{"avatarInfoList", nlohmann::json::array()}, {"asked", req.target}}.dump(),
+                                "application/json");
             } else if (uid == kSlow) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1200));
                 res.set_content(slowReply, "application/json");
@@ -105,11 +109,11 @@ share::ShowcaseSlots realSlots() {
 
 class ShowcaseWindow : public testing::HomeWindow {
 protected:
-    void start() {
+    void start(const std::string& address = "", const std::string& key = kKey) {
         {
             QSettings s(settingsFile(), QSettings::IniFormat);
-            s.setValue("services/showcaseServer", QString::fromStdString(server.address()));
-            s.setValue("services/showcaseKey", kKey);
+            s.setValue("services/showcaseServer", QString::fromStdString(address.empty() ? server.address() : address));
+            s.setValue("services/showcaseKey", QString::fromStdString(key));
         }
         HomeWindow::start();
         application->services().watch.log = [this](const std::string& line) { logs.push_back(line); };
@@ -193,6 +197,38 @@ TEST_F(ShowcaseWindow, ALateReplyToAnEarlierPressIsDropped) {
     ASSERT_TRUE(waitUntil([&] { return settled(); }, 5000));
     EXPECT_EQ(state().showcasecharacters, realSlots()) << "the newest press's reply stands";
     EXPECT_EQ(snack(), QString());
+}
+
+TEST_F(ShowcaseWindow, SevenQuickPressesAgainstASlowServiceEndInItsReply) {
+    start();
+    // Each answer takes longer than half the limit: seven requests queued on six
+    // connections would run out of time.
+    application->services().requestTimeoutMs = 2300;
+    fire("importfromuid");
+    for (int i = 0; i < 7; ++i) fetch(kSlow);
+    ASSERT_TRUE(waitUntil([&] { return settled(); }, 8000));
+    EXPECT_EQ(snack(), QString());
+    ASSERT_TRUE(state().showcasedata);
+    EXPECT_EQ(state().showcasecharacters[2], "raiden");  // the reply that lacks Ayaka
+}
+
+TEST_F(ShowcaseWindow, AKeyOfAnyCharactersArrivesWholeAndStaysHidden) {
+    const std::string key = "KEY SECRET+b81d&x=1#é";
+    start(server.address() + "/", key);  // a slash at the end of the address doubles none
+    fire("importfromuid");
+    fetch(kEcho);
+    ASSERT_TRUE(waitUntil([&] { return settled(); }, 5000));
+    EXPECT_EQ(server.keys(), std::vector<std::string>{key});
+    ASSERT_TRUE(state().showcasedata);
+    EXPECT_NE(state().showcasedata->find("/u/800000003/__data.json?key=KEY%20SECRET%2Bb81d%26x%3D1%23%C3%A9"),
+              std::string::npos);
+    bool echoed = false;
+    for (const std::string& line : logs) {
+        for (const std::string& form : {key, std::string("KEY%20SECRET%2Bb81d"), std::string("KEY SECRET%2Bb81d")})
+            EXPECT_EQ(line.find(form), std::string::npos) << line;
+        echoed = echoed || line.find("?key=[hidden]") != std::string::npos;
+    }
+    EXPECT_TRUE(echoed);
 }
 
 TEST_F(ShowcaseWindow, TypeAnIdPressImportTapACard) {

@@ -142,6 +142,8 @@ TEST(ContentLists, RepliesThatCannotBeUsedFailAndKeepWhatWasReadBefore) {
         {"page count not whole", 200, listBody(nlohmann::json::array(), "3"), sc::kUnreadable, {}, 0},
         {"data not a list, count kept", 200, listBody(nlohmann::json::object(), 5), sc::kUnreadable, 5, 0},
         {"page count null: list still shown", 200, listBody(nlohmann::json::array({nlohmann::json::parse(good)}), nullptr), "", {}, 1},
+        {"negative page count", 200, listBody(nlohmann::json::array({nlohmann::json::parse(good)}), -5), sc::kUnreadable, {}, 0},
+        {"a NUL byte, then more", 200, listBody(nlohmann::json::array(), 3) + std::string("\0garbage", 8), sc::kNotJson, {}, 0},
     };
     for (const Case& c : cases) {
         sc::ListReply<sc::DBuild> r = sc::readBuildList(c.status, c.body);
@@ -170,8 +172,39 @@ TEST(ContentLists, OneBadItemIsLeftOutAndTheRestKeepTheirOrder) {
     EXPECT_EQ(v.items[0].title, "ok");
 }
 
+TEST(ContentLists, APageTakesItsRecordsWithTheirTextsBounded) {
+    const std::string longText(3 * sc::kMaxShownChars, 'W');
+    nlohmann::json videos = nlohmann::json::array();
+    for (int i = 0; i < 30; ++i)
+        videos.push_back({{"id", i},
+                          {"attributes", {{"title", i == 0 ? longText : "v" + std::to_string(i)}, {"user", "夜兰" + longText},
+                                          {"description", longText}, {"videolink", "https://example.org/v"}}}});
+    sc::ListReply<sc::DVideo> r = sc::readVideoList(200, listBody(videos));
+    ASSERT_FALSE(r.failure);
+    ASSERT_EQ(r.items.size(), 24u);  // a page's worth
+    EXPECT_EQ(r.items[23].title, "v23");
+    EXPECT_EQ(r.items[0].title, std::string(sc::kMaxShownChars, 'W') + "…");
+    EXPECT_EQ(r.items[0].user, "夜兰" + std::string(sc::kMaxShownChars - 2, 'W') + "…");  // cut by characters
+    EXPECT_EQ(r.items[0].description->size(), sc::kMaxShownChars + 3);
+    EXPECT_EQ(r.skipped, std::vector<std::string>{"items 24 to 29: a page holds 24"});
+    ASSERT_EQ(r.printed.size(), 24u);
+    for (const std::string& line : r.printed) EXPECT_LT(line.size(), 1100u);  // the console gets a bounded form
+    EXPECT_TRUE(r.printed[0].ends_with("... (" + std::to_string(videos[0].dump().size()) + " bytes)"));
+
+    nlohmann::json build = nlohmann::json::parse(item(buildAttributes(kBuildText)));
+    build["attributes"]["CNtitle"] = longText;
+    build["attributes"]["CNinfo"] = longText;
+    sc::ListReply<sc::DBuild> b = sc::readBuildList(200, listBody(nlohmann::json::array({build})));
+    ASSERT_EQ(b.items.size(), 1u);
+    EXPECT_EQ(b.items[0].cntitle->size(), sc::kMaxShownChars + 3);
+    EXPECT_EQ(b.items[0].cninfo->size(), sc::kMaxShownChars + 3);
+    EXPECT_EQ(b.items[0].buildinfo, kBuildText.dump());  // the build text stays whole
+}
+
 TEST(ContentLists, VideoPageCount) {
     EXPECT_EQ(sc::readPageCount(200, listBody(nlohmann::json::array(), 5)).pageCount, 5);
+    EXPECT_EQ(sc::readPageCount(200, listBody(nlohmann::json::array(), -1)).pageCount, std::nullopt);
+    EXPECT_EQ(sc::readPageCount(200, listBody(nlohmann::json::array(), -1)).failure->message, sc::kUnreadable);
     EXPECT_TRUE(sc::readPageCount(200, R"({"data":[],"meta":{"pagination":{}}})").failure);
     EXPECT_EQ(sc::readPageCount(500, "{}").failure->message, sc::kFailedToLoad);
 }
@@ -228,6 +261,10 @@ TEST(ContentVersion, RepliesAndWhatTheyStore) {
         {"no attributes", 200, R"({"data":{"id":1}})", std::nullopt, std::nullopt, true},
         {"404 JSON", 404, R"({"data":null,"error":{}})", std::nullopt, std::nullopt, true},
         {"502 HTML", 502, "<html>", std::nullopt, std::nullopt, true},
+        {"32 characters", 200, reply("2." + std::string(30, '0')), "2." + std::string(30, '0'), true, false},
+        // A longer text is not a release number: nothing is stored or announced.
+        {"33 characters", 200, reply("2." + std::string(31, '0')), std::nullopt, std::nullopt, true},
+        {"300,000 digits", 200, reply(std::string(300000, '9')), std::nullopt, std::nullopt, true},
     };
     for (const Case& c : cases) {
         sc::VersionReply v = sc::readVersion(c.status, c.body, "1.5");
@@ -236,6 +273,9 @@ TEST(ContentVersion, RepliesAndWhatTheyStore) {
         EXPECT_EQ(v.failure.has_value(), c.failed) << c.name;
     }
     EXPECT_EQ(sc::readVersion(200, reply(1.6), "1.5").printed, "1.6");  // printed before the type fails
+    const std::optional<std::string> printed = sc::readVersion(200, reply(std::string(300000, '9')), "1.5").printed;
+    EXPECT_EQ(printed, std::string(1000, '9') + "... (300000 bytes)");
+    EXPECT_EQ(sc::readVersion(200, reply(nlohmann::json::array({std::string(5000, 'x')})), "1.5").printed->size(), 1016u);
     EXPECT_EQ(sc::readVersion(404, "{}", "1.5").failure->message, sc::kFailedToLoad);
     EXPECT_EQ(sc::readVersion(502, "<html>", "1.5").failure->message, sc::kNotJson);
 }
@@ -260,6 +300,7 @@ TEST(ContentUpload, RepliesGiveTheIdOrSayWhyNot) {
         const char* body;
         bool accepted;
         std::optional<std::string> id;
+        bool redirected = false;
     };
     const Case cases[] = {
         {200, R"({"data":{"id":57,"attributes":{}},"meta":{}})", true, "57"},
@@ -270,11 +311,18 @@ TEST(ContentUpload, RepliesGiveTheIdOrSayWhyNot) {
         {200, R"({"data":{"documentId":"x"}})", true, std::nullopt},
         {401, R"({"data":null,"error":{"status":401}})", false, std::nullopt},
         {403, R"({"data":null,"error":{"status":403}})", false, std::nullopt},
+        {301, "", false, std::nullopt, true},
+        {302, "", false, std::nullopt, true},
+        {303, R"({"data":{"id":59}})", false, std::nullopt, true},
+        {307, "", false, std::nullopt, true},
+        {308, "", false, std::nullopt, true},
+        {304, "", false, std::nullopt, false},
     };
     for (const Case& c : cases) {
         sc::UploadReply r = sc::readUploadReply(c.status, c.body);
         EXPECT_EQ(r.accepted, c.accepted) << c.status << " " << c.body;
         EXPECT_EQ(r.id, c.id) << c.status << " " << c.body;
+        EXPECT_EQ(r.redirected, c.redirected) << c.status;
         if (c.accepted && !c.id) {
             EXPECT_FALSE(r.detail.empty());
         }

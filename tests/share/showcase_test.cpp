@@ -288,6 +288,13 @@ TEST(Showcase, RequestAddressAndRedaction) {
     EXPECT_EQ(share::redactKey("GET http://h/u/1/__data.json?key=abc123 failed: abc123", "abc123"),
               "GET http://h/u/1/__data.json?key=*** failed: ***");
     EXPECT_EQ(share::redactKey("no key here", ""), "no key here");
+
+    // A key outside letters and digits reaches the service whole, and neither of
+    // its forms reaches the console.
+    const std::string key = "KEY SECRET+b81d&x=1#é";
+    const std::string url = share::showcaseUrl("https://showcase.example//", "812345678", key);
+    EXPECT_EQ(url, "https://showcase.example/u/812345678/__data.json?key=KEY%20SECRET%2Bb81d%26x%3D1%23%C3%A9");
+    EXPECT_EQ(share::redactKey("GET " + url + " for " + key, key), "GET https://showcase.example/u/812345678/__data.json?key=*** for ***");
 }
 
 }  // namespace

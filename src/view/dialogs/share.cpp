@@ -4,12 +4,17 @@
 
 #include "share/buildtext.h"
 #include "share/content_server.h"
+#include "share/json_input.h"
 #include "view/home/slots.h"
 #include "view/pages/content_client.h"
 
 namespace view {
 
 namespace sc = share::content;
+
+namespace {
+constexpr std::string_view kRedirected = "The server answered with a redirect; the build was not uploaded";
+}  // namespace
 
 std::string shareLinkPrefix(const Env& env) {
     std::string_view site = env.settings ? std::string_view(env.settings->websiteAddress) : std::string_view();
@@ -77,9 +82,13 @@ void sharebuild(Context& ctx) {
             content::showError(*home, text);
             return;
         }
-        services.log(reply.body);
+        services.log(share::clipped(reply.body));
         sc::UploadReply u = sc::readUploadReply(reply.status, reply.body);
-        if (u.id) {
+        if (u.redirected) {
+            // The build goes to the content server or nowhere.
+            services.log("upload: status " + std::to_string(reply.status) + ", a redirect, not followed");
+            content::showError(*home, env.tr(kRedirected));
+        } else if (u.id) {
             showShareDialog(*home, *u.id);
         } else if (u.accepted) {
             services.log("upload: status " + std::to_string(reply.status) + ", " + u.detail);

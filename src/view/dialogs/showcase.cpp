@@ -5,6 +5,7 @@
 
 #include "calc/data/characters.h"
 #include "calc/format.h"
+#include "share/json_input.h"
 #include "share/showcase.h"
 #include "view/home/frame.h"
 #include "view/home/slots.h"
@@ -75,7 +76,7 @@ void takeReply(Context& home, unsigned press, const HttpResponse& r) {
         showcasefailed(home, "(" + reply.error + ")");
         return;
     }
-    sv.log(r.body);
+    sv.log(share::clipped(r.body));
     // The reply and its slots are stored together, also after the dialog closed.
     home.update([&](MyHomePageState& s) {
         s.showcasedata = r.body;
@@ -183,6 +184,7 @@ void fetchshowcase(Context& home) {
     const std::string& key = sv.secrets().showcaseKey;
     HttpRequest req;
     req.url = share::showcaseUrl(base, home.state().uid, key);
+    req.kind = "showcase";
     const unsigned press = ++newestPress(home);
     sv.log("showcase: GET " + share::redactKey(req.url, key));
     sv.showSnackBar(home.env().tr("Loading....."), SnackKind::Progress);

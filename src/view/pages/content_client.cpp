@@ -1,12 +1,14 @@
 #include "view/pages/content_client.h"
 
 #include "calc/state/state.h"
+#include "share/json_input.h"
 
 namespace view::content {
 
 namespace sc = share::content;
 
-bool get(Context& ctx, std::string_view path, std::weak_ptr<void> owner, std::function<void(HttpResponse)> done) {
+bool get(Context& ctx, std::string_view path, std::weak_ptr<void> owner, std::function<void(HttpResponse)> done,
+         std::string kind) {
     const BuildSettings* settings = ctx.env().settings;
     // The callers say why where the user would wait for an answer; the version
     // check stays silent, as it does on any failure.
@@ -14,6 +16,7 @@ bool get(Context& ctx, std::string_view path, std::weak_ptr<void> owner, std::fu
     HttpRequest r;
     r.method = "GET";
     r.url = sc::joinAddress(settings->contentServer, path);
+    r.kind = std::move(kind);
     ctx.services().startRequest(std::move(r), std::move(done), std::move(owner));
     return true;
 }
@@ -40,8 +43,8 @@ void showError(Context& ctx, const std::string& text) { ctx.services().showSnack
 void openLink(Context& ctx, const std::string& link, const std::string& rest) {
     Services& services = ctx.services();
     if (services.canLaunchUrl(link) && services.launchUrl(link)) return;
-    services.log("Could not launch" + rest);
-    showError(ctx, ctx.env().tr("Could not launch") + rest);
+    services.log("Could not launch" + share::clipped(rest));
+    showError(ctx, ctx.env().tr("Could not launch") + share::shortened(rest, sc::kMaxShownChars));
 }
 
 void fetchserverversion(Context& ctx) {

@@ -18,10 +18,11 @@ inline constexpr std::string_view kNoServer = "No content server address is set"
 // Put (translated) before the reason a request got no reply at all.
 inline constexpr std::string_view kNoReply = "Could not reach the content server: ";
 
-// Sends a GET of the path (see share/content_server.h) to the content server.
+// Sends a GET of the path (see share/content_server.h) to the content server;
+// it replaces the running request of the same kind and owner (HttpRequest::kind).
 // With no address set nothing is sent (and nothing logged), and false is returned.
 bool get(Context& ctx, std::string_view path, std::weak_ptr<void> owner,
-         std::function<void(HttpResponse)> done);
+         std::function<void(HttpResponse)> done, std::string kind = {});
 
 // What the user reads for a failed request: no reply at all (transport error,
 // time-out) or a reply that could not be used.
@@ -34,7 +35,8 @@ std::string trJoined(const Env& env, std::string_view fixed, std::string_view re
 
 // Opens a link that came from the server or a build, after asking whether it
 // can be opened: only http and https. One that cannot be opened writes "Could
-// not launch" and `rest` to the console and shows it, translated, in red.
+// not launch" and `rest` (clipped) to the console and shows it, translated, in
+// red, `rest` cut to kMaxShownChars characters.
 void openLink(Context& ctx, const std::string& link, const std::string& rest);
 
 // Puts the text on the clipboard and confirms it with "Copied to your clipboard !".

@@ -32,12 +32,14 @@ void logReply(Services& services, const share::content::ListReply<Record>& r) {
     if (r.failure) services.log(r.failure->message + " (" + r.failure->detail + ")");
 }
 
-// Starts the newest request of a feed (member `feed` of the page state) and
-// shows its progress; the reply updates the state while the page is open and
-// is dropped once it has closed. `home` outlives every page.
+// Starts the newest request of a feed (member `feed` of the page state), which
+// replaces the feed's running one (its `kind`, unique on the page), and shows its
+// progress; the reply updates the state while the page is open and is dropped
+// once it has closed. `home` outlives every page.
 template <class State, class Record>
 void fetchFeed(Context& home, const std::shared_ptr<State>& state, Feed<Record> State::*feed, const std::string& path,
-               share::content::ListReply<Record> (*read)(int, std::string_view), bool takesPageCount) {
+               share::content::ListReply<Record> (*read)(int, std::string_view), bool takesPageCount,
+               std::string kind) {
     Feed<Record>& f = (*state).*feed;
     const unsigned generation = ++f.generation;
     f.status = Feed<Record>::Status::Loading;
@@ -67,7 +69,7 @@ void fetchFeed(Context& home, const std::shared_ptr<State>& state, Feed<Record> 
             }
         }
         ctx->rebuild();
-    });
+    }, std::move(kind));
     if (!sent) {
         f.status = Feed<Record>::Status::Failed;
         f.error = home.env().tr(content::kNoServer);

@@ -49,12 +49,12 @@ std::vector<std::string> characterFilterItems() {
 
 void fetchPanelList(const StatePtr& st) {
     fetchFeed(*st->home, st, &State::all, sc::panelListPath(st->all.page, st->characterfilter), sc::readBuildList,
-              true);
+              true, "all builds");
 }
 
 void fetchvPanelList(const StatePtr& st) {
     fetchFeed(*st->home, st, &State::verified, sc::verifiedPanelListPath(st->verified.page, st->characterfilter),
-              sc::readBuildList, true);
+              sc::readBuildList, true, "verified builds");
 }
 
 Node panelDojoPage(const StatePtr& st, const Env& env) {

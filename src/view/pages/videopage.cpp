@@ -75,7 +75,8 @@ Node videoCard(const DVideo& v, const Env& env) {
 }
 
 void fetchDVideoList(const StatePtr& st) {
-    fetchFeed(*st->home, st, &VideoPageState::videos, sc::videoListPath(st->videos.page), sc::readVideoList, false);
+    fetchFeed(*st->home, st, &VideoPageState::videos, sc::videoListPath(st->videos.page), sc::readVideoList, false,
+              "videos");
 }
 
 void fetchpagenum(const StatePtr& st) {
