@@ -137,6 +137,13 @@ const view::Insets& outerMargin(const Node& n) {
     return n.kind == Kind::Expansion ? none : n.margin;
 }
 
+// How far below the top of its outer box (margins included) a laid-out child's
+// first baseline lies: a text's own; anything else stands on its bottom.
+double baselineOf(const Renderer::RNode& c, QSizeF outer) {
+    if (c.kind == Kind::Text && c.item && c.node) return outerMargin(*c.node).top + c.item->baselineOffset();
+    return outer.height();
+}
+
 // Where a child of `size` sits in `avail` for an alignment.
 double alignOffset(view::Align a, double avail, double size) {
     if (!std::isfinite(avail) || avail <= size) return 0;
@@ -582,6 +589,20 @@ void Renderer::reconcileChildren(RNode& r, const Node& n, bool fresh) {
         if (o) destroy(*o);
 }
 
+const QFont& Renderer::fontFor(view::Lang lang) {
+    if (lang != view::Lang::SimplifiedChinese) return *textFont_;
+    if (!chineseFont_) chineseFont_ = localeFont(QFont(), view::Locale{"zh", "Hans", "CN"});
+    return *chineseFont_;
+}
+
+double Renderer::fixedLineHeight(const Node& n) {
+    const double own = n.lineHeight * n.fontSize;
+    // The base face's line metrics leave Han and kana, whose faces stand taller,
+    // reaching out of the line (into the line or item below).
+    if (asciiOnly(n.text) || !drawnBehindBase(qs(n.text))) return own;
+    return std::max(own, coveringLineHeight(fontOf(n.fontSize, n.bold, fontFor(n.lang))));
+}
+
 void Renderer::apply(RNode& r, const Node& n, const Node* o) {
     QObject* it = r.item ? static_cast<QObject*>(r.item) : r.popup;
     if (!it) return;
@@ -593,13 +614,14 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
     case Comp::Text:
     case Comp::SelText: {
         // The text goes last, so that it is laid out once, with everything else in place.
-        if (CH(fontSize) || CH(bold) || (CH(text) && asciiOnly(o->text) != asciiOnly(n.text)))
-            it->setProperty("font", fontOf(n.fontSize, n.bold, *textFont_, !asciiOnly(n.text)));
+        const bool words = o && o->text != n.text && !(asciiOnly(o->text) && asciiOnly(n.text));
+        if (CH(fontSize) || CH(bold) || CH(lang) || (words && asciiOnly(o->text) != asciiOnly(n.text)))
+            it->setProperty("font", fontOf(n.fontSize, n.bold, fontFor(n.lang), !asciiOnly(n.text)));
         // A selectable text hides its own glyphs while its editor shows; its colour is its ink.
         if (CH(fg)) it->setProperty(r.comp == Comp::SelText ? "ink" : "color", qcolor(n.fg));
-        if (CH(lineHeight) || CH(fontSize)) {
+        if (CH(lineHeight) || CH(fontSize) || CH(bold) || CH(lang) || words) {
             it->setProperty("lineHeightMode", n.lineHeight > 0 ? 1 /* FixedHeight */ : 0);
-            it->setProperty("lineHeight", n.lineHeight > 0 ? n.lineHeight * n.fontSize : 1.0);
+            it->setProperty("lineHeight", n.lineHeight > 0 ? fixedLineHeight(n) : 1.0);
         }
         if (CH(oneLine)) it->setProperty("wrapMode", n.oneLine ? 0 : 1);
         if (CH(align))
@@ -728,7 +750,7 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         if (CH(text)) it->setProperty("title", qs(n.text));
         if (CH(fg)) it->setProperty("titleColor", qcolor(n.fg));
         if (CH(fontSize) || (CH(text) && asciiOnly(o->text) != asciiOnly(n.text)))
-            it->setProperty("titleFont", fontOf(n.fontSize, false, *textFont_, !asciiOnly(n.text)));
+            it->setProperty("titleFont", fontOf(n.fontSize, false, fontFor(n.lang), !asciiOnly(n.text)));
         if (CH(margin)) it->setProperty("titleLeft", n.margin.left);
         if (CH(selectable)) it->setProperty("titleSelectable", n.selectable);
         if (it->property("open").toBool() != r.open) it->setProperty("open", r.open);
@@ -913,9 +935,25 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
             W = maxW;
             sp = spreadOf(n.mainAlign, W, content, sizes.size());
         }
+        // On one baseline: each child sits so far down that its first baseline
+        // meets the lowest one among them.
+        std::vector<double> drop;
+        if (n.crossAlign == view::Align::Baseline) {
+            drop.reserve(sizes.size());
+            double lowest = 0;
+            for (std::size_t i = 0; i < sizes.size(); ++i) {
+                drop.push_back(baselineOf(*r.children[i], sizes[i]));
+                lowest = std::max(lowest, drop.back());
+            }
+            H = 0;
+            for (std::size_t i = 0; i < sizes.size(); ++i) {
+                drop[i] = lowest - drop[i];
+                H = std::max(H, drop[i] + sizes[i].height());
+            }
+        }
         x = sp.start;
         for (std::size_t i = 0; i < sizes.size(); ++i) {
-            place(*r.children[i], x, alignOffset(n.crossAlign, H, sizes[i].height()));
+            place(*r.children[i], x, drop.empty() ? alignOffset(n.crossAlign, H, sizes[i].height()) : drop[i]);
             x += sizes[i].width() + n.spacing + sp.extra;
         }
         return {W, H};
