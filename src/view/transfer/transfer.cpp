@@ -3,6 +3,7 @@
 
 #include "share/buildtext.h"
 #include "view/home/slots.h"
+#include "view/messages.h"
 
 namespace view::transfer {
 
@@ -13,16 +14,18 @@ void applyBuild(Context& ctx, const share::CheckedBuild& build) {
     });
 }
 
-std::optional<std::string> setbuild(Context& ctx, std::string_view text) {
+std::optional<share::Message> setbuild(Context& ctx, std::string_view text) {
     share::BuildCheck check = share::checkBuildText(text);
-    if (!check.build) return check.error;
+    if (!check.build) return check.why;
     applyBuild(ctx, *check.build);
     return std::nullopt;
 }
 
-void showError(Context& ctx, const std::string& message) {
-    ctx.services().showSnackBar(ctx.env().tr("Error: " + message), SnackKind::Error);
+void showError(Context& ctx, const share::Message& message) {
+    ctx.services().showSnackBar(sayAfter(ctx.env(), "Error: ", message), SnackKind::Error);
 }
+
+void showError(Context& ctx, const std::string& message) { showError(ctx, share::words(message)); }
 
 }  // namespace view::transfer
 
@@ -38,7 +41,7 @@ void pastebuild(Context& ctx) {
             // The clipboard may hold anything (a password): only its length is logged.
             ctx.services().log("Paste Build: refused a clipboard text of " + std::to_string(text->size()) +
                                " bytes: " + check.error);
-            transfer::showError(ctx, check.error);
+            transfer::showError(ctx, check.why);
             return;
         }
         ctx.services().log(*text);
@@ -62,7 +65,9 @@ void exportbuildfile(Context& ctx) {
     const std::string name = ctx.state().currentcharacter + ".txt";
     ctx.services().saveFile(name, share::buildText(ctx.state()), [&ctx, name](SaveResult r) {
         if (r.status == SaveResult::Status::Failed)
-            transfer::showError(ctx, "could not save " + name + (r.error.empty() ? "" : ": " + r.error));
+            transfer::showError(ctx, r.error.empty() ? share::words("could not save %1", {share::named(name)})
+                                                     : share::words("could not save %1: %2",
+                                                                    {share::named(name), share::words(r.error)}));
     });
 }
 
