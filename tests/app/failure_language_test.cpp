@@ -53,16 +53,15 @@ protected:
         return snack->property("text").toString().toStdString();
     }
     view::Store& store() { return application->store(); }
-    // Fires a node's action in the topmost root that has it, as a tap does.
-    void fire(std::string_view key, const view::Value& v = {}) {
-        const auto& roots = store().roots();
-        for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-            if (const view::Node* n = view::find(it->tree, key)) {
-                view::Action a = n->action;
-                store().dispatch(it->id, a, v);
-                return;
-            }
-        FAIL() << "no node " << key;
+    // Types the player id over the one in the field and presses "import", as a player does.
+    void importId(const char* uid) {
+        QQuickItem* field = item("uid");
+        ASSERT_NE(field, nullptr);
+        driver->click(field);
+        ASSERT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
+        driver->key(Qt::Key_A, {}, Qt::ControlModifier);
+        for (const char* c = uid; *c; ++c) driver->key(Qt::Key_0 + (*c - '0'), QString(QChar(*c)));
+        driver->click(item("import"));
     }
 
     std::unique_ptr<testing::Driver> driver;
@@ -154,8 +153,8 @@ TEST_F(FailureLanguageTest, ThePlayerIdImportFailsInThePlayersLanguage) {
         std::vector<std::string> seen;
         for (const Case& c : cases) {
             if (c.refused) service.stop();
-            fire("uid", std::string(c.uid));
-            fire("import");
+            importId(c.uid);
+            ASSERT_EQ(store().state().uid, c.uid);
             ASSERT_TRUE(waitUntil([&] { return application->services().requestsInFlight() == 0; }, 5000)) << c.uid;
             ASSERT_TRUE(waitUntil([&] { return !redSnack().empty(); })) << locale.tag() << " " << c.uid;
             seen.push_back(redSnack());
