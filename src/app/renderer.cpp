@@ -123,6 +123,9 @@ bool asciiOnly(const std::string& s) {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
+// Some of the text is drawn by a face behind the base one.
+bool drawnBehind(const std::string& s) { return !asciiOnly(s) && drawnBehindBase(qs(s)); }
+
 QQuickItem* itemProp(QObject* o, const char* name) {
     return o ? o->property(name).value<QQuickItem*>() : nullptr;
 }
@@ -599,7 +602,7 @@ double Renderer::fixedLineHeight(const Node& n) {
     const double own = n.lineHeight * n.fontSize;
     // The base face's line metrics leave Han and kana, whose faces stand taller,
     // reaching out of the line (into the line or item below).
-    if (asciiOnly(n.text) || !drawnBehindBase(qs(n.text))) return own;
+    if (!drawnBehind(n.text)) return own;
     return std::max(own, coveringLineHeight(fontOf(n.fontSize, n.bold, fontFor(n.lang))));
 }
 
@@ -614,12 +617,14 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
     case Comp::Text:
     case Comp::SelText: {
         // The text goes last, so that it is laid out once, with everything else in place.
-        const bool words = o && o->text != n.text && !(asciiOnly(o->text) && asciiOnly(n.text));
-        if (CH(fontSize) || CH(bold) || CH(lang) || (words && asciiOnly(o->text) != asciiOnly(n.text)))
+        // A new style, or words that now need other faces, change the font and the line height.
+        const bool style = !o || o->fontSize != n.fontSize || o->bold != n.bold || o->lang != n.lang;
+        const bool words = !style && o->text != n.text && !(asciiOnly(o->text) && asciiOnly(n.text));
+        if (style || (words && asciiOnly(o->text) != asciiOnly(n.text)))
             it->setProperty("font", fontOf(n.fontSize, n.bold, fontFor(n.lang), !asciiOnly(n.text)));
         // A selectable text hides its own glyphs while its editor shows; its colour is its ink.
         if (CH(fg)) it->setProperty(r.comp == Comp::SelText ? "ink" : "color", qcolor(n.fg));
-        if (CH(lineHeight) || CH(fontSize) || CH(bold) || CH(lang) || words) {
+        if (CH(lineHeight) || style || (words && n.lineHeight > 0 && drawnBehind(o->text) != drawnBehind(n.text))) {
             it->setProperty("lineHeightMode", n.lineHeight > 0 ? 1 /* FixedHeight */ : 0);
             it->setProperty("lineHeight", n.lineHeight > 0 ? fixedLineHeight(n) : 1.0);
         }
@@ -935,25 +940,22 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
             W = maxW;
             sp = spreadOf(n.mainAlign, W, content, sizes.size());
         }
-        // On one baseline: each child sits so far down that its first baseline
-        // meets the lowest one among them.
-        std::vector<double> drop;
+        x = sp.start;
         if (n.crossAlign == view::Align::Baseline) {
-            drop.reserve(sizes.size());
+            // Each child sits so far down that its first baseline meets the lowest one.
             double lowest = 0;
-            for (std::size_t i = 0; i < sizes.size(); ++i) {
-                drop.push_back(baselineOf(*r.children[i], sizes[i]));
-                lowest = std::max(lowest, drop.back());
-            }
+            for (std::size_t i = 0; i < sizes.size(); ++i) lowest = std::max(lowest, baselineOf(*r.children[i], sizes[i]));
             H = 0;
             for (std::size_t i = 0; i < sizes.size(); ++i) {
-                drop[i] = lowest - drop[i];
-                H = std::max(H, drop[i] + sizes[i].height());
+                const double y = lowest - baselineOf(*r.children[i], sizes[i]);
+                place(*r.children[i], x, y);
+                x += sizes[i].width() + n.spacing + sp.extra;
+                H = std::max(H, y + sizes[i].height());
             }
+            return {W, H};
         }
-        x = sp.start;
         for (std::size_t i = 0; i < sizes.size(); ++i) {
-            place(*r.children[i], x, drop.empty() ? alignOffset(n.crossAlign, H, sizes[i].height()) : drop[i]);
+            place(*r.children[i], x, alignOffset(n.crossAlign, H, sizes[i].height()));
             x += sizes[i].width() + n.spacing + sp.extra;
         }
         return {W, H};

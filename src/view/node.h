@@ -163,6 +163,7 @@ struct Item {
 
 struct Node {
     Kind kind = Kind::Box;
+    Lang lang = Lang::Interface;  // texts
     std::string key;
     std::string text, text2, icon, image;
     Color fg = kBlack, fg2 = 0, fg3 = 0, bg = kTransparent;
@@ -174,7 +175,6 @@ struct Node {
     int divisions = 0;
     Align align = Align::Start, mainAlign = Align::Start, crossAlign = Align::Start;
     Fit fit = Fit::Contain;
-    Lang lang = Lang::Interface;
     Spans spans{12, 12, 12, 12, 12};
     bool selected = false, expanded = false, bold = false, selectable = false, dense = false;
     bool circle = false, choice = false, showLabel = false, oneLine = false, enabled = true;
