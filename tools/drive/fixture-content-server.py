@@ -3,7 +3,7 @@
 texts, for looking at Panel Dojo, the video page and the player-id import: two
 verified builds whose Chinese title and info run long, one build of everyone's,
 videos whose Chinese descriptions take two lines, and the test fixture's
-showcase reply for every player id. It answers the requests the application
+showcase reply for every player id but 800000404, which it lacks. It answers the requests the application
 sends as the real services do (lists with pages, the version) and serves a
 picture of the repository as every video's cover.
 
@@ -88,7 +88,7 @@ class Handler(BaseHTTPRequestHandler):
             return self.page(items, query)
         if url.path == "/cover.png":
             return self.send_file(COVER, "image/png")
-        if url.path.startswith("/u/") and url.path.endswith("/__data.json"):
+        if url.path.startswith("/u/") and url.path.endswith("/__data.json") and "800000404" not in url.path:
             return self.send_file(SHOWCASE, "application/json; charset=utf-8")
         self.send_error(404)
 
