@@ -21,6 +21,7 @@
 #include "app/renderer.h"
 #include "app/settings_store.h"
 #include "app/text_tools.h"
+#include "share/message.h"
 #include "view/pages/content_client.h"
 #include "view/store.h"
 
@@ -35,10 +36,11 @@ void prepareProcess() {
 
 namespace {
 
-view::Translator loadTable(const view::Locale& l) {
-    QFile f(assetPath("langs/" + l.tag() + ".json"));
+view::Translator loadTable(const QString& folder, const view::Locale& l) {
+    const std::string name = l.tag() + ".json";
+    QFile f(folder.isEmpty() ? assetPath("langs/" + name) : folder + QLatin1Char('/') + QString::fromStdString(name));
     if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read translation table " + f.fileName().toStdString());
+        throw share::MessageError(share::words("cannot read the translation table %1", {share::named(name)}));
     return view::Translator::fromJson(f.readAll().toStdString());
 }
 
@@ -102,7 +104,7 @@ bool Application::start() {
     view::Store::Hooks hooks;
     hooks.saveThemeIndex = [this](int i) { prefs_->saveThemeIndex(i); };
     hooks.saveLocale = [this](const view::Locale& l) { prefs_->saveLocale(l); };
-    hooks.loadTranslator = loadTable;
+    hooks.loadTranslator = [this](const view::Locale& l) { return loadTable(options_.tables, l); };
     hooks.render = [this] {
         if (renderer_) renderer_->render();
         window_->setProperty("primaryColor", QColor::fromRgba(store_->env().theme.primary));

@@ -32,6 +32,7 @@ struct StartOptions {
     std::optional<view::Locale> locale;
     std::optional<view::Platform> platform;  // empty: the one the application runs on
     view::Layout home;             // empty: the home screen
+    QString tables;                // the translation tables' folder; empty: the assets' langs
     // Runs once the services exist, before the first pass (tools watch them).
     std::function<void(QtServices&)> prepareServices;
 };

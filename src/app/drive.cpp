@@ -236,6 +236,7 @@ public:
         if (command == "wait") return wait(rest);
         if (command == "texts") return texts(word(rest));
         if (command == "shot") return shot(rest);
+        if (command == "crop") return crop(rest);
         if (command == "export") return exportBuild(rest);
         if (command == "set") return set(rest);
         if (command == "get") return get(rest);
@@ -585,6 +586,24 @@ private:
         if (path.empty()) fail("shot needs a path");
         QImage img = started().window()->grabWindow();
         if (img.isNull() || !img.save(QString::fromStdString(path))) fail("cannot write " + path);
+    }
+
+    // The part of the window that shows the item (scrolled into view first), with
+    // a few pixels around it.
+    void crop(std::string rest) {
+        const std::string key = word(rest);
+        if (rest.empty()) fail("crop needs a key and a path");
+        QQuickItem* it = visibleItem(key);
+        driver_->reveal(it);
+        settle();
+        QQuickWindow* w = started().window();
+        const QRect r = it->mapRectToScene(QRectF(0, 0, it->width(), it->height()))
+                            .toAlignedRect()
+                            .adjusted(-4, -4, 4, 4)
+                            .intersected(QRect(0, 0, w->width(), w->height()));
+        if (r.isEmpty()) fail(key + " lies outside the window");
+        QImage img = w->grabWindow();
+        if (img.isNull() || !img.copy(r).save(QString::fromStdString(rest))) fail("cannot write " + rest);
     }
 
     void exportBuild(const std::string& path) {

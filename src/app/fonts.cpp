@@ -1,7 +1,10 @@
 #include "app/fonts.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
+#include <QRawFont>
 
 namespace app {
 namespace {
@@ -42,6 +45,31 @@ QFont localeFont(QFont font, const view::Locale& locale) {
                           : locale.language == "ja" ? QFont::PreferQuality
                                                     : QFont::PreferDefault);
     return font;
+}
+
+bool drawnBehindBase(const QString& text) {
+    // The face itself, without the faces a font falls back to.
+    static const QRawFont base = QRawFont::fromFont(QFont(baseFamily()));
+    for (const char32_t c : text.toUcs4())
+        if (c >= 0x80 && !base.supportsCharacter(c)) return true;
+    return false;
+}
+
+qreal coveringLineHeight(const QFont& font) {
+    // Asked again for every text that changes: the answer is kept per font.
+    static QHash<QString, qreal> known;
+    const QString key = font.families().join(u',') + u'/' + font.key();
+    if (auto it = known.constFind(key); it != known.cend()) return *it;
+    qreal ascent = 0, descent = 0;
+    for (const QString& family : font.families()) {
+        QFont one(font);
+        one.setFamilies({family});
+        const QFontMetricsF m(one);
+        ascent = std::max(ascent, m.ascent());
+        descent = std::max(descent, m.descent());
+    }
+    known.insert(key, ascent + descent);
+    return ascent + descent;
 }
 
 }  // namespace app

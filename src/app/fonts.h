@@ -16,4 +16,12 @@ QStringList uiFamilies(const view::Locale& locale);
 // `font` set up for the texts of a locale; its size and weight stay.
 QFont localeFont(QFont font, const view::Locale& locale);
 
+// True when a character of the text is missing from the base face, so that a
+// face behind it (Han, kana) draws it with its own, taller, line metrics.
+bool drawnBehindBase(const QString& text);
+
+// A line height that holds the glyphs of every face of the font: the largest
+// ascent and the largest descent among its families, at its size and weight.
+qreal coveringLineHeight(const QFont& font);
+
 }  // namespace app

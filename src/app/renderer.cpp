@@ -124,6 +124,9 @@ bool asciiOnly(const std::string& s) {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
+// Some of the text is drawn by a face behind the base one.
+bool drawnBehind(const std::string& s) { return !asciiOnly(s) && drawnBehindBase(qs(s)); }
+
 QQuickItem* itemProp(QObject* o, const char* name) {
     return o ? o->property(name).value<QQuickItem*>() : nullptr;
 }
@@ -136,6 +139,13 @@ bool fixed(float v) { return v >= 0 && std::isfinite(v); }
 const view::Insets& outerMargin(const Node& n) {
     static const view::Insets none{};
     return n.kind == Kind::Expansion ? none : n.margin;
+}
+
+// How far below the top of its outer box (margins included) a laid-out child's
+// first baseline lies: a text's own; anything else stands on its bottom.
+double baselineOf(const Renderer::RNode& c, QSizeF outer) {
+    if (c.kind == Kind::Text && c.item && c.node) return outerMargin(*c.node).top + c.item->baselineOffset();
+    return outer.height();
 }
 
 // Where a child of `size` sits in `avail` for an alignment.
@@ -592,6 +602,20 @@ void Renderer::reconcileChildren(RNode& r, const Node& n, bool fresh) {
         if (o) destroy(*o);
 }
 
+const QFont& Renderer::fontFor(view::Lang lang) {
+    if (lang != view::Lang::SimplifiedChinese) return *textFont_;
+    if (!chineseFont_) chineseFont_ = localeFont(QFont(), view::Locale{"zh", "Hans", "CN"});
+    return *chineseFont_;
+}
+
+double Renderer::fixedLineHeight(const Node& n) {
+    const double own = n.lineHeight * n.fontSize;
+    // The base face's line metrics leave Han and kana, whose faces stand taller,
+    // reaching out of the line (into the line or item below).
+    if (!drawnBehind(n.text)) return own;
+    return std::max(own, coveringLineHeight(fontOf(n.fontSize, n.bold, fontFor(n.lang))));
+}
+
 void Renderer::apply(RNode& r, const Node& n, const Node* o) {
     QObject* it = r.item ? static_cast<QObject*>(r.item) : r.popup;
     if (!it) return;
@@ -603,13 +627,16 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
     case Comp::Text:
     case Comp::SelText: {
         // The text goes last, so that it is laid out once, with everything else in place.
-        if (CH(fontSize) || CH(bold) || (CH(text) && asciiOnly(o->text) != asciiOnly(n.text)))
-            it->setProperty("font", fontOf(n.fontSize, n.bold, *textFont_, !asciiOnly(n.text)));
+        // A new style, or words that now need other faces, change the font and the line height.
+        const bool style = !o || o->fontSize != n.fontSize || o->bold != n.bold || o->lang != n.lang;
+        const bool words = !style && o->text != n.text && !(asciiOnly(o->text) && asciiOnly(n.text));
+        if (style || (words && asciiOnly(o->text) != asciiOnly(n.text)))
+            it->setProperty("font", fontOf(n.fontSize, n.bold, fontFor(n.lang), !asciiOnly(n.text)));
         // A selectable text hides its own glyphs while its editor shows; its colour is its ink.
         if (CH(fg)) it->setProperty(r.comp == Comp::SelText ? "ink" : "color", qcolor(n.fg));
-        if (CH(lineHeight) || CH(fontSize)) {
+        if (CH(lineHeight) || style || (words && n.lineHeight > 0 && drawnBehind(o->text) != drawnBehind(n.text))) {
             it->setProperty("lineHeightMode", n.lineHeight > 0 ? 1 /* FixedHeight */ : 0);
-            it->setProperty("lineHeight", n.lineHeight > 0 ? n.lineHeight * n.fontSize : 1.0);
+            it->setProperty("lineHeight", n.lineHeight > 0 ? fixedLineHeight(n) : 1.0);
         }
         if (CH(oneLine)) it->setProperty("wrapMode", n.oneLine ? 0 : 1);
         if (CH(align))
@@ -750,7 +777,7 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         if (CH(text)) it->setProperty("title", qs(n.text));
         if (CH(fg)) it->setProperty("titleColor", qcolor(n.fg));
         if (CH(fontSize) || (CH(text) && asciiOnly(o->text) != asciiOnly(n.text)))
-            it->setProperty("titleFont", fontOf(n.fontSize, false, *textFont_, !asciiOnly(n.text)));
+            it->setProperty("titleFont", fontOf(n.fontSize, false, fontFor(n.lang), !asciiOnly(n.text)));
         if (CH(margin)) it->setProperty("titleLeft", n.margin.left);
         if (CH(selectable)) it->setProperty("titleSelectable", n.selectable);
         if (it->property("open").toBool() != r.open) it->setProperty("open", r.open);
@@ -961,6 +988,19 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
             sp = spreadOf(n.mainAlign, W, content, sizes.size());
         }
         x = sp.start;
+        if (n.crossAlign == view::Align::Baseline) {
+            // Each child sits so far down that its first baseline meets the lowest one.
+            double lowest = 0;
+            for (std::size_t i = 0; i < sizes.size(); ++i) lowest = std::max(lowest, baselineOf(*r.children[i], sizes[i]));
+            H = 0;
+            for (std::size_t i = 0; i < sizes.size(); ++i) {
+                const double y = lowest - baselineOf(*r.children[i], sizes[i]);
+                place(*r.children[i], x, y);
+                x += sizes[i].width() + n.spacing + sp.extra;
+                H = std::max(H, y + sizes[i].height());
+            }
+            return {W, H};
+        }
         for (std::size_t i = 0; i < sizes.size(); ++i) {
             place(*r.children[i], x, alignOffset(n.crossAlign, H, sizes[i].height()));
             x += sizes[i].width() + n.spacing + sp.extra;

@@ -128,6 +128,11 @@ private:
     QQuickItem* makeItem(Comp c, QQuickItem* parent);
     void connectSignals(RNode& r);
     void fire(QObject* sender, const view::Value& value);
+    // The font (no size yet) of texts in a language: the interface's, or another's.
+    const QFont& fontFor(view::Lang lang);
+    // A text's line height in pixels: its own (lineHeight x fontSize), or more
+    // where a face behind the base one draws its words and needs more room.
+    double fixedLineHeight(const view::Node& n);
     void showTooltip(QQuickItem* item, const QString& text);
 
     view::Store& store_;
@@ -139,6 +144,7 @@ private:
     std::vector<RootView> roots_;
     QHash<QObject*, RNode*> bySender_;
     std::optional<QFont> textFont_;  // the current language's text font (no size yet)
+    std::optional<QFont> chineseFont_;  // Chinese texts' whatever the language
     int created_ = 0;
     bool rendering_ = false;
     bool relayoutQueued_ = false;

@@ -5,8 +5,10 @@
 #include <QQuickTextDocument>
 #include <QTextBlock>
 #include <QTextBlockFormat>
+#include <QAbstractTextDocumentLayout>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <mutex>
 
 namespace app {
@@ -27,8 +29,14 @@ qreal TextTools::fixLineHeight(QQuickTextDocument* document, qreal px) const {
         all.mergeBlockFormat(f);
     }
     if (px <= 0) return 0;
+    // The first line's own ascent: where a face behind the base one draws (Han,
+    // kana), it is that face's, taller than the default font's.
     const QFontMetricsF m(doc->defaultFont());
-    return m.ascent() + std::max<qreal>(m.leading(), 0) - px * 4 / 5;
+    qreal ascent = m.ascent();
+    const QTextBlock first = doc->firstBlock();
+    doc->documentLayout()->blockBoundingRect(first);  // lays the block out
+    if (const QTextLayout* l = first.layout(); l && l->lineCount() > 0) ascent = l->lineAt(0).ascent();
+    return ascent + std::max<qreal>(m.leading(), 0) - px * 4 / 5;
 }
 
 void TextTools::registerType() {

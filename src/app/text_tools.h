@@ -15,8 +15,8 @@ public:
     // Gives every line of the document the fixed height `px` (none: 0), as a Text
     // with a fixed line height has, and returns how far down the editor must sit
     // for its glyphs to stand where the Text's do: a fixed-height document line
-    // puts its baseline at four fifths of the height, a Text line at the font's
-    // ascent.
+    // puts its baseline at four fifths of the height, a Text line at the ascent
+    // of the faces that draw it.
     Q_INVOKABLE qreal fixLineHeight(QQuickTextDocument* document, qreal px) const;
 
     // Makes TextTools a QML singleton of the module "Vantiro" (once per process).

@@ -19,7 +19,7 @@ using calc::FieldKind;
 constexpr int kLastRequired = 124;
 
 // Where the JSON reader stopped, as line and column (bytes, from 1).
-std::string position(std::string_view text, std::size_t byte) {
+Message position(std::string_view text, std::size_t byte) {
     const std::size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
     std::size_t line = 1, lineStart = 0;
     for (std::size_t i = 0; i < end; ++i)
@@ -27,7 +27,7 @@ std::string position(std::string_view text, std::size_t byte) {
             ++line;
             lineStart = i + 1;
         }
-    return "line " + std::to_string(line) + ", column " + std::to_string(end - lineStart + 1);
+    return words("line %1, column %2", {named(std::to_string(line)), named(std::to_string(end - lineStart + 1))});
 }
 
 const char* kindName(FieldKind k) {
@@ -41,10 +41,10 @@ const char* kindName(FieldKind k) {
 }
 
 // The value of one key, or the reason it is refused.
-std::optional<calc::BuildValue> readValue(const FieldInfo& f, const json& v, std::string& error) {
-    const std::string key(f.buildKey);
+std::optional<calc::BuildValue> readValue(const FieldInfo& f, const json& v, Message& error) {
+    const Message key = named(std::string(f.buildKey));
     auto wrongKind = [&] {
-        error = key + ": expected " + kindName(f.kind) + ", got " + describeJson(v);
+        error = words("%1: expected %2, got %3", {key, words(kindName(f.kind)), describeJson(v)});
         return std::nullopt;
     };
     switch (f.kind) {
@@ -62,20 +62,23 @@ std::optional<calc::BuildValue> readValue(const FieldInfo& f, const json& v, std
         if (!n) return wrongKind();
         const Range r = rangeOf(f.buildKey);
         if (!inRange(r, *n)) {
-            error = key + ": " + std::to_string(*n) + " is not " + describeRange(r);
+            error = words("%1: %2 is not %3", {key, named(std::to_string(*n)), describeRange(r)});
             return std::nullopt;
         }
         return calc::BuildValue{*n};
     }
-    default: error = key + ": cannot be read"; return std::nullopt;
+    default: error = words("%1: cannot be read", {key}); return std::nullopt;
     }
 }
 
-BuildCheck refuse(std::string message) {
+BuildCheck refuse(Message why) {
     BuildCheck c;
-    c.error = std::move(message);
+    c.error = why.english();
+    c.why = std::move(why);
     return c;
 }
+
+BuildCheck notJson(Message where) { return refuse(words("the text is not valid JSON (%1)", {std::move(where)})); }
 
 }  // namespace
 
@@ -128,22 +131,23 @@ std::span<const FieldInfo* const> buildReadOrder() {
 }
 
 BuildCheck checkBuildText(std::string_view text) {
-    JsonInput in = readJson(text);
+    const JsonInput in = readJson(text);
     switch (in.refusal) {
     case JsonInput::Refusal::None: break;
-    case JsonInput::Refusal::NotJson: return refuse("the text is not valid JSON (" + position(text, in.byte) + ")");
-    case JsonInput::Refusal::TooLarge: return refuse("the text is not valid JSON (" + in.why() + ")");
-    case JsonInput::Refusal::TooDeep: return refuse("the text is " + in.why());
+    case JsonInput::Refusal::NotJson: return notJson(position(text, in.byte));
+    case JsonInput::Refusal::TooLarge: return notJson(words("a number is out of range"));
+    case JsonInput::Refusal::TooDeep:
+        return refuse(words("the text is nested deeper than %1 levels", {named(std::to_string(kMaxJsonDepth))}));
     }
     const json& doc = in.value;
-    if (!doc.is_object()) return refuse("a build text is a JSON object, not " + describeJson(doc));
+    if (!doc.is_object()) return refuse(words("a build text is a JSON object, not %1", {describeJson(doc)}));
 
     CheckedBuild b;
-    std::string error;
+    Message error;
     for (const FieldInfo* f : buildReadOrder()) {
         const auto it = doc.find(std::string(f->buildKey));
         const bool required = f->buildIndex <= kLastRequired;
-        if (it == doc.end() && required) return refuse(std::string(f->buildKey) + ": missing");
+        if (it == doc.end() && required) return refuse(words("%1: missing", {named(std::string(f->buildKey))}));
         if (it == doc.end() || (it->is_null() && !required)) {
             b.entries.push_back({f, std::nullopt});
             continue;
@@ -152,7 +156,7 @@ BuildCheck checkBuildText(std::string_view text) {
         if (!v) return refuse(error);
         if (f->buildIndex == 1) {
             const auto* info = calc::data::findCharacter(std::get<std::string>(*v));
-            if (!info) return refuse("character: not one of the fifteen character keys");
+            if (!info) return refuse(words("%1: not one of the fifteen character keys", {named(std::string(f->buildKey))}));
             b.character = info->key;
             b.themeIndex = info->color;
             continue;

@@ -19,6 +19,7 @@
 
 #include "calc/state/buildmap.h"
 #include "calc/state/registry.h"
+#include "share/message.h"
 
 namespace share {
 
@@ -37,6 +38,7 @@ struct BuildCheck {
     // Names the key and the problem ("level: expected an integer, got a string");
     // never repeats a string of the text. "" when the build is sound.
     std::string error;
+    Message why;  // the same, for the player's language
 };
 
 BuildCheck checkBuildText(std::string_view text);

@@ -165,31 +165,31 @@ bool inRange(Range r, long long v) {
     }
 }
 
-std::string describeRange(Range r) {
+Message describeRange(Range r) {
     switch (r) {
-    case Range::CharacterLevel: return "one of 1, 10, 20, ..., 90";
-    case Range::WeaponLevel: return "one of 1, 5, 10, ..., 90";
-    case Range::ArtifactLevel: return "one of 1, 4, 8, 12, 16, 20";
-    case Range::Rarity: return "4 or 5";
+    case Range::CharacterLevel: return words("one of 1, 10, 20, ..., 90");
+    case Range::WeaponLevel: return words("one of 1, 5, 10, ..., 90");
+    case Range::ArtifactLevel: return words("one of 1, 4, 8, 12, 16, 20");
+    case Range::Rarity: return words("4 or 5");
     default: {
         const Span s = interval(r);
-        return "within " + std::to_string(s.lo) + ".." + std::to_string(s.hi);
+        return words("within %1..%2", {named(std::to_string(s.lo)), named(std::to_string(s.hi))});
     }
     }
 }
 
-std::string describeJson(const nlohmann::json& v) {
+Message describeJson(const nlohmann::json& v) {
     switch (v.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "a boolean";
-    case nlohmann::json::value_t::string: return "a string";
-    case nlohmann::json::value_t::array: return "an array";
-    case nlohmann::json::value_t::object: return "an object";
-    case nlohmann::json::value_t::number_float: return "a number with a decimal point or exponent";
+    case nlohmann::json::value_t::null: return named("null");
+    case nlohmann::json::value_t::boolean: return words("a boolean");
+    case nlohmann::json::value_t::string: return words("a string");
+    case nlohmann::json::value_t::array: return words("an array");
+    case nlohmann::json::value_t::object: return words("an object");
+    case nlohmann::json::value_t::number_float: return words("a number with a decimal point or exponent");
     case nlohmann::json::value_t::number_integer:
     case nlohmann::json::value_t::number_unsigned:
-        return jsonInt(v) ? "an integer" : "an integer beyond the integer range";
-    default: return "an unreadable value";
+        return words(jsonInt(v) ? "an integer" : "an integer beyond the integer range");
+    default: return words("an unreadable value");
     }
 }
 

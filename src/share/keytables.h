@@ -11,6 +11,7 @@
 
 #include "calc/state/buildmap.h"
 #include "calc/state/registry.h"
+#include "share/message.h"
 
 namespace share {
 
@@ -39,13 +40,13 @@ enum class Range {
 Range rangeOf(std::string_view buildKey);
 bool inRange(Range r, long long v);
 // What the range allows, for messages: "one of 1, 10, 20, ..., 90", "within 1..15".
-std::string describeRange(Range r);
+Message describeRange(Range r);
 
 // ---- JSON kinds ----
 
 // What a JSON value is, for messages: "a string", "null", "an array",
 // "a number with a decimal point or exponent" ...
-std::string describeJson(const nlohmann::json& v);
+Message describeJson(const nlohmann::json& v);
 // A JSON integer literal that fits an int (80, not 80.0, 8e1 or 3000000000).
 std::optional<int> jsonInt(const nlohmann::json& v);
 

@@ -48,23 +48,27 @@ std::string shortText(const std::string& s) { return s.size() <= 60 ? s : s.subs
 class Reader {
 public:
     explicit Reader(std::string where) : where_(std::move(where)) {}
-    const std::string& error() const { return error_; }
+    const Message& error() const { return error_; }
 
     // The member, or null after recording why it is missing or of another kind.
     const json* member(const json& parent, const std::string& path, const char* key, json::value_t kind) {
         const auto it = parent.find(key);
         const std::string at = path.empty() ? std::string(key) : path + "." + key;
-        if (it == parent.end()) return fail(at + " missing");
-        if (it->type() != kind) return fail(at + ": expected " + kindName(kind) + ", got " + describeJson(*it));
+        if (it == parent.end()) return fail(missing(at));
+        if (it->type() != kind) return fail(wrongKind(at, words(kindName(kind)), *it));
         return &*it;
     }
     const json* expect(const json& v, const std::string& at, json::value_t kind) {
-        if (v.type() != kind) return fail(at + ": expected " + kindName(kind) + ", got " + describeJson(v));
+        if (v.type() != kind) return fail(wrongKind(at, words(kindName(kind)), v));
         return &v;
     }
-    const json* fail(const std::string& what) {
-        if (error_.empty()) error_ = where_ + what;
+    const json* fail(Message what) {
+        if (error_.empty()) error_ = where_.empty() ? std::move(what) : words("%1: %2", {named(where_), std::move(what)});
         return nullptr;
+    }
+    static Message missing(const std::string& at) { return words("%1 missing", {named(at)}); }
+    static Message wrongKind(const std::string& at, Message expected, const json& v) {
+        return words("%1: expected %2, got %3", {named(at), std::move(expected), describeJson(v)});
     }
 
 private:
@@ -77,12 +81,13 @@ private:
         }
     }
     std::string where_;
-    std::string error_;
+    Message error_;
 };
 
-ShowcaseCheck refuse(std::string message) {
+ShowcaseCheck refuse(Message why) {
     ShowcaseCheck c;
-    c.error = std::move(message);
+    c.error = why.english();
+    c.why = std::move(why);
     return c;
 }
 
@@ -103,17 +108,17 @@ bool setsubstatfromuid(int piece, const json& e, const std::string& at, Reader& 
     if (!stem) return true;
     const auto v = e.find("statValue");
     const std::string where = at + ".statValue";
-    std::string problem;
+    Message problem;
     calc::BuildValue value{0};
     if (v == e.end()) {
-        problem = where + " missing";
+        problem = Reader::missing(where);
     } else if (stem->kind == StemKind::Percent) {
         if (v->is_number()) value = v->get<double>();
-        else problem = where + ": expected a number, got " + describeJson(*v);
+        else problem = Reader::wrongKind(where, words("a number"), *v);
     } else if (const std::optional<int> n = jsonInt(*v); !n) {
-        problem = where + ": expected an integer, got " + describeJson(*v);
+        problem = Reader::wrongKind(where, words("an integer"), *v);
     } else if (!inRange(Range::Amount, *n)) {
-        problem = where + ": " + std::to_string(*n) + " is not " + describeRange(Range::Amount);
+        problem = words("%1: %2 is not %3", {named(where), named(std::to_string(*n)), describeRange(Range::Amount)});
     } else {
         value = *n;
     }
@@ -128,9 +133,9 @@ bool setsubstatfromuid(int piece, const json& e, const std::string& at, Reader& 
 }
 
 // The writes of one piece, or the reason it is refused.
-bool readPiece(int piece, const json& item, std::vector<FieldWrite>& out, std::string& error) {
+bool readPiece(int piece, const json& item, std::vector<FieldWrite>& out, Message& error) {
     const std::string name(kPieceNames[piece - 1]);
-    Reader r(name + ": ");
+    Reader r(name);
     auto failed = [&] {
         error = r.error();
         return false;
@@ -152,7 +157,7 @@ bool readPiece(int piece, const json& item, std::vector<FieldWrite>& out, std::s
         if (!id) return failed();
         const std::optional<int> code = mainStatCode(piece, id->get<std::string>());
         if (!code) {
-            r.fail("main stat " + shortText(id->get<std::string>()) + " is not one of the " + name + "'s");
+            r.fail(words("main stat %1 is not one of the %2's", {named(shortText(id->get<std::string>())), named(name)}));
             return failed();
         }
         write(out, category, *code);
@@ -212,7 +217,8 @@ ShowcaseReply fillshowcaseslots(std::string_view body) {
     ShowcaseReply r;
     const std::optional<json> doc = parseObject(body);
     if (!doc) {
-        r.error = "the reply is not a JSON object";
+        r.why = words("the reply is not a JSON object");
+        r.error = r.why.english();
         return r;
     }
     r.ok = true;
@@ -228,29 +234,33 @@ ShowcaseReply fillshowcaseslots(std::string_view body) {
 }
 
 ShowcaseCheck checkShowcaseEntry(std::string_view showcasedata, const ShowcaseSlots& slots, std::size_t slot) {
-    if (slot >= slots.size() || !slots[slot]) return refuse("slot " + std::to_string(slot) + " holds no character");
+    const Message empty = words("slot %1 holds no character", {named(std::to_string(slot))});
+    if (slot >= slots.size() || !slots[slot]) return refuse(empty);
     const calc::data::CharacterInfo* info = calc::data::findCharacter(*slots[slot]);
-    if (!info) return refuse("slot " + std::to_string(slot) + " holds no character");
+    if (!info) return refuse(empty);
     const std::optional<json> doc = parseObject(showcasedata);
-    if (!doc) return refuse("the stored showcase is not a JSON object");
+    if (!doc) return refuse(words("the stored showcase is not a JSON object"));
 
     Reader r("");
     const json* list = r.member(*doc, "", "avatarInfoList", json::value_t::array);
     if (!list) return refuse(r.error());
     const std::string at = "avatarInfoList[" + std::to_string(slot) + "]";
-    if (slot >= list->size()) return refuse("avatarInfoList has no entry " + std::to_string(slot));
+    if (slot >= list->size())
+        return refuse(words("%1 has no entry %2", {named("avatarInfoList"), named(std::to_string(slot))}));
     const json& entry = (*list)[slot];
     if (!r.expect(entry, at, json::value_t::object)) return refuse(r.error());
-    if (characterOf(entry) != std::string_view(info->key)) return refuse(at + ".avatarId: not the card's character");
+    if (characterOf(entry) != std::string_view(info->key))
+        return refuse(words("%1: not the card's character", {named(at + ".avatarId")}));
     const json* equip = r.member(entry, at, "equipList", json::value_t::array);
     if (!equip) return refuse(r.error());
     if (equip->size() != kEquipCount)
-        return refuse(at + ".equipList: expected 6 entries, got " + std::to_string(equip->size()));
+        return refuse(words("%1: expected %2 entries, got %3", {named(at + ".equipList"), named(std::to_string(kEquipCount)),
+                                                                named(std::to_string(equip->size()))}));
 
     CheckedShowcase c;
     c.character = info->key;
     c.themeIndex = info->color;
-    std::string error;
+    Message error;
     for (int piece = 1; piece <= 5; ++piece)
         if (!readPiece(piece, (*equip)[static_cast<std::size_t>(piece - 1)], c.writes, error)) return refuse(error);
     ShowcaseCheck out;

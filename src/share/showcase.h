@@ -11,6 +11,7 @@
 
 #include "calc/state/buildmap.h"
 #include "calc/state/registry.h"
+#include "share/message.h"
 
 namespace share {
 
@@ -40,6 +41,7 @@ using ShowcaseSlots = std::vector<std::optional<std::string>>;
 struct ShowcaseReply {
     bool ok = false;
     std::string error;    // why the body was not taken ("" when ok)
+    Message why;          // the same, for the player's language
     ShowcaseSlots characters;  // the eight slots when ok
 };
 // The slots of a reply body: slot i names the character of entry i of
@@ -60,6 +62,7 @@ struct CheckedShowcase {
 struct ShowcaseCheck {
     std::optional<CheckedShowcase> entry;
     std::string error;  // names the piece and the member: "circlet: flat missing"
+    Message why;        // the same, for the player's language
 };
 // Checks entry `slot` of the stored reply against the slot list it was shown
 // with: every member the import reads must be there and of its kind, and every

@@ -147,7 +147,7 @@ bool Node::samePropsAs(const Node& o) const {
            spacing == o.spacing && runSpacing == o.runSpacing && padding == o.padding &&
            margin == o.margin && value == o.value && value2 == o.value2 && value3 == o.value3 &&
            min == o.min && max == o.max && divisions == o.divisions && align == o.align &&
-           mainAlign == o.mainAlign && crossAlign == o.crossAlign && fit == o.fit &&
+           mainAlign == o.mainAlign && crossAlign == o.crossAlign && fit == o.fit && lang == o.lang &&
            spans == o.spans && selected == o.selected && expanded == o.expanded && bold == o.bold &&
            selectable == o.selectable && dense == o.dense && circle == o.circle &&
            choice == o.choice && showLabel == o.showLabel && oneLine == o.oneLine &&
@@ -266,6 +266,7 @@ Node text(std::string s, TextStyle st) {
     n.selectable = st.selectable;
     n.align = st.align;
     n.oneLine = st.oneLine;
+    n.lang = st.lang;
     return n;
 }
 

@@ -76,7 +76,7 @@ enum class Kind : std::uint8_t {
     Wrap,            // children left to right, wrapping; spacing, runSpacing, crossAlign; mainAlign
                      // places each run within the width (an aligned wrap takes all of it)
     Gap,             // empty space width x height
-    Text,            // text; fg, fontSize, lineHeight, bold, selectable, align, oneLine
+    Text,            // text; fg, fontSize, lineHeight, bold, selectable, align, oneLine, lang
     FitDown,         // one child scaled down (never up) to fit the width/height it is given
     Image,           // image: path under the asset folder; width, height, fit, circle
     Icon,            // icon: Material icon name; fontSize: size; fg
@@ -109,8 +109,14 @@ enum class Kind : std::uint8_t {
 
 const char* kindName(Kind k);
 
-// SpaceEvenly: equal room before, between and after the children.
-enum class Align : std::uint8_t { Start, Center, End, Stretch, SpaceBetween, SpaceEvenly };
+// SpaceEvenly: equal room before, between and after the children. Baseline (a
+// row's cross axis): the first lines of its texts stand on one line, whatever
+// faces draw them; a child that is no text stands on it with its bottom.
+enum class Align : std::uint8_t { Start, Center, End, Stretch, SpaceBetween, SpaceEvenly, Baseline };
+// The language a text's words are written in: the interface's, or one of their
+// own whatever the interface's (Chinese written by players), drawn with that
+// language's faces.
+enum class Lang : std::uint8_t { Interface, SimplifiedChinese };
 enum class Fit : std::uint8_t { Contain, Cover, Fill };
 
 // Responsive-grid tiers, cut at 576, 768, 992 and 1200 logical pixels.
@@ -160,6 +166,7 @@ struct Item {
 
 struct Node {
     Kind kind = Kind::Box;
+    Lang lang = Lang::Interface;  // texts
     std::string key;
     std::string text, text2, icon, image;
     Color fg = kBlack, fg2 = 0, fg3 = 0, bg = kTransparent;
@@ -265,6 +272,7 @@ struct TextStyle {
     bool selectable = false;
     Align align = Align::Start;
     bool oneLine = false;
+    Lang lang = Lang::Interface;
 };
 Node text(std::string s, TextStyle st = {});
 

@@ -16,7 +16,7 @@ public:
     explicit Translator(const std::map<std::string, std::string, std::less<>>& table)
         : table_(table.begin(), table.end()) {}
 
-    // A JSON object from key to text. Throws std::runtime_error naming the
+    // A JSON object from key to text. Throws share::MessageError naming the
     // problem when the text is no such object; entries that are not texts are
     // skipped.
     static Translator fromJson(std::string_view json);

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QSettings>
 #include <QGlyphRun>
 #include <QQuickItem>
 #include <QRawFont>
 #include <QTextLayout>
 
 #include "app/layout_window.h"
+#include "fake_content_server.h"
+#include "view/home/slots.h"
 #include "view/store.h"
 
 namespace app {
@@ -97,6 +100,42 @@ TEST_F(FontsTest, LatinLettersKeepOneFaceInEveryLanguage) {
             EXPECT_EQ(face, *english) << view::supportedLocales()[i].tag() << " " << key;
             EXPECT_EQ(face.find("CJK"), std::string::npos) << key;
         }
+    }
+}
+
+// A verified build's title and info are written in Chinese whatever language the
+// reader has chosen: the Panel Dojo card draws them with the Chinese face.
+class CommunityTextTest : public testing::HomeWindow {};
+
+TEST_F(CommunityTextTest, ABuildCardsChineseTextTakesTheChineseFaceInEveryLanguage) {
+    testing::FakeContentServer server;
+    const nlohmann::json text{{"character", "ganyu"}, {"Constellation", 0}, {"weapon", "amos"}, {"weaponref", 1},
+                              {"artifactAselect", "blizzard"}, {"artifactBselect", "blizzard"}};
+    server.builds = {{{"id", 7},
+                      {"attributes",
+                       {{"character", "ganyu"}, {"buildinfo", text.dump()}, {"verified", true}, {"official", false},
+                        {"CNtitle", kHan.toStdString()}, {"CNinfo", kHan.toStdString()}}}}};
+    {
+        QSettings s(settingsFile(), QSettings::IniFormat);
+        s.setValue("services/contentServer", QString::fromStdString(server.address()));
+    }
+    for (const view::Locale& locale : {view::Locale{"ja", "", "JP"}, view::Locale{"en", "", ""}}) {
+        driver.reset();
+        application.reset();
+        start(1280, 900, 0, locale);
+        store().dispatch(store().roots().front().id,
+                         [](view::Context& c, const view::Value&) { view::home::openpaneldojo(c); }, {});
+        auto first = [&](const char* path) -> QQuickItem* {
+            const auto found = application->renderer().itemsFor(path);
+            return found.empty() ? nullptr : found.front().item;
+        };
+        QQuickItem* info = nullptr;
+        ASSERT_TRUE(testing::waitUntil([&] { return (info = first("verifiedstrip/build-7/infotext")) != nullptr; }, 5000))
+            << locale.tag();
+        QQuickItem* title = testing::findItemWithText(first("verifiedstrip/build-7/title"), kHan);
+        ASSERT_NE(title, nullptr) << locale.tag();
+        for (QQuickItem* shown : {info, title})
+            EXPECT_EQ(facesDrawing(shown->property("font").value<QFont>(), kHan), "Noto Sans CJK SC") << locale.tag();
     }
 }
 

@@ -49,7 +49,10 @@ view::Node controls(const calc::MyHomePageState& s, const view::Env& env) {
                                                  .keyed("wrapped")),
                          box({.width = 240}, text("Normal Attack DMG Bonus +20%",
                                                   {.size = 20, .lineHeight = 1.1f, .selectable = true})
-                                                 .keyed("wrappedwide"))}),
+                                                 .keyed("wrappedwide")),
+                         box({.width = 150}, text("普通攻击伤害加成 +20%",
+                                                  {.size = 20, .lineHeight = 1.1f, .selectable = true})
+                                                 .keyed("wrappedhan"))}),
                 }));
 }
 
@@ -164,19 +167,25 @@ TEST_F(RendererControlsTest, SelectableTextKeepsItsLineHeightWhileItsEditorShows
     ASSERT_GT(more, 0);
     EXPECT_NEAR(t->height() - wide->height(), more * 22.0, 0.01);
 
+    // The editor's lines stand where the text's did: the window looks the same,
+    // also where a face behind the base one draws the words (Han).
     QQuickWindow* w = application->window();
-    const QRect area = t->mapRectToScene(QRectF(0, 0, t->width(), t->height())).toAlignedRect();
-    auto shot = [&] {
-        spin(50);
-        return w->grabWindow().copy(area);
-    };
-    const QImage plain = shot();
-    testing::Driver(*application).hover(t);
-    auto* editor = t->findChild<QObject*>(QStringLiteral("editor"));
-    ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return editor->property("item").value<QObject*>() != nullptr; }));
-    // The editor's lines stand where the text's did: the window looks the same.
-    EXPECT_EQ(shot(), plain);
+    testing::Driver driver(*application);
+    for (const char* key : {"wrapped", "wrappedhan"}) {
+        QQuickItem* shown = item(key);
+        ASSERT_NE(shown, nullptr) << key;
+        const QRect area = shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height())).toAlignedRect();
+        auto shot = [&] {
+            spin(50);
+            return w->grabWindow().copy(area);
+        };
+        const QImage plain = shot();
+        driver.hover(shown);
+        auto* editor = shown->findChild<QObject*>(QStringLiteral("editor"));
+        ASSERT_NE(editor, nullptr) << key;
+        ASSERT_TRUE(waitUntil([&] { return editor->property("item").value<QObject*>() != nullptr; })) << key;
+        EXPECT_EQ(shot(), plain) << key;
+    }
 }
 
 }  // namespace

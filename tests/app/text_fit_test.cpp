@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/layout_window.h"
+#include "view/store.h"
 
 namespace app {
 namespace {
@@ -95,6 +96,29 @@ TEST_F(TextFitTest, LongWordsStayWholeInsideTheirControl) {
 
     QQuickItem* field = item("field");
     expectWhole(field->findChild<QQuickItem*>(QStringLiteral("floatingLabel")), field, "field label");
+}
+
+// The goblet's long main stat in Chinese and Japanese, on the home screen where
+// its column is narrowest: two lines at the item's own size, as the English one
+// takes between words, never shrunk to fit one line.
+class MainStatWindow : public testing::HomeWindow {};
+
+TEST_F(MainStatWindow, ChineseAndJapaneseValuesWrapAtTheirItemSize) {
+    for (const view::Locale& locale : {view::Locale{"zh", "Hans", "CN"}, view::Locale{"ja", "", "JP"}}) {
+        driver.reset();
+        application.reset();
+        start(992, 1080, 0, locale);  // four columns, each a quarter of the narrowest such window
+        store().update([](calc::MyHomePageState& s) { s.artifact4mainstatcat = 8; });  // Cryo DMG Bonus
+        testing::spin(50);
+        QQuickItem* box = item("artifact4mainstatcat");
+        ASSERT_NE(box, nullptr);
+        auto* value = box->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->property("text").toString().toStdString(), store().env().tr("Cryo Damage") + "%");
+        EXPECT_EQ(value->property("fontInfo").value<QVariantMap>().value("pixelSize").toInt(), 10) << locale.tag();
+        EXPECT_EQ(value->property("lineCount").toInt(), 2) << locale.tag();
+        expectWhole(value, box, locale.tag());
+    }
 }
 
 }  // namespace

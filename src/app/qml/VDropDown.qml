@@ -21,15 +21,16 @@ ComboBox {
     spacing: 0
     // The arrow glyph is blank at its sides: the value may run into that margin.
     rightPadding: padding + indicator.width - 4
-    // A value wider than its room breaks between words onto a second line, and is
-    // drawn smaller only when that is not enough (text without spaces, such as
-    // Chinese or Japanese, is not broken inside a word); it is never scrolled: a
-    // scrolled one lost its first letters.
+    // A value wider than its room breaks onto a second line, between words, or
+    // between any two characters of Chinese or Japanese (written without spaces),
+    // and is drawn smaller only when two lines are not enough (a long word of
+    // letters); it is never scrolled: a scrolled one lost its first letters.
     contentItem: Text {
         leftPadding: 4
         text: root.displayText
         font: root.fontAt(root.currentIndex)
-        wrapMode: text.indexOf(" ") >= 0 ? Text.WordWrap : Text.NoWrap
+        wrapMode: text.indexOf(" ") >= 0 ? Text.WordWrap
+                  : /[\u2E80-\u9FFF\uF900-\uFAFF\uFF00-\uFFEF]/.test(text) ? Text.Wrap : Text.NoWrap
         maximumLineCount: 2
         fontSizeMode: Text.Fit
         minimumPixelSize: 7

@@ -9,6 +9,7 @@
 #include "share/showcase.h"
 #include "view/home/frame.h"
 #include "view/home/slots.h"
+#include "view/messages.h"
 #include "view/transfer/transfer.h"
 
 namespace view {
@@ -49,9 +50,12 @@ void tick(Context& home, std::shared_ptr<DialogState> ds, std::weak_ptr<void> di
         dialog);
 }
 
-void showcasefailed(Context& home, const std::string& what) {
-    home.services().showSnackBar(home.env().tr("Failed to get " + what), SnackKind::Error);
+void showcasefailed(Context& home, const share::Message& what) {
+    home.services().showSnackBar(sayAfter(home.env(), "Failed to get ", what), SnackKind::Error);
 }
+
+// A reason in brackets after "Failed to get ".
+share::Message bracketed(share::Message why) { return share::words("(%1)", {std::move(why)}); }
 
 void takeReply(Context& home, unsigned press, const HttpResponse& r) {
     Services& sv = home.services();
@@ -63,17 +67,17 @@ void takeReply(Context& home, unsigned press, const HttpResponse& r) {
     if (r.status == 0) {
         const std::string why = share::redactKey(r.error.empty() ? "no reply" : r.error, sv.secrets().showcaseKey);
         sv.log("showcase: no reply: " + why);
-        showcasefailed(home, "(" + why + ")");
+        showcasefailed(home, bracketed(noReplyReason(why)));
         return;
     }
     if (r.status != 200) {
-        showcasefailed(home, calc::fmt::integer(r.status));
+        showcasefailed(home, share::named(calc::fmt::integer(r.status)));
         return;
     }
     share::ShowcaseReply reply = share::fillshowcaseslots(r.body);
     if (!reply.ok) {
         sv.log("showcase: " + reply.error);
-        showcasefailed(home, "(" + reply.error + ")");
+        showcasefailed(home, bracketed(reply.why.empty() ? share::words(reply.error) : reply.why));
         return;
     }
     sv.log(share::clipped(r.body));
@@ -192,10 +196,10 @@ void fetchshowcase(Context& home) {
         std::move(req), [&home, press](HttpResponse r) { takeReply(home, press, r); }, home.owner());
 }
 
-std::optional<std::string> setpanelfromuid(Context& ctx, const share::ShowcaseSlots& slots, std::size_t slot,
-                                           std::string_view showcasedata) {
+std::optional<share::Message> setpanelfromuid(Context& ctx, const share::ShowcaseSlots& slots, std::size_t slot,
+                                              std::string_view showcasedata) {
     share::ShowcaseCheck check = share::checkShowcaseEntry(showcasedata, slots, slot);
-    if (!check.entry) return check.error;
+    if (!check.entry) return check.why;
     ctx.update([&](MyHomePageState& s) {
         ctx.setThemeIndex(check.entry->themeIndex);
         share::applyShowcase(s, *check.entry);
@@ -206,7 +210,7 @@ std::optional<std::string> setpanelfromuid(Context& ctx, const share::ShowcaseSl
 void selectshowcaseslot(Context& ctx, std::size_t slot) {
     const MyHomePageState& s = ctx.state();
     if (auto error = setpanelfromuid(ctx, s.showcasecharacters, slot, s.showcasedata.value_or(""))) {
-        ctx.services().log("showcase: slot " + std::to_string(slot) + " not imported: " + *error);
+        ctx.services().log("showcase: slot " + std::to_string(slot) + " not imported: " + error->english());
         transfer::showError(ctx, *error);
     }
 }

@@ -32,8 +32,8 @@ void fetchshowcase(Context& home);
 // Imports entry `slot` of a stored showcase, shown with `slots`, in one state
 // update (the theme index first). Returns why it was refused (nothing changed
 // then), or nullopt once applied.
-std::optional<std::string> setpanelfromuid(Context& ctx, const share::ShowcaseSlots& slots, std::size_t slot,
-                                           std::string_view showcasedata);
+std::optional<share::Message> setpanelfromuid(Context& ctx, const share::ShowcaseSlots& slots, std::size_t slot,
+                                              std::string_view showcasedata);
 
 // A tap on the card of slot i: setpanelfromuid with what the state holds, or the
 // red snack bar that says why the entry cannot be imported.

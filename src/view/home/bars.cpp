@@ -70,7 +70,7 @@ Node builddamagebarwithcrit(const calc::MyHomePageState& s, const Env& env, Colo
         part(calc::fmt::one(exp), colorExp),
         part(env.tr("Crit") + ":", kBlack),
         part(calc::fmt::one(crit), colorCrit, 1.1f),
-    });
+    }, FlexStyle{.cross = Align::Baseline});
     const int scale = s.dmgscale;
     return hscroll(column({
         part(std::move(label), labelColor, 1.1f),

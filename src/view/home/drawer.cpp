@@ -7,6 +7,7 @@
 #include "view/home/frame.h"
 #include "view/home/slots.h"
 #include "view/pages/app_icon_page.h"
+#include "view/transfer/transfer.h"
 
 namespace view::home {
 namespace {
@@ -54,7 +55,16 @@ void selectcharacter(Context& ctx, const std::string& key, int themeIndex) {
     });
 }
 
-void setlanguage(Context& ctx, const Locale& locale) { ctx.setLocale(locale); }
+void setlanguage(Context& ctx, const Locale& locale) {
+    // A table that cannot be read keeps the current language, and says why.
+    try {
+        ctx.setLocale(locale);
+    } catch (const std::exception& e) {
+        ctx.services().log("setlanguage: " + std::string(e.what()));
+        const auto* told = dynamic_cast<const share::MessageError*>(&e);
+        transfer::showError(ctx, told ? told->why : share::words(e.what()));
+    }
+}
 
 void openappiconpage(Context& ctx) { ctx.openPage(appIconPage); }
 

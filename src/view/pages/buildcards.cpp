@@ -17,6 +17,8 @@ constexpr float kButtonHeight = 36;
 constexpr Color kOfficialMark = 0xFFFF8A65;
 // A fill that draws nothing (0 would be the theme's colour).
 constexpr Color kClear = withOpacity(kWhite, 0);
+// A build's title and info are written by Chinese players, whatever the reader's language.
+constexpr Lang kCommunity = Lang::SimplifiedChinese;
 
 // Placed by its top-left corner relative to its stack, without changing the
 // stack's size (the opposite margins cancel the offset).
@@ -96,10 +98,10 @@ Node card(const DBuild& b, const Env& env, bool verified) {
     if (verified) {
         column_.push_back(halfRounded(20, themeColor, true,
                                       box({.align = Align::Center},
-                                          text(b.cntitle.value_or(""), {.color = kWhite, .bold = true, .oneLine = true})))
+                                          text(b.cntitle.value_or(""), {.color = kWhite, .bold = true, .oneLine = true, .lang = kCommunity})))
                               .keyed("title"));
         column_.push_back(halfRounded(100, kWhite, false,
-                                      vscroll(text(b.cninfo.value_or(""), {.selectable = true}).keyed("infotext")))
+                                      vscroll(text(b.cninfo.value_or(""), {.selectable = true, .lang = kCommunity}).keyed("infotext")))
                               .keyed("info"));
         column_.push_back(vgap(10));
     }

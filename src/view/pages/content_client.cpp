@@ -2,6 +2,7 @@
 
 #include "calc/state/state.h"
 #include "share/json_input.h"
+#include "view/messages.h"
 
 namespace view::content {
 
@@ -22,14 +23,10 @@ bool get(Context& ctx, std::string_view path, std::weak_ptr<void> owner, std::fu
 }
 
 std::string trJoined(const Env& env, std::string_view fixed, std::string_view rest) {
-    std::string whole = std::string(fixed) + std::string(rest);
-    if (env.translator && env.translator->has(whole)) return env.tr(whole);
-    return env.tr(fixed) + std::string(rest);
+    return sayAfter(env, fixed, share::named(std::string(rest)));
 }
 
-std::string noReplyText(const Env& env, const HttpResponse& r) {
-    return trJoined(env, kNoReply, r.error.empty() ? "no reply" : r.error);
-}
+std::string noReplyText(const Env& env, const HttpResponse& r) { return sayAfter(env, kNoReply, noReplyReason(r.error)); }
 
 std::string failureText(const Env& env, const sc::Failure& f) { return env.tr(f.message); }
 

@@ -188,7 +188,8 @@ Node elementalReactionsPanel(const State& s, const Env& env) {
         for (std::size_t i = 0; i < b.lines.size(); ++i) {
             const panels::ReactionDamageLine& l = b.lines[i];
             parts.push_back(vgap(i == 0 ? 10 : b.lineGap));
-            parts.push_back(row({text(l.label, line15()), text(l.valueText, TextStyle{l.color, 15, 0, false, true})})
+            parts.push_back(row({text(l.label, line15()), text(l.valueText, TextStyle{l.color, 15, 0, false, true})},
+                                {.cross = Align::Baseline})
                                 .keyed(l.key));
             parts.push_back(bar(l.damage / 50, l.color).keyed(l.key + "bar"));
         }

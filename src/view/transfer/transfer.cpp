@@ -2,7 +2,9 @@
 #include "view/transfer/transfer.h"
 
 #include "share/buildtext.h"
+#include "share/json_input.h"
 #include "view/home/slots.h"
+#include "view/messages.h"
 
 namespace view::transfer {
 
@@ -13,9 +15,9 @@ void applyBuild(Context& ctx, const share::CheckedBuild& build) {
     });
 }
 
-std::optional<std::string> setbuild(Context& ctx, std::string_view text) {
+std::optional<share::Message> setbuild(Context& ctx, std::string_view text) {
     share::BuildCheck check = share::checkBuildText(text);
-    if (!check.build) return check.error;
+    if (!check.build) return check.why;
     applyBuild(ctx, *check.build);
     return std::nullopt;
 }
@@ -23,9 +25,11 @@ std::optional<std::string> setbuild(Context& ctx, std::string_view text) {
 // Where the system has no file dialog that can be shown.
 constexpr const char* kNoFileDialog = "the file dialog could not be opened";
 
-void showError(Context& ctx, const std::string& message) {
-    ctx.services().showSnackBar(ctx.env().tr("Error: " + message), SnackKind::Error);
+void showError(Context& ctx, const share::Message& message) {
+    ctx.services().showSnackBar(sayAfter(ctx.env(), "Error: ", message), SnackKind::Error);
 }
+
+void showError(Context& ctx, const std::string& message) { showError(ctx, share::words(message)); }
 
 }  // namespace view::transfer
 
@@ -41,7 +45,7 @@ void pastebuild(Context& ctx) {
             // The clipboard may hold anything (a password): only its length is logged.
             ctx.services().log("Paste Build: refused a clipboard text of " + std::to_string(text->size()) +
                                " bytes: " + check.error);
-            transfer::showError(ctx, check.error);
+            transfer::showError(ctx, check.why);
             return;
         }
         ctx.services().log(*text);
@@ -65,7 +69,7 @@ void importbuildfile(Context& ctx) {
             ctx.services().log("Import Data: the file is not UTF-8 text; nothing imported");
             return;
         }
-        ctx.services().log(r.bytes);
+        ctx.services().log(share::clipped(r.bytes));
         if (auto error = transfer::setbuild(ctx, r.bytes)) transfer::showError(ctx, *error);
     });
 }
@@ -75,9 +79,11 @@ void exportbuildfile(Context& ctx) {
     ctx.services().saveFile(name, share::buildText(ctx.state()), [&ctx, name](SaveResult r) {
         if (r.status == SaveResult::Status::NoDialog) transfer::showError(ctx, transfer::kNoFileDialog);
         // The file the player chose, which need not bear the suggested name.
+        const std::string& chosen = r.path.empty() ? name : r.path;
         if (r.status == SaveResult::Status::Failed)
-            transfer::showError(ctx, "could not save " + (r.path.empty() ? name : r.path) +
-                                         (r.error.empty() ? "" : ": " + r.error));
+            transfer::showError(ctx, r.error.empty() ? share::words("could not save %1", {share::named(chosen)})
+                                                     : share::words("could not save %1: %2",
+                                                                    {share::named(chosen), share::words(r.error)}));
     });
 }
 

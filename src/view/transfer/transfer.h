@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "share/buildimport.h"
+#include "share/message.h"
 #include "view/services.h"
 
 namespace view::transfer {
@@ -16,9 +17,11 @@ void applyBuild(Context& ctx, const share::CheckedBuild& build);
 
 // Checks the whole text and applies it only when all of it is sound. Returns the
 // reason it was refused (nothing changed then), or nullopt once applied.
-std::optional<std::string> setbuild(Context& ctx, std::string_view text);
+std::optional<share::Message> setbuild(Context& ctx, std::string_view text);
 
-// The red snack bar "Error: " + message, the composed text looked up as one key.
+// The red snack bar "Error: " + message, the composed text looked up as one key
+// first, else "Error: " and the message translated each on their own.
+void showError(Context& ctx, const share::Message& message);
 void showError(Context& ctx, const std::string& message);
 
 }  // namespace view::transfer
