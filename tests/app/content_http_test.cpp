@@ -14,6 +14,7 @@
 #include "app/qt_services.h"
 #include "app/renderer.h"
 #include "fake_content_server.h"
+#include "solid_png.h"
 #include "view/dialogs/share.h"
 #include "view/home/slots.h"
 #include "view/pages/content_client.h"
@@ -264,13 +265,7 @@ TEST(ContentHttp, SecretsStayOutOfErrorTextsAndLogs) {
 
 TEST(ContentHttp, ARemotePictureTakesItsRoomOnceItHasArrived) {
     FakeContentServer server;
-    QImage img(120, 60, QImage::Format_RGB32);
-    img.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    server.png = bytes.toStdString();
+    server.png = testing::solidPng(120, 60, Qt::red);
     const std::string url = server.address() + "/cover.png";
     QTemporaryDir dir;
     StartOptions o;

@@ -21,6 +21,7 @@
 #include "app/picture_network.h"
 #include "app/renderer.h"
 #include "layout_window.h"
+#include "solid_png.h"
 
 namespace app {
 namespace {
@@ -29,15 +30,7 @@ using testing::waitUntil;
 
 enum ImageStatus { Null, Ready, Loading, Error };  // QQuickImageBase::Status
 
-std::string redPng(int w, int h) {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return bytes.toStdString();
-}
+std::string redPng(int w, int h) { return testing::solidPng(w, h, Qt::red); }
 
 class PictureServer {
 public:

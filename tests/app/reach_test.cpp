@@ -24,6 +24,7 @@
 #include "app/renderer.h"
 #include "fake_content_server.h"
 #include "layout_window.h"
+#include "solid_png.h"
 #include "view/home/slots.h"
 #include "view/store.h"
 
@@ -38,15 +39,7 @@ const view::Locale kJapanese{"ja", "", "JP"};
 
 QRectF sceneRect(QQuickItem* it) { return it->mapRectToScene(QRectF(0, 0, it->width(), it->height())); }
 
-std::string png(int width, int height) {
-    QImage img(width, height, QImage::Format_RGB32);
-    img.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return bytes.toStdString();
-}
+std::string png(int width, int height) { return testing::solidPng(width, height, Qt::darkGreen); }
 
 // Two pictures on 127.0.0.1, each from a server of its own: a square one
 // (400 x 400) and a wide one (900 x 300).
