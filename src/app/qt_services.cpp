@@ -33,6 +33,7 @@ bool ownerGone(const std::weak_ptr<void>& owner) {
 QtServices::QtServices(QQmlEngine& engine, QObject* parent) : QObject(parent), engine_(engine) {
     snackTimer_.setSingleShot(true);
     connect(&snackTimer_, &QTimer::timeout, this, [this] { hideSnackBar(); });
+    connect(&ownerCheck_, &QTimer::timeout, this, [this] { sendWaiting(); });
 }
 
 void QtServices::attachWindow(QQuickItem* windowContent) {  // the snack-bar item
@@ -270,7 +271,8 @@ struct QtServices::Request {
     QString server;                 // scheme, host and port
     QPointer<QNetworkReply> reply;  // once sent
     QByteArray body;                // what has come of the reply's body
-    bool replaced = false, timedOut = false, tooLarge = false;
+    bool dropped = false;           // replaced, or its owner has gone: `done` never runs
+    bool ended = false, timedOut = false, tooLarge = false;
 };
 
 namespace {
@@ -287,7 +289,54 @@ bool statusError(QNetworkReply::NetworkError e) {
            (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
 }
 
+// Where a request went, for the console: without its query, which may hold a key.
+std::string address(const QNetworkReply* reply) {
+    return reply->url().adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString().toStdString();
+}
+
 }  // namespace
+
+std::string noReplyReason(QNetworkReply::NetworkError error, const QString& host) {
+    using N = QNetworkReply;
+    switch (error) {
+    case N::ConnectionRefusedError: return "Connection refused";
+    case N::RemoteHostClosedError: return "Connection closed";
+    case N::HostNotFoundError: return "Host " + host.toStdString() + " not found";
+    case N::TimeoutError: return "Connection timed out";
+    case N::TemporaryNetworkFailureError:
+    case N::NetworkSessionFailedError:
+    case N::BackgroundRequestNotAllowedError: return "Network unreachable";
+    case N::UnknownNetworkError: return "the connection failed";
+    case N::SslHandshakeFailedError: return "the secure connection could not be made";
+    case N::TooManyRedirectsError:
+    case N::InsecureRedirectError: return "the redirect was not followed";
+    case N::ProxyConnectionRefusedError:
+    case N::ProxyConnectionClosedError:
+    case N::ProxyNotFoundError:
+    case N::ProxyTimeoutError:
+    case N::ProxyAuthenticationRequiredError:
+    case N::UnknownProxyError: return "the proxy server failed";
+    case N::ContentAccessDenied:
+    case N::ContentOperationNotPermittedError:
+    case N::ContentNotFoundError:
+    case N::AuthenticationRequiredError:
+    case N::ContentReSendError:
+    case N::ContentConflictError:
+    case N::ContentGoneError: return "the server refused the request";
+    // Below status 400 (a status error is a reply): the body could not be decoded.
+    case N::UnknownContentError: return "the reply could not be decompressed";
+    case N::ProtocolUnknownError: return "the address is not an http or https address";
+    case N::ProtocolInvalidOperationError:
+    case N::ProtocolFailure: return "the reply broke the HTTP protocol";
+    case N::InternalServerError:
+    case N::OperationNotImplementedError:
+    case N::ServiceUnavailableError:
+    case N::UnknownServerError: return "the server failed";
+    case N::NoError:
+    case N::OperationCanceledError: break;
+    }
+    return "no reply";
+}
 
 void QtServices::startRequest(view::HttpRequest request, std::function<void(view::HttpResponse)> done,
                               std::weak_ptr<void> owner) {
@@ -302,16 +351,28 @@ void QtServices::startRequest(view::HttpRequest request, std::function<void(view
         for (const auto& p : requests_)
             if (p->request.kind == q->request.kind && sameOwner(p->owner, q->owner)) replaced.push_back(p);
         for (const auto& p : replaced) {
-            p->replaced = true;
+            p->dropped = true;
             requests_.remove(p);
-            if (p->reply) p->reply->abort();
+            end(p);
         }
     }
     requests_.push_back(q);
     sendWaiting();
 }
 
+void QtServices::dropOrphans() {
+    std::vector<std::shared_ptr<Request>> orphans;
+    for (const auto& q : requests_)
+        if (ownerGone(q->owner)) orphans.push_back(q);
+    for (const auto& q : orphans) {
+        q->dropped = true;
+        requests_.remove(q);
+        end(q);
+    }
+}
+
 void QtServices::sendWaiting() {
+    dropOrphans();
     std::map<QString, int> sent;
     for (const auto& q : requests_)
         if (q->reply) ++sent[q->server];
@@ -319,6 +380,12 @@ void QtServices::sendWaiting() {
         if (q->reply || sent[q->server] >= requestsPerServer) continue;
         ++sent[q->server];
         send(q);
+    }
+    // A page closes without telling: its requests are looked for while any runs.
+    if (requests_.empty()) {
+        ownerCheck_.stop();
+    } else if (!ownerCheck_.isActive()) {
+        ownerCheck_.start(ownerCheckMs);
     }
 }
 
@@ -345,13 +412,13 @@ void QtServices::send(const std::shared_ptr<Request>& q) {
     // The whole request, not just a quiet spell, has a time limit.
     auto* limit = new QTimer(reply);
     limit->setSingleShot(true);
-    connect(limit, &QTimer::timeout, reply, [reply, q] {
+    connect(limit, &QTimer::timeout, this, [this, q] {
         q->timedOut = true;
-        reply->abort();
+        end(q);
     });
     limit->start(requestTimeoutMs);
     // Takes what has come of the body; past the limit, announced or as it
-    // comes, the reply is aborted.
+    // comes, the request ends.
     auto take = [this, reply, q] {
         if (q->tooLarge) return;
         q->body += reply->readAll();
@@ -361,20 +428,39 @@ void QtServices::send(const std::shared_ptr<Request>& q) {
         q->tooLarge = true;
         q->body.clear();
         // Once Qt's own signal has returned: Qt goes on with the reply after it.
-        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, q] { end(q); }, Qt::QueuedConnection);
     };
     connect(reply, &QNetworkReply::metaDataChanged, this, take);
     connect(reply, &QNetworkReply::readyRead, this, take);
+    // Every error but one is followed at once by finished, which has ended the
+    // request by the time this runs. Qt's own stop while it decompresses the
+    // body (a compression bomb) is not: without this the request would wait
+    // for its time limit.
+    connect(reply, &QNetworkReply::errorOccurred, this, [this, q] {
+        QMetaObject::invokeMethod(this, [this, q] { end(q); }, Qt::QueuedConnection);
+    });
     connect(reply, &QNetworkReply::finished, this, [this, q] { finish(q); });
+}
+
+void QtServices::end(const std::shared_ptr<Request>& q) {
+    QNetworkReply* reply = q->reply;
+    if (!reply || q->ended) return;
+    // Qt takes only one error a reply: aborting one that has its own (or has
+    // finished) meets it a second time, and the reply never finishes.
+    if (!reply->isFinished() && reply->error() == QNetworkReply::NoError) reply->abort();  // finishes it
+    finish(q);
 }
 
 void QtServices::finish(const std::shared_ptr<Request>& q) {
     QNetworkReply* reply = q->reply;
-    reply->deleteLater();
+    if (!reply || q->ended) return;
+    q->ended = true;
+    reply->disconnect(this);
+    reply->deleteLater();  // its transfer, if still running, ends with it
     if (auto* limit = reply->findChild<QTimer*>()) limit->stop();  // it may be a while before deleteLater
     requests_.remove(q);
     sendWaiting();
-    if (q->replaced || ownerGone(q->owner) || !q->done) return;  // replaced, or its page or dialog has closed
+    if (q->dropped || ownerGone(q->owner) || !q->done) return;  // replaced, or its page or dialog has closed
     view::HttpResponse r;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (q->timedOut) {
@@ -383,8 +469,14 @@ void QtServices::finish(const std::shared_ptr<Request>& q) {
         r.error = "the reply is too large";
     } else if (const QNetworkReply::NetworkError e = reply->error();
                status == 0 || (e != QNetworkReply::NoError && !(status >= 400 && statusError(e)))) {
-        // Qt's error text may quote the address, which can hold a key.
-        r.error = withoutSecrets(reply->errorString().toStdString());
+        r.error = noReplyReason(e, reply->url().host());
+        // Qt's own words, which may quote the address (log() hides a key in it).
+        log("no reply from " + address(reply) + ": " + reply->errorString().toStdString());
+    } else if (status < 200) {
+        // An interim status (102 Processing, 103 Early Hints): Qt ends the reply
+        // there, and the final one that follows is lost.
+        r.error = "the server sent only an interim reply";
+        log("no reply from " + address(reply) + ": only the interim status " + std::to_string(status));
     } else {
         r.status = status;
         q->body += reply->readAll();

@@ -9,14 +9,20 @@
 #include <string>
 #include <vector>
 
+#include <QNetworkReply>
+
 #include "view/services.h"
 
 class QNetworkAccessManager;
-class QNetworkReply;
 class QQmlEngine;
 class QQuickItem;
 
 namespace app {
+
+// Why a request got no reply, as the player is told it (a key of the
+// translation tables; "Host %1 not found" with the host filled in): one for
+// every error Qt can give. Qt's own text goes to the console only.
+std::string noReplyReason(QNetworkReply::NetworkError error, const QString& host);
 
 // Turns a QML dialog's accepted/rejected signals into callbacks.
 class DialogRelay : public QObject {
@@ -69,6 +75,9 @@ public:
     int requestsPerServer = 6;
     // Requests sent or waiting to be sent.
     int requestsInFlight() const { return static_cast<int>(requests_.size()); }
+    // How often requests are looked over for an owner that has gone (its page
+    // or dialog closed): those are aborted, or never sent while they wait.
+    int ownerCheckMs = 250;
 
     // What the user is shown or given, as it happens (the driver prints it).
     // A set `launch` takes the URLs instead of the browser.
@@ -90,6 +99,10 @@ private:
     struct Request;
     void sendWaiting();
     void send(const std::shared_ptr<Request>& q);
+    // Drops the requests whose owner has gone: their replies would be dropped anyway.
+    void dropOrphans();
+    // Ends a running request now, as a failure unless its reply has come whole.
+    void end(const std::shared_ptr<Request>& q);
     void finish(const std::shared_ptr<Request>& q);
     QObject* makeFileDialog();
     // Shows the dialog, or asks fileAnswer; then `chosen` gets a local path or
@@ -105,6 +118,7 @@ private:
     view::Secrets secrets_;
     std::vector<std::string> secretForms_;  // each secret as it is and as an address holds it
     std::list<std::shared_ptr<Request>> requests_;  // in the order they were made
+    QTimer ownerCheck_;
 };
 
 }  // namespace app

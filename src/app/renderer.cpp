@@ -826,6 +826,9 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         break;
     default: break;
     }
+    // After the cover, whose own clipping a clipped box keeps.
+    if (n.kind == Kind::Box && r.item && (n.clip || (o && o->clip)) && (CH(clip) || CH(image)))
+        r.item->setClip(n.clip || !n.image.empty());
 #undef CH
 }
 

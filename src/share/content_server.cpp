@@ -120,7 +120,8 @@ DVideo dvideoFrom(const json& item) {
 // Steps shared by every GET reply: the body must be JSON (looked at before the
 // status, so an HTML error page is reported as such), then the status 200.
 std::optional<Failure> parseGetReply(int status, std::string_view body, json& out) {
-    JsonInput in = readJson(body);
+    // A number or a text of one item that cannot be held leaves that item out, not the reply.
+    JsonInput in = readJson(body, JsonReading::Lenient);
     const std::string seen = "status " + std::to_string(status) + ", body of " + std::to_string(body.size()) + " bytes";
     // Deep nesting is JSON, but not of any reply this client reads.
     if (in.refusal == JsonInput::Refusal::TooDeep) return Failure{std::string(kUnreadable), seen + ", " + in.why()};
@@ -170,7 +171,7 @@ ListReply<Record> readList(int status, std::string_view body, bool withCount, Ma
         } catch (const std::exception& e) {
             std::string id;
             if (auto it = item.is_object() ? item.find("id") : item.end(); it != item.end())
-                id = " (id " + consoleForm(*it) + ")";
+                id = " (id " + (beyondDouble(*it) ? std::string("out of range") : consoleForm(*it)) + ")";
             r.skipped.push_back("item " + std::to_string(index) + id + ": " + e.what());
         }
     }
@@ -209,28 +210,6 @@ bool decimalShape(std::string_view s) {
     return i == n;
 }
 
-
-// A decimal text beyond a double's range reads as infinity when its magnitude
-// is large and as 0 when it is tiny.
-double outOfRange(std::string_view digits) {
-    std::size_t e = digits.find_first_of("eE");
-    std::string_view mant = digits.substr(0, e);
-    long long exponent = 0;
-    if (e != std::string_view::npos) {
-        std::string_view ex = digits.substr(e + 1);
-        bool minus = !ex.empty() && ex.front() == '-';
-        if (!ex.empty() && (ex.front() == '-' || ex.front() == '+')) ex.remove_prefix(1);
-        for (char c : ex) exponent = std::min(exponent * 10 + (c - '0'), 1000000LL);
-        if (minus) exponent = -exponent;
-    }
-    std::size_t point = std::min(mant.find('.'), mant.size());
-    std::size_t first = mant.find_first_of("123456789");
-    if (first == std::string_view::npos) return 0.0;
-    // Decimal position of the first significant digit: 1 for "1.x", 0 for "0.1", -1 for "0.01".
-    long long position = first < point ? static_cast<long long>(point - first)
-                                        : -static_cast<long long>(first - point - 1);
-    return position + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-}
 
 }  // namespace
 
@@ -297,7 +276,7 @@ std::optional<double> parseDecimal(std::string_view text) {
     std::string digits(s);
     if (digits.front() == '.') digits.insert(digits.begin(), '0');
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-    if (ec == std::errc::result_out_of_range) v = outOfRange(digits);
+    if (ec == std::errc::result_out_of_range) v = outOfRangeMagnitude(digits);
     else if (ec != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
     return negative ? -v : v;
 }
@@ -369,7 +348,7 @@ UploadReply readUploadReply(int status, std::string_view body) {
     r.accepted = status >= 200 && status < 300;
     r.redirected = isRedirect(status);
     if (!r.accepted) return r;
-    JsonInput in = readJson(body);
+    JsonInput in = readJson(body, JsonReading::Lenient);
     const json& reply = in.value;
     if (!in || !reply.is_object()) {
         r.detail = "the reply is not a JSON object";

@@ -1,20 +1,134 @@
 #include "share/json_input.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
+
 namespace share {
 namespace {
 
 using nlohmann::json;
 
-// The library's own tree builder, refusing a level past the bound before it is made.
+// What a lenient reading changes in a text before the JSON reader sees it, each
+// in place and at the same length, so that a syntax error is still named at its
+// byte: a lone surrogate's escape becomes U+FFFD's, a number beyond a double
+// becomes a 0 padded with blanks, which the reader then gives as an infinity.
+struct Mended {
+    std::string text;                 // empty when nothing was changed
+    struct Huge {
+        std::size_t ordinal;          // among the text's numbers, counted from 0
+        bool negative;
+    };
+    std::vector<Huge> huge;           // in the order of the text
+};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A number exactly as JSON writes it: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool jsonNumberShape(std::string_view s) {
+    std::size_t i = 0, n = s.size();
+    auto digits = [&] {
+        const std::size_t from = i;
+        while (i < n && isDigit(s[i])) ++i;
+        return i > from;
+    };
+    if (i < n && s[i] == '-') ++i;
+    if (i < n && s[i] == '0') ++i;
+    else if (!digits()) return false;
+    if (i < n && s[i] == '.' && (++i, !digits())) return false;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+        if (!digits()) return false;
+    }
+    return i == n;
+}
+
+// A JSON number whose magnitude a double cannot reach (a tiny one reads as 0).
+bool pastDouble(std::string_view number) {
+    const std::string_view digits = number.substr(number.starts_with('-') ? 1 : 0);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    return ec == std::errc::result_out_of_range && std::isinf(outOfRangeMagnitude(digits));
+}
+
+std::optional<unsigned> hex4(std::string_view s, std::size_t at) {
+    if (at + 4 > s.size()) return std::nullopt;
+    unsigned u = 0;
+    const auto [end, ec] = std::from_chars(s.data() + at, s.data() + at + 4, u, 16);
+    if (ec != std::errc{} || end != s.data() + at + 4) return std::nullopt;
+    return u;
+}
+
+Mended mend(std::string_view text) {
+    Mended m;
+    auto change = [&](std::size_t at, std::string_view with) {
+        if (m.text.empty()) m.text = std::string(text);
+        m.text.replace(at, with.size(), with);
+    };
+    std::size_t numbers = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '"') inString = false;
+            if (c != '\\') {
+                ++i;
+                continue;
+            }
+            const std::optional<unsigned> u = text.substr(i + 1, 1) == "u" ? hex4(text, i + 2) : std::nullopt;
+            if (!u) {
+                i += 2;  // another escape, or a broken one the reader names
+                continue;
+            }
+            const bool high = *u >= 0xD800 && *u <= 0xDBFF, low = *u >= 0xDC00 && *u <= 0xDFFF;
+            if (high && text.substr(i + 6, 2) == "\\u") {
+                const std::optional<unsigned> next = hex4(text, i + 8);
+                if (next && *next >= 0xDC00 && *next <= 0xDFFF) {
+                    i += 12;  // a pair
+                    continue;
+                }
+            }
+            if (high || low) change(i, "\\ufffd");
+            i += 6;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            ++i;
+            continue;
+        }
+        if (c != '-' && !isDigit(c)) {
+            ++i;
+            continue;
+        }
+        const std::size_t from = i;
+        while (i < text.size() && (isDigit(text[i]) || std::string_view("+-.eE").find(text[i]) != std::string_view::npos))
+            ++i;
+        const std::string_view number = text.substr(from, i - from);
+        if (jsonNumberShape(number) && pastDouble(number)) {
+            change(from, "0" + std::string(number.size() - 1, ' '));
+            m.huge.push_back({numbers, number.front() == '-'});
+        }
+        ++numbers;
+    }
+    return m;
+}
+
+// The library's own tree builder, refusing a level past the bound before it is
+// made, and giving the numbers a lenient reading put out of the way as infinities.
 class BoundedReader {
 public:
-    explicit BoundedReader(JsonInput& in) : in_(in), dom_(in.value, false) {}
+    BoundedReader(JsonInput& in, const std::vector<Mended::Huge>& huge) : in_(in), dom_(in.value, false), huge_(huge) {}
 
     bool null() { return dom_.null(); }
     bool boolean(bool v) { return dom_.boolean(v); }
-    bool number_integer(json::number_integer_t v) { return dom_.number_integer(v); }
-    bool number_unsigned(json::number_unsigned_t v) { return dom_.number_unsigned(v); }
-    bool number_float(json::number_float_t v, const json::string_t& s) { return dom_.number_float(v, s); }
+    bool number_integer(json::number_integer_t v) { return huge() || dom_.number_integer(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return huge() || dom_.number_unsigned(v); }
+    bool number_float(json::number_float_t v, const json::string_t& s) { return huge() || dom_.number_float(v, s); }
     bool string(json::string_t& v) { return dom_.string(v); }
     bool binary(json::binary_t& v) { return dom_.binary(v); }
     bool start_object(std::size_t n) { return deeper() && dom_.start_object(n); }
@@ -30,6 +144,14 @@ public:
     }
 
 private:
+    // True when this number is one the text held beyond a double: given as an infinity.
+    bool huge() {
+        const std::size_t ordinal = numbers_++;
+        if (next_ == huge_.size() || huge_[next_].ordinal != ordinal) return false;
+        const double inf = std::numeric_limits<double>::infinity();
+        dom_.number_float(huge_[next_++].negative ? -inf : inf, {});
+        return true;
+    }
     bool deeper() {
         if (++depth_ <= kMaxJsonDepth) return true;
         in_.refusal = JsonInput::Refusal::TooDeep;
@@ -37,6 +159,8 @@ private:
     }
     JsonInput& in_;
     nlohmann::detail::json_sax_dom_parser<json> dom_;
+    const std::vector<Mended::Huge>& huge_;
+    std::size_t numbers_ = 0, next_ = 0;
     int depth_ = 0;
 };
 
@@ -54,18 +178,42 @@ std::string JsonInput::why() const {
     return "";
 }
 
-JsonInput readJson(std::string_view text) {
+JsonInput readJson(std::string_view text, JsonReading reading) {
     JsonInput in;
     if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
         in.refusal = JsonInput::Refusal::NotJson;
         in.byte = nul + 1;
     } else {
-        BoundedReader reader(in);
-        if (!json::sax_parse(text.begin(), text.end(), &reader) && in.refusal == JsonInput::Refusal::None)
+        const Mended mended = reading == JsonReading::Lenient ? mend(text) : Mended{};
+        const std::string_view read = mended.text.empty() ? text : std::string_view(mended.text);
+        BoundedReader reader(in, mended.huge);
+        if (!json::sax_parse(read.begin(), read.end(), &reader) && in.refusal == JsonInput::Refusal::None)
             in.refusal = JsonInput::Refusal::NotJson;
     }
     if (!in) in.value = json(json::value_t::discarded);
     return in;
+}
+
+bool beyondDouble(const json& v) { return v.is_number_float() && !std::isfinite(v.get<double>()); }
+
+double outOfRangeMagnitude(std::string_view digits) {
+    std::size_t e = digits.find_first_of("eE");
+    std::string_view mant = digits.substr(0, e);
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view ex = digits.substr(e + 1);
+        bool minus = !ex.empty() && ex.front() == '-';
+        if (!ex.empty() && (ex.front() == '-' || ex.front() == '+')) ex.remove_prefix(1);
+        for (char c : ex) exponent = std::min(exponent * 10 + (c - '0'), 1000000LL);
+        if (minus) exponent = -exponent;
+    }
+    std::size_t point = std::min(mant.find('.'), mant.size());
+    std::size_t first = mant.find_first_of("123456789");
+    if (first == std::string_view::npos) return 0.0;
+    // Decimal position of the first significant digit: 1 for "1.x", 0 for "0.1", -1 for "0.01".
+    long long position = first < point ? static_cast<long long>(point - first)
+                                        : -static_cast<long long>(first - point - 1);
+    return position + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
 }
 
 std::string clipped(std::string_view text, std::size_t bytes) {

@@ -30,9 +30,21 @@ struct JsonInput {
     // Why the text was refused, for the console: "nested deeper than 64 levels" ...
     std::string why() const;
 };
+// What the reader makes of two things JSON's grammar allows and a double or a
+// text cannot hold: a number beyond the double range and an escape of a lone
+// surrogate ("\ud800"). A build text refuses both (Strict). A server's reply is
+// kept (Lenient): such a number reads as an infinity of its sign, which no JSON
+// text gives otherwise, so the reader of its item leaves that item out; a lone
+// surrogate reads as U+FFFD.
+enum class JsonReading { Strict, Lenient };
 // The JSON reader would take a NUL byte for the end of its input and let what
 // follows pass, so a text holding one is refused.
-JsonInput readJson(std::string_view text);
+JsonInput readJson(std::string_view text, JsonReading reading = JsonReading::Strict);
+// A number that a lenient reading could not hold.
+bool beyondDouble(const nlohmann::json& v);
+// A decimal number without sign that std::from_chars finds out of range:
+// infinity when its magnitude is large, 0 when it is tiny.
+double outOfRangeMagnitude(std::string_view digits);
 
 // The text whole when it is at most `bytes` long; otherwise its first bytes up
 // to a character boundary, "..." and the whole length.

@@ -22,8 +22,9 @@ constexpr AvatarId kAvatars[] = {
 constexpr std::string_view kPieceNames[] = {"flower", "plume", "sands", "goblet", "circlet"};
 constexpr std::size_t kEquipCount = 6;  // five artifacts and the weapon
 
+// A number beyond a double (an avatarId of 10,000 digits) costs its entry, not the reply.
 std::optional<json> parseObject(std::string_view text) {
-    JsonInput in = readJson(text);
+    JsonInput in = readJson(text, JsonReading::Lenient);
     if (!in || !in.value.is_object()) return std::nullopt;
     return std::move(in.value);
 }
@@ -112,6 +113,8 @@ bool setsubstatfromuid(int piece, const json& e, const std::string& at, Reader& 
     calc::BuildValue value{0};
     if (v == e.end()) {
         problem = Reader::missing(where);
+    } else if (beyondDouble(*v)) {
+        problem = words("%1: %2", {named(where), words("a number is out of range")});
     } else if (stem->kind == StemKind::Percent) {
         if (v->is_number()) value = v->get<double>();
         else problem = Reader::wrongKind(where, words("a number"), *v);

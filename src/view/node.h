@@ -66,7 +66,7 @@ enum class Kind : std::uint8_t {
     ListTile,        // text: title, text2: subtitle (fg2, fontSize2), icon or image: leading; dense, bold, bg
     GridRow,         // 12-column responsive row; value: the tier; children carry `spans`
     Box,             // one child or none; width, height, bg, radius, padding, margin, align, image: cover
-                     // art; with an action it takes taps
+                     // art; clip: nothing of the child is drawn outside it; with an action it takes taps
     Card,            // as Box, drawn as a raised card (white unless bg is set); value: its
                      // elevation, which deepens its shadow
     Row,             // children left to right; spacing, mainAlign, crossAlign
@@ -182,6 +182,7 @@ struct Node {
     bool selected = false, expanded = false, bold = false, selectable = false, dense = false;
     bool circle = false, choice = false, showLabel = false, oneLine = false, enabled = true;
     bool titleChild = false;  // expansion sections: children[0] is the title, always in view
+    bool clip = false;        // boxes
     std::vector<double> stops;
     std::vector<Item> items;
     // Mutable for deferred content only, which expand() appends to a built tree.
@@ -284,6 +285,7 @@ struct BoxStyle {
     Align align = Align::Start;  // where the child sits inside a larger box
     std::string coverImage;      // drawn under the child, scaled to cover
     float elevation = 1;         // cards: how high it stands above the page
+    bool clip = false;           // boxes: the child's ink stays inside (a text's stacked marks)
 };
 Node box(BoxStyle st, Node child);
 Node box(BoxStyle st);

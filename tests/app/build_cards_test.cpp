@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "app/driver.h"
+#include "app/renderer.h"
 #include "layout_window.h"
 #include "view/pages/buildcards.h"
 
@@ -71,6 +72,47 @@ TEST_P(BuildCardWindow, RoundedCornersCutTheArtAndTheLastButton) {
 
 INSTANTIATE_TEST_SUITE_P(BothForms, BuildCardWindow,
                          ::testing::Values(&view::pages::buildPanelCard, &view::pages::buildvPanelCard));
+
+// A server's title or info of one letter under a thousand stacked accents draws
+// nothing outside its own box: not over the art, not over the title bar.
+TEST_F(BuildCardWindow, StackedAccentsStayInTheTitleBarAndTheInfoBox) {
+    std::string stacked = "a";
+    for (int i = 0; i < 999; ++i) stacked += "\u0301";
+    struct Form {
+        const char* key;
+        std::string title, info;
+    };
+    const Form forms[] = {{"plain", "a", "b"}, {"title", stacked, "b"}, {"both", stacked, stacked}};
+    StartOptions o;
+    o.width = 1100;
+    o.height = 900;
+    start([&](const calc::MyHomePageState&, const view::Env& env) {
+        std::vector<view::Node> cards;
+        for (const Form& f : forms) {
+            view::pages::DBuild b = ganyuBuild();
+            b.cntitle = f.title;
+            b.cninfo = f.info;
+            cards.push_back(view::box({}, view::pages::buildvPanelCard(b, env)).keyed(f.key));
+        }
+        return view::page(view::appBar(view::text("cards"), view::kBlack), view::row(std::move(cards)));
+    }, o);
+    auto rectOf = [&](const std::string& path) {
+        const auto found = application->renderer().itemsFor(path);
+        if (found.empty()) return QRect();
+        QQuickItem* it = found.front().item;
+        return it->mapRectToScene(QRectF(0, 0, it->width(), it->height())).toRect();
+    };
+    ASSERT_TRUE(testing::waitUntil([&] { return rectOf("both/info").height() > 0; }));
+    testing::spin(50);
+    const QImage shot = application->window()->grabWindow();
+    // The part of a card above one of its boxes, as drawn by two forms.
+    auto above = [&](const char* form, const char* box) {
+        const QRect card = rectOf(std::string(form) + "/content"), under = rectOf(std::string(form) + "/" + box);
+        return shot.copy(QRect(card.left(), card.top(), card.width(), under.top() - card.top()));
+    };
+    EXPECT_TRUE(above("title", "title") == above("plain", "title")) << "the title's accents reach the art";
+    EXPECT_TRUE(above("both", "info") == above("title", "info")) << "the info's accents reach the title bar";
+}
 
 }  // namespace
 }  // namespace app

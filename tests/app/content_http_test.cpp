@@ -2,12 +2,21 @@
 // Network) against a local server that answers as the real one does.
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
+
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
+#include <QMetaEnum>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTemporaryDir>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "app/application.h"
 #include "app/driver.h"
@@ -39,9 +48,18 @@ nlohmann::json buildItem(int id, const std::string& character, bool verified) {
 
 view::Node emptyHome(const calc::MyHomePageState&, const view::Env&) { return view::box({}); }
 
-// The store and the application's own services, without a window.
+nlohmann::json langTable(const std::string& tag) {
+    std::ifstream in(std::string(VC_SOURCE_DIR) + "/langs/" + tag + ".json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return nlohmann::json::parse(text.str());
+}
+
+// The store and the application's own services, without a window; in English,
+// or in the language of `locale` with its table.
 struct Client {
-    explicit Client(const std::string& server, std::string token = "", view::Layout home = emptyHome)
+    explicit Client(const std::string& server, std::string token = "", view::Layout home = emptyHome,
+                    const view::Locale& locale = view::english())
         : services(engine) {
         view::BuildSettings b;
         b.contentServer = server;
@@ -51,12 +69,17 @@ struct Client {
         services.watch.snack = [this](const std::string& text, view::SnackKind kind) {
             snacks.emplace_back(text, kind);
         };
-        store = std::make_unique<view::Store>(std::move(home), services, view::Store::Hooks{}, b);
-        store->start(0, view::english());
+        view::Store::Hooks hooks;
+        if (locale != view::english())
+            hooks.loadTranslator = [](const view::Locale& l) { return view::Translator::fromJson(langTable(l.tag()).dump()); };
+        store = std::make_unique<view::Store>(std::move(home), services, std::move(hooks), b);
+        store->start(0, locale);
     }
     void run(void (*action)(view::Context&)) {
         store->dispatch(store->roots().front().id, [action](view::Context& c, const view::Value&) { action(c); }, {});
     }
+    // Leaves the page on top, as its back arrow does.
+    void back() { store->closeRoot(store->roots().back().id, std::nullopt); }
     bool settle(int ms = 5000) { return waitUntil([this] { return services.requestsInFlight() == 0; }, ms); }
     const view::Node* find(std::string_view key) const {
         for (auto it = store->roots().rbegin(); it != store->roots().rend(); ++it)
@@ -98,6 +121,85 @@ std::string errorOf(const Client& c, const std::string& strip) {
     const view::Node* error = c.find(strip + "/error");
     return error ? view::findAll(*error, view::Kind::Text).at(0)->text : "<no error>";
 }
+
+// `megabytes` of blanks, gzip-compressed about a thousandfold: one deflated
+// megabyte, flushed whole so that it can be repeated, as many times as asked.
+std::string gzipBomb(int megabytes) {
+    const std::string blanks(1 << 20, ' ');
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    std::string chunk(deflateBound(&z, blanks.size()) + 64, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(blanks.data()));
+    z.avail_in = static_cast<uInt>(blanks.size());
+    z.next_out = reinterpret_cast<Bytef*>(chunk.data());
+    z.avail_out = static_cast<uInt>(chunk.size());
+    deflate(&z, Z_FULL_FLUSH);
+    chunk.resize(chunk.size() - z.avail_out);
+    deflateEnd(&z);
+    uLong crc = crc32(0, nullptr, 0);
+    const uLong crcOfOne = crc32(0, reinterpret_cast<const Bytef*>(blanks.data()), static_cast<uInt>(blanks.size()));
+    for (int i = 0; i < megabytes; ++i) crc = crc32_combine(crc, crcOfOne, static_cast<z_off_t>(blanks.size()));
+    std::string bomb("\x1f\x8b\x08\0\0\0\0\0\0\x03", 10);
+    bomb.reserve(bomb.size() + chunk.size() * static_cast<std::size_t>(megabytes) + 10);
+    for (int i = 0; i < megabytes; ++i) bomb += chunk;
+    bomb += std::string("\x03\0", 2);  // the last block, empty
+    const std::uint32_t tail[2] = {static_cast<std::uint32_t>(crc), static_cast<std::uint32_t>(megabytes) << 20};
+    bomb.append(reinterpret_cast<const char*>(tail), sizeof tail);
+    return bomb;
+}
+
+// Qt's warnings while it lives, for a test that looks for one.
+struct QtWarnings {
+    QtWarnings() {
+        seen().clear();
+        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            seen().push_back(text.toStdString());
+        });
+    }
+    ~QtWarnings() { qInstallMessageHandler(previous); }
+    static std::vector<std::string>& seen() {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    QtMessageHandler previous;
+};
+
+// A server on 127.0.0.1 that answers every request with the same bytes, as
+// they stand, and closes the connection.
+class RawServer {
+public:
+    explicit RawServer(std::string answer) : answer_(std::move(answer)) {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof a;
+        if (bind(fd_, reinterpret_cast<sockaddr*>(&a), size) != 0 || listen(fd_, 16) != 0 ||
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size) != 0)
+            ADD_FAILURE() << "no socket to listen on";
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] {
+            for (int c; (c = accept(fd_, nullptr, nullptr)) >= 0; close(c)) {
+                std::string asked;
+                char buffer[4096];
+                for (ssize_t n; asked.find("\r\n\r\n") == std::string::npos && (n = read(c, buffer, sizeof buffer)) > 0;)
+                    asked.append(buffer, static_cast<std::size_t>(n));
+                (void)!write(c, answer_.data(), answer_.size());
+            }
+        });
+    }
+    ~RawServer() {
+        shutdown(fd_, SHUT_RDWR);
+        close(fd_);
+        thread_.join();
+    }
+    std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    std::string answer_;
+    int fd_ = -1, port_ = 0;
+    std::thread thread_;
+};
 
 }  // namespace
 
@@ -256,11 +358,14 @@ TEST(ContentHttp, SecretsStayOutOfErrorTextsAndLogs) {
     EXPECT_EQ(got->status, 0);
     EXPECT_FALSE(got->error.empty());
     EXPECT_EQ(got->error.find(key), std::string::npos) << got->error;
+    ASSERT_EQ(logs.size(), 1u);  // Qt's own words for the failure
     services.log("asked " + r.url + " with " + std::string(256, 'e'));
-    ASSERT_EQ(logs.size(), 1u);
-    EXPECT_EQ(logs[0].find(key), std::string::npos);
-    EXPECT_EQ(logs[0].find(std::string(256, 'e')), std::string::npos);
-    EXPECT_NE(logs[0].find("[hidden]"), std::string::npos);
+    ASSERT_EQ(logs.size(), 2u);
+    for (const std::string& line : logs) {
+        EXPECT_EQ(line.find(key), std::string::npos) << line;
+        EXPECT_EQ(line.find(std::string(256, 'e')), std::string::npos) << line;
+    }
+    EXPECT_NE(logs[1].find("[hidden]"), std::string::npos);
 }
 
 TEST(ContentHttp, ARemotePictureTakesItsRoomOnceItHasArrived) {
@@ -388,6 +493,106 @@ TEST(ContentHttp, RequestsBeyondSixWaitBeforeTheirTimeLimitStarts) {
     for (const auto& root : c.store->roots()) dialogs += view::find(root.tree, "sharelink") != nullptr;
     EXPECT_EQ(dialogs, 8u);
     for (const auto& [text, kind] : c.snacks) EXPECT_NE(kind, view::SnackKind::Error) << text;
+}
+
+}  // namespace app
+
+namespace app {
+
+TEST(ContentHttp, ACompressionBombEndsAtOnceWithItsReasonInThePlayersLanguage) {
+    const view::Locale chinese{"zh", "Hans", "CN"};
+    // About 1 MB and 2 MB on the wire; Qt stops decompressing either.
+    for (int megabytes : {1024, 2048}) {
+        QtWarnings warnings;
+        FakeContentServer server;
+        server.listBody = gzipBomb(megabytes);
+        server.listEncoding = "gzip";
+        Client c(server.address(), "", emptyHome, chinese);
+        // Far more than the test waits: a bomb that stalls does not end in it.
+        c.services.requestTimeoutMs = 60000;
+        c.run(view::home::openpaneldojo);
+        ASSERT_TRUE(c.settle(10000)) << megabytes << " MB: still running";
+        for (const std::string strip : {"allstrip", "verifiedstrip"})
+            EXPECT_EQ(errorOf(c, strip), "无法连接内容服务器：回复无法解压") << megabytes;
+        for (const std::string& line : warnings.seen())
+            EXPECT_EQ(line.find("Internal problem"), std::string::npos) << line;
+        // Qt's own words go to the console only.
+        EXPECT_NE(std::find_if(c.logs.begin(), c.logs.end(),
+                               [](const std::string& l) { return l.find("Decompression failed") != std::string::npos; }),
+                  c.logs.end());
+    }
+}
+
+TEST(ContentHttp, EveryNetworkErrorHasAReasonInEachLanguage) {
+    const QMetaEnum errors = QMetaEnum::fromType<QNetworkReply::NetworkError>();
+    std::set<std::string> reasons;
+    for (int i = 0; i < errors.keyCount(); ++i)
+        reasons.insert(noReplyReason(static_cast<QNetworkReply::NetworkError>(errors.value(i)), "h.example"));
+    EXPECT_TRUE(reasons.count("Host h.example not found"));
+    EXPECT_TRUE(reasons.count("the reply could not be decompressed"));
+    EXPECT_TRUE(reasons.count("the address is not an http or https address"));
+    reasons.erase("Host h.example not found");
+    reasons.insert({"Host %1 not found", "timed out", "the reply is too large", "the server sent only an interim reply"});
+    for (const char* tag : {"en", "zh-Hans-CN", "ja-JP"}) {
+        const nlohmann::json table = langTable(tag);
+        for (const std::string& reason : reasons) {
+            EXPECT_TRUE(table.contains(reason)) << tag << ": " << reason;
+            if (std::string(tag) != "en" && table.contains(reason)) EXPECT_NE(table[reason], reason) << tag;
+        }
+    }
+    // A mistyped address gets its reason, not Qt's words.
+    Client c("ftp://127.0.0.1:1");
+    c.run(view::home::openpaneldojo);
+    ASSERT_TRUE(c.settle());
+    EXPECT_EQ(errorOf(c, "allstrip"), "Could not reach the content server: the address is not an http or https address");
+}
+
+TEST(ContentHttp, AnInterimStatusAloneIsSaidInItsOwnWords) {
+    const std::string list = listReply(nlohmann::json::array({buildItem(1, "ganyu", true)}), 1);
+    for (int interim : {102, 103}) {
+        RawServer server("HTTP/1.1 " + std::to_string(interim) + " Interim\r\nLink: </x.css>; rel=preload\r\n\r\n" +
+                         "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+                         std::to_string(list.size()) + "\r\n\r\n" + list);
+        Client c(server.address());
+        c.run(view::home::openpaneldojo);
+        ASSERT_TRUE(c.settle()) << interim;
+        EXPECT_EQ(errorOf(c, "allstrip"), "Could not reach the content server: the server sent only an interim reply")
+            << interim;
+    }
+}
+
+TEST(ContentHttp, AClosedPageFreesItsRequests) {
+    FakeContentServer server;
+    server.builds = {buildItem(1, "ganyu", true)};
+    server.silentLists = 6;  // as many as go to one server at a time
+    Client c(server.address());
+    c.services.requestTimeoutMs = 60000;
+    for (int i = 0; i < 3; ++i) {
+        c.run(view::home::openpaneldojo);
+        ASSERT_EQ(c.services.requestsInFlight(), 2);
+        c.back();
+        // Aborted soon after, without waiting for the next request.
+        EXPECT_TRUE(c.settle(3000)) << "opening " << i + 1 << ": its requests still run";
+    }
+    c.run(view::home::openpaneldojo);
+    ASSERT_TRUE(c.settle(5000)) << "the open page waits behind the closed ones";
+    EXPECT_EQ(c.cards("allstrip"), 1u);
+    EXPECT_EQ(c.cards("verifiedstrip"), 1u);
+}
+
+TEST(ContentHttp, AWaitingRequestOfAClosedPageIsNeverSent) {
+    FakeContentServer server;
+    server.delayMs = 1000;
+    Client c(server.address());
+    c.services.requestsPerServer = 1;
+    c.run(view::content::fetchserverversion);
+    c.run(view::home::openvideopage);
+    ASSERT_EQ(c.services.requestsInFlight(), 3);  // the version sent, the page's two waiting
+    c.back();
+    ASSERT_TRUE(c.settle());
+    const auto seen = server.seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].target, "/api/version");
 }
 
 }  // namespace app

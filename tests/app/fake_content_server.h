@@ -39,6 +39,10 @@ public:
     std::string listBody;
     bool truncatedLists = false;
     bool endlessLists = false;
+    // listBody is already encoded so (a compression bomb), and says it.
+    std::string listEncoding;
+    // The first this many list requests get no answer while the server runs.
+    int silentLists = 0;
 
     FakeContentServer() {
         // Room for requests the client has given up on while their answers wait.
@@ -131,6 +135,15 @@ private:
                       "application/json; charset=utf-8");
     }
     void page(const httplib::Request& q, httplib::Response& r, const std::vector<nlohmann::json>& items) {
+        if (listsSeen_++ < silentLists) {
+            while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return;
+        }
+        if (!listEncoding.empty()) {
+            // Of a kind the server does not compress itself.
+            r.set_header("Content-Encoding", listEncoding);
+            return r.set_content(listBody, "application/octet-stream");
+        }
         if (endlessLists) {
             // Of a kind the server does not compress (compressed, it would come out
             // in rare bursts), at most 64 MB a second.
@@ -168,6 +181,7 @@ private:
     std::thread thread_;
     int port_ = 0;
     std::atomic<int> nextId_{100};
+    std::atomic<int> listsSeen_{0};
     std::atomic<bool> stopping_{false};
     std::mutex m_;
     std::vector<Seen> seen_;

@@ -146,6 +146,40 @@ TEST_F(ReachWindow, ARedSnackBarLiftsTheFloatingButtonAndThePageScrollsClearOfIt
     }
 }
 
+TEST_F(ReachWindow, TheVideoPagesLastRowScrollsClearOfARedSnackBar) {
+    testing::FakeContentServer server;
+    for (int i = 0; i < 24; ++i)
+        server.videos.push_back({{"id", i},
+                                 {"attributes",
+                                  {{"title", "t" + std::to_string(i)},
+                                   {"videolink", i == 0 ? "javascript:alert(1)" : "https://example.org/v" + std::to_string(i)},
+                                   {"dbuildlink", "https://example.org/b" + std::to_string(i)}}}});
+    const Window windows[] = {{390, 844, &kEnglish}, {800, 1200, &kJapanese}, {1400, 1000, &kEnglish}};
+    for (const Window& w : windows) {
+        SCOPED_TRACE(name(w));
+        QSettings(settingsFile(), QSettings::IniFormat).setValue("services/contentServer", QString::fromStdString(server.address()));
+        open(w.width, w.height, *w.locale);
+        onHome(view::home::openvideopage);
+        auto inCard = [&](int card, const char* key) -> QQuickItem* {
+            const auto found = application->renderer().itemsFor("video-" + std::to_string(card) + "/" + key);
+            return found.empty() ? nullptr : found.front().item;
+        };
+        ASSERT_TRUE(waitUntil([&] { return inCard(23, "openbuild") != nullptr; }, 5000));
+        testing::spin(20);
+        driver->click(inCard(0, "openvideo"));  // refused: the red bar shows
+        ASSERT_TRUE(waitUntil([&] { return !errors.empty() && snack->isVisible(); }));
+        testing::spin(20);
+        const double barTop = sceneRect(snack).top();
+        QQuickItem* last = inCard(23, "openbuild");
+        driver->reveal(last);
+        EXPECT_LE(sceneRect(last).bottom(), barTop);
+        driver->click(last);
+        EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/b23"});
+        opened.clear();
+        errors.clear();
+    }
+}
+
 TEST_F(ReachWindow, TheOutsideSitesPageFitsEveryWindowWithASquareAndAWidePicture) {
     PictureServer server;
     const std::pair<const char*, const char*> pictures[] = {{"square.png", "wide.png"}, {"wide.png", "square.png"}};

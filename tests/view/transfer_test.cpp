@@ -6,6 +6,7 @@
 
 #include "calc/data/characters.h"
 #include "share/buildtext.h"
+#include "share/json_input.h"
 #include "view/home/home.h"
 #include "view/testing/harness.h"
 
@@ -84,8 +85,21 @@ TEST(TransferButtons, PasteBuildSwitchesCharacterAndFigures) {
     EXPECT_NE(s.allatk, atkBefore);
     EXPECT_EQ(h.store.passCount(), passes + 1) << "one state update, one pass";
     EXPECT_FALSE(h.services.visibleSnack());
-    EXPECT_TRUE(logged(h, *h.services.clipboard));
+    EXPECT_TRUE(logged(h, share::clipped(*h.services.clipboard)));
     EXPECT_TRUE(logged(h, "level: 90"));
+}
+
+TEST(TransferButtons, AnAcceptedPastedTextIsLoggedClipped) {
+    // A sound build with 2 MB more that the import passes over.
+    json doc = json::parse(raidenBuild());
+    doc["note"] = std::string(2 << 20, 'x');
+    const std::string text = doc.dump();
+    Harness h(buildHome);
+    h.services.clipboard = text;
+    ASSERT_TRUE(h.fire("pastebuild"));
+    EXPECT_EQ(h.store.state().currentcharacter, "raiden");
+    EXPECT_TRUE(logged(h, share::clipped(text)));
+    for (const auto& c : h.services.callsOf("log")) EXPECT_LT(c.arg.size(), 1100u);
 }
 
 TEST(TransferButtons, EmptyClipboardDoesNothing) {

@@ -32,12 +32,13 @@ Node whitePanel(float side, std::string_view picture) {
 std::string orUnknown(const std::optional<int>& n) { return n ? std::to_string(*n) : "?"; }
 
 // A block `height` high over the content width, filled with `color`, whose two
-// upper (or two lower) corners are rounded 10 and the others square.
+// upper (or two lower) corners are rounded 10 and the others square. Its content
+// draws nothing outside it (a server's title of stacked accents).
 Node halfRounded(float height, Color color, bool roundTop, Node content) {
     return stack({box({.width = kContentWidth, .height = height, .background = color, .radius = 10}),
                   placedAt(box({.width = kContentWidth, .height = 10, .background = color}), 0,
                            roundTop ? height - 10 : 0),
-                  box({.width = kContentWidth, .height = height}, std::move(content))});
+                  box({.width = kContentWidth, .height = height, .clip = true}, std::move(content))});
 }
 
 // The card's last button: its lower corners follow the card's, the upper ones stay

@@ -1,6 +1,7 @@
 #include "view/pages/videopage.h"
 
 #include <cmath>
+#include <limits>
 
 #include "view/home/slots.h"
 #include "view/pages/feed.h"
@@ -13,8 +14,9 @@ using StatePtr = std::shared_ptr<VideoPageState>;
 
 constexpr double kDesiredCell = 320;
 constexpr double kMinSpacing = 1;
-constexpr float kAppBarHeight = 56;
 constexpr float kPagerHeight = 40;
+// A height that takes all the room the parent gives.
+constexpr float kFillHeight = std::numeric_limits<float>::infinity();
 
 Action openLinkOf(std::optional<std::string> link) {
     return [link = link.value_or("")](Context& ctx, const Value&) { content::openLink(ctx, link, " " + link); };
@@ -109,11 +111,12 @@ Node videoPage(const StatePtr& st, const Env& env) {
             ctx.rebuild();
         };
     };
-    const float listHeight = std::max(0.0f, static_cast<float>(env.height) - kAppBarHeight - kPagerHeight);
     Node list = feedArea(st->videos, -1, [&] { return vscroll(grid(st->videos.items, env)); });
-    Node body = column({
+    // The list fills the body under the pager; the body ends above a snack bar,
+    // so the last row can be scrolled clear of one. The pager lies on top.
+    Node body = stack({
+        box({.height = kFillHeight, .padding = {0, kPagerHeight, 0, 0}}, std::move(list)).keyed("list"),
         pager("", env, 200, st->videos.page, st->videos.pageCount, turn(-1), turn(+1)),
-        box({.height = listHeight}, std::move(list)).keyed("list"),
     });
     return pushedPage(env, "Recommended Video", std::move(body).keyed("body"));
 }

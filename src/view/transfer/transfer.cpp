@@ -48,7 +48,7 @@ void pastebuild(Context& ctx) {
             transfer::showError(ctx, check.why);
             return;
         }
-        ctx.services().log(*text);
+        ctx.services().log(share::clipped(*text));
         transfer::applyBuild(ctx, *check.build);
     });
 }
