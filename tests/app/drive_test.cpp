@@ -257,10 +257,10 @@ TEST(QtServicesFiles, SaveAndPickReportWhatBecameOfTheFile) {
     using S = view::SaveResult::Status;
     std::vector<view::SaveResult> saved;
     for (int i = 0; i < 3; ++i)
-        services.saveFile("/ganyu.txt", "{\"level\":80}", [&](view::SaveResult r) { saved.push_back(r); });
+        services.saveFile("/ganyu.txt", "{\"level\":80}", {}, {}, [&](view::SaveResult r) { saved.push_back(r); });
     std::vector<std::optional<std::string>> picked;
     for (int i = 0; i < 2; ++i)
-        services.pickFile("txt", 1 << 20, [&](view::PickResult r) {
+        services.pickFile("txt", 1 << 20, {}, [&](view::PickResult r) {
             picked.push_back(r.status == view::PickResult::Status::Read ? std::optional(r.bytes) : std::nullopt);
         });
     ASSERT_TRUE(testing::waitUntil([&] { return saved.size() == 3 && picked.size() == 2; }));
