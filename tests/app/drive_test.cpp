@@ -10,6 +10,7 @@
 #include "app/driver.h"
 #include "app/drive.h"
 #include "app/qt_services.h"
+#include "view/node.h"
 
 namespace app {
 namespace {
@@ -221,6 +222,34 @@ TEST(Drive, AnOpenListIsReadAndPickedFromAndCoversWhatLiesUnderIt) {
     EXPECT_EQ(r.status, 1);
     ASSERT_FALSE(r.lines().empty());
     EXPECT_EQ(r.lines().back().rfind("error: line 3: artifact4mainstatcat lies under ", 0), 0u) << r.out;
+}
+
+// A text some of which no scroll can bring into view reads "cut:": past the
+// window's edge, or past a view that clips it and cannot scroll to it; one
+// that a view scrolls to (sideways or down) reads "text:".
+TEST(Drive, TextsThatCannotBeSeenWholeReadCut) {
+    using namespace view;
+    const std::string wide(60, 'W');
+    drive::Options o;
+    o.home = [wide](const calc::MyHomePageState&, const Env&) {
+        return vscroll(column({text("short"),
+                               text("past the edge " + wide, {.oneLine = true}),
+                               hscroll(text("scrolled sideways " + wide, {.oneLine = true})),
+                               box({.width = 120, .height = 40}, hscroll(box({.width = 120, .height = 40},
+                                                                             text("clipped " + wide, {.oneLine = true})))),
+                               gap(10, 1200),
+                               text("far down")}));
+    };
+    testing::qtApp();
+    std::istringstream in("size 300 400\ntexts\n");
+    std::ostringstream out;
+    ASSERT_EQ(drive::run(in, out, o), 0) << out.str();
+    Outcome r{0, out.str()};
+    EXPECT_TRUE(r.has("text: short")) << r.out;
+    EXPECT_TRUE(r.has("cut: past the edge " + wide)) << r.out;
+    EXPECT_TRUE(r.has("text: scrolled sideways " + wide)) << r.out;
+    EXPECT_TRUE(r.has("cut: clipped " + wide)) << r.out;
+    EXPECT_TRUE(r.has("text: far down")) << r.out;
 }
 
 TEST(Drive, ExportWritesTheBuildText) {
