@@ -151,13 +151,14 @@ QString localPath(const QUrl& url) {
     return url.isLocalFile() ? url.toLocalFile() : url.scheme().isEmpty() ? url.path() : QString();
 }
 
-// Qt's own dialog, the one drawn in the window, that shows now; none where the
-// platform's dialog is shown instead.
-QObject* ownDialogShowing(QQuickWindow* window) {
-    if (!window) return nullptr;
-    for (QObject* o : window->findChildren<QObject*>())
-        if (o->inherits("QQuickFileDialogImpl") && o->property("visible").toBool()) return o;
-    return nullptr;
+// Qt's own dialogs, the ones drawn in the window (none where the platform's
+// dialog is shown instead).
+std::vector<QObject*> ownDialogs(QQuickWindow* window) {
+    std::vector<QObject*> found;
+    if (window)
+        for (QObject* o : window->findChildren<QObject*>())
+            if (o->inherits("QQuickFileDialogImpl")) found.push_back(o);
+    return found;
 }
 
 // Qt's own dialog in the player's language: what the public properties do not reach.
@@ -216,6 +217,7 @@ public:
 
 private:
     void typed() {
+        if (!field_) return;
         name_ = field_->property("text").toString();
         select();
     }
@@ -260,7 +262,10 @@ private:
 std::string writeFailure(const QString& given) {
     static const std::pair<int, const char*> common[] = {
         {ENOENT, "No such file or directory"}, {EACCES, "Permission denied"}, {EPERM, "Permission denied"},
-        {ENOSPC, "No space left on device"},   {EDQUOT, "No space left on device"},
+        {ENOSPC, "No space left on device"},
+#ifdef EDQUOT
+        {EDQUOT, "No space left on device"},
+#endif
         {EROFS, "Read-only file system"}};
     for (const auto& [code, words] : common)
         if (given == qt_error_string(code)) return words;
@@ -329,12 +334,17 @@ bool QtServices::askFile(int fileMode, const QString& extension, const view::Fil
         delete d;
         return false;
     }
-    QObject* own = ownDialogShowing(windowContent_ ? windowContent_->window() : nullptr);
-    *native = !own;
-    if (own) {
-        translateCaptions(own, words);
+    const std::vector<QObject*> own = ownDialogs(windowContent_ ? windowContent_->window() : nullptr);
+    // Only where Qt drew none is the platform's dialog taken to have asked.
+    *native = own.empty();
+    auto showing = std::find_if(own.begin(), own.end(), [](QObject* o) { return o->property("visible").toBool(); });
+    if (showing != own.end()) {
+        QObject* shown = *showing;
+        // Qt leaves its own dialog in the window when the dialog that made it goes.
+        connect(d, &QObject::destroyed, shown, &QObject::deleteLater);
+        translateCaptions(shown, words);
         if (fileMode == 2) {
-            auto k = std::make_shared<SaveNameKeeper>(own, suggested, extension);
+            auto k = std::make_shared<SaveNameKeeper>(shown, suggested, extension);
             if (k->usable()) {
                 SaveNameKeeper::attach(k, d);
                 *keeper = std::move(k);

@@ -88,6 +88,10 @@ TEST_F(FileDialogWindow, TheRealDialogsOpenAndCancel) {
         ASSERT_NE(cancel, nullptr) << c.button;
         driver->click(cancel);
         ASSERT_TRUE(waitUntil([&] { return !dialog(); })) << c.button << ": the dialog is let go once closed";
+        EXPECT_TRUE(waitUntil([&] {
+            const QList<QObject*> left = application->window()->findChildren<QObject*>();
+            return std::none_of(left.begin(), left.end(), [](QObject* o) { return o->inherits("QQuickFileDialogImpl"); });
+        })) << c.button << ": and so is what Qt drew for it";
         EXPECT_EQ(snack(), QString()) << c.button;
         EXPECT_EQ(share::buildText(state()), before) << c.button;
         EXPECT_TRUE(QDir(dir.path()).isEmpty()) << c.button;
