@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "view/services.h"
+
 namespace app::drive {
 
 struct Options {
     std::vector<std::string> args;  // $1 ... $9 in the script
     QString settingsFile;           // empty: a fresh settings store for this run
+    view::Layout home;              // tests: a screen of their own (empty: the home screen)
 };
 
 // Needs the process's QGuiApplication. Returns 0 when every line ran; at the

@@ -1,6 +1,9 @@
 #include "app/qt_services.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QDesktopServices>
 #include <QFile>
 #include <QGuiApplication>
@@ -8,11 +11,13 @@
 #include <QNetworkReply>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringDecoder>
 #include <QUrl>
 #include <algorithm>
+#include <cerrno>
 #include <iostream>
 #include <limits>
 #include <map>
@@ -139,75 +144,268 @@ QObject* QtServices::makeFileDialog() {
     return d;
 }
 
-bool QtServices::askFile(int fileMode, const QStringList& filters, const QString& suggested,
-                         std::function<void(std::optional<QString>)> chosen) {
+namespace {
+
+// A local path from what a dialog gives: Qt's own save dialog gives a typed
+// name as a path without the file scheme.
+QString localPath(const QUrl& url) {
+    return url.isLocalFile() ? url.toLocalFile() : url.scheme().isEmpty() ? url.path() : QString();
+}
+
+// Qt's own dialogs, the ones drawn in the window (none where the platform's
+// dialog is shown instead).
+std::vector<QObject*> ownDialogs(QQuickWindow* window) {
+    std::vector<QObject*> found;
+    if (window)
+        for (QObject* o : window->findChildren<QObject*>())
+            if (o->inherits("QQuickFileDialogImpl")) found.push_back(o);
+    return found;
+}
+
+// Qt's own dialog in the player's language: what the public properties do not reach.
+void translateCaptions(QObject* impl, const view::FileDialogWords& words) {
+    const std::pair<QString, std::string> captions[] = {{QStringLiteral("File name"), words.fileName},
+                                                        {QStringLiteral("Filter"), words.filter}};
+    auto* footer = impl->property("footer").value<QQuickItem*>();
+    if (!footer) return;
+    for (QQuickItem* item : footer->childItems())
+        for (const auto& [english, shown] : captions)
+            if (!shown.empty() && item->inherits("QQuickLabel") && item->property("text").toString() == english)
+                item->setProperty("text", QString::fromStdString(shown));
+}
+
+// Qt's own save dialog (6.4) forgets the name in its field when the folder
+// changes (it shows the folder's name, then nothing), takes a typed name only
+// on Return and turns a typed path into nonsense. This keeps the name the
+// player gave (or picked from the list, or was offered) and is asked for the
+// file it names.
+class SaveNameKeeper {
+public:
+    SaveNameKeeper(QObject* impl, QString name, QString suffix)
+        : impl_(impl), name_(std::move(name)), suffix_(std::move(suffix)) {
+        auto* footer = impl->property("footer").value<QQuickItem*>();
+        field_ = footer ? footer->findChild<QQuickItem*>(QStringLiteral("fileNameTextField")) : nullptr;
+        // The field shows what this keeps, no longer what Qt selects (a binding
+        // that would also rewrite it while the player types).
+        if (field_) QQmlProperty::write(field_, QStringLiteral("text"), name_);
+    }
+    bool usable() const { return impl_ && field_; }
+
+    // Wires the dialog's signals; the relays live as long as `owner`.
+    static void attach(const std::shared_ptr<SaveNameKeeper>& keeper, QObject* owner) {
+        auto relay = [&](QObject* from, const char* signal, void (SaveNameKeeper::*what)()) {
+            auto* r = new CallRelay(owner);
+            r->call = [k = std::weak_ptr<SaveNameKeeper>(keeper), what] {
+                if (auto kept = k.lock()) ((*kept).*what)();
+            };
+            QObject::connect(from, signal, r, SLOT(fire()));
+        };
+        relay(keeper->field_, SIGNAL(textEdited()), &SaveNameKeeper::typed);
+        relay(keeper->impl_, SIGNAL(selectedFileChanged(QUrl)), &SaveNameKeeper::selectionChanged);
+        relay(keeper->impl_, SIGNAL(currentFolderChanged(QUrl)), &SaveNameKeeper::restore);
+    }
+
+    // The file the name stands for: in the dialog's folder unless it is a path
+    // of its own, with the suffix when it has none; empty for no name.
+    QString path() const {
+        const QString name = name_.trimmed();
+        if (!impl_ || name.isEmpty()) return {};
+        const QString folder = localPath(impl_->property("currentFolder").toUrl());
+        QString p = QDir::cleanPath(QDir(folder).absoluteFilePath(name));
+        if (!suffix_.isEmpty() && QFileInfo(p).suffix().isEmpty()) p += QLatin1Char('.') + suffix_;
+        return p;
+    }
+
+private:
+    void typed() {
+        if (!field_) return;
+        name_ = field_->property("text").toString();
+        select();
+    }
+    // A file picked in the list becomes the name; anything else Qt puts there
+    // (a folder, nothing, a typed path gone wrong) gives way to the name kept.
+    void selectionChanged() {
+        if (busy_) return;
+        const QFileInfo picked(localPath(impl_->property("selectedFile").toUrl()));
+        if (picked.isFile() && picked.absoluteFilePath() != path()) {
+            name_ = picked.fileName();
+            show();
+            return;
+        }
+        restore();
+    }
+    void restore() {
+        if (busy_) return;
+        show();
+        select();
+    }
+    void show() {
+        if (field_ && field_->property("text").toString() != name_) field_->setProperty("text", name_);
+    }
+    // The dialog's selection follows the name, which enables its button.
+    void select() {
+        const QString p = path();
+        const QUrl url = p.isEmpty() ? QUrl() : QUrl::fromLocalFile(p);
+        if (!impl_ || impl_->property("selectedFile").toUrl() == url) return;
+        busy_ = true;
+        impl_->setProperty("selectedFile", url);
+        busy_ = false;
+    }
+
+    QPointer<QObject> impl_;
+    QPointer<QQuickItem> field_;
+    QString name_, suffix_;
+    bool busy_ = false;
+};
+
+// The common reasons a file cannot be written, in the English the translation
+// tables hold, whatever language the system gave them in; others as given.
+std::string writeFailure(const QString& given) {
+    static const std::pair<int, const char*> common[] = {
+        {ENOENT, "No such file or directory"}, {EACCES, "Permission denied"}, {EPERM, "Permission denied"},
+        {ENOSPC, "No space left on device"},
+#ifdef EDQUOT
+        {EDQUOT, "No space left on device"},
+#endif
+        {EROFS, "Read-only file system"}};
+    for (const auto& [code, words] : common)
+        if (given == qt_error_string(code)) return words;
+    return given.toStdString();
+}
+
+}  // namespace
+
+QString QtServices::startFolder() const {
+    if (!lastFolder_.isEmpty() && QFileInfo(lastFolder_).isDir()) return lastFolder_;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+bool QtServices::askFile(int fileMode, const QString& extension, const view::FileDialogWords& words,
+                         const QString& suggested, Chosen chosen) {
+    auto remember = [this](const std::optional<QString>& path) {
+        if (path && !path->isEmpty()) lastFolder_ = QFileInfo(*path).absolutePath();
+    };
     if (fileAnswer) {
         std::optional<QString> answer = fileAnswer();
+        remember(answer);
         QMetaObject::invokeMethod(
-            this, [chosen = std::move(chosen), answer] { chosen(answer); }, Qt::QueuedConnection);
+            this, [chosen = std::move(chosen), answer] { chosen(answer, false); }, Qt::QueuedConnection);
         return true;
     }
     QObject* d = makeFileDialog();
     if (!d) return false;
+    const QString folder = startFolder();
+    auto say = [](const std::string& s) { return QString::fromStdString(s); };
     d->setProperty("fileMode", fileMode);
-    if (!filters.isEmpty()) d->setProperty("nameFilters", filters);
-    if (!suggested.isEmpty()) d->setProperty("selectedFile", QUrl::fromLocalFile(suggested));
+    if (!words.title.empty()) d->setProperty("title", say(words.title));
+    if (!words.accept.empty()) d->setProperty("acceptLabel", say(words.accept));
+    if (!words.cancel.empty()) d->setProperty("rejectLabel", say(words.cancel));
+    if (!extension.isEmpty()) {
+        // Qt's own dialog lists by the patterns of a filter that has a name; a
+        // bare pattern is taken for a name and lists every file.
+        const QString pattern = QStringLiteral("*.") + extension;
+        const QString kind = words.fileKind.empty() ? QStringLiteral("*") : say(words.fileKind);
+        d->setProperty("nameFilters", QStringList{QStringLiteral("%1 (%2)").arg(kind, pattern)});
+        if (auto* filter = d->property("selectedNameFilter").value<QObject*>()) filter->setProperty("index", 0);
+        d->setProperty("defaultSuffix", extension);
+    }
+    d->setProperty("currentFolder", QUrl::fromLocalFile(folder));
+    if (!suggested.isEmpty()) d->setProperty("selectedFile", QUrl::fromLocalFile(QDir(folder).filePath(suggested)));
+    auto keeper = std::make_shared<std::shared_ptr<SaveNameKeeper>>();
+    auto native = std::make_shared<bool>(false);
     auto* relay = new DialogRelay(d);
-    relay->accepted = [d, chosen] {
-        // Qt's own save dialog gives a typed name as a path without the file scheme.
-        const QUrl url = d->property("selectedFile").toUrl();
-        QString path = url.isLocalFile() ? url.toLocalFile() : url.scheme().isEmpty() ? url.path() : QString();
+    relay->accepted = [d, chosen, keeper, native, remember] {
+        QString path = localPath(d->property("selectedFile").toUrl());
+        if (*keeper) path = (*keeper)->path();
         d->deleteLater();
-        chosen(path);
+        remember(path);
+        // A platform's save dialog asks before it replaces a file; Qt's own does not.
+        chosen(path, *native);
     };
     relay->rejected = [d, chosen] {
         d->deleteLater();
-        chosen(std::nullopt);
+        chosen(std::nullopt, false);
     };
     connect(d, SIGNAL(accepted()), relay, SLOT(onAccepted()));
     connect(d, SIGNAL(rejected()), relay, SLOT(onRejected()));
     QMetaObject::invokeMethod(d, "open");
-    if (d->property("visible").toBool()) return true;
-    log("file dialog: it did not open");
-    delete d;
-    return false;
+    if (!d->property("visible").toBool()) {
+        log("file dialog: it did not open");
+        delete d;
+        return false;
+    }
+    const std::vector<QObject*> own = ownDialogs(windowContent_ ? windowContent_->window() : nullptr);
+    // Only where Qt drew none is the platform's dialog taken to have asked.
+    *native = own.empty();
+    auto showing = std::find_if(own.begin(), own.end(), [](QObject* o) { return o->property("visible").toBool(); });
+    if (showing != own.end()) {
+        QObject* shown = *showing;
+        // Qt leaves its own dialog in the window when the dialog that made it goes.
+        connect(d, &QObject::destroyed, shown, &QObject::deleteLater);
+        translateCaptions(shown, words);
+        if (fileMode == 2) {
+            auto k = std::make_shared<SaveNameKeeper>(shown, suggested, extension);
+            if (k->usable()) {
+                SaveNameKeeper::attach(k, d);
+                *keeper = std::move(k);
+            }
+        }
+    }
+    return true;
 }
 
-void QtServices::pickFile(const std::string& extension, std::uint64_t maxBytes,
+void QtServices::pickFile(const std::string& extension, std::uint64_t maxBytes, const view::FileDialogWords& words,
                           std::function<void(view::PickResult)> done) {
-    QStringList filters{QStringLiteral("*.%1").arg(QString::fromStdString(extension))};
-    bool shown = askFile(0, filters, {}, [this, maxBytes, done](std::optional<QString> path) {
-        view::PickResult r;
-        if (path) {
-            r = readPicked(*path, maxBytes);
-            if (r.status == view::PickResult::Status::Failed) log("cannot read " + path->toStdString());
-        }
-        if (done) done(std::move(r));
-    });
+    bool shown = askFile(0, QString::fromStdString(extension), words, {},
+                         [this, maxBytes, done](std::optional<QString> path, bool) {
+                             view::PickResult r;
+                             if (path) {
+                                 r = readPicked(*path, maxBytes);
+                                 if (r.status == view::PickResult::Status::Failed)
+                                     log("cannot read " + path->toStdString());
+                             }
+                             if (done) done(std::move(r));
+                         });
     if (!shown && done) done({view::PickResult::Status::NoDialog});
 }
 
 void QtServices::saveFile(const std::string& suggestedName, const std::string& bytes,
+                          const view::FileDialogWords& words, view::ReplaceQuestion askReplace,
                           std::function<void(view::SaveResult)> done) {
     QString name = QString::fromStdString(suggestedName);
     while (name.startsWith(QLatin1Char('/'))) name.remove(0, 1);
     auto data = QByteArray::fromStdString(bytes);
-    bool shown = askFile(2, {}, name, [this, data, done](std::optional<QString> path) {
-        view::SaveResult r;
-        if (!path) {
-            r.status = view::SaveResult::Status::Cancelled;
-        } else {
-            r.path = path->toStdString();
-            QFile f(*path);
+    QPointer<QtServices> self(this);
+    auto chosen = [self, data, askReplace, done](std::optional<QString> path, bool platformAsked) {
+        auto finish = [done](view::SaveResult r) {
+            if (done) done(std::move(r));
+        };
+        if (!path || path->isEmpty()) return finish({view::SaveResult::Status::Cancelled, {}, {}});
+        const QString file = *path;
+        auto write = [self, data, file, finish](bool go) {
+            if (!go || !self) return finish({view::SaveResult::Status::Cancelled, {}, {}});
+            view::SaveResult r;
+            r.path = file.toStdString();
+            QFile f(file);
             if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.flush()) {
                 r.status = view::SaveResult::Status::Failed;
-                r.error = f.errorString().toStdString();
-                log("cannot save " + path->toStdString() + ": " + r.error);
+                r.error = writeFailure(f.errorString());
+                self->log("cannot save " + r.path + ": " + f.errorString().toStdString());
             }
+            finish(std::move(r));
+        };
+        const QFileInfo there(file);
+        if (there.isFile() && !platformAsked) {
+            // Nothing is replaced without a yes.
+            if (askReplace) askReplace(there.fileName().toStdString(), write);
+            else write(false);
+            return;
         }
-        if (done) done(r);
-    });
-    if (!shown && done) done({view::SaveResult::Status::NoDialog, {}});
+        write(true);
+    };
+    bool shown = askFile(2, QFileInfo(name).suffix(), words, name, chosen);
+    if (!shown && done) done({view::SaveResult::Status::NoDialog, {}, {}});
 }
 
 bool QtServices::canLaunchUrl(const std::string& url) { return view::isWebUrl(url); }

@@ -35,6 +35,16 @@ public slots:
     void onRejected() { if (rejected) rejected(); }
 };
 
+// Runs a call when a QML object's signal fires.
+class CallRelay : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    std::function<void()> call;
+public slots:
+    void fire() { if (call) call(); }
+};
+
 class QtServices : public QObject, public view::Services {
     Q_OBJECT
 public:
@@ -46,10 +56,10 @@ public:
     void hideSnackBar() override;
     void readClipboard(std::function<void(std::optional<std::string>)> done) override;
     void writeClipboard(const std::string& text) override;
-    void pickFile(const std::string& extension, std::uint64_t maxBytes,
+    void pickFile(const std::string& extension, std::uint64_t maxBytes, const view::FileDialogWords& words,
                   std::function<void(view::PickResult)> done) override;
-    void saveFile(const std::string& suggestedName, const std::string& bytes,
-                  std::function<void(view::SaveResult)> done) override;
+    void saveFile(const std::string& suggestedName, const std::string& bytes, const view::FileDialogWords& words,
+                  view::ReplaceQuestion askReplace, std::function<void(view::SaveResult)> done) override;
     bool canLaunchUrl(const std::string& url) override;
     bool launchUrl(const std::string& url) override;
     void startRequest(view::HttpRequest request, std::function<void(view::HttpResponse)> done,
@@ -105,15 +115,22 @@ private:
     void end(const std::shared_ptr<Request>& q);
     void finish(const std::shared_ptr<Request>& q);
     QObject* makeFileDialog();
-    // Shows the dialog, or asks fileAnswer; then `chosen` gets a local path or
-    // nullopt. False, and `chosen` never called, when no dialog could be shown.
-    bool askFile(int fileMode, const QStringList& filters, const QString& suggested,
-                 std::function<void(std::optional<QString>)> chosen);
+    // Shows the dialog for files with the extension, or asks fileAnswer; then
+    // `chosen` gets a local path or nullopt, and whether the platform's own
+    // dialog has asked before replacing a file. False, and `chosen` never
+    // called, when no dialog could be shown.
+    using Chosen = std::function<void(std::optional<QString> path, bool platformAsked)>;
+    bool askFile(int fileMode, const QString& extension, const view::FileDialogWords& words,
+                 const QString& suggested, Chosen chosen);
+    // Where the next file dialog opens: the folder of the last file chosen in
+    // this run, else the user's documents.
+    QString startFolder() const;
 
     QQmlEngine& engine_;
     QPointer<QQuickItem> snack_;
     QPointer<QQuickItem> windowContent_;
     QTimer snackTimer_;
+    QString lastFolder_;
     QNetworkAccessManager* network_ = nullptr;
     view::Secrets secrets_;
     std::vector<std::string> secretForms_;  // each secret as it is and as an address holds it

@@ -48,6 +48,16 @@ struct SaveResult {
     std::string error;  // why it failed; "" otherwise
     std::string path;   // where the player chose to write; "" when cancelled
 };
+// What a file dialog shows, in the player's language.
+struct FileDialogWords {
+    std::string title;
+    std::string accept, cancel;    // its buttons
+    std::string fileName, filter;  // the captions of its name field and of its filter
+    std::string fileKind;          // the files it lists, before their pattern: "Text files"
+};
+// Asked before a save replaces a file: the file's name, and `answer` to call
+// once, with true to replace it.
+using ReplaceQuestion = std::function<void(const std::string& name, std::function<void(bool)> answer)>;
 // What became of an open dialog. NoDialog: none could be shown on this system.
 struct PickResult {
     enum class Status { Read, Cancelled, Failed, TooLarge, NoDialog };
@@ -75,11 +85,15 @@ public:
 
     // Open dialog for one file with the extension; done gets its bytes, or why
     // not. A file longer than maxBytes is refused before it is read.
-    virtual void pickFile(const std::string& extension, std::uint64_t maxBytes,
+    virtual void pickFile(const std::string& extension, std::uint64_t maxBytes, const FileDialogWords& words,
                           std::function<void(PickResult)> done) = 0;
-    // Save dialog with a suggested file name; done (optional) learns whether the
-    // bytes were written, the user cancelled, the write failed or no dialog could be shown.
+    // Save dialog with a suggested file name (its extension is the one a name
+    // typed without one gets); done (optional) learns whether the bytes were
+    // written, the user cancelled, the write failed or no dialog could be shown.
+    // A file that is there is replaced only once `askReplace` has had a yes,
+    // unless the platform's own dialog has asked already; never without it.
     virtual void saveFile(const std::string& suggestedName, const std::string& bytes,
+                          const FileDialogWords& words, ReplaceQuestion askReplace,
                           std::function<void(SaveResult)> done = {}) = 0;
 
     // Only http and https addresses are opened; false for anything else.

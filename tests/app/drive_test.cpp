@@ -10,6 +10,7 @@
 #include "app/driver.h"
 #include "app/drive.h"
 #include "app/qt_services.h"
+#include "view/node.h"
 
 namespace app {
 namespace {
@@ -223,6 +224,34 @@ TEST(Drive, AnOpenListIsReadAndPickedFromAndCoversWhatLiesUnderIt) {
     EXPECT_EQ(r.lines().back().rfind("error: line 3: artifact4mainstatcat lies under ", 0), 0u) << r.out;
 }
 
+// A text some of which no scroll can bring into view reads "cut:": past the
+// window's edge, or past a view that clips it and cannot scroll to it; one
+// that a view scrolls to (sideways or down) reads "text:".
+TEST(Drive, TextsThatCannotBeSeenWholeReadCut) {
+    using namespace view;
+    const std::string wide(60, 'W');
+    drive::Options o;
+    o.home = [wide](const calc::MyHomePageState&, const Env&) {
+        return vscroll(column({text("short"),
+                               text("past the edge " + wide, {.oneLine = true}),
+                               hscroll(text("scrolled sideways " + wide, {.oneLine = true})),
+                               box({.width = 120, .height = 40}, hscroll(box({.width = 120, .height = 40},
+                                                                             text("clipped " + wide, {.oneLine = true})))),
+                               gap(10, 1200),
+                               text("far down")}));
+    };
+    testing::qtApp();
+    std::istringstream in("size 300 400\ntexts\n");
+    std::ostringstream out;
+    ASSERT_EQ(drive::run(in, out, o), 0) << out.str();
+    Outcome r{0, out.str()};
+    EXPECT_TRUE(r.has("text: short")) << r.out;
+    EXPECT_TRUE(r.has("cut: past the edge " + wide)) << r.out;
+    EXPECT_TRUE(r.has("text: scrolled sideways " + wide)) << r.out;
+    EXPECT_TRUE(r.has("cut: clipped " + wide)) << r.out;
+    EXPECT_TRUE(r.has("text: far down")) << r.out;
+}
+
 TEST(Drive, ExportWritesTheBuildText) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("b.txt").toStdString();
@@ -257,10 +286,10 @@ TEST(QtServicesFiles, SaveAndPickReportWhatBecameOfTheFile) {
     using S = view::SaveResult::Status;
     std::vector<view::SaveResult> saved;
     for (int i = 0; i < 3; ++i)
-        services.saveFile("/ganyu.txt", "{\"level\":80}", [&](view::SaveResult r) { saved.push_back(r); });
+        services.saveFile("/ganyu.txt", "{\"level\":80}", {}, {}, [&](view::SaveResult r) { saved.push_back(r); });
     std::vector<std::optional<std::string>> picked;
     for (int i = 0; i < 2; ++i)
-        services.pickFile("txt", 1 << 20, [&](view::PickResult r) {
+        services.pickFile("txt", 1 << 20, {}, [&](view::PickResult r) {
             picked.push_back(r.status == view::PickResult::Status::Read ? std::optional(r.bytes) : std::nullopt);
         });
     ASSERT_TRUE(testing::waitUntil([&] { return saved.size() == 3 && picked.size() == 2; }));

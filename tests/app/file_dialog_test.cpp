@@ -1,7 +1,10 @@
 // "Import Data" and "Export Data" with Qt's real file dialogs on the offscreen
 // platform (no answer hook): they open, cancel and take a file through their own
-// interface; where Qt's own dialog cannot load the player is told in red; an
-// imported file over the limit is refused unread and logged by its length.
+// interface; the open dialog lists text files only; the save dialog keeps its
+// name across folders, takes what is typed and replaces a file only when told
+// to; both speak the player's language, and so does a failed save; where Qt's
+// own dialog cannot load the player is told in red; an imported file over the
+// limit is refused unread and logged by its length.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "app/application.h"
@@ -84,6 +88,10 @@ TEST_F(FileDialogWindow, TheRealDialogsOpenAndCancel) {
         ASSERT_NE(cancel, nullptr) << c.button;
         driver->click(cancel);
         ASSERT_TRUE(waitUntil([&] { return !dialog(); })) << c.button << ": the dialog is let go once closed";
+        EXPECT_TRUE(waitUntil([&] {
+            const QList<QObject*> left = application->window()->findChildren<QObject*>();
+            return std::none_of(left.begin(), left.end(), [](QObject* o) { return o->inherits("QQuickFileDialogImpl"); });
+        })) << c.button << ": and so is what Qt drew for it";
         EXPECT_EQ(snack(), QString()) << c.button;
         EXPECT_EQ(share::buildText(state()), before) << c.button;
         EXPECT_TRUE(QDir(dir.path()).isEmpty()) << c.button;
@@ -93,14 +101,14 @@ TEST_F(FileDialogWindow, TheRealDialogsOpenAndCancel) {
 TEST_F(FileDialogWindow, AFileChosenInTheRealDialogIsWrittenThenReadBack) {
     begin();
     // The dialog is sent to the folder through its own interface; then the player
-    // types a name and Return (a save), or clicks a file of its list, and "Open".
+    // types a name and Return, and "Save"; or clicks a file of its list, and "Open".
     auto openIn = [&] {
         ASSERT_TRUE(waitUntil([&] { return dialog() && dialog()->property("visible").toBool(); }));
         dialog()->setProperty("currentFolder", QUrl::fromLocalFile(dir.path()));
     };
     QQuickItem* root = application->window()->contentItem();
-    auto clickOpen = [&] {
-        QQuickItem* accept = testing::findItemWithText(root, QStringLiteral("Open"));
+    auto clickAccept = [&](const QString& label) {
+        QQuickItem* accept = testing::findItemWithText(root, label);
         ASSERT_NE(accept, nullptr);
         ASSERT_TRUE(waitUntil([&] { return accept->isEnabled(); }));
         driver->click(accept);
@@ -111,7 +119,7 @@ TEST_F(FileDialogWindow, AFileChosenInTheRealDialogIsWrittenThenReadBack) {
         ASSERT_TRUE(waitUntil([&] { return (entry = testing::findItemWithText(root, file)) != nullptr; }))
             << file.toStdString();
         driver->click(entry);
-        clickOpen();
+        clickAccept(QStringLiteral("Open"));
     };
 
     const std::string ganyu = share::buildText(state());
@@ -126,9 +134,10 @@ TEST_F(FileDialogWindow, AFileChosenInTheRealDialogIsWrittenThenReadBack) {
     });
     ASSERT_NE(name, nullptr);
     driver->click(name);
+    driver->key(Qt::Key_A, {}, Qt::ControlModifier);  // in place of the name offered
     for (QChar ch : QStringLiteral("mine.txt")) driver->key(0, ch);
     driver->key(Qt::Key_Return);
-    clickOpen();
+    clickAccept(QStringLiteral("Save"));
     const QString saved = dir.filePath("mine.txt");
     ASSERT_TRUE(waitUntil([&] { return QFileInfo(saved).size() > 0; })) << snack().toStdString();
     QFile f(saved);
@@ -145,6 +154,192 @@ TEST_F(FileDialogWindow, AFileChosenInTheRealDialogIsWrittenThenReadBack) {
     ASSERT_TRUE(waitUntil([&] { return state().currentcharacter == "ganyu"; }));
     EXPECT_EQ(share::buildText(state()), ganyu);
     EXPECT_EQ(snack(), QString());
+}
+
+// Qt's own dialog as the player meets it: its list, its name field and its
+// buttons, in the window's overlay.
+class OwnFileDialog : public FileDialogWindow {
+protected:
+    QQuickItem* overlay() {
+        return testing::findItem(application->window()->contentItem(),
+                                 [](QQuickItem* i) { return i->inherits("QQuickOverlay"); });
+    }
+    void waitForDialog() {
+        ASSERT_TRUE(waitUntil([&] { return dialog() && dialog()->property("visible").toBool(); }));
+    }
+    // The names its list shows, once it has read the folder.
+    QStringList listed() {
+        QStringList names;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* i) {
+            if (i->isVisible() && i->objectName().startsWith(QLatin1String("fileDialogDelegate")))
+                names << i->property("file").toUrl().fileName();
+            for (QQuickItem* c : i->childItems()) walk(c);
+        };
+        walk(overlay());
+        names.sort();
+        return names;
+    }
+    QQuickItem* entry(const QString& name) {
+        return testing::findItem(overlay(), [&](QQuickItem* i) {
+            return i->isVisible() && i->objectName().startsWith(QLatin1String("fileDialogDelegate")) &&
+                   i->property("file").toUrl().fileName() == name;
+        });
+    }
+    QQuickItem* shows(const QString& text) { return testing::findItemWithText(overlay(), text); }
+    QQuickItem* button(const QString& label) {
+        return testing::findItem(overlay(), [&](QQuickItem* i) {
+            return i->isVisible() && i->inherits("QQuickAbstractButton") && i->property("text").toString() == label;
+        });
+    }
+    QQuickItem* nameField() {
+        return testing::findItem(overlay(), [](QQuickItem* i) {
+            return i->isVisible() && i->objectName() == QLatin1String("fileNameTextField");
+        });
+    }
+    QString folder() { return dialog() ? dialog()->property("currentFolder").toUrl().toLocalFile() : QString(); }
+    // Replaces what the name field holds, with real keys and no Return.
+    void typeName(const QString& name) {
+        QQuickItem* field = nameField();
+        ASSERT_NE(field, nullptr);
+        driver->click(field);
+        driver->key(Qt::Key_A, {}, Qt::ControlModifier);
+        for (QChar ch : name) driver->key(0, ch);
+    }
+    void clickButton(const QString& label) {
+        QQuickItem* b = button(label);
+        ASSERT_NE(b, nullptr) << label.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return b->isEnabled(); })) << label.toStdString() << " stays grey";
+        driver->click(b);
+    }
+    std::string bytesOf(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("(none)");
+    }
+};
+
+TEST_F(OwnFileDialog, TheOpenDialogListsTextFilesOnly) {
+    for (const char* name : {"a.txt", "b.log", "c"}) ASSERT_TRUE(writeFile(dir.filePath(name), "{}"));
+    begin();
+    press("importdata");
+    waitForDialog();
+    dialog()->setProperty("currentFolder", QUrl::fromLocalFile(dir.path()));
+    EXPECT_TRUE(waitUntil([&] { return listed() == QStringList{"a.txt"}; }))
+        << listed().join(QLatin1Char(' ')).toStdString();
+    EXPECT_NE(shows(QStringLiteral("Import Data")), nullptr) << "its title";
+    EXPECT_NE(shows(QStringLiteral("Text files (*.txt)")), nullptr) << "its filter";
+    clickButton(QStringLiteral("Cancel"));
+}
+
+TEST_F(OwnFileDialog, TheSaveDialogKeepsTheNameAcrossFoldersAndTakesWhatIsTyped) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("builds")));
+    const QString builds = dir.filePath(QStringLiteral("builds"));
+    begin();
+    const std::string ganyu = share::buildText(state());
+    press("exportdata");
+    waitForDialog();
+    EXPECT_NE(shows(QStringLiteral("Export Data")), nullptr) << "its title";
+    EXPECT_EQ(button(QStringLiteral("Open")), nullptr) << "a save dialog's button says so";
+    ASSERT_NE(button(QStringLiteral("Save")), nullptr);
+    dialog()->setProperty("currentFolder", QUrl::fromLocalFile(dir.path()));
+    // Into a folder of its list, with a double click.
+    QQuickItem* sub = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sub = entry(QStringLiteral("builds"))) != nullptr; }));
+    driver->doubleClick(sub, QPointF(sub->width() / 2, sub->height() / 2));
+    ASSERT_TRUE(waitUntil([&] { return folder() == builds; }));
+    testing::spin(50);
+    ASSERT_NE(nameField(), nullptr);
+    EXPECT_EQ(nameField()->property("text").toString(), QStringLiteral("ganyu.txt")) << "the name offered stays";
+    EXPECT_TRUE(button(QStringLiteral("Save"))->isEnabled());
+    // A name without its suffix, and the button pressed at once.
+    typeName(QStringLiteral("mine"));
+    clickButton(QStringLiteral("Save"));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(builds + QStringLiteral("/mine.txt")); }))
+        << QDir(builds).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(bytesOf(builds + QStringLiteral("/mine.txt")), ganyu);
+    EXPECT_FALSE(QFileInfo::exists(builds + QStringLiteral("/mine")));
+
+    // The next dialog opens where the last file went; a whole path typed is taken.
+    press("exportdata");
+    waitForDialog();
+    EXPECT_EQ(folder(), builds);
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.txt"));
+    typeName(elsewhere);
+    clickButton(QStringLiteral("Save"));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(elsewhere); }));
+    EXPECT_EQ(bytesOf(elsewhere), ganyu);
+    EXPECT_EQ(snack(), QString());
+}
+
+TEST_F(OwnFileDialog, AFileThatIsThereIsReplacedOnlyAfterReplaceIsPressed) {
+    const QString there = dir.filePath(QStringLiteral("ganyu.txt"));
+    const std::string old = "{\"character\":\"ganyu\",\"level\":20}";
+    ASSERT_TRUE(writeFile(there, old));
+    begin();
+    const std::string ganyu = share::buildText(state());
+    struct Case {
+        const char* press;
+        std::string bytes;  // the file's after it
+    };
+    for (const Case& c : {Case{"keepfile", old}, Case{"replace", ganyu}}) {
+        press("exportdata");
+        waitForDialog();
+        dialog()->setProperty("currentFolder", QUrl::fromLocalFile(dir.path()));
+        ASSERT_TRUE(waitUntil([&] { return entry(QStringLiteral("ganyu.txt")) != nullptr; }));
+        clickButton(QStringLiteral("Save"));
+        QQuickItem* question = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (question = item("question")) != nullptr; })) << c.press;
+        EXPECT_EQ(question->property("text").toString(), QStringLiteral("Replace ganyu.txt?"));
+        EXPECT_EQ(bytesOf(there), old) << c.press << ": nothing is written before the answer";
+        press(c.press);
+        ASSERT_TRUE(waitUntil([&] { return item("question") == nullptr; })) << c.press;
+        testing::spin(50);
+        EXPECT_EQ(bytesOf(there), c.bytes) << c.press;
+        EXPECT_EQ(snack(), QString()) << c.press;
+    }
+}
+
+TEST_F(OwnFileDialog, TheDialogsSpeakThePlayersLanguage) {
+    struct Case {
+        view::Locale locale;
+        const char* button;  // the home screen's
+        std::vector<const char*> words;
+    };
+    const Case cases[] = {
+        {{"zh", "Hans", "CN"}, "exportdata", {"导出数据", "保存", "取消", "文件名", "筛选", "文本文件 (*.txt)"}},
+        {{"ja", "", "JP"}, "importdata", {"データをインポート", "開く", "キャンセル", "フィルター", "テキストファイル (*.txt)"}},
+    };
+    for (const Case& c : cases) {
+        begin(c.locale);
+        press(c.button);
+        waitForDialog();
+        for (const char* w : c.words) EXPECT_NE(shows(QString::fromUtf8(w)), nullptr) << w;
+        clickButton(QString::fromUtf8(c.words[2]));
+        ASSERT_TRUE(waitUntil([&] { return !dialog(); }));
+    }
+}
+
+TEST_F(FileDialogWindow, AFailedSaveSaysWhyInThePlayersLanguage) {
+    struct Case {
+        const char* path;
+        const char* snack;
+    };
+    const Case cases[] = {
+        {"/nonexistent-dir/x.txt", "错误：无法保存 /nonexistent-dir/x.txt：文件或文件夹不存在"},
+        {"/dev/full", "错误：无法保存 /dev/full：磁盘空间不足"},
+        // Read-only to root as well; the file is there, so the save asks first.
+        {"/proc/sys/kernel/osrelease", "错误：无法保存 /proc/sys/kernel/osrelease：权限不足"},
+    };
+    for (const Case& c : cases) {
+        begin({"zh", "Hans", "CN"});
+        application->services().fileAnswer = [&] { return std::optional<QString>(QString::fromUtf8(c.path)); };
+        press("exportdata");
+        if (QFileInfo(QString::fromUtf8(c.path)).isFile()) {
+            ASSERT_TRUE(waitUntil([&] { return item("replace") != nullptr; })) << c.path;
+            press("replace");
+        }
+        ASSERT_TRUE(waitUntil([&] { return !snack().isEmpty(); })) << c.path;
+        EXPECT_EQ(snack(), QString::fromUtf8(c.snack));
+    }
 }
 
 TEST_F(FileDialogWindow, AnImportedFileOverTheLimitIsRefusedUnreadAndLoggedByItsLength) {

@@ -135,6 +135,13 @@ TEST(FailureTexts, RedSnackBarsCarryNoEnglishButNames) {
         h.services.saveResult = {SaveResult::Status::Failed, ""};
         h.fire("exportdata");
         lastError();
+        // The common reasons a file cannot be written, as the system words them.
+        for (const char* reason : {"No such file or directory", "Permission denied", "No space left on device",
+                                   "Read-only file system"}) {
+            h.services.saveResult = {SaveResult::Status::Failed, reason};
+            h.fire("exportdata");
+            lastError();
+        }
 
         h.fire("importfromuid");
         const HttpResponse replies[] = {{404, "", ""}, {0, "", "timed out"}, {0, "", "Connection refused"},

@@ -9,6 +9,7 @@
 #include "share/json_input.h"
 #include "view/home/home.h"
 #include "view/testing/harness.h"
+#include "view/texts_support.h"
 
 namespace view {
 namespace {
@@ -311,6 +312,50 @@ TEST(TransferButtons, ExportReportsOnlyAFailedWrite) {
         if (snack) {
             EXPECT_EQ(snack->snack, SnackKind::Error);
         }
+    }
+}
+
+// The save asks before it replaces a file that is there, in the player's
+// language, and writes only after "Replace"; Cancel or a dismissal write nothing.
+TEST(TransferButtons, ExportAsksBeforeItReplacesAFile) {
+    struct Case {
+        const char* tag;
+        const char* question;
+        const char* press;  // nullptr: the dialog is dismissed
+        bool written;
+    };
+    const Case cases[] = {
+        {"en", "Replace hutao.txt?", "replace", true},
+        {"zh-Hans-CN", "要替换 hutao.txt 吗？", "keepfile", false},
+        {"ja-JP", "hutao.txtを置き換えますか？", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        const json table = texts_test::langTable(c.tag);
+        std::map<std::string, std::string, std::less<>> words;
+        for (auto it = table.begin(); it != table.end(); ++it) words[it.key()] = it.value().get<std::string>();
+        Harness h(buildHome, 1280, 800, Translator(words));
+        h.store.setThemeIndex(themeOf("hutao"));
+        h.services.savedFileExists = true;
+        h.fire("exportdata");
+        EXPECT_TRUE(h.services.callsOf("fileWritten").empty()) << c.tag << ": written before the answer";
+        const Node* question = h.find("question");
+        ASSERT_NE(question, nullptr) << c.tag;
+        EXPECT_EQ(question->text, c.question);
+        const Node* replace = h.find("replace");
+        const Node* keep = h.find("keepfile");
+        ASSERT_TRUE(replace && keep) << c.tag;
+        EXPECT_EQ(replace->text, table.value("Replace", "Replace")) << c.tag;
+        EXPECT_EQ(keep->text, table.value("Cancel", "Cancel")) << c.tag;
+        if (c.press) h.fire(c.press);
+        else h.store.closeRoot(h.store.roots().back().id, std::nullopt);
+        EXPECT_EQ(h.find("question"), nullptr) << c.tag;
+        const auto written = h.services.callsOf("fileWritten");
+        ASSERT_EQ(written.size(), c.written ? 1u : 0u) << c.tag;
+        if (c.written) {
+            EXPECT_EQ(written[0].arg, "hutao.txt");
+            EXPECT_EQ(written[0].arg2, h.services.callsOf("saveFile").at(0).arg2);
+        }
+        EXPECT_FALSE(h.services.visibleSnack()) << c.tag;
     }
 }
 

@@ -81,9 +81,15 @@ SS = 3  # supersamples per axis
 
 
 class Canvas:
-    def __init__(self, w, h, fill=(0, 0, 0, 0)):
-        self.w, self.h = w, h
-        self.px = [[fill for _ in range(w)] for _ in range(h)]
+    """A picture drawn in units of w x h, stored at `scale` pixels per unit.
+
+    Shapes are exact, so a picture drawn at twice its units is as sharp on a
+    screen of twice the density as at the plain size."""
+
+    def __init__(self, w, h, fill=(0, 0, 0, 0), scale=1):
+        self.scale = scale
+        self.w, self.h = int(round(w * scale)), int(round(h * scale))
+        self.px = [[fill for _ in range(self.w)] for _ in range(self.h)]
 
     def blend(self, x, y, colour, cover):
         if cover <= 0:
@@ -99,17 +105,19 @@ class Canvas:
         self.px[y][x] = (mix(r, dr), mix(g, dg), mix(b, db), int(round(oa * 255)))
 
     def shape(self, inside, colour, box=None):
-        """Fills the points where inside(x, y) holds, with supersampled edges."""
-        x0, y0, x1, y1 = box or (0, 0, self.w, self.h)
+        """Fills the points where inside(x, y) holds (in units), with supersampled edges."""
+        k = self.scale
+        x0, y0, x1, y1 = [v * k for v in box] if box else (0, 0, self.w, self.h)
         x0, y0 = max(0, int(x0)), max(0, int(y0))
         x1, y1 = min(self.w, int(math.ceil(x1))), min(self.h, int(math.ceil(y1)))
         n = SS * SS
+        offsets = [(s + 0.5) / SS for s in range(SS)]
         for y in range(y0, y1):
             for x in range(x0, x1):
                 hits = 0
-                for sy in range(SS):
-                    for sx in range(SS):
-                        if inside(x + (sx + 0.5) / SS, y + (sy + 0.5) / SS):
+                for oy in offsets:
+                    for ox in offsets:
+                        if inside((x + ox) / k, (y + oy) / k):
                             hits += 1
                 if hits:
                     self.blend(x, y, colour, hits / n)
@@ -380,6 +388,14 @@ PIECES = [
 
 # ---------------------------------------------------------------------- pictures
 
+# Pixels a side of the pictures the screens draw in a box: twice the largest
+# box (weapon card 200, set slot 150, element 100, piece 50), so that they stay
+# sharp at a display scale of 2.
+WEAPON_PX = 400
+SET_PX = 300
+ELEMENT_PX = 200
+PIECE_PX = 100
+
 
 def initials(name):
     return "".join(w[0] for w in name.split()).upper()
@@ -411,7 +427,7 @@ def splash(path, name, colour):
 
 def element_icon(path, element, colour):
     col = hexrgb(colour)
-    c = Canvas(64, 64)
+    c = Canvas(64, 64, scale=ELEMENT_PX / 64)
     c.disc(32, 32, 30, (255, 255, 255, 235))
     c.ring(32, 32, 27, 30, col)
     if element == "cryo":  # six-armed star
@@ -445,19 +461,19 @@ def drop(x, y, cx, cy, r, direction):
     return False
 
 
-def tile(size, hue, rad):
-    c = Canvas(size, size)
+def tile(size, hue, rad, px):
+    c = Canvas(size, size, scale=px / size)
     c.rounded_rect(0, 0, size, size, rad, hsv(hue, 0.18, 0.97))
     return c
 
 
 def weapon_image(path, key, wtype):
     hue = key_hue(key)
-    c = tile(96, hue, 12)
+    c = tile(96, hue, 12, WEAPON_PX)
     ink = hsv(hue, 0.65, 0.55)
     light = hsv(hue, 0.35, 0.85)
     if key == wtype:  # the custom weapon of a type: neutral tile, same shape
-        c = Canvas(96, 96)
+        c = Canvas(96, 96, scale=WEAPON_PX / 96)
         c.rounded_rect(0, 0, 96, 96, 12, (236, 239, 241, 255))
         ink, light = (96, 125, 139, 255), (176, 190, 197, 255)
     if wtype == "bow":  # the right half of a ring, its string and an arrow
@@ -488,7 +504,7 @@ def weapon_image(path, key, wtype):
 
 def set_image(path, key):
     hue = key_hue(key)
-    c = tile(96, hue, 12)
+    c = tile(96, hue, 12, SET_PX)
     petal = hsv(hue, 0.55, 0.85)
     ink = hsv(hue, 0.7, 0.55)
     for k in range(5):
@@ -500,7 +516,7 @@ def set_image(path, key):
 
 def piece_icon(path, piece):
     ink = (97, 97, 97, 255)
-    c = Canvas(64, 64)
+    c = Canvas(64, 64, scale=PIECE_PX / 64)
     if piece == "flower":
         for k in range(5):
             a = k * 2 * math.pi / 5 - math.pi / 2

@@ -24,7 +24,7 @@ void RecordingServices::writeClipboard(const std::string& text) {
 }
 
 void RecordingServices::pickFile(const std::string& extension, std::uint64_t maxBytes,
-                                 std::function<void(PickResult)> done) {
+                                 const FileDialogWords&, std::function<void(PickResult)> done) {
     calls.push_back({"pickFile", extension, std::to_string(maxBytes), {}});
     PickResult r;
     if (pickedFile) {
@@ -35,9 +35,24 @@ void RecordingServices::pickFile(const std::string& extension, std::uint64_t max
     if (done) done(r);
 }
 void RecordingServices::saveFile(const std::string& suggestedName, const std::string& bytes,
+                                 const FileDialogWords&, ReplaceQuestion askReplace,
                                  std::function<void(SaveResult)> done) {
     calls.push_back({"saveFile", suggestedName, bytes, {}});
-    if (done) done(saveResult);
+    auto write = [this, suggestedName, bytes, done](bool go) {
+        SaveResult r = saveResult;
+        if (!go) r = {SaveResult::Status::Cancelled, {}, {}};
+        else if (r.status == SaveResult::Status::Saved)
+            calls.push_back({"fileWritten", r.path.empty() ? suggestedName : r.path, bytes, {}});
+        if (done) done(r);
+    };
+    const bool chosen = saveResult.status != SaveResult::Status::Cancelled &&
+                        saveResult.status != SaveResult::Status::NoDialog;
+    if (chosen && savedFileExists) {
+        if (askReplace) askReplace(suggestedName, write);
+        else write(false);
+        return;
+    }
+    write(true);
 }
 
 bool RecordingServices::canLaunchUrl(const std::string& url) { return isWebUrl(url); }

@@ -13,7 +13,7 @@ class RecordingServices : public Services {
 public:
     struct Call {
         std::string what;  // "snack", "hideSnack", "clipboardRead", "clipboardWrite", "pickFile",
-                           // "saveFile", "launchUrl", "request", "timer", "appIcon", "log"
+                           // "saveFile", "fileWritten", "launchUrl", "request", "timer", "appIcon", "log"
         std::string arg;   // text, url, file name ...
         std::string arg2;  // saved bytes, request body ...
         SnackKind snack = SnackKind::Plain;
@@ -36,6 +36,7 @@ public:
     std::optional<std::string> pickedFile;  // nullopt: the user cancels
     bool appIconAvailable = false;
     SaveResult saveResult;  // what the save dialog reports
+    bool savedFileExists = false;  // the chosen file is there: the save asks before it writes
     Secrets secretValues;
 
     std::vector<Call> calls;
@@ -46,10 +47,10 @@ public:
     void hideSnackBar() override;
     void readClipboard(std::function<void(std::optional<std::string>)> done) override;
     void writeClipboard(const std::string& text) override;
-    void pickFile(const std::string& extension, std::uint64_t maxBytes,
+    void pickFile(const std::string& extension, std::uint64_t maxBytes, const FileDialogWords& words,
                   std::function<void(PickResult)> done) override;
-    void saveFile(const std::string& suggestedName, const std::string& bytes,
-                  std::function<void(SaveResult)> done) override;
+    void saveFile(const std::string& suggestedName, const std::string& bytes, const FileDialogWords& words,
+                  ReplaceQuestion askReplace, std::function<void(SaveResult)> done) override;
     bool canLaunchUrl(const std::string& url) override;
     bool launchUrl(const std::string& url) override;
     void startRequest(HttpRequest request, std::function<void(HttpResponse)> done,

@@ -1,6 +1,8 @@
 // The build-transfer buttons: "Paste Build", "Import Data" and "Export Data".
 #include "view/transfer/transfer.h"
 
+#include <algorithm>
+
 #include "share/buildtext.h"
 #include "share/json_input.h"
 #include "view/home/slots.h"
@@ -24,6 +26,42 @@ std::optional<share::Message> setbuild(Context& ctx, std::string_view text) {
 
 // Where the system has no file dialog that can be shown.
 constexpr const char* kNoFileDialog = "the file dialog could not be opened";
+
+FileDialogWords fileDialogWords(const Env& env, std::string_view title, std::string_view accept) {
+    return {env.tr(title), env.tr(accept), env.tr("Cancel"), env.tr("File name"), env.tr("Filter"),
+            env.tr("Text files")};
+}
+
+namespace {
+constexpr const char* kReplaced = "replace";
+}  // namespace
+
+Node replaceQuestion(const Env& env, const std::string& name) {
+    auto answer = [](std::optional<std::string> result) {
+        return [result](Context& ctx, const Value&) { ctx.close(result); };
+    };
+    // The name may be long: it wraps in the body, where a title would cut it.
+    const float width = static_cast<float>(std::min(420.0, std::max(120.0, env.width - 128)));
+    return dialog("", {box({.width = width},
+                           column({text(say(env, share::words("Replace %1?", {share::named(name)})),
+                                        {.color = kBlack, .size = 16, .lineHeight = 1.2f})
+                                       .keyed("question"),
+                                   vgap(24),
+                                   row({button("keepfile", env.tr("Cancel"), "",
+                                               {.foreground = env.theme.primary, .outline = env.theme.primary},
+                                               answer(std::nullopt)),
+                                        hgap(8),
+                                        button(kReplaced, env.tr("Replace"), "", {}, answer(kReplaced))},
+                                       {.main = Align::End})},
+                                  {.cross = Align::Stretch}))});
+}
+
+void askReplace(Context& ctx, const std::string& name, std::function<void(bool)> answer) {
+    ctx.openDialog([name](const calc::MyHomePageState&, const Env& env) { return replaceQuestion(env, name); },
+                   [answer = std::move(answer)](Context&, const std::optional<std::string>& result) {
+                       answer(result == kReplaced);
+                   });
+}
 
 void showError(Context& ctx, const share::Message& message) {
     ctx.services().showSnackBar(sayAfter(ctx.env(), "Error: ", message), SnackKind::Error);
@@ -57,7 +95,8 @@ void importbuildfile(Context& ctx) {
     // A build text is about 4 KB: a longer file is another one picked by mistake
     // (a log, say), refused before it is read.
     constexpr std::uint64_t kMaxImportBytes = 1 << 20;
-    ctx.services().pickFile("txt", kMaxImportBytes, [&ctx](PickResult r) {
+    ctx.services().pickFile("txt", kMaxImportBytes, transfer::fileDialogWords(ctx.env(), "Import Data", "Open"),
+                            [&ctx](PickResult r) {
         using S = PickResult::Status;
         if (r.status == S::NoDialog) return transfer::showError(ctx, transfer::kNoFileDialog);
         if (r.status == S::TooLarge) {
@@ -76,7 +115,12 @@ void importbuildfile(Context& ctx) {
 
 void exportbuildfile(Context& ctx) {
     const std::string name = ctx.state().currentcharacter + ".txt";
-    ctx.services().saveFile(name, share::buildText(ctx.state()), [&ctx, name](SaveResult r) {
+    auto ask = [&ctx](const std::string& file, std::function<void(bool)> answer) {
+        transfer::askReplace(ctx, file, std::move(answer));
+    };
+    ctx.services().saveFile(name, share::buildText(ctx.state()),
+                            transfer::fileDialogWords(ctx.env(), "Export Data", "Save"), ask,
+                            [&ctx, name](SaveResult r) {
         if (r.status == SaveResult::Status::NoDialog) transfer::showError(ctx, transfer::kNoFileDialog);
         // The file the player chose, which need not bear the suggested name.
         const std::string& chosen = r.path.empty() ? name : r.path;
