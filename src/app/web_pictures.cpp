@@ -8,6 +8,7 @@
 #include <QQuickTextureFactory>
 #include <QWaitCondition>
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace app {
@@ -40,6 +41,7 @@ struct WebPictures::Hub {
     QMutex m;
     QWaitCondition gone;
     WebPictures* owner = nullptr;            // null once shut down
+    std::atomic<bool> closing{false};        // stops the decodings under way
     std::vector<std::shared_ptr<Job>> jobs;  // not ended yet
     int responses = 0;                       // the provider's replies still alive
 };
@@ -160,9 +162,13 @@ void WebPictures::start(const std::shared_ptr<Job>& job) {
         job->fetchId = 0;
         if (job->cancelled) return;
         if (!fetched.error.isEmpty()) return fail(job, fetched.error);
-        // The fetch's clock has stopped; the decoding has its own.
+        // The fetch's clock has stopped; the decoding has its own. One that has
+        // begun runs to its end (a few ms) when the picture is no longer wanted,
+        // as a decoder that is stopped complains on the console; only the
+        // application's end stops it.
         decoders_.start([this, job, body = std::move(fetched.body)] {
-            const Decoded d = decodePicture(body, job->bound, limits_.decode, job->cancelled);
+            if (job->cancelled) return;
+            const Decoded d = decodePicture(body, job->bound, limits_.decode, job->hub->closing);
             job->end(d.image);
             if (!d.error.isEmpty() && !job->cancelled)
                 QMetaObject::invokeMethod(this, [this, job, why = d.error] { fail(job, why); }, Qt::QueuedConnection);
@@ -184,6 +190,7 @@ void WebPictures::shutDown() {
     if (closed_) return;
     closed_ = true;
     log = nullptr;
+    hub_->closing = true;
     std::vector<std::shared_ptr<Job>> jobs;
     {
         QMutexLocker l(&hub_->m);
@@ -191,7 +198,7 @@ void WebPictures::shutDown() {
         jobs.swap(hub_->jobs);
     }
     for (const auto& job : jobs) {
-        job->cancelled = true;  // stops its decoding within a read
+        job->cancelled = true;
         job->end({});
     }
     fetcher_.cancelAll();
