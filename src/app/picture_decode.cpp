@@ -42,6 +42,9 @@ private:
     bool stopped_ = false;
 };
 
+// Pixels scaled smoothly from the decoded picture at most (a tenth of a second).
+constexpr qint64 kSmoothlyScaled = 4 << 20;
+
 bool indexed(QImage::Format f) {
     return f == QImage::Format_Mono || f == QImage::Format_MonoLSB || f == QImage::Format_Indexed8;
 }
@@ -83,17 +86,32 @@ Decoded decodePicture(const QByteArray& bytes, QSize bound, const DecodeLimits& 
     if (size.width() <= 0 || size.height() <= 0) return {{}, QStringLiteral("its size cannot be read")};
     if (qint64(size.width()) * size.height() > limits.maxPixels)
         return {{}, QStringLiteral("%1 x %2 pixels, more than %3").arg(size.width()).arg(size.height()).arg(limits.maxPixels)};
-    // The limit is ours, in pixels; Qt's own (in bytes) is lower.
-    reader.setAllocationLimit(static_cast<int>(limits.maxPixels * 4 / (1 << 20) + 1));
+    // Qt's own limit (128 MB decoded) stays too: with two pictures decoded at a
+    // time, memory stays within a few hundred MB.
     const QSize target = sizeWithin(size, bound);
-    const bool whole = indexed(reader.imageFormat());
+    // JPEG, WebP and colour PNG are decoded straight to a smaller size, as they
+    // are read. Not an indexed picture (1-bit, palette), whose colours Qt's
+    // scaled decoding mixes up; not a grey one, which Qt would turn into colour
+    // at full size first; nor a GIF, which Qt would scale once read, out of
+    // reach of a stop.
+    const QImage::Format decoded = reader.imageFormat();
+    const bool whole = format == "gif" || indexed(decoded) || decoded == QImage::Format_Grayscale8 ||
+                       decoded == QImage::Format_Grayscale16;
     if (!whole && target != size) reader.setScaledSize(target);
     QImage image;
     const bool read = reader.read(&image);
     if (device.stopped() || device.cancelled()) return {{}, stopped()};
     if (!read || image.isNull()) return {{}, QStringLiteral("it cannot be decoded (%1)").arg(reader.errorString())};
     if (image.size() != target) {
-        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        // A large picture comes down to twice the size by its nearest pixels
+        // first (a palette's colours stay as they are), so that the smooth
+        // scaling, which nothing stops, has little to do.
+        if (qint64(image.width()) * image.height() > kSmoothlyScaled && image.width() > 2 * target.width() &&
+            image.height() > 2 * target.height())
+            image = image.scaled(target * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        if (indexed(image.format()))
+            image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                  : QImage::Format_RGB32);
         image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     return {image, {}};

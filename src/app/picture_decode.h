@@ -12,7 +12,7 @@
 namespace app {
 
 struct DecodeLimits {
-    // 256 MB decoded at 4 bytes a pixel; a photo of 8000 x 8000 still passes.
+    // Read from the header before any pixel is decoded.
     qint64 maxPixels = 64LL << 20;
     // From the decoding's start; a picture of the largest size decodes in about a second.
     int timeoutMs = 3000;
@@ -28,9 +28,8 @@ struct Decoded {
 QByteArray rasterFormat(const QByteArray& bytes);
 
 // The picture no larger than `bound` (0 or less in a dimension: no bound there),
-// only ever scaled down, its proportions kept. An indexed picture (1-bit,
-// palette) is decoded whole and then scaled: Qt's scaled decoding of those
-// mixes its colours up.
+// only ever scaled down, its proportions kept. An indexed or grey picture and
+// a GIF are decoded whole, then scaled.
 Decoded decodePicture(const QByteArray& bytes, QSize bound, const DecodeLimits& limits,
                       const std::atomic<bool>& cancelled);
 

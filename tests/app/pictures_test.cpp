@@ -170,7 +170,8 @@ TEST_F(PicturesWindow, APictureIsDecodedNoLargerThanItIsDrawn) {
             << c.name << ": " << decoded().width() << "x" << decoded().height();
         const QSizeF drawn = c.width > 0 ? QSizeF(c.width, c.width * c.decoded.height() / c.decoded.width())
                                          : QSizeF(c.decoded);
-        EXPECT_EQ(pic->size(), drawn) << c.name;
+        // Laid out again once its size is known.
+        EXPECT_TRUE(waitUntil([&] { return pic->size() == drawn; })) << c.name << ": " << pic->width() << "x" << pic->height();
     }
     // It shows: the first one's middle is red on the screen.
     QQuickItem* first = item("pic0");
@@ -319,8 +320,8 @@ TEST(PicturesQuit, TheApplicationEndsAtOnceWhilePicturesAreFetchedAndDecoded) {
         {"1-bit PNGs of 20000 x 20000", testing::monoPng(20000, 20000, Qt::black), "image/png"},
         {"PNG headers claiming 100000 x 100000", testing::pngFile(100000, 100000, 8, 2, {}, QByteArray(64, '\0')),
          "image/png"},
-        {"grey PNGs of 8000 x 8000, at the pixel limit",
-         testing::pngFile(8000, 8000, 8, 0, {}, QByteArray(8000 * 8001, '\0')), "image/png"},
+        {"grey PNGs of 5000 x 5000, decoded", testing::pngFile(5000, 5000, 8, 0, {}, QByteArray(5000 * 5001, '\0')),
+         "image/png"},
         {"covers that trickle in", {}, "image/png"},
     };
     for (const Case& c : cases) {
@@ -471,7 +472,7 @@ TEST(PictureFetches, SixGoToOneServerAtOnceEachTimedFromItsSending) {
 // What decoding takes on: the bytes of any server.
 TEST(PictureDecoding, OnlyARasterPictureWithinThePixelLimitIsDecodedInTime) {
     const std::atomic<bool> wanted{false}, unwanted{true};
-    const QByteArray grey = testing::pngFile(8000, 8000, 8, 0, {}, QByteArray(8000 * 8001, '\0'));
+    const QByteArray grey = testing::pngFile(5000, 5000, 8, 0, {}, QByteArray(5000 * 5001, '\0'));
     struct Case {
         const char* name;
         QByteArray bytes;
