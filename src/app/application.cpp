@@ -8,6 +8,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQmlContext>
+#include <QQmlError>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <cctype>
@@ -16,11 +17,11 @@
 
 #include "app/assets.h"
 #include "app/home_layout.h"
-#include "app/picture_network.h"
 #include "app/qt_services.h"
 #include "app/renderer.h"
 #include "app/settings_store.h"
 #include "app/text_tools.h"
+#include "app/web_pictures.h"
 #include "share/message.h"
 #include "view/pages/content_client.h"
 #include "view/store.h"
@@ -74,15 +75,29 @@ std::optional<view::Platform> platformNamed(std::string_view name) {
 Application::Application(StartOptions options) : options_(std::move(options)) {}
 
 Application::~Application() {
+    // Pictures on their way end now, with no thread of theirs left running.
+    if (pictures_) pictures_->shutDown();
     renderer_.reset();
     store_.reset();
 }
 
 bool Application::start() {
     TextTools::registerType();
-    pictureNetwork_ = std::make_unique<PictureNetworkFactory>();
+    pictures_ = std::make_unique<WebPictures>();
+    pictures_->log = [this](const QString& line) {
+        if (services_) services_->log(line.toStdString());
+    };
     engine_ = std::make_unique<QQmlApplicationEngine>();
-    engine_->setNetworkAccessManagerFactory(pictureNetwork_.get());
+    // A picture that will not show is logged by WebPictures; every other
+    // warning is printed as the engine would.
+    engine_->setOutputWarningsToStandardError(false);
+    connect(engine_.get(), &QQmlEngine::warnings, this, [](const QList<QQmlError>& warnings) {
+        for (const QQmlError& w : warnings)
+            if (!WebPictures::isFailureWarning(w))
+                QMessageLogger(w.url().toString().toLatin1().constData(), w.line(), nullptr).warning().noquote().nospace()
+                    << w.toString();
+    });
+    engine_->addImageProvider(QStringLiteral("web"), pictures_->provider());
     engine_->addImageProvider(QStringLiteral("asset"), new AssetImageProvider(false));
     engine_->addImageProvider(QStringLiteral("circle"), new AssetImageProvider(true));
     engine_->addImageProvider(QStringLiteral("roundcover"), new RoundCoverProvider);

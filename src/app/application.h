@@ -19,7 +19,7 @@ namespace view { class Store; }
 namespace app {
 
 class Renderer;
-class PictureNetworkFactory;
+class WebPictures;
 class QtServices;
 class Preferences;
 
@@ -59,7 +59,7 @@ private:
     void showError(const QString& text);
 
     StartOptions options_;
-    std::unique_ptr<PictureNetworkFactory> pictureNetwork_;  // outlives the engine, which uses it
+    std::unique_ptr<WebPictures> pictures_;  // shut down before the engine goes
     std::unique_ptr<QQmlApplicationEngine> engine_;
     std::unique_ptr<QtServices> services_;
     std::unique_ptr<Preferences> prefs_;

@@ -4,7 +4,7 @@
 #include <QNetworkReply>
 #include <QTimer>
 #include <algorithm>
-#include <cstring>
+#include <map>
 
 namespace app {
 namespace {
@@ -13,128 +13,134 @@ bool webScheme(const QUrl& url) {
     return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
 }
 
-// What the picture loader gets: the network reply's body taken off it as it
-// comes and cut off past the limit. The loader itself reads a body only once it
-// has ended, and a network reply holds whatever arrives meanwhile (its own
-// buffer limit can stall a transfer short of ours); so the network reply keeps
-// a small buffer, emptied here, and the transfer waits on it.
-class BoundedReply : public QNetworkReply {
-public:
-    BoundedReply(QNetworkReply* network, const FetchLimits& limits, QObject* parent)
-        : QNetworkReply(parent), network_(network), maxBytes_(limits.maxBytes) {
-        network_->setParent(this);
-        network_->setReadBufferSize(64 << 10);
-        setRequest(network_->request());
-        setOperation(network_->operation());
-        setUrl(network_->url());
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        connect(network_, &QNetworkReply::redirected, this, [this](const QUrl& to) {
-            const bool downgrade =
-                network_->url().scheme() == QLatin1String("https") && to.scheme() == QLatin1String("http");
-            if (webScheme(to) && !downgrade) emit network_->redirectAllowed();
-            else stop(QStringLiteral("redirected to %1").arg(to.scheme()));
-        });
-        connect(network_, &QNetworkReply::metaDataChanged, this, [this] {
-            if (network_->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxBytes_)
-                return stop(tooLarge());
-            copyMetaData();
-            emit metaDataChanged();
-        });
-        connect(network_, &QNetworkReply::readyRead, this, [this] {
-            if (take()) emit readyRead();
-        });
-        connect(network_, &QNetworkReply::downloadProgress, this, &QNetworkReply::downloadProgress);
-        connect(network_, &QNetworkReply::finished, this, &BoundedReply::end);
-        // The whole fetch, redirects included, not only a quiet spell.
-        auto* limit = new QTimer(this);
-        limit->setSingleShot(true);
-        connect(limit, &QTimer::timeout, this, [this] { stop(QStringLiteral("timed out")); });
-        limit->start(limits.timeoutMs);
-    }
-
-    void abort() override {
-        if (!isFinished()) network_->abort();
-    }
-    void close() override {
-        abort();
-        QNetworkReply::close();
-    }
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return body_.size() - read_ + QNetworkReply::bytesAvailable(); }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override {
-        const qint64 n = std::min<qint64>(maxSize, body_.size() - read_);
-        if (n <= 0) return isFinished() ? -1 : 0;
-        std::memcpy(data, body_.constData() + read_, static_cast<std::size_t>(n));
-        read_ += n;
-        return n;
-    }
-
-private:
-    QString tooLarge() const { return QStringLiteral("larger than %1 bytes").arg(maxBytes_); }
-    // Ends the fetch as a failure that says why.
-    void stop(const QString& why) {
-        if (isFinished()) return;
-        why_ = why;
-        network_->abort();
-    }
-    // False once the body has gone past the limit (the fetch is stopped then).
-    bool take() {
-        body_ += network_->readAll();
-        if (body_.size() <= maxBytes_) return true;
-        stop(tooLarge());
-        return false;
-    }
-    // Only what a picture needs: where a redirect would lead is left out, as the
-    // loader would follow it on its own.
-    void copyMetaData() {
-        setUrl(network_->url());
-        for (auto h : {QNetworkRequest::ContentTypeHeader, QNetworkRequest::ContentLengthHeader})
-            setHeader(h, network_->header(h));
-        for (auto a : {QNetworkRequest::HttpStatusCodeAttribute, QNetworkRequest::HttpReasonPhraseAttribute})
-            setAttribute(a, network_->attribute(a));
-    }
-    void end() {
-        if (isFinished()) return;
-        if (network_->error() == NoError && !take()) why_ = tooLarge();
-        copyMetaData();
-        if (!why_.isEmpty() || network_->error() != NoError) {
-            body_.clear();
-            const NetworkError code = why_.isEmpty() ? network_->error() : OperationCanceledError;
-            setError(code, why_.isEmpty() ? network_->errorString() : why_);
-            emit errorOccurred(code);
-        }
-        setFinished(true);
-        emit finished();
-    }
-
-    QNetworkReply* network_;
-    const qint64 maxBytes_;
-    QByteArray body_;
-    qint64 read_ = 0;
-    QString why_;  // why it was stopped here
-};
-
-class BoundedManager : public QNetworkAccessManager {
-public:
-    BoundedManager(FetchLimits limits, QObject* parent) : QNetworkAccessManager(parent), limits_(limits) {}
-
-protected:
-    QNetworkReply* createRequest(Operation op, const QNetworkRequest& original, QIODevice* data) override {
-        QNetworkRequest request(original);
-        // Nothing but the web: the loader may ask for where a redirect led.
-        if (!webScheme(request.url())) request.setUrl(QUrl());
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-        return new BoundedReply(QNetworkAccessManager::createRequest(op, request, data), limits_, this);
-    }
-
-private:
-    const FetchLimits limits_;
-};
+// Why a reply failed, without its address (Qt's texts quote it, query and all).
+QString failure(const QNetworkReply& reply) {
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 400) return QStringLiteral("the server answered %1").arg(status);
+    QString why = reply.errorString();
+    why.replace(reply.url().toString(), QStringLiteral("the address"));
+    return why;
+}
 
 }  // namespace
 
-QNetworkAccessManager* PictureNetworkFactory::create(QObject* parent) { return new BoundedManager(limits_, parent); }
+struct PictureFetcher::Fetch {
+    quint64 id = 0;
+    QUrl url;
+    QString server;  // scheme, host and port
+    Done done;
+    bool refused = false;  // never sent
+    QNetworkReply* reply = nullptr;
+    QTimer* clock = nullptr;
+    QByteArray body;
+};
+
+PictureFetcher::PictureFetcher(FetchLimits limits, QObject* parent) : QObject(parent), limits_(limits) {}
+
+PictureFetcher::~PictureFetcher() { cancelAll(); }
+
+quint64 PictureFetcher::fetch(const QUrl& url, Done done) {
+    auto f = std::make_unique<Fetch>();
+    f->id = ++lastId_;
+    f->url = url;
+    f->server = url.scheme() + QLatin1String("://") + url.host() + QLatin1Char(':') + QString::number(url.port());
+    f->done = std::move(done);
+    const quint64 id = f->id;
+    if (!webScheme(url)) {
+        f->refused = true;
+        QTimer::singleShot(0, this, [this, id] { end(id, {{}, QStringLiteral("not an http or https address")}); });
+    }
+    fetches_.push_back(std::move(f));
+    sendWaiting();
+    return id;
+}
+
+void PictureFetcher::cancel(quint64 id) { end(id, {}, false); }
+
+void PictureFetcher::cancelAll() {
+    while (!fetches_.empty()) end(fetches_.front()->id, {}, false);
+}
+
+PictureFetcher::Fetch* PictureFetcher::find(quint64 id) {
+    auto it = std::find_if(fetches_.begin(), fetches_.end(), [id](const auto& f) { return f->id == id; });
+    return it == fetches_.end() ? nullptr : it->get();
+}
+
+void PictureFetcher::sendWaiting() {
+    std::map<QString, int> sent;
+    for (const auto& f : fetches_)
+        if (f->reply) ++sent[f->server];
+    for (const auto& f : fetches_) {
+        if (f->reply || f->refused || sent[f->server] >= limits_.perServer) continue;
+        ++sent[f->server];
+        send(*f);
+    }
+}
+
+void PictureFetcher::send(Fetch& f) {
+    if (!network_) network_ = new QNetworkAccessManager(this);
+    QNetworkRequest request(f.url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(limits_.maxRedirects);
+    QNetworkReply* reply = network_->get(request);
+    f.reply = reply;
+    // The body is taken as it comes; Qt reads no further ahead than this.
+    reply->setReadBufferSize(64 << 10);
+    const quint64 id = f.id;
+    const Result tooLarge{{}, QStringLiteral("larger than %1 bytes").arg(limits_.maxBytes)};
+    connect(reply, &QNetworkReply::redirected, this, [this, id, reply](const QUrl& to) {
+        const bool downgrade =
+            reply->url().scheme() == QLatin1String("https") && to.scheme() == QLatin1String("http");
+        if (webScheme(to) && !downgrade) emit reply->redirectAllowed();
+        else end(id, {{}, QStringLiteral("redirected to a %1 address").arg(to.scheme())});
+    });
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, id, reply, tooLarge] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > limits_.maxBytes) end(id, tooLarge);
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [this, id, reply, tooLarge] {
+        Fetch* f = find(id);
+        f->body += reply->readAll();
+        if (f->body.size() > limits_.maxBytes) end(id, tooLarge);
+    });
+    // At once: after an error Qt's own finished may never come (a compression
+    // bomb's decompression error met by an abort).
+    connect(reply, &QNetworkReply::errorOccurred, this, [this, id, reply] { end(id, {{}, failure(*reply)}); });
+    connect(reply, &QNetworkReply::finished, this, [this, id, reply, tooLarge] {
+        Fetch* f = find(id);
+        if (reply->error() != QNetworkReply::NoError) return end(id, {{}, failure(*reply)});
+        f->body += reply->readAll();
+        if (f->body.size() > limits_.maxBytes) return end(id, tooLarge);
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status < 200 || status > 299) return end(id, {{}, QStringLiteral("the server answered %1").arg(status)});
+        end(id, {std::move(f->body), {}});
+    });
+    // The whole fetch, redirects included, not only a quiet spell.
+    f.clock = new QTimer(reply);
+    f.clock->setSingleShot(true);
+    connect(f.clock, &QTimer::timeout, this, [this, id] { end(id, {{}, QStringLiteral("timed out")}); });
+    f.clock->start(limits_.timeoutMs);
+}
+
+void PictureFetcher::end(quint64 id, Result result, bool tell) {
+    auto it = std::find_if(fetches_.begin(), fetches_.end(), [id](const auto& f) { return f->id == id; });
+    if (it == fetches_.end()) return;
+    std::unique_ptr<Fetch> f = std::move(*it);
+    fetches_.erase(it);
+    if (QNetworkReply* reply = f->reply) {
+        f->clock->stop();
+        reply->disconnect(this);
+        // Once Qt's own signal has returned, as Qt goes on with the reply after
+        // it; a reply that has failed already is not aborted a second time.
+        QMetaObject::invokeMethod(
+            reply,
+            [reply] {
+                if (reply->error() == QNetworkReply::NoError && !reply->isFinished()) reply->abort();
+                reply->deleteLater();
+            },
+            Qt::QueuedConnection);
+    }
+    sendWaiting();
+    if (tell && f->done) f->done(std::move(result));
+}
 
 }  // namespace app

@@ -16,6 +16,7 @@
 
 #include "app/assets.h"
 #include "app/fonts.h"
+#include "app/web_pictures.h"
 
 namespace app {
 namespace {
@@ -900,7 +901,7 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
             const double boundH = fixed(n.height) ? n.height : env.height;
             const int w = std::max(1, static_cast<int>(std::ceil(boundW)));
             const int h = std::max(1, static_cast<int>(std::ceil(boundH)));
-            const QUrl source(qs(n.image));
+            const QUrl source = webPictureUrl(n.image);
             const bool same = it->property("source").toUrl() == source;
             const QSize asked = same ? it->property("askedSize").toSize() : QSize();
             const bool ready = it->property("status").toInt() == 1;

@@ -1,27 +1,40 @@
-// Pictures from the web (video covers, the outside sites' pictures), fetched by
-// Qt Quick's own loader from a server on 127.0.0.1: decoded no larger than they
-// are drawn, and every fetch bounded in time, size and where it may be sent on.
+// Pictures from the web (video covers, the outside sites' pictures) from servers
+// on 127.0.0.1: raster pictures only, told by their bytes; decoded no larger
+// than they are drawn, and never beyond a size read from their header; every
+// fetch bounded in time, size and where it may be sent on; and the application
+// quits at once whatever a picture's server sends.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <zlib.h>
+
 #include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
-#include <QQmlComponent>
-#include <QQmlEngine>
+#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "app/application.h"
 #include "app/driver.h"
+#include "app/picture_decode.h"
 #include "app/picture_network.h"
 #include "app/renderer.h"
+#include "fake_content_server.h"
 #include "layout_window.h"
 #include "solid_png.h"
+#include "view/home/slots.h"
+#include "view/store.h"
 
 namespace app {
 namespace {
@@ -38,8 +51,16 @@ public:
 
     std::atomic<std::size_t> endlessSent{0};
     std::atomic<bool> endlessCutOff{false};  // the client hung up before the end
+    std::atomic<int> trickles{0};
+    std::atomic<int> asked{0};  // for /at/...
 
-    explicit PictureServer(const QString& localPicture) {
+    // What /at/NAME serves (set before the requests): its bytes, type and encoding.
+    struct Served {
+        std::string bytes, type = "image/png", encoding;
+    };
+    std::map<std::string, Served> at;
+
+    explicit PictureServer(const QString& localPicture = {}) {
         srv_.Get(R"(/pic/(\d+)x(\d+)\.png)", [](const httplib::Request& q, httplib::Response& r) {
             r.set_content(redPng(std::stoi(q.matches[1]), std::stoi(q.matches[2])), "image/png");
         });
@@ -69,16 +90,28 @@ public:
                 },
                 [this](bool success) { endlessCutOff = !success; });
         });
-        srv_.Get("/trickle", [](const httplib::Request&, httplib::Response& r) {
+        srv_.Get("/trickle", [this](const httplib::Request&, httplib::Response& r) {
+            ++trickles;
             r.set_chunked_content_provider("image/png", [](std::size_t offset, httplib::DataSink& sink) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 return offset < 1200 && sink.write("\0", 1);  // a minute at most
             });
         });
+        srv_.Get(R"(/at/([^/]+)(/\d+)?)", [this](const httplib::Request& q, httplib::Response& r) {
+            ++asked;
+            const Served& s = at.at(q.matches[1]);
+            if (!s.encoding.empty()) r.set_header("Content-Encoding", s.encoding);
+            r.set_content_provider(s.bytes.size(), s.type,
+                                   [&s](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                       return sink.write(s.bytes.data() + offset, length);
+                                   });
+        });
         srv_.Get("/to-file", [localPicture](const httplib::Request&, httplib::Response& r) {
             r.set_redirect(QUrl::fromLocalFile(localPicture).toString().toStdString());
         });
         srv_.Get("/to-pic", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/pic/40x20.png"); });
+        // Room for the fetches a test leaves hanging.
+        srv_.new_task_queue = [] { return new httplib::ThreadPool(32); };
         port_ = srv_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { srv_.listen_after_bind(); });
         while (!srv_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -117,7 +150,6 @@ TEST_F(PicturesWindow, APictureIsDecodedNoLargerThanItIsDrawn) {
         {"narrower than its room", "/pic/120x60.png", 300, -1, {120, 60}},
         {"given a width", "/pic/401x200.png", 300, 50, {50, 25}},
         {"taller than the window", "/pic/100x4000.png", 300, -1, {20, 800}},
-        {"a drawing wider than its room", "/svg/200x100.svg", 100, -1, {100, 50}},
     };
     std::vector<std::string> urls;
     for (const Case& c : cases) urls.push_back(server.url(c.path));
@@ -138,7 +170,8 @@ TEST_F(PicturesWindow, APictureIsDecodedNoLargerThanItIsDrawn) {
             << c.name << ": " << decoded().width() << "x" << decoded().height();
         const QSizeF drawn = c.width > 0 ? QSizeF(c.width, c.width * c.decoded.height() / c.decoded.width())
                                          : QSizeF(c.decoded);
-        EXPECT_EQ(pic->size(), drawn) << c.name;
+        // Laid out again once its size is known.
+        EXPECT_TRUE(waitUntil([&] { return pic->size() == drawn; })) << c.name << ": " << pic->width() << "x" << pic->height();
     }
     // It shows: the first one's middle is red on the screen.
     QQuickItem* first = item("pic0");
@@ -164,8 +197,228 @@ TEST_F(PicturesWindow, AnEndlessPictureIsCutOffAtTheSizeLimitAndShowsNothing) {
     EXPECT_EQ(item("below")->y(), 0);
 }
 
-// Qt Quick's loader with the application's managers, their limits lowered.
-TEST(PictureFetches, APictureTooLargeTooSlowOrSentToAnotherSchemeShowsNothing) {
+// The colour of the pictures below: no primary, so that a mix-up shows.
+const QColor kTeal(0x33, 0x99, 0xcc);
+
+// Pixels of the item on the screen (a pixel in from its edges) not of `colour`.
+int pixelsOff(QQuickWindow* window, QQuickItem* it, QColor colour) {
+    const QImage shot = window->grabWindow();
+    const QRect r = it->mapRectToScene(QRectF(0, 0, it->width(), it->height())).toAlignedRect().adjusted(1, 1, -1, -1);
+    int off = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            off += std::abs(c.red() - colour.red()) > 6 || std::abs(c.green() - colour.green()) > 6 ||
+                   std::abs(c.blue() - colour.blue()) > 6;
+        }
+    return off;
+}
+
+QByteArray drawing(int circles) {
+    QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300\" height=\"200\">";
+    for (quint64 i = 0; i < quint64(circles); ++i)
+        svg += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"50\" fill=\"#%3\" opacity=\"0.5\"/>")
+                   .arg(i % 300)
+                   .arg(i * 7 % 200)
+                   .arg(i * 2654435761u & 0xffffff, 6, 16, QLatin1Char('0'))
+                   .toLatin1();
+    return svg + "</svg>";
+}
+
+TEST_F(PicturesWindow, OnlyRasterPicturesShowToldByTheirBytes) {
+    const QByteArray png = testing::solidPicture("PNG", 160, 80, kTeal);
+    const QByteArray svg = drawing(1);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* type;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"png", png, "image/png", true},
+        {"jpeg", testing::solidPicture("JPEG", 160, 80, kTeal), "image/jpeg", true},
+        {"gif", testing::solidGif(160, 80, kTeal), "image/gif", true},
+        {"webp", testing::solidPicture("WEBP", 160, 80, kTeal), "image/webp", true},
+        {"png-called-a-page", png, "text/html", true},
+        {"one-bit-one-colour", testing::monoPng(640, 320, kTeal), "image/png", true},
+        {"svg", svg, "image/svg+xml", false},
+        {"svg-called-a-png", svg, "image/png", false},
+        {"page", "<html><body>a picture</body></html>", "text/html", false},
+    };
+    std::vector<std::string> urls;
+    for (const Case& c : cases) {
+        server.at[c.name] = {c.bytes.toStdString(), c.type, {}};
+        urls.push_back(server.url(std::string("/at/") + c.name));
+    }
+    start([&](const calc::MyHomePageState&, const view::Env&) {
+        using namespace view;
+        std::vector<Node> rows;
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            rows.push_back(box({.width = 100}, image(urls[i]).keyed(cases[i].name)));
+        return page(appBar(text("t"), kBlack), column(std::move(rows)).keyed("body"));
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QQuickItem* pic = item(c.name);
+        ASSERT_NE(pic, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return pic->property("status").toInt() != Loading; }, 5000));
+        EXPECT_EQ(pic->property("status").toInt(), c.shows ? Ready : Error);
+        if (!c.shows) {
+            EXPECT_EQ(pic->height(), 0);
+            continue;
+        }
+        ASSERT_TRUE(waitUntil([&] { return pic->size() == QSizeF(100, 50); }))
+            << pic->width() << "x" << pic->height();
+        EXPECT_EQ(pixelsOff(application->window(), pic, kTeal), 0);
+    }
+}
+
+// The outside sites' page with a 1-bit picture whose palette holds one colour,
+// drawn smaller than it is.
+class SitePicture : public testing::HomeWindow {
+protected:
+    void TearDown() override {
+        driver.reset();
+        application.reset();
+    }
+    PictureServer server;
+};
+
+TEST_F(SitePicture, AOneColourOneBitPictureReadsBackAsItsColour) {
+    server.at["site"] = {testing::monoPng(1200, 400, kTeal).toStdString()};
+    {
+        QSettings s(settingsFile(), QSettings::IniFormat);
+        s.setValue("services/outsideSite2Picture", QString::fromStdString(server.url("/at/site")));
+    }
+    start(800, 900);
+    store().dispatch(store().roots().front().id,
+                     [](view::Context& c, const view::Value&) { view::home::openwebsitepage(c); }, {});
+    ASSERT_TRUE(waitUntil([&] { return item("tab1") != nullptr; }));
+    driver->click(item("tab1"));
+    QQuickItem* picture = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        picture = item("picture");
+        return picture && picture->property("status").toInt() == Ready && picture->width() > 0;
+    }, 5000));
+    testing::spin(50);
+    EXPECT_EQ(picture->width(), 450);  // half the window's height
+    EXPECT_EQ(pixelsOff(application->window(), picture, kTeal), 0);
+}
+
+// The driver, a process of its own, on the video page of a content server whose
+// 24 covers are hostile or heavy: its script ends while they are fetched and
+// decoded, and the process with it, at once and cleanly.
+TEST(PicturesQuit, TheApplicationEndsAtOnceWhilePicturesAreFetchedAndDecoded) {
+    testing::qtApp();
+    struct Case {
+        const char* name;
+        QByteArray cover;  // served at /at/cover/N; empty: /trickle, a byte every 50 ms
+        const char* type;
+    };
+    const Case cases[] = {
+        {"drawings of 60,000 translucent circles", drawing(60000), "image/svg+xml"},
+        {"1-bit PNGs of 20000 x 20000", testing::monoPng(20000, 20000, Qt::black), "image/png"},
+        {"PNG headers claiming 100000 x 100000", testing::pngFile(100000, 100000, 8, 2, {}, QByteArray(64, '\0')),
+         "image/png"},
+        {"grey PNGs of 5000 x 5000, decoded", testing::pngFile(5000, 5000, 8, 0, {}, QByteArray(5000 * 5001, '\0')),
+         "image/png"},
+        {"covers that trickle in", {}, "image/png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureServer covers;
+        covers.at["cover"] = {c.cover.toStdString(), c.type, {}};
+        testing::FakeContentServer content;
+        for (int i = 0; i < 24; ++i)
+            content.videos.push_back(
+                {{"id", i},
+                 {"attributes",
+                  {{"title", "t" + std::to_string(i)}, {"videolink", "https://example.org/v"},
+                   {"videoimagelink", covers.url(c.cover.isEmpty() ? "/trickle?" + std::to_string(i)
+                                                                   : "/at/cover/" + std::to_string(i))}}}});
+        QTemporaryDir dir;
+        QProcess drive;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+        env.insert(QStringLiteral("VC_CONTENT_SERVER"), QString::fromStdString(content.address()));
+        drive.setProcessEnvironment(env);
+        drive.setProcessChannelMode(QProcess::MergedChannels);
+        drive.setStandardOutputFile(dir.filePath(QStringLiteral("out.txt")));
+        drive.start(QStringLiteral(VC_DRIVE_PROGRAM), {QStringLiteral("-")});
+        ASSERT_TRUE(drive.waitForStarted());
+        auto say = [&](const char* lines) {
+            drive.write(lines);
+            drive.waitForBytesWritten();
+        };
+        auto printed = [&] {
+            QFile f(dir.filePath(QStringLiteral("out.txt")));
+            return f.open(QIODevice::ReadOnly) ? f.readAll().right(2000).toStdString() : std::string();
+        };
+        say("size 1400 1000\nlocale zh-Hans-CN\ntap menu\ntap recommendedvideo\n");
+        // The driver runs the window only while it carries out a line: a line
+        // every 50 ms, as a player's events would come, until six covers have
+        // been asked for, and for a while after.
+        QElapsedTimer since;
+        since.start();
+        for (int i = 0; i < 1200 && drive.state() == QProcess::Running; ++i) {
+            if (covers.asked + covers.trickles < 6) since.start();
+            else if (since.elapsed() > 1500) break;
+            say("size 1400 1000\n");
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_GE(covers.asked + covers.trickles, 6) << printed();
+
+        QElapsedTimer quitting;
+        quitting.start();
+        drive.closeWriteChannel();
+        const bool ended = drive.waitForFinished(5000);
+        const qint64 ms = quitting.elapsed();
+        if (!ended) {
+            drive.kill();
+            drive.waitForFinished();
+        }
+        EXPECT_TRUE(ended) << "still running after " << ms << " ms";
+        EXPECT_EQ(drive.exitStatus(), QProcess::NormalExit) << printed();
+        EXPECT_EQ(drive.exitCode(), 0) << printed();
+    }
+}
+
+// 2 GB of blanks in 2 MB: 1 MB blocks, each flushed whole (so all but the first
+// come out alike), with the trailer of the whole.
+QByteArray gzipBomb(int megabytes) {
+    const QByteArray block(1 << 20, ' ');
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    auto squeeze = [&z](const QByteArray& in, int flush) {
+        QByteArray out;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+        z.avail_in = static_cast<uInt>(in.size());
+        char buf[1 << 16];
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buf);
+            z.avail_out = sizeof buf;
+            deflate(&z, flush);
+            out.append(buf, static_cast<qsizetype>(sizeof buf - z.avail_out));
+        } while (z.avail_out == 0);
+        return out;
+    };
+    QByteArray bomb = squeeze(block, Z_FULL_FLUSH);
+    const QByteArray again = squeeze(block, Z_FULL_FLUSH);
+    for (int i = 2; i < megabytes; ++i) bomb += again;
+    QByteArray end = squeeze({}, Z_FINISH);
+    deflateEnd(&z);
+    end.chop(8);
+    const uLong one = crc32(0, reinterpret_cast<const Bytef*>(block.constData()), static_cast<uInt>(block.size()));
+    uLong all = one;
+    for (int i = 1; i < megabytes; ++i) all = crc32_combine(all, one, block.size());
+    const quint32 trailer[2] = {qToLittleEndian(static_cast<quint32>(all)),
+                                qToLittleEndian(static_cast<quint32>(qint64(megabytes) << 20))};
+    return bomb + end + QByteArray(reinterpret_cast<const char*>(trailer), sizeof trailer);
+}
+
+// The fetcher's limits, lowered.
+TEST(PictureFetches, APictureTooLargeTooSlowOrSentToAnotherSchemeIsNotTaken) {
     testing::qtApp();
     QTemporaryDir files;
     {
@@ -174,29 +427,84 @@ TEST(PictureFetches, APictureTooLargeTooSlowOrSentToAnotherSchemeShowsNothing) {
         f.write(QByteArray::fromStdString(redPng(30, 30)));
     }
     PictureServer server(files.filePath("red.png"));
-    PictureNetworkFactory factory(FetchLimits{.timeoutMs = 500, .maxBytes = 64000});
-    QQmlEngine engine;
-    engine.setNetworkAccessManagerFactory(&factory);
-    QQmlComponent image(&engine);
-    image.setData("import QtQuick\nImage {}", QUrl());
+    server.at["bomb"] = {gzipBomb(2048).toStdString(), "image/png", "gzip"};
+    PictureFetcher fetcher(FetchLimits{.timeoutMs = 1000, .maxBytes = 64000});
     struct Case {
         const char* path;
-        bool shows;
+        const char* error;  // empty: the body came; null: refused in Qt's own words
     };
     const Case cases[] = {
-        {"/padded/64000", true},  // at the size limit
-        {"/padded/64001", false},
-        {"/trickle", false},      // past the time limit
-        {"/to-file", false},
-        {"/to-pic", true},
+        {"/padded/64000", ""},  // at the size limit
+        {"/padded/64001", "larger than 64000 bytes"},
+        {"/at/bomb", nullptr},  // at once, not at the time limit
+        {"/trickle", "timed out"},
+        {"/to-file", nullptr},
+        {"/to-pic", ""},
     };
     for (const Case& c : cases) {
-        std::unique_ptr<QObject> pic(image.create());
-        ASSERT_TRUE(pic) << image.errorString().toStdString();
-        pic->setProperty("source", QUrl(QString::fromStdString(server.url(c.path))));
-        ASSERT_TRUE(waitUntil([&] { return pic->property("status").toInt() != Loading; }, 5000)) << c.path;
-        EXPECT_EQ(pic->property("status").toInt(), c.shows ? Ready : Error) << c.path;
+        std::optional<PictureFetcher::Result> got;
+        fetcher.fetch(QUrl(QString::fromStdString(server.url(c.path))), [&](PictureFetcher::Result r) { got = r; });
+        ASSERT_TRUE(waitUntil([&] { return got.has_value(); }, 5000)) << c.path;
+        if (c.error) EXPECT_EQ(got->error.toStdString(), c.error) << c.path;
+        else EXPECT_TRUE(!got->error.isEmpty() && got->error != QStringLiteral("timed out")) << c.path;
+        EXPECT_EQ(got->body.isEmpty(), !c.error || *c.error) << c.path;
     }
+    EXPECT_EQ(fetcher.inFlight(), 0);
+}
+
+TEST(PictureFetches, SixGoToOneServerAtOnceEachTimedFromItsSending) {
+    testing::qtApp();
+    PictureServer server;
+    PictureFetcher fetcher(FetchLimits{.timeoutMs = 2000});
+    std::vector<QString> errors;
+    for (int i = 0; i < 7; ++i)
+        fetcher.fetch(QUrl(QString::fromStdString(server.url("/trickle"))),
+                      [&](PictureFetcher::Result r) { errors.push_back(r.error); });
+    ASSERT_TRUE(waitUntil([&] { return server.trickles == 6; }));
+    testing::spin(500);
+    EXPECT_EQ(server.trickles.load(), 6);
+    // The seventh is sent once one of them has ended, then has its own time.
+    ASSERT_TRUE(waitUntil([&] { return errors.size() == 7; }, 10000));
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), QStringLiteral("timed out")), 7);
+    EXPECT_EQ(server.trickles.load(), 7);
+}
+
+// What decoding takes on: the bytes of any server.
+TEST(PictureDecoding, OnlyARasterPictureWithinThePixelLimitIsDecodedInTime) {
+    const std::atomic<bool> wanted{false}, unwanted{true};
+    const QByteArray grey = testing::pngFile(5000, 5000, 8, 0, {}, QByteArray(5000 * 5001, '\0'));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QSize bound;
+        DecodeLimits limits;
+        const std::atomic<bool>& cancelled;
+        QSize decoded;      // when it is
+        const char* error;  // when it is not
+    };
+    const DecodeLimits small{.maxPixels = 100 * 100};
+    const Case cases[] = {
+        {"at the pixel limit", testing::monoPng(100, 100, kTeal), {}, small, wanted, {100, 100}, ""},
+        {"over it", testing::monoPng(101, 100, kTeal), {}, small, wanted, {}, "101 x 100 pixels, more than 10000"},
+        {"a header claiming more than the bytes hold", testing::pngFile(100000, 100000, 8, 2, {}, QByteArray(64, '\0')),
+         {}, {}, wanted, {}, "100000 x 100000 pixels, more than 67108864"},
+        {"past its time", grey, {300, 0}, {.timeoutMs = 1}, wanted, {}, "not decoded within 1 ms"},
+        {"no longer wanted", grey, {300, 0}, {}, unwanted, {}, "cancelled"},
+        {"a drawing", drawing(1), {}, {}, wanted, {}, "not a PNG, JPEG, GIF or WebP picture"},
+        {"scaled to its bound", testing::solidPicture("JPEG", 1200, 400, kTeal), {358, 0}, {}, wanted, {358, 119}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Decoded d = decodePicture(c.bytes, c.bound, c.limits, c.cancelled);
+        EXPECT_EQ(d.error.toStdString(), c.error);
+        EXPECT_EQ(d.image.isNull() ? QSize() : d.image.size(), c.decoded);
+    }
+    // A one-colour picture of one bit, scaled down, keeps its colour.
+    const Decoded mono = decodePicture(testing::monoPng(1200, 400, kTeal), {358, 0}, {}, wanted);
+    ASSERT_EQ(mono.image.size(), QSize(358, 119));
+    for (int y = 0; y < mono.image.height(); ++y)
+        for (int x = 0; x < mono.image.width(); ++x)
+            ASSERT_EQ(mono.image.pixelColor(x, y), kTeal) << x << "," << y;
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+#pragma once
+// A web picture reaches QML as image://web/<its address, encoded>: fetched on
+// the UI thread (PictureFetcher), decoded on threads of this object's own
+// (decodePicture), handed to Qt Quick through an asynchronous image provider.
+// Qt Quick's loader thread only waits; nothing of the network or the decoding
+// lives in it, so the engine can go at any moment.
+#include <QObject>
+#include <QThreadPool>
+#include <QUrl>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/picture_decode.h"
+#include "app/picture_network.h"
+
+class QQmlError;
+class QQuickAsyncImageProvider;
+
+namespace app {
+
+class PictureProvider;
+class PictureResponse;
+
+// The QML source that shows the picture at a web address.
+QUrl webPictureUrl(const std::string& address);
+
+struct PictureLimits {
+    FetchLimits fetch;
+    DecodeLimits decode;
+    int decoders = 2;  // pictures decoded at once
+};
+
+class WebPictures : public QObject {
+    Q_OBJECT
+public:
+    explicit WebPictures(PictureLimits limits = {}, QObject* parent = nullptr);
+    ~WebPictures() override;
+
+    // The provider to add to the engine as "web" (the engine takes it).
+    QQuickAsyncImageProvider* provider();
+    // Ends every picture on its way and waits for the decoders and the
+    // provider's replies; nothing starts after it. Call before the engine goes.
+    void shutDown();
+
+    // A picture that will not show, in one line (its address clipped, without
+    // its query); from the UI thread.
+    std::function<void(const QString&)> log;
+
+    // The warning Qt Quick prints for such a picture, with a QML source path:
+    // the log line above has said it in the application's own words.
+    static bool isFailureWarning(const QQmlError& warning);
+
+    struct Job;
+    struct Hub;
+
+private:
+    friend class PictureProvider;
+    friend class PictureResponse;
+    void start(const std::shared_ptr<Job>& job);
+    void drop(const std::shared_ptr<Job>& job);
+    void fail(const std::shared_ptr<Job>& job, const QString& why);
+
+    const PictureLimits limits_;
+    std::shared_ptr<Hub> hub_;
+    PictureFetcher fetcher_;
+    QThreadPool decoders_;
+    bool closed_ = false;
+};
+
+}  // namespace app
