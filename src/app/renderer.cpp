@@ -644,6 +644,11 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
                                                    : n.align == view::Align::End  ? Qt::AlignRight
                                                                                   : Qt::AlignLeft);
         if (CH(text)) it->setProperty("text", qs(n.text));
+        if (CH(text2) || style) {
+            const QFont f = it->property("font").value<QFont>();
+            // A pixel more: the text's own layout may round its width up.
+            r.reserve = n.text2.empty() ? 0 : std::ceil(QFontMetricsF(f).horizontalAdvance(qs(n.text2))) + 1;
+        }
         break;
     }
     case Comp::Rect:
@@ -873,7 +878,7 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
     switch (n.kind) {
     case Kind::Gap: return {nonNeg(n.width), nonNeg(n.height)};
     case Kind::Text: {
-        double natural = std::ceil(it->implicitWidth());
+        double natural = std::max(std::ceil(it->implicitWidth()), r.reserve);
         if (natural <= maxW || n.oneLine || !std::isfinite(maxW)) {
             // Stretched text takes the whole width; its alignment places the words.
             double w = tightW && natural < maxW ? maxW : natural;

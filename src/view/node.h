@@ -76,7 +76,9 @@ enum class Kind : std::uint8_t {
     Wrap,            // children left to right, wrapping; spacing, runSpacing, crossAlign; mainAlign
                      // places each run within the width (an aligned wrap takes all of it)
     Gap,             // empty space width x height
-    Text,            // text; fg, fontSize, lineHeight, bold, selectable, align, oneLine, lang
+    Text,            // text; fg, fontSize, lineHeight, bold, selectable, align, oneLine, lang;
+                     // text2: the widest text it shows (a caption's largest value), whose room it
+                     // always takes, so that a control beside it stays put while it changes
     FitDown,         // one child scaled down (never up) to fit the width/height it is given
     Image,           // image: path under the asset folder; width, height, fit, circle
     Icon,            // icon: Material icon name; fontSize: size; fg
@@ -199,6 +201,10 @@ struct Node {
     Node&& withHeight(float h) && { height = h; return std::move(*this); }
     Node&& withBackground(Color c) && { bg = c; return std::move(*this); }
     Node&& withTooltip(std::string t) && { text2 = std::move(t); return std::move(*this); }
+    Node&& asWideAs(std::string widest) && { text2 = std::move(widest); return std::move(*this); }
+    // Number fields: the focus on opening, and the control that Return presses.
+    Node&& focusedOnOpen() && { selected = true; return std::move(*this); }
+    Node&& returnPresses(std::string controlKey) && { icon = std::move(controlKey); return std::move(*this); }
     Node&& disabled() && { enabled = false; return std::move(*this); }
     Node&& onAction(Action a) && { action = std::move(a); return std::move(*this); }
     Node&& add(Node child) && { children.push_back(std::move(child)); return std::move(*this); }
