@@ -142,9 +142,11 @@ const view::Insets& outerMargin(const Node& n) {
 }
 
 // How far below the top of its outer box (margins included) a laid-out child's
-// first baseline lies: a text's own; anything else stands on its bottom.
+// first baseline lies: a text's own, a drop-down's value's; anything else stands
+// on its bottom.
 double baselineOf(const Renderer::RNode& c, QSizeF outer) {
-    if (c.kind == Kind::Text && c.item && c.node) return outerMargin(*c.node).top + c.item->baselineOffset();
+    if ((c.kind == Kind::Text || c.kind == Kind::DropDown) && c.item && c.node)
+        return outerMargin(*c.node).top + c.item->baselineOffset();
     return outer.height();
 }
 

@@ -113,7 +113,8 @@ const char* kindName(Kind k);
 
 // SpaceEvenly: equal room before, between and after the children. Baseline (a
 // row's cross axis): the first lines of its texts stand on one line, whatever
-// faces draw them; a child that is no text stands on it with its bottom.
+// faces draw them; a drop-down's value stands on it too, any other child with
+// its bottom.
 enum class Align : std::uint8_t { Start, Center, End, Stretch, SpaceBetween, SpaceEvenly, Baseline };
 // The language a text's words are written in: the interface's, or one of their
 // own whatever the interface's (Chinese written by players), drawn with that

@@ -36,8 +36,11 @@ Rectangle {
         }
         Label {
             id: labelText
+            // Wrapping only within a given width: a wrapping text bound to its own
+            // width fed its wrapped lines back into that width (a binding loop,
+            // and a label left on two lines once there was room again).
             width: root.labelWidth >= 0 ? root.labelWidth : implicitWidth
-            wrapMode: Text.Wrap
+            wrapMode: root.labelWidth >= 0 ? Text.Wrap : Text.NoWrap
             font.pixelSize: 14
             color: "#DE000000"
             anchors.verticalCenter: parent.verticalCenter

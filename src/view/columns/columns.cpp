@@ -199,14 +199,15 @@ Node pieceRow(const MyHomePageState& s, const Env& env, const PieceDef& p) {
     };
     Node levelColumn = column({sliderRow(star), sliderRow(lv)}, {.cross = Align::Center});
 
-    // The lines stand centred in the card, clear of its sides. More than it holds at
-    // the usual size (an imported piece may have all ten switches on) share its
-    // height in smaller type, and what is still too large is drawn smaller as a
-    // whole: every line shows, none is cut.
+    // The lines stand centred in the card, clear of its four sides. More than it
+    // holds at the usual size (an imported piece may have all ten switches on)
+    // share its height in smaller type, and what is still too large is drawn
+    // smaller as a whole: every line shows, none is cut.
+    constexpr float roomW = kSummaryWidth - 2 * kSummaryInset, roomH = kSummaryHeight - 2 * kSummaryInset;
     std::vector<std::string> texts = pieceSummaryLines(s, p.number, env);
     TextStyle lineStyle;
     if (texts.size() > kSummaryLinesAtEase) {
-        lineStyle.size = std::min(lineStyle.size, std::floor(kSummaryHeight / static_cast<float>(texts.size())));
+        lineStyle.size = std::min(lineStyle.size, std::floor(roomH / static_cast<float>(texts.size())));
         lineStyle.lineHeight = 1;
     }
     std::vector<Node> lines;
@@ -215,7 +216,7 @@ Node pieceRow(const MyHomePageState& s, const Env& env, const PieceDef& p) {
     BoxStyle summaryBox = parts::sized(kSummaryWidth, kSummaryHeight);
     summaryBox.align = Align::Center;
     Node summary = card(BoxStyle{}, box(summaryBox, fitDown(column(std::move(lines), {.cross = Align::Center}),
-                                                            kSummaryWidth - 2 * kSummaryInset, kSummaryHeight)))
+                                                            roomW, roomH)))
                        .keyed("piece" + n + "summary")
                        .onAction([piece = p.number](Context& c, const Value&) { showSubStatEditor(c, piece); });
 

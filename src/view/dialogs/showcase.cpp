@@ -144,8 +144,9 @@ Node showcaseDialog(const MyHomePageState& s, const Env& env, Context& home, con
     strip.background = env.theme.primary;
     strip.align = Align::Center;
     content.push_back(box(strip, image("images/enka.png", {.height = 36, .fit = Fit::Contain})).keyed("showcasestrip"));
+    // As wide as the share dialog, never wider than the window allows; the help wraps.
     BoxStyle width;
-    width.width = 420;
+    width.width = static_cast<float>(env.dialogBodyWidth());
     Node body = box(width, column(std::move(content), FlexStyle{10, Align::Start, Align::Stretch}));
     return dialog(env.tr("Import from uid"), {std::move(body)});
 }

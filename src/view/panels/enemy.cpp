@@ -44,7 +44,7 @@ Node enemyResistancePanel(const State& s, const Env& env) {
                         dropDown("enemytype", panels::enemyTypeItems(env), s.enemytype,
                                  handlers::dropdownAction(&State::enemytype))
                             .withHeight(50)},
-                       FlexStyle{0, Align::Center, Align::Center});
+                       FlexStyle{0, Align::Center, Align::Baseline});
     std::vector<Node> columns;
     for (const panels::ResistanceEntry& e : panels::resistanceEntries(s, env)) {
         columns.push_back(column({text(e.name, TextStyle{e.color, 15, 1.1f, false, true}),
