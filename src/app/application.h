@@ -19,6 +19,7 @@ namespace view { class Store; }
 namespace app {
 
 class Renderer;
+class KeyboardFocus;
 class PictureNetworkFactory;
 class QtServices;
 class Preferences;
@@ -65,6 +66,7 @@ private:
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<view::Store> store_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<KeyboardFocus> keyboard_;
     QQuickWindow* window_ = nullptr;
     QString startError_;
 };

@@ -323,6 +323,7 @@ void Renderer::connectSignals(RNode& r) {
         bySender_.insert(o, &r);
         connect(o, SIGNAL(activated(QVariant)), this, SLOT(onActivated(QVariant)));
         if (r.comp == Comp::Slider) connect(o, SIGNAL(pressedChanged()), this, SLOT(onSliderPressed()));
+        if (r.comp == Comp::NumberField) connect(o, SIGNAL(accepted()), this, SLOT(onFieldReturn()));
         break;
     case Comp::DropDown:
         bySender_.insert(o, &r);
@@ -575,6 +576,8 @@ void Renderer::reconcileChildren(RNode& r, const Node& n, bool fresh) {
     std::size_t count = n.children.size();
     if (n.kind == Kind::Expansion && !r.open) count = n.titleChild ? std::min<std::size_t>(count, 1) : 0;
     if (n.kind == Kind::Drawer && !r.open) count = 0;  // never shown yet
+    // An item made this time, and one of them in front of an older one.
+    bool made = false, madeBefore = false;
     {
         r.children.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
@@ -596,12 +599,25 @@ void Renderer::reconcileChildren(RNode& r, const Node& n, bool fresh) {
             QQuickItem* parent = r.content;
             if (n.kind == Kind::Page && child.kind != Kind::Drawer) parent = r.item;
             else if (i == 0 && n.titleChild && r.header) parent = r.header;
+            QQuickItem* had = match->item;
             reconcile(*match, child, prev, parent, r.rootId);
+            if (match->item && match->item != had) made = true;
+            else if (match->item && made) madeBefore = true;
             r.children.push_back(std::move(match));
         }
     }
     for (auto& o : old)
         if (o) destroy(*o);
+    // A new item goes after its older siblings; put it back in the nodes' order,
+    // which Tab follows from control to control.
+    if (madeBefore) {
+        QQuickItem* last = nullptr;
+        for (auto& c : r.children) {
+            if (!c->item) continue;
+            if (last && last->parentItem() == c->item->parentItem()) c->item->stackAfter(last);
+            last = c->item;
+        }
+    }
 }
 
 const QFont& Renderer::fontFor(view::Lang lang) {
@@ -662,6 +678,8 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
             it->setProperty("cover", n.radius > 0 ? roundCoverUrl(n.image, n.radius) : assetUrl(n.image));
         if (CH(value) && r.comp == Comp::Card) it->setProperty("elevation", n.value);
         it->setProperty("tappable", static_cast<bool>(n.action));
+        // What takes taps takes the keyboard focus on Tab as well.
+        r.item->setActiveFocusOnTab(static_cast<bool>(n.action));
         break;
     case Comp::Icon:
         if (CH(icon)) it->setProperty("text", qs(n.icon));
@@ -778,6 +796,8 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         if (CH(text2)) it->setProperty("label", qs(n.text2));
         if (CH(divisions)) it->setProperty("maxChars", n.divisions);
         if (CH(enabled)) r.item->setEnabled(n.enabled);
+        // The focus within its dialog, which hands it on as it opens.
+        if (!o && n.selected) r.item->setFocus(true);
         break;
     }
     case Comp::Expansion:
@@ -1387,6 +1407,16 @@ QObject* Renderer::drawerPopup() const {
             for (const auto& c : it->tree->children)
                 if (c->comp == Comp::Drawer) return c->popup;
     return nullptr;
+}
+
+void Renderer::onFieldReturn() {
+    // Return in a field presses the control its node names, in the field's own root.
+    RNode* r = bySender_.value(sender(), nullptr);
+    if (!r || !r->node || r->node->icon.empty()) return;
+    for (const auto& v : roots_)
+        if (v.id == r->rootId && v.tree)
+            if (const RNode* target = findR(*v.tree, r->node->icon); target && target->item)
+                QMetaObject::invokeMethod(target->item, "press");
 }
 
 }  // namespace app

@@ -99,6 +99,7 @@ private slots:
     void onDrawerShowing();
     void onHover();
     void onSliderPressed();
+    void onFieldReturn();
     void onImageSized();
     void relayoutSoon();  // once, when the events queued now have run
 

@@ -91,6 +91,8 @@ enum class Kind : std::uint8_t {
     DropDown,        // items, value (the picked item's value); width; fontSize: the arrow's size
     NumberField,     // text: the field's text; width; text2: label; divisions: the most
                      // characters it takes (0: any). Typed or pasted text keeps its digits.
+                     // selected: it takes the keyboard focus when its dialog opens; icon: the
+                     // key of the control (in its root) that Return in the field presses
     Chip,            // text, selected, choice (else filter), text2: tooltip; bg: selected colour,
                      // fg2: fill while not selected (0 for either: the toolkit's)
     Expansion,       // text: title (fg, fontSize, lineHeight, selectable), or with titleChild the

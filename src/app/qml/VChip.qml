@@ -3,7 +3,7 @@ import QtQuick.Controls
 // Filter chip (check mark when selected) or choice chip; reports the new selection.
 // Given a label width (the renderer does, when the chip would not fit its row),
 // the label wraps onto more lines and the chip grows in height, so the whole
-// text stays readable.
+// text stays readable. It takes the keyboard focus on Tab; press() is a tap.
 Rectangle {
     id: root
     property alias label: labelText.text
@@ -14,6 +14,8 @@ Rectangle {
     property string tooltip: ""
     property bool hovered: area.containsMouse
     signal activated(var value)
+    function press() { root.activated(!root.selected) }
+    activeFocusOnTab: true
     readonly property real around: (check.visible ? 22 : 0) + 24  // beside the label
     property real labelWidth: -1  // -1: the label's own
     implicitHeight: Math.max(32, labelText.height + 14)
@@ -47,5 +49,5 @@ Rectangle {
         }
     }
     Rectangle { anchors.fill: parent; radius: 16; color: "black"; opacity: area.pressed ? 0.12 : area.containsMouse ? 0.04 : 0 }
-    MouseArea { id: area; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: root.activated(!root.selected) }
+    MouseArea { id: area; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: root.press() }
 }

@@ -118,8 +118,11 @@ Node slotCards(const MyHomePageState& s) {
 }
 
 Node showcaseDialog(const MyHomePageState& s, const Env& env, Context& home, const std::shared_ptr<DialogState>& ds) {
+    // Typing goes to the field at once, and Return there imports.
     Node uid = numberField(
-        "uid", s.uidcontroller.text, [](Context& c, const Value& v) { updateuid(c, asText(v)); }, 200, "UID:");
+        "uid", s.uidcontroller.text, [](Context& c, const Value& v) { updateuid(c, asText(v)); }, 200, "UID:")
+                   .focusedOnOpen()
+                   .returnPresses("import");
     Node press = importButton(env, ds->secondsLeft, [&home, ds](Context& c, const Value&) {
         if (ds->secondsLeft <= 0) {
             ds->secondsLeft = kCountdownSeconds;
