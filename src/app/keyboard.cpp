@@ -85,7 +85,14 @@ void KeyboardFocus::focusMoved() {
 }
 
 bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != window_ || event->type() != QEvent::KeyPress) return false;
+    if (watched != window_) return false;
+    if (event->type() == QEvent::KeyRelease && swallowRelease_ &&
+        static_cast<QKeyEvent*>(event)->key() == swallowRelease_) {
+        // The release of a key that opened a list: the list would take it as a pick.
+        swallowRelease_ = 0;
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
     auto* k = static_cast<QKeyEvent*>(event);
     const bool space = k->key() == Qt::Key_Space;
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
@@ -102,6 +109,7 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
         auto* list = focus->property("popup").value<QObject*>();
         if (list && !list->property("visible").toBool()) {
             QMetaObject::invokeMethod(list, "open");
+            swallowRelease_ = k->key();
             return true;
         }
     }

@@ -28,6 +28,7 @@ private:
 
     QPointer<QQuickWindow> window_;
     QPointer<QQuickItem> ring_;
+    int swallowRelease_ = 0;  // a key whose release is not passed on
 };
 
 // Scrolls every view around the item just so far that all of it shows.

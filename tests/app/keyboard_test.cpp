@@ -112,6 +112,18 @@ TEST_F(KeyboardTest, SpaceAndEnterPressTheFocusedControl) {
     driver->key(Qt::Key_Space, QStringLiteral(" "));
     EXPECT_FALSE(state().manualatkOn);
 
+    // Enter opens a drop-down's list, where the arrows and Enter pick.
+    item("artifact3mainstatcat")->forceActiveFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(ringOn(item("artifact3mainstatcat")));
+    driver->key(Qt::Key_Return, QStringLiteral("\r"));
+    auto* list = item("artifact3mainstatcat")->property("popup").value<QObject*>();
+    ASSERT_TRUE(waitUntil([&] { return list->property("opened").toBool(); }));
+    const int before = state().artifact3mainstatcat;
+    driver->key(Qt::Key_Down);
+    driver->key(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_TRUE(waitUntil([&] { return !list->property("visible").toBool(); }));
+    EXPECT_NE(state().artifact3mainstatcat, before);
+
     // A summary card opens its editor, whose checkbox ticks with Space.
     item("piece1summary")->forceActiveFocus(Qt::TabFocusReason);
     driver->key(Qt::Key_Enter, QStringLiteral("\r"), Qt::KeypadModifier);
@@ -135,6 +147,15 @@ TEST_F(KeyboardTest, TheDrawersTilesTakeTheFocusAndSpaceSelects) {
     EXPECT_TRUE(ringOn(item("character-raiden")));
     driver->key(Qt::Key_Space, QStringLiteral(" "));
     EXPECT_EQ(state().currentcharacter, "raiden");
+
+    // In Chinese a tile comes in after the website's: Tab meets it there, not last.
+    store().setLocale(view::Locale{"zh", "Hans", "CN"});
+    testing::spin(50);
+    item("officialwebsite")->forceActiveFocus(Qt::TabFocusReason);
+    tab();
+    EXPECT_EQ(focusKey(), "recommendedvideo");
+    tab();
+    EXPECT_EQ(focusKey(), "paneldojo");
 }
 
 TEST_F(KeyboardTest, ThePlayerIdDialogTakesTypingAtOnceAndReturnImports) {

@@ -124,10 +124,18 @@ void keepWarning(QtMsgType, const QMessageLogContext&, const QString& text) {
 
 TEST_F(NarrowWindow, ShrinkingTheWindowToNothingWarnsOfNoBindingLoop) {
     start(1920, 1080);
+    // Sections full of chips, whose labels wrap in a narrow window.
+    for (const char* key : {"section-usualbuffs", "section-manualadjusts"}) {
+        QQuickItem* s = item(key);
+        ASSERT_NE(s, nullptr);
+        if (!s->property("open").toBool()) driver->click(s, QPointF(s->width() - 24, 24));
+        ASSERT_TRUE(s->property("open").toBool());
+    }
     QStringList seen;
     warnings = &seen;
     QtMessageHandler before = qInstallMessageHandler(keepWarning);
-    for (QSize s : {QSize(150, 150), QSize(1, 1), QSize(150, 150), QSize(1920, 1080)}) {
+    for (QSize s : {QSize(150, 150), QSize(1, 1), QSize(150, 150), QSize(1, 1), QSize(1920, 1080), QSize(150, 150),
+                    QSize(800, 600)}) {
         application->window()->resize(s);
         testing::spin(50);
     }

@@ -1,9 +1,9 @@
 import QtQuick
 // The keyboard focus: one ring for the window, moved into the control that has
 // the focus. It stands just around the control, or inside its edge where the
-// control clips what it holds.
+// control clips what it holds or fills its list from side to side (ringInside).
 Rectangle {
-    readonly property real gap: parent && !parent.clip ? 3 : 0
+    readonly property real gap: parent && !parent.clip && !parent.ringInside ? 3 : 0
     x: -gap
     y: -gap
     z: 1000

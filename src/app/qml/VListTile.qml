@@ -15,6 +15,7 @@ Rectangle {
     // A tap, or Space and Enter while it has the keyboard focus (a tappable tile takes it on Tab).
     function press() { if (root.tappable) root.activated(undefined) }
     activeFocusOnTab: tappable
+    readonly property bool ringInside: true  // as wide as its list: a ring around it would be cut
     readonly property bool hasLeading: iconName !== "" || imageSource !== ""
     implicitHeight: Math.max(dense ? (subtitle !== "" ? 64 : 48) : (subtitle !== "" ? 72 : 56), texts.implicitHeight + 16)
     implicitWidth: texts.x + Math.max(titleText.implicitWidth, subText.implicitWidth) + 16
