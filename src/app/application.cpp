@@ -17,6 +17,7 @@
 
 #include "app/assets.h"
 #include "app/home_layout.h"
+#include "app/keyboard.h"
 #include "app/qt_services.h"
 #include "app/renderer.h"
 #include "app/settings_store.h"
@@ -129,6 +130,7 @@ bool Application::start() {
     store_->setPlatform(options_.platform.value_or(currentPlatform()));
     store_->setViewport(options_.width, options_.height);
     renderer_ = std::make_unique<Renderer>(*store_, *engine_, stage);
+    keyboard_ = std::make_unique<KeyboardFocus>(window_, *engine_);
 
     int theme = options_.themeIndex.value_or(prefs_->themeIndex());
     view::Locale locale = options_.locale.value_or(

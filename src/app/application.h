@@ -20,6 +20,7 @@ namespace app {
 
 class Renderer;
 class WebPictures;
+class KeyboardFocus;
 class QtServices;
 class Preferences;
 
@@ -65,6 +66,7 @@ private:
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<view::Store> store_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<KeyboardFocus> keyboard_;
     QQuickWindow* window_ = nullptr;
     QString startError_;
 };

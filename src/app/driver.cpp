@@ -155,7 +155,10 @@ QPointF Driver::sliderPoint(QQuickItem* slider, double value) {
 }
 
 void Driver::dragSliderTo(QQuickItem* slider, double value) {
-    drag(slider, sliderPoint(slider, slider->property("value").toDouble()), sliderPoint(slider, value));
+    // As a hand drags: a pixel at a time, through window points fixed at the press,
+    // so the pointer ends where the value's place was, whatever moved meanwhile.
+    const QPointF from = sliderPoint(slider, slider->property("value").toDouble()), to = sliderPoint(slider, value);
+    drag(slider, from, to, std::max(1, static_cast<int>(std::ceil(QLineF(from, to).length()))));
 }
 
 void Driver::pressSliderHandle(QQuickItem* slider) {

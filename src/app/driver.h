@@ -53,7 +53,9 @@ public:
     void hover(QQuickItem* it);
     // A double click at a point of the item (its own coordinates).
     void doubleClick(QQuickItem* it, QPointF local);
-    // Drags a slider's handle to the position of value.
+    // Drags a slider's handle to the position of value, the pointer moving a pixel
+    // at a time in window coordinates fixed at the press (a slider that moves
+    // under it is not followed).
     void dragSliderTo(QQuickItem* slider, double value);
     // The same in three steps, to look at the slider while it is held: a press on
     // the handle, moves to the position of value, and the release there.

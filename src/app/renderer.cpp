@@ -143,9 +143,11 @@ const view::Insets& outerMargin(const Node& n) {
 }
 
 // How far below the top of its outer box (margins included) a laid-out child's
-// first baseline lies: a text's own; anything else stands on its bottom.
+// first baseline lies: a text's own, a drop-down's value's; anything else stands
+// on its bottom.
 double baselineOf(const Renderer::RNode& c, QSizeF outer) {
-    if (c.kind == Kind::Text && c.item && c.node) return outerMargin(*c.node).top + c.item->baselineOffset();
+    if ((c.kind == Kind::Text || c.kind == Kind::DropDown) && c.item && c.node)
+        return outerMargin(*c.node).top + c.item->baselineOffset();
     return outer.height();
 }
 
@@ -322,6 +324,7 @@ void Renderer::connectSignals(RNode& r) {
         bySender_.insert(o, &r);
         connect(o, SIGNAL(activated(QVariant)), this, SLOT(onActivated(QVariant)));
         if (r.comp == Comp::Slider) connect(o, SIGNAL(pressedChanged()), this, SLOT(onSliderPressed()));
+        if (r.comp == Comp::NumberField) connect(o, SIGNAL(accepted()), this, SLOT(onFieldReturn()));
         break;
     case Comp::DropDown:
         bySender_.insert(o, &r);
@@ -574,6 +577,8 @@ void Renderer::reconcileChildren(RNode& r, const Node& n, bool fresh) {
     std::size_t count = n.children.size();
     if (n.kind == Kind::Expansion && !r.open) count = n.titleChild ? std::min<std::size_t>(count, 1) : 0;
     if (n.kind == Kind::Drawer && !r.open) count = 0;  // never shown yet
+    // An item made this time, and one of them in front of an older one.
+    bool made = false, madeBefore = false;
     {
         r.children.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
@@ -595,12 +600,25 @@ void Renderer::reconcileChildren(RNode& r, const Node& n, bool fresh) {
             QQuickItem* parent = r.content;
             if (n.kind == Kind::Page && child.kind != Kind::Drawer) parent = r.item;
             else if (i == 0 && n.titleChild && r.header) parent = r.header;
+            QQuickItem* had = match->item;
             reconcile(*match, child, prev, parent, r.rootId);
+            if (match->item && match->item != had) made = true;
+            else if (match->item && made) madeBefore = true;
             r.children.push_back(std::move(match));
         }
     }
     for (auto& o : old)
         if (o) destroy(*o);
+    // A new item goes after its older siblings; put it back in the nodes' order,
+    // which Tab follows from control to control.
+    if (madeBefore) {
+        QQuickItem* last = nullptr;
+        for (auto& c : r.children) {
+            if (!c->item) continue;
+            if (last && last->parentItem() == c->item->parentItem()) c->item->stackAfter(last);
+            last = c->item;
+        }
+    }
 }
 
 const QFont& Renderer::fontFor(view::Lang lang) {
@@ -645,6 +663,11 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
                                                    : n.align == view::Align::End  ? Qt::AlignRight
                                                                                   : Qt::AlignLeft);
         if (CH(text)) it->setProperty("text", qs(n.text));
+        if (CH(text2) || style) {
+            const QFont f = it->property("font").value<QFont>();
+            // A pixel more: the text's own layout may round its width up.
+            r.reserve = n.text2.empty() ? 0 : std::ceil(QFontMetricsF(f).horizontalAdvance(qs(n.text2))) + 1;
+        }
         break;
     }
     case Comp::Rect:
@@ -656,6 +679,8 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
             it->setProperty("cover", n.radius > 0 ? roundCoverUrl(n.image, n.radius) : assetUrl(n.image));
         if (CH(value) && r.comp == Comp::Card) it->setProperty("elevation", n.value);
         it->setProperty("tappable", static_cast<bool>(n.action));
+        // What takes taps takes the keyboard focus on Tab as well.
+        r.item->setActiveFocusOnTab(static_cast<bool>(n.action));
         break;
     case Comp::Icon:
         if (CH(icon)) it->setProperty("text", qs(n.icon));
@@ -772,6 +797,8 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         if (CH(text2)) it->setProperty("label", qs(n.text2));
         if (CH(divisions)) it->setProperty("maxChars", n.divisions);
         if (CH(enabled)) r.item->setEnabled(n.enabled);
+        // The focus within its dialog, which hands it on as it opens.
+        if (!o && n.selected) r.item->setFocus(true);
         break;
     }
     case Comp::Expansion:
@@ -877,7 +904,7 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
     switch (n.kind) {
     case Kind::Gap: return {nonNeg(n.width), nonNeg(n.height)};
     case Kind::Text: {
-        double natural = std::ceil(it->implicitWidth());
+        double natural = std::max(std::ceil(it->implicitWidth()), r.reserve);
         if (natural <= maxW || n.oneLine || !std::isfinite(maxW)) {
             // Stretched text takes the whole width; its alignment places the words.
             double w = tightW && natural < maxW ? maxW : natural;
@@ -1384,6 +1411,16 @@ QObject* Renderer::drawerPopup() const {
             for (const auto& c : it->tree->children)
                 if (c->comp == Comp::Drawer) return c->popup;
     return nullptr;
+}
+
+void Renderer::onFieldReturn() {
+    // Return in a field presses the control its node names, in the field's own root.
+    RNode* r = bySender_.value(sender(), nullptr);
+    if (!r || !r->node || r->node->icon.empty()) return;
+    for (const auto& v : roots_)
+        if (v.id == r->rootId && v.tree)
+            if (const RNode* target = findR(*v.tree, r->node->icon); target && target->item)
+                QMetaObject::invokeMethod(target->item, "press");
 }
 
 }  // namespace app

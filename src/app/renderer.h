@@ -86,6 +86,7 @@ public:
         bool open = false;              // expansion sections: the user's choice, kept per key;
                                         // drawers: shown at least once (entries exist)
         QSizeF inner;                   // laid-out size without margins; invalid until the first layout
+        double reserve = 0;             // texts: the width of the widest text they show (text2)
     };
 
 private slots:
@@ -98,6 +99,7 @@ private slots:
     void onDrawerShowing();
     void onHover();
     void onSliderPressed();
+    void onFieldReturn();
     void onImageSized();
     void relayoutSoon();  // once, when the events queued now have run
 

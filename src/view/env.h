@@ -1,5 +1,6 @@
 #pragma once
 // Everything a layout function may read besides the calculator state.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ struct Env {
     std::string tr(std::string_view key) const {
         return translator ? translator->tr(key) : std::string(key);
     }
+    // A dialog's body: a phone's 420, or what a narrower window leaves inside the
+    // dialog's margins and padding.
+    double dialogBodyWidth() const { return std::min(420.0, std::max(120.0, width - 128)); }
     bool isDesktop() const {
         return platform == Platform::Linux || platform == Platform::Windows ||
                platform == Platform::MacOS;

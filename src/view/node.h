@@ -76,7 +76,9 @@ enum class Kind : std::uint8_t {
     Wrap,            // children left to right, wrapping; spacing, runSpacing, crossAlign; mainAlign
                      // places each run within the width (an aligned wrap takes all of it)
     Gap,             // empty space width x height
-    Text,            // text; fg, fontSize, lineHeight, bold, selectable, align, oneLine, lang
+    Text,            // text; fg, fontSize, lineHeight, bold, selectable, align, oneLine, lang;
+                     // text2: the widest text it shows (a caption's largest value), whose room it
+                     // always takes, so that a control beside it stays put while it changes
     FitDown,         // one child scaled down (never up) to fit the width/height it is given
     Image,           // image: path under the asset folder; width, height, fit, circle
     Icon,            // icon: Material icon name; fontSize: size; fg
@@ -89,6 +91,8 @@ enum class Kind : std::uint8_t {
     DropDown,        // items, value (the picked item's value); width; fontSize: the arrow's size
     NumberField,     // text: the field's text; width; text2: label; divisions: the most
                      // characters it takes (0: any). Typed or pasted text keeps its digits.
+                     // selected: it takes the keyboard focus when its dialog opens; icon: the
+                     // key of the control (in its root) that Return in the field presses
     Chip,            // text, selected, choice (else filter), text2: tooltip; bg: selected colour,
                      // fg2: fill while not selected (0 for either: the toolkit's)
     Expansion,       // text: title (fg, fontSize, lineHeight, selectable), or with titleChild the
@@ -111,7 +115,8 @@ const char* kindName(Kind k);
 
 // SpaceEvenly: equal room before, between and after the children. Baseline (a
 // row's cross axis): the first lines of its texts stand on one line, whatever
-// faces draw them; a child that is no text stands on it with its bottom.
+// faces draw them; a drop-down's value stands on it too, any other child with
+// its bottom.
 enum class Align : std::uint8_t { Start, Center, End, Stretch, SpaceBetween, SpaceEvenly, Baseline };
 // The language a text's words are written in: the interface's, or one of their
 // own whatever the interface's (Chinese written by players), drawn with that
@@ -200,6 +205,10 @@ struct Node {
     Node&& withHeight(float h) && { height = h; return std::move(*this); }
     Node&& withBackground(Color c) && { bg = c; return std::move(*this); }
     Node&& withTooltip(std::string t) && { text2 = std::move(t); return std::move(*this); }
+    Node&& asWideAs(std::string widest) && { text2 = std::move(widest); return std::move(*this); }
+    // Number fields: the focus on opening, and the control that Return presses.
+    Node&& focusedOnOpen() && { selected = true; return std::move(*this); }
+    Node&& returnPresses(std::string controlKey) && { icon = std::move(controlKey); return std::move(*this); }
     Node&& disabled() && { enabled = false; return std::move(*this); }
     Node&& onAction(Action a) && { action = std::move(a); return std::move(*this); }
     Node&& add(Node child) && { children.push_back(std::move(child)); return std::move(*this); }

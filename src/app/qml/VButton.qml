@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 // A filled button, or an outlined one: icon and label in the foreground colour.
+// It takes the keyboard focus on Tab; press() is a tap (Space and Enter call it).
 Rectangle {
     id: root
     property alias label: labelText.text
@@ -10,6 +11,8 @@ Rectangle {
     property real labelSize: 14
     property bool bold: false
     signal activated(var value)
+    function press() { root.activated(undefined) }
+    activeFocusOnTab: true
     radius: 4
     border.color: outline
     border.width: outline.a > 0 ? 2 : 0
@@ -37,5 +40,5 @@ Rectangle {
         }
     }
     Rectangle { anchors.fill: parent; radius: parent.radius; color: "white"; opacity: area.pressed ? 0.24 : area.containsMouse ? 0.08 : 0 }
-    MouseArea { id: area; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: root.activated(undefined) }
+    MouseArea { id: area; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: root.press() }
 }

@@ -1,9 +1,11 @@
 import QtQuick
-// A raised card; with an action it takes taps (a light splash while pressed).
+// A raised card; with an action it takes taps (a light splash while pressed), and
+// the keyboard focus on Tab (the renderer sets that): press() is a tap.
 Rectangle {
     id: root
     property bool tappable: false
     signal activated(var value)
+    function press() { if (root.tappable) root.activated(undefined) }
     radius: 4
     color: "white"
     border.color: "#1F000000"
@@ -46,6 +48,6 @@ Rectangle {
         anchors.fill: parent
         enabled: root.tappable
         cursorShape: root.tappable ? Qt.PointingHandCursor : Qt.ArrowCursor
-        onClicked: root.activated(undefined)
+        onClicked: root.press()
     }
 }

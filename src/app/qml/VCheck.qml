@@ -1,11 +1,14 @@
 import QtQuick
 // A two-state checkbox that only asks: a tap reports the state it asks for and
 // the box shows `checked` as the renderer sets it (a refused tick stays unticked).
+// It takes the keyboard focus on Tab; press() is a tap.
 Item {
     id: root
     property bool checked: false
     property color fill: "#2196F3"
     signal activated(var value)
+    function press() { root.activated(!root.checked) }
+    activeFocusOnTab: true
     implicitWidth: 40
     implicitHeight: 40
     opacity: enabled ? 1 : 0.38
@@ -37,6 +40,6 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onClicked: root.activated(!root.checked)
+        onClicked: root.press()
     }
 }

@@ -8,6 +8,7 @@ Dialog {
     id: root
     property alias flick: flickItem
     modal: true
+    focus: true  // Tab goes round its own controls; a field of it may hold the focus at once
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     anchors.centerIn: parent
     padding: 24

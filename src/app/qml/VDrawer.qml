@@ -12,6 +12,7 @@ Drawer {
     // Always the whole height of the window, whatever the last layout pass saw.
     height: parent ? parent.height : 0
     edge: Qt.LeftEdge
+    focus: true  // Tab goes round its own tiles
     padding: 0
     background: Rectangle { color: "white" }
     enter: Transition {

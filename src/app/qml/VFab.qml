@@ -6,6 +6,8 @@ Rectangle {
     property color foreground: "white"
     property bool hovered: area.containsMouse
     signal activated(var value)
+    function press() { root.activated(undefined) }  // a tap, or Space and Enter with the focus
+    activeFocusOnTab: true
     implicitWidth: 56; implicitHeight: 56; radius: 28
     Text {
         id: iconText
@@ -15,5 +17,5 @@ Rectangle {
         color: root.foreground
     }
     Rectangle { anchors.fill: parent; radius: 28; color: "white"; opacity: area.pressed ? 0.24 : area.containsMouse ? 0.08 : 0 }
-    MouseArea { id: area; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: root.activated(undefined) }
+    MouseArea { id: area; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: root.press() }
 }

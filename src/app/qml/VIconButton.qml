@@ -1,5 +1,6 @@
 import QtQuick
-// An icon that takes taps, with a round highlight under a hovering pointer.
+// An icon that takes taps, with a round highlight under a hovering pointer. It
+// takes the keyboard focus on Tab; press() is a tap.
 Item {
     id: root
     property string iconName: ""
@@ -7,6 +8,8 @@ Item {
     property color color: "black"
     property color hoverColor: "transparent"
     signal activated(var value)
+    function press() { root.activated(undefined) }
+    activeFocusOnTab: true
     implicitWidth: size
     implicitHeight: size
     opacity: enabled ? 1 : 0.38
@@ -35,6 +38,6 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onClicked: root.activated(undefined)
+        onClicked: root.press()
     }
 }

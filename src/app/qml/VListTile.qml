@@ -12,6 +12,10 @@ Rectangle {
     property bool dense: false
     property bool tappable: true
     signal activated(var value)
+    // A tap, or Space and Enter while it has the keyboard focus (a tappable tile takes it on Tab).
+    function press() { if (root.tappable) root.activated(undefined) }
+    activeFocusOnTab: tappable
+    readonly property bool ringInside: true  // as wide as its list: a ring around it would be cut
     readonly property bool hasLeading: iconName !== "" || imageSource !== ""
     implicitHeight: Math.max(dense ? (subtitle !== "" ? 64 : 48) : (subtitle !== "" ? 72 : 56), texts.implicitHeight + 16)
     implicitWidth: texts.x + Math.max(titleText.implicitWidth, subText.implicitWidth) + 16
@@ -47,5 +51,5 @@ Rectangle {
         }
     }
     Rectangle { anchors.fill: parent; color: "black"; opacity: area.pressed ? 0.12 : area.containsMouse ? 0.04 : 0; visible: root.tappable }
-    MouseArea { id: area; anchors.fill: parent; enabled: root.tappable; hoverEnabled: true; onClicked: root.activated(undefined) }
+    MouseArea { id: area; anchors.fill: parent; enabled: root.tappable; hoverEnabled: true; onClicked: root.press() }
 }

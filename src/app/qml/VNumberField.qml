@@ -31,6 +31,9 @@ TextField {
     selectByMouse: true
     inputMethodHints: Qt.ImhDigitsOnly
     placeholderText: floating ? "" : label
+    // Taking the focus (Tab, a click), it selects what it holds: typed digits
+    // replace it, as in a desktop's fields.
+    onActiveFocusChanged: if (activeFocus) selectAll()
     onTextEdited: {
         let digits = text.replace(/[^0-9]/g, "")
         // The caret stays after the digits that stood before it.

@@ -1,11 +1,13 @@
 import QtQuick
 // A decorated box; the cover image, when set, is scaled to cover and clipped.
-// With an action it takes taps.
+// With an action it takes taps, and the keyboard focus on Tab (the renderer sets
+// that): press() is a tap.
 Rectangle {
     id: root
     property string cover: ""
     property bool tappable: false
     signal activated(var value)
+    function press() { if (root.tappable) root.activated(undefined) }
     // A rounded box's cover comes cut to the box's size and corners.
     readonly property bool cutCover: cover.startsWith("image://roundcover/")
     clip: cover !== ""
@@ -29,6 +31,6 @@ Rectangle {
         anchors.fill: parent
         enabled: root.tappable
         cursorShape: root.tappable ? Qt.PointingHandCursor : Qt.ArrowCursor
-        onClicked: root.activated(undefined)
+        onClicked: root.press()
     }
 }

@@ -69,6 +69,16 @@ std::string caption(const Env& env, const char* label, int value) {
     return env.tr(label) + ": " + calc::fmt::integer(value);
 }
 
+// A slider's caption, as wide as it is at the slider's largest value: a value with
+// fewer digits must not move the slider beside it while it is dragged.
+Node sliderCaption(const MyHomePageState& s, const Env& env, const SliderDef& d, float size) {
+    TextStyle st = labelStyle(size);
+    st.align = Align::Center;
+    return text(caption(env, d.label, s.*d.field), st)
+        .asWideAs(caption(env, d.label, static_cast<int>(d.max)))
+        .keyed("caption");
+}
+
 // ---- Character column ----
 
 constexpr SliderDef kCharacterSliders[] = {
@@ -120,14 +130,14 @@ Node pictureCard(std::string key, std::string_view path, float side, Action tap)
 
 Node weaponCard(const MyHomePageState& s, const Env& env) {
     auto sliderRow = [&](const SliderDef& d) {
-        return row({text(caption(env, d.label, s.*d.field), labelStyle(20)).keyed("caption"),
-                    fieldSlider(s, env, d, 200)},
+        return row({sliderCaption(s, env, d, 20), fieldSlider(s, env, d, 200)},
                    {.main = Align::Center, .cross = Align::Center})
             .keyed(std::string(d.key) + "row");
     };
+    // Both rows are drawn smaller where a narrow column leaves less than their width.
     return panelBox(column({pictureCard("weaponcard", calc::data::weaponimage(s.weapon).value_or(""), 200,
                                         [](Context& c, const Value&) { showWeaponPicker(c); }),
-                            sliderRow(kWeaponLevel),
+                            fitDown(sliderRow(kWeaponLevel)),
                             fitDown(sliderRow(kRefinement))},
                            {.main = Align::Center, .cross = Align::Center}),
                     350)
@@ -183,21 +193,21 @@ Node pieceRow(const MyHomePageState& s, const Env& env, const PieceDef& p) {
     const SliderDef star{p.starKey, "Star", p.star, 4, 5, 1};
     const SliderDef lv{p.lvKey, "Lv", p.lv, 1, 20, 5};
     auto sliderRow = [&](const SliderDef& d) {
-        return row({text(caption(env, d.label, s.*d.field), labelStyle(15)).keyed("caption"),
-                    fieldSlider(s, env, d, 75)},
+        return row({sliderCaption(s, env, d, 15), fieldSlider(s, env, d, 75)},
                    {.cross = Align::Center})
             .keyed(std::string(d.key) + "row");
     };
     Node levelColumn = column({sliderRow(star), sliderRow(lv)}, {.cross = Align::Center});
 
-    // The lines stand centred in the card, clear of its sides. More than it holds at
-    // the usual size (an imported piece may have all ten switches on) share its
-    // height in smaller type, and what is still too large is drawn smaller as a
-    // whole: every line shows, none is cut.
+    // The lines stand centred in the card, clear of its four sides. More than it
+    // holds at the usual size (an imported piece may have all ten switches on)
+    // share its height in smaller type, and what is still too large is drawn
+    // smaller as a whole: every line shows, none is cut.
+    constexpr float roomW = kSummaryWidth - 2 * kSummaryInset, roomH = kSummaryHeight - 2 * kSummaryInset;
     std::vector<std::string> texts = pieceSummaryLines(s, p.number, env);
     TextStyle lineStyle;
     if (texts.size() > kSummaryLinesAtEase) {
-        lineStyle.size = std::min(lineStyle.size, std::floor(kSummaryHeight / static_cast<float>(texts.size())));
+        lineStyle.size = std::min(lineStyle.size, std::floor(roomH / static_cast<float>(texts.size())));
         lineStyle.lineHeight = 1;
     }
     std::vector<Node> lines;
@@ -206,7 +216,7 @@ Node pieceRow(const MyHomePageState& s, const Env& env, const PieceDef& p) {
     BoxStyle summaryBox = parts::sized(kSummaryWidth, kSummaryHeight);
     summaryBox.align = Align::Center;
     Node summary = card(BoxStyle{}, box(summaryBox, fitDown(column(std::move(lines), {.cross = Align::Center}),
-                                                            kSummaryWidth - 2 * kSummaryInset, kSummaryHeight)))
+                                                            roomW, roomH)))
                        .keyed("piece" + n + "summary")
                        .onAction([piece = p.number](Context& c, const Value&) { showSubStatEditor(c, piece); });
 

@@ -32,7 +32,7 @@ Node shareDialog(const Env& env, const std::string& id) {
     auto copy = [id](Context& ctx, const Value&) { content::copyWithConfirmation(ctx, shareLink(ctx.env(), id)); };
     auto open = [id](Context& ctx, const Value&) { openShareLink(ctx, id); };
     // As wide as a phone's dialog, never wider than the window allows.
-    const float width = static_cast<float>(std::min(420.0, std::max(120.0, env.width - 128)));
+    const float width = static_cast<float>(env.dialogBodyWidth());
     return dialog(env.tr("Share Link:"),
                   {box({.width = width},
                        column({text(shareLink(env, id), {.color = kBlack, .size = 15, .lineHeight = 1.1f,

@@ -118,8 +118,11 @@ Node slotCards(const MyHomePageState& s) {
 }
 
 Node showcaseDialog(const MyHomePageState& s, const Env& env, Context& home, const std::shared_ptr<DialogState>& ds) {
+    // Typing goes to the field at once, and Return there imports.
     Node uid = numberField(
-        "uid", s.uidcontroller.text, [](Context& c, const Value& v) { updateuid(c, asText(v)); }, 200, "UID:");
+        "uid", s.uidcontroller.text, [](Context& c, const Value& v) { updateuid(c, asText(v)); }, 200, "UID:")
+                   .focusedOnOpen()
+                   .returnPresses("import");
     Node press = importButton(env, ds->secondsLeft, [&home, ds](Context& c, const Value&) {
         if (ds->secondsLeft <= 0) {
             ds->secondsLeft = kCountdownSeconds;
@@ -144,8 +147,9 @@ Node showcaseDialog(const MyHomePageState& s, const Env& env, Context& home, con
     strip.background = env.theme.primary;
     strip.align = Align::Center;
     content.push_back(box(strip, image("images/enka.png", {.height = 36, .fit = Fit::Contain})).keyed("showcasestrip"));
+    // As wide as the share dialog, never wider than the window allows; the help wraps.
     BoxStyle width;
-    width.width = 420;
+    width.width = static_cast<float>(env.dialogBodyWidth());
     Node body = box(width, column(std::move(content), FlexStyle{10, Align::Start, Align::Stretch}));
     return dialog(env.tr("Import from uid"), {std::move(body)});
 }

@@ -57,9 +57,11 @@ Node toolArea(const calc::MyHomePageState& s, const Env& env) {
     items.push_back(scaleBox("statscale", env.tr("Stat scale"), s.statscale, handlers::setstatscale));
     items.push_back(scaleBox("dmgscale", env.tr("Dmg scale"), s.dmgscale, handlers::setdmgscale));
 
+    // One line, drawn smaller in a window narrower than it, clear of the window's sides.
     const std::string& credit = buildSettings(env).credit;
-    Node content = column({vgap(10), wrap(std::move(items), WrapStyle{0, 0, Align::Center}),
-                           text(credit, TextStyle{kBlack, 14, 0, false, true, Align::Center, true}).keyed("credit")},
+    Node creditLine = fitDown(text(credit, TextStyle{kBlack, 14, 0, false, true, Align::Center, true}).keyed("credit"))
+                          .withMargin(Insets::symmetric(8, 0));
+    Node content = column({vgap(10), wrap(std::move(items), WrapStyle{0, 0, Align::Center}), std::move(creditLine)},
                           FlexStyle{0, Align::End, Align::Center});
     BoxStyle st;
     st.background = grey(50);

@@ -33,7 +33,10 @@ Node stackSlider(const Env& env, std::string key, std::string_view label, const 
     Node sl = slider(key, SliderSpec{.value = static_cast<double>(s.*field), .min = min, .max = max,
                                      .divisions = divisions, .active = blue(), .inactive = blue(200)},
                      handlers::sliderAction(field));
-    return row({text(env.tr(label) + ": " + calc::fmt::integer(s.*field)).keyed("caption"), std::move(sl)},
+    // The caption keeps the room of its largest value: the slider stays put while dragged.
+    const std::string name = env.tr(label) + ": ";
+    return row({text(name + calc::fmt::integer(s.*field)).asWideAs(name + calc::fmt::integer(int(max))).keyed("caption"),
+                std::move(sl)},
                FlexStyle{0, Align::Start, Align::Center})
         .keyed(key + "row");
 }

@@ -26,8 +26,10 @@ std::vector<Node> talents(const S& s, const Env& env) {
 
     SliderSpec opts{.value = double(s.resolvestacks), .min = 0, .max = 60, .divisions = 60,
                     .active = purple(), .inactive = purple(200)};
-    Node stacks = row({text(env.tr("Resolve Stack") + ": " + calc::fmt::integer(s.resolvestacks),
-                            TextStyle{kBlack, 15})
+    // The caption keeps the room of its largest value: the slider stays put while dragged.
+    const std::string name = env.tr("Resolve Stack") + ": ";
+    Node stacks = row({text(name + calc::fmt::integer(s.resolvestacks), TextStyle{kBlack, 15})
+                           .asWideAs(name + calc::fmt::integer(int(opts.max)))
                            .keyed("caption"),
                        slider("resolvestacks", opts, handlers::sliderAction(&S::resolvestacks))},
                       FlexStyle{0, Align::Start, Align::Center});

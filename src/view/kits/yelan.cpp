@@ -41,7 +41,13 @@ Node adaptSlider(const S& s, const Env& env) {
                      handlers::updating([](S& st, const Value& v) {
                          handlers::adaptwitheasesliderhandler(st, asDouble(v));
                      }));
-    return row({options::caption(env.tr("DMG Bonus") + ": " + percent + "%").keyed("caption"), std::move(sl)},
+    // The caption keeps the room of its largest value (the bonus at 14 seconds):
+    // the slider stays put while dragged.
+    const std::string name = env.tr("DMG Bonus") + ": ";
+    return row({options::caption(name + percent + "%")
+                    .asWideAs(name + "50.0%")
+                    .keyed("caption"),
+                std::move(sl)},
                FlexStyle{0, Align::Center, Align::Center})
         .keyed("adaptwitheaseseconds-group");
 }

@@ -1,5 +1,7 @@
 #include "view/panels/enemy.h"
 
+#include <functional>
+
 #include "calc/data/enemies.h"
 #include "calc/format.h"
 #include "view/handlers.h"
@@ -42,7 +44,7 @@ Node enemyResistancePanel(const State& s, const Env& env) {
                         dropDown("enemytype", panels::enemyTypeItems(env), s.enemytype,
                                  handlers::dropdownAction(&State::enemytype))
                             .withHeight(50)},
-                       FlexStyle{0, Align::Center, Align::Center});
+                       FlexStyle{0, Align::Center, Align::Baseline});
     std::vector<Node> columns;
     for (const panels::ResistanceEntry& e : panels::resistanceEntries(s, env)) {
         columns.push_back(column({text(e.name, TextStyle{e.color, 15, 1.1f, false, true}),
@@ -58,7 +60,10 @@ Node enemyResistancePanel(const State& s, const Env& env) {
 }
 
 Node enemyDefencePanel(const State& s, const Env& env) {
-    auto sliderRow = [&](std::string key, std::string caption, float lineHeight, int State::*field, double min) {
+    // Each caption takes the room of its three-digit value, so that the slider
+    // beside it stays put while it is dragged.
+    auto sliderRow = [&](std::string key, const std::function<std::string(int)>& caption, int shown,
+                         float lineHeight, int State::*field, double min) {
         SliderSpec opts;
         opts.value = s.*field;
         opts.min = min;
@@ -66,16 +71,19 @@ Node enemyDefencePanel(const State& s, const Env& env) {
         opts.active = env.theme.primary;
         opts.inactive = env.theme.primaryLight;
         Node sl = slider(key, opts, handlers::sliderAction(field));
-        return fitDown(row({text(std::move(caption), TextStyle{kBlack, 15, lineHeight, false, true}).keyed("caption"), std::move(sl)},
-                           FlexStyle{0, Align::Center, Align::Center}))
+        Node label = text(caption(shown), TextStyle{kBlack, 15, lineHeight, false, true, Align::Center})
+                         .asWideAs(caption(100))
+                         .keyed("caption");
+        return fitDown(row({std::move(label), std::move(sl)}, FlexStyle{0, Align::Center, Align::Center}))
             .keyed(key + "row");
     };
+    const std::string level = env.tr("EnemyLv") + ": ", debuff = env.tr("EnemyDefenceDebuff") + "%: ";
     return panelCard(
         "enemydefencepanel", env.tr("EnemyDefence Panel"),
-        {sliderRow("enemylv", env.tr("EnemyLv") + ": " + calc::fmt::integer(s.enemylv), 1.1f, &State::enemylv, 1),
-         sliderRow("enemydefinput",
-                   env.tr("EnemyDefenceDebuff") + "%: " + calc::fmt::integer(s.enemydefdebuff) + "%", 0,
-                   &State::enemydefinput, 0)});
+        {sliderRow("enemylv", [&](int v) { return level + calc::fmt::integer(v); }, s.enemylv, 1.1f,
+                   &State::enemylv, 1),
+         sliderRow("enemydefinput", [&](int v) { return debuff + calc::fmt::integer(v) + "%"; },
+                   s.enemydefdebuff, 0, &State::enemydefinput, 0)});
 }
 
 }  // namespace view::home

@@ -1,0 +1,119 @@
+#include "app/keyboard.h"
+
+#include <QKeyEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QUrl>
+#include <algorithm>
+
+namespace app {
+namespace {
+
+// The window's own controls that a tap presses: each has a press() doing what a tap does.
+bool pressable(const QQuickItem* it) { return it && it->metaObject()->indexOfMethod("press()") >= 0; }
+
+bool isDropDown(const QQuickItem* it) { return it && it->inherits("QQuickComboBox"); }
+
+// Where the focus came from the keyboard. The toolkit's controls (sliders, fields,
+// drop-downs) also take it from a click and say why they have it; the window's
+// own controls take it from Tab only.
+bool byKeyboard(const QQuickItem* it) {
+    if (pressable(it)) return true;
+    const QVariant reason = it->property("focusReason");
+    return reason.isValid() &&
+           (reason.toInt() == Qt::TabFocusReason || reason.toInt() == Qt::BacktabFocusReason);
+}
+
+// Sliders and fields show their own focus (a halo, a caret); the others get the ring.
+bool ringed(const QQuickItem* it) {
+    return pressable(it) || (isDropDown(it) && it->property("visualFocus").toBool());
+}
+
+}  // namespace
+
+void scrollIntoView(QQuickItem* item) {
+    constexpr double kRoom = 8;  // the ring, and a little of what lies around
+    for (QQuickItem* view = item ? item->parentItem() : nullptr; view; view = view->parentItem()) {
+        if (!view->inherits("QQuickFlickable")) continue;
+        auto* content = view->property("contentItem").value<QQuickItem*>();
+        if (!content) continue;
+        const QRectF at = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+        auto bring = [&](const char* position, const char* size, double from, double to, double room) {
+            const double now = view->property(position).toReal(), whole = view->property(size).toReal();
+            if (whole <= room) return;
+            double want = now;
+            if (from - kRoom < now || to - from + 2 * kRoom > room) want = from - kRoom;
+            else if (to + kRoom > now + room) want = to + kRoom - room;
+            want = std::clamp(want, 0.0, whole - room);
+            if (want != now) view->setProperty(position, want);
+        };
+        bring("contentX", "contentWidth", at.left(), at.right(), view->width());
+        bring("contentY", "contentHeight", at.top(), at.bottom(), view->height());
+    }
+}
+
+KeyboardFocus::KeyboardFocus(QQuickWindow* window, QQmlEngine& engine, QObject* parent)
+    : QObject(parent), window_(window) {
+    QQmlComponent ring(&engine, QUrl(QStringLiteral("qrc:/qml/VFocusRing.qml")));
+    ring_ = qobject_cast<QQuickItem*>(ring.create());
+    if (ring_) {
+        QQmlEngine::setObjectOwnership(ring_, QQmlEngine::CppOwnership);
+        ring_->setObjectName(QStringLiteral("focusring"));
+        ring_->setParent(window);  // never its control's: that one may go first
+    } else {
+        qWarning("focus ring: %s", qPrintable(ring.errorString()));
+    }
+    if (!window_) return;
+    window_->installEventFilter(this);
+    connect(window_, &QQuickWindow::activeFocusItemChanged, this, &KeyboardFocus::focusMoved);
+}
+
+KeyboardFocus::~KeyboardFocus() {
+    if (window_) window_->removeEventFilter(this);
+}
+
+void KeyboardFocus::focusMoved() {
+    QQuickItem* focus = window_ ? window_->activeFocusItem() : nullptr;
+    if (ring_) {
+        const bool show = focus && ringed(focus);
+        ring_->setParentItem(show ? focus : nullptr);
+        ring_->setVisible(show);
+    }
+    if (focus && byKeyboard(focus)) scrollIntoView(focus);
+}
+
+bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != window_) return false;
+    if (event->type() == QEvent::KeyRelease && swallowRelease_ &&
+        static_cast<QKeyEvent*>(event)->key() == swallowRelease_) {
+        // The release of a key that opened a list: the list would take it as a pick.
+        swallowRelease_ = 0;
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(event);
+    const bool space = k->key() == Qt::Key_Space;
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if ((!space && !enter) || (k->modifiers() & ~Qt::KeypadModifier)) return false;
+    QQuickItem* focus = window_->activeFocusItem();
+    if (!focus || !focus->isEnabled()) return false;
+    if (pressable(focus)) {
+        // Held down, the key presses once.
+        if (!k->isAutoRepeat()) QMetaObject::invokeMethod(focus, "press");
+        return true;
+    }
+    // Space opens a drop-down's list by itself; Enter does too here.
+    if (enter && isDropDown(focus)) {
+        auto* list = focus->property("popup").value<QObject*>();
+        if (list && !list->property("visible").toBool()) {
+            QMetaObject::invokeMethod(list, "open");
+            swallowRelease_ = k->key();
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace app

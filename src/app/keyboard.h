@@ -1,0 +1,37 @@
+#pragma once
+// The keyboard on a desktop: the control that holds the focus shows a ring and
+// comes into view when Tab brought it there, and Space or Enter press it as a
+// tap does (the window's buttons, chips, tiles, cards and checkboxes; a closed
+// drop-down opens its list).
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+class QQmlEngine;
+
+namespace app {
+
+class KeyboardFocus : public QObject {
+    Q_OBJECT
+public:
+    // The ring is the window's child "focusring", visible while it marks a
+    // control (its parent item).
+    KeyboardFocus(QQuickWindow* window, QQmlEngine& engine, QObject* parent = nullptr);
+    ~KeyboardFocus() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void focusMoved();
+
+    QPointer<QQuickWindow> window_;
+    QPointer<QQuickItem> ring_;
+    int swallowRelease_ = 0;  // a key whose release is not passed on
+};
+
+// Scrolls every view around the item just so far that all of it shows.
+void scrollIntoView(QQuickItem* item);
+
+}  // namespace app

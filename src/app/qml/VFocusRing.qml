@@ -1,0 +1,19 @@
+import QtQuick
+// The keyboard focus: one ring for the window, moved into the control that has
+// the focus. It stands just around the control, or inside its edge where the
+// control clips what it holds or fills its list from side to side (ringInside).
+Rectangle {
+    readonly property real gap: parent && !parent.clip && !parent.ringInside ? 3 : 0
+    x: -gap
+    y: -gap
+    z: 1000
+    width: parent ? parent.width + 2 * gap : 0
+    height: parent ? parent.height + 2 * gap : 0
+    radius: !parent ? 0
+            : parent.radius !== undefined ? parent.radius + gap
+            : parent.width === parent.height ? width / 2 : 4 + gap  // round icons and boxes
+    color: "transparent"
+    border.width: 2
+    border.color: "#DE000000"
+    visible: false
+}
