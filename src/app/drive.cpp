@@ -240,14 +240,14 @@ void readInOrder(std::vector<Seen> v, std::vector<Read>& out) {
 enum class Hit { None, Target, Other };
 
 // An item that passes a press on to what lies under it: one whose only pointer
-// handler watches (a point handler grabs passively), and the window's layer for
-// popups, whose own items take the presses on them (a modal dialog's barrier is
-// checked apart).
+// handlers watch (a point handler grabs passively, a hover handler takes no
+// press), and the window's layer for popups, whose own items take the presses
+// on them (a modal dialog's barrier is checked apart).
 bool passesPresses(QQuickItem* it) {
     if (it->inherits("QQuickOverlay")) return true;
     bool watcher = false;
     for (QObject* c : it->children()) {
-        if (c->inherits("QQuickPointHandler")) watcher = true;
+        if (c->inherits("QQuickPointHandler") || c->inherits("QQuickHoverHandler")) watcher = true;
         else if (c->inherits("QQuickPointerHandler")) return false;
     }
     return watcher && !it->inherits("QQuickMouseArea") && !it->inherits("QQuickFlickable");
@@ -298,6 +298,8 @@ public:
         if (command == "type") return type(rest);
         if (command == "slide") return slide(rest);
         if (command == "drag") return drag(rest);
+        if (command == "scroll") return scroll(word(rest));
+        if (command == "wheel") return wheel(rest);
         if (command == "pick") return pick(rest);
         if (command == "back") return back();
         if (command == "wait") return wait(rest);
@@ -566,6 +568,42 @@ private:
         }
         if (path.size() < 2) fail("drag needs a key and at least one move DX,DY");
         driver_->dragPath(it, path);
+        settle();
+    }
+
+    // Where the scroll view that holds the item (or is it) stands.
+    void scroll(const std::string& key) {
+        QQuickItem* view = visibleItem(key);
+        while (view && !isScrollView(view)) view = view->parentItem();
+        if (!view) fail(key + " lies in no scroll view");
+        auto num = [](double v) {
+            QString t = QString::number(std::round(v * 100) / 100 + 0.0, 'f', 2);
+            while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+            if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+            return t.toStdString();
+        };
+        auto at = [&](const char* name) { return num(view->property(name).toDouble()); };
+        out_ << "scroll: x=" << at("contentX") << " y=" << at("contentY") << " w=" << at("contentWidth")
+             << " h=" << at("contentHeight") << " view=" << num(view->width()) << 'x' << num(view->height()) << '\n';
+    }
+
+    // A wheel turn over the item's centre (scrolled into view first if it is out
+    // of it), and its glide to the end.
+    void wheel(std::string rest) {
+        const std::string key = word(rest);
+        const int dx = toInt(word(rest), "DX"), dy = toInt(word(rest), "DY");
+        const std::string mod = word(rest);
+        if (!mod.empty() && mod != "shift") fail("wheel takes KEY DX DY and, after them, only shift: " + mod);
+        QQuickItem* it = visibleItem(key);
+        const QPointF centre(it->width() / 2, it->height() / 2);
+        // Scrolled into view only when it is out of it: the views stay where they are.
+        for (QQuickItem* p = it->parentItem(); p; p = p->parentItem())
+            if (isScrollView(p) && !p->contains(p->mapFromItem(it, centre))) {
+                driver_->reveal(it);
+                break;
+            }
+        reachable(it, it->mapToScene(centre), key);
+        driver_->wheel(it, centre, QPoint(dx, dy), mod.empty() ? Qt::NoModifier : Qt::ShiftModifier);
         settle();
     }
 

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QLineF>
@@ -192,6 +193,46 @@ void Driver::key(int k, const QString& text, Qt::KeyboardModifiers modifiers) {
     QKeyEvent release(QEvent::KeyRelease, k, modifiers, text);
     QCoreApplication::sendEvent(w, &press);
     QCoreApplication::sendEvent(w, &release);
+    spin(10);
+}
+
+QPointF Driver::pressOn(QQuickItem* it, QPointF local, Qt::MouseButton button) {
+    QPointF p = it->mapToScene(local);
+    send(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, p, button, button);
+    return p;
+}
+
+void Driver::rightClick(QQuickItem* it, QPointF local) {
+    reveal(it);
+    send(QEvent::MouseButtonRelease, pressOn(it, local, Qt::RightButton), Qt::RightButton, Qt::NoButton);
+    spin(10);
+}
+
+void Driver::wheel(QQuickItem* it, QPointF local, QPoint angleDelta, Qt::KeyboardModifiers modifiers) {
+    QPointF p = it->mapToScene(local);
+    send(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+    QQuickWindow* w = window();
+    QWheelEvent e(p, w->mapToGlobal(p), QPoint(), angleDelta, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    e.setTimestamp(clock_ += 200);
+    QCoreApplication::sendEvent(w, &e);
+    spin(10);
+}
+
+void Driver::press(QQuickItem* it, QPointF local) {
+    pressOn(it, local, Qt::LeftButton);
+    spin(10);
+}
+
+void Driver::moveBy(QPointF by) {
+    const QPointF from = pointer_;
+    const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(by.x(), by.y()) / 5)));
+    for (int i = 1; i <= steps; ++i) send(QEvent::MouseMove, from + by * (double(i) / steps), Qt::NoButton, Qt::LeftButton);
+    spin(10);
+}
+
+void Driver::release() {
+    send(QEvent::MouseButtonRelease, pointer_, Qt::LeftButton, Qt::NoButton);
     spin(10);
 }
 

@@ -63,9 +63,24 @@ public:
     void holdSliderAt(QQuickItem* slider, double value);
     void releaseSlider();
     void key(int k, const QString& text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // A press and release of the right button at a point of the item.
+    void rightClick(QQuickItem* it, QPointF local);
+    // A wheel turn with the pointer at a point of the item, where it stands (no
+    // view scrolls first): eighths of a degree, 120 a notch (y negative: towards
+    // the user, down the page; x: a tilt wheel).
+    void wheel(QQuickItem* it, QPointF local, QPoint angleDelta, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // A drag in parts, to look between them: a press at a point of the item
+    // where it stands (no view scrolls first), moves from where the pointer is by
+    // `by` (window pixels) in steps of about 5, and the release where it is.
+    void press(QQuickItem* it, QPointF local);
+    void moveBy(QPointF by);
+    void release();
 
 private:
     void send(int type, QPointF scenePos, int button, int buttons);
+    // The pointer moved over a point of the item and the button pressed there;
+    // returns the point in the window.
+    QPointF pressOn(QQuickItem* it, QPointF local, Qt::MouseButton button);
     // Where the handle of a slider stands for a value, in the slider's coordinates.
     static QPointF sliderPoint(QQuickItem* slider, double value);
 

@@ -9,6 +9,7 @@
 // are not used.
 #include <QHash>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QSizeF>
 #include <QFont>
@@ -92,7 +93,8 @@ public:
 private slots:
     void onActivated(const QVariant& value);
     void onToggled();
-    void onPan(int phase, qreal dx, qreal dy);
+    void onStrokeStarted(QPointF at, int touchId);
+    void onTextMenuOpening();
     void onMenu();
     void onBack();
     void onDialogClosed();
@@ -102,6 +104,11 @@ private slots:
     void onFieldReturn();
     void onImageSized();
     void relayoutSoon();  // once, when the events queued now have run
+
+protected:
+    // The window's pointer events: a stroke area follows its drag from them, and
+    // Shift turns a vertical wheel sideways.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     struct RootView {
@@ -136,6 +143,9 @@ private:
     // where a face behind the base one draws its words and needs more room.
     double fixedLineHeight(const view::Node& n);
     void showTooltip(QQuickItem* item, const QString& text);
+    // The drag a stroke area follows goes on (a move to `scene`) or ends.
+    void strokeMove(QPointF scene);
+    void strokeEnd();
 
     view::Store& store_;
     QQmlEngine& engine_;
@@ -150,6 +160,14 @@ private:
     int created_ = 0;
     bool rendering_ = false;
     bool relayoutQueued_ = false;
+    // The drag a stroke area follows since its press (a touch point's, or the
+    // mouse's: -1), and where it was last.
+    struct StrokeDrag {
+        QPointer<QObject> area;
+        int touchId = -1;
+        QPointF last;
+    };
+    std::optional<StrokeDrag> stroke_;
 };
 
 }  // namespace app

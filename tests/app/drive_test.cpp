@@ -192,6 +192,36 @@ TEST(Drive, DragsDrawTheStrokePatternAndThePlatformShowsItsTiles) {
     EXPECT_TRUE(r.has("text: Change App Icon")) << r.out;
 }
 
+TEST(Drive, ScrollPrintsWhereAViewStandsAndWheelTurnsIt) {
+    Outcome r = drive(
+        "size 1366 768\n"
+        "scroll frostflake/title\n"
+        "wheel frostflake/title 0 -120 shift\n"
+        "scroll frostflake/title\n"
+        "wheel frostflake/title -120 0\n"
+        "wheel frostflake/title 120 0\n"
+        "wheel frostflake/title 120 0\n"
+        "scroll frostflake/title\n"
+        "scroll critpanel\n"
+        "wheel critpanel 0 -120\n"
+        "scroll critpanel\n"
+        "wheel critpanel 0 -120 ctrl\n");
+    EXPECT_EQ(r.status, 1) << r.out;
+    auto scrolls = r.lines();
+    std::erase_if(scrolls, [](const std::string& l) { return !l.starts_with("scroll: "); });
+    ASSERT_EQ(scrolls.size(), 5u) << r.out;
+    // The damage row, sideways: Shift + a notch down and a tilt to the right take
+    // it to the right, two tilts to the left back to its start.
+    EXPECT_EQ(scrolls[0], "scroll: x=0 y=0 w=353 h=55.5 view=253.5x63.5") << r.out;
+    auto x = [](const std::string& l) { return std::stod(l.substr(l.find("x=") + 2)); };
+    EXPECT_GT(x(scrolls[1]), 0) << r.out;
+    EXPECT_EQ(x(scrolls[2]), 0) << r.out;
+    // The stats column, downwards.
+    EXPECT_TRUE(scrolls[3].starts_with("scroll: x=0 y=0 ")) << r.out;
+    EXPECT_FALSE(scrolls[4].starts_with("scroll: x=0 y=0 ")) << r.out;
+    EXPECT_TRUE(r.has("error: line 12: wheel takes KEY DX DY and, after them, only shift: ctrl")) << r.out;
+}
+
 TEST(Drive, TakesEverySettingTheReadmeNames) {
     for (const char* name : {"website", "contentServer", "showcaseServer", "outsideSite1", "outsideSite2",
                              "outsideSite1Picture", "outsideSite2Picture", "strokePattern", "uploadToken",

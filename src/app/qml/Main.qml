@@ -33,6 +33,52 @@ ApplicationWindow {
         Label { id: tipText; anchors.centerIn: parent; color: "white"; font.pixelSize: 12 }
     }
 
+    // The copy menu of selectable texts, one for them all, made when first asked
+    // for. Its labels are the current language's: the renderer sets them as it
+    // opens.
+    property string copyLabel: "Copy"
+    property string selectAllLabel: "Select All"
+    signal textMenuOpening()
+    property var textMenu: null
+    function openTextMenu(editor, x, y) {
+        textMenuOpening()
+        if (!textMenu) textMenu = textMenuMaker.createObject(window)
+        textMenu.show(editor, x, y)
+    }
+    Component {
+        id: textMenuMaker
+        Menu {
+            id: menu
+            objectName: "textmenu"
+            property Item editor: null
+            function show(e, x, y) {
+                if (editor) editor.menu = false
+                editor = e
+                e.menu = true
+                popup(e, x, y)
+            }
+            // The text keeps its selection and takes the focus back.
+            onClosed: {
+                if (editor) {
+                    editor.menu = false
+                    editor.forceActiveFocus()
+                }
+                editor = null
+            }
+            MenuItem {
+                objectName: "copy"
+                text: window.copyLabel
+                enabled: !!menu.editor && menu.editor.selectedText !== ""
+                onTriggered: menu.editor.copy()
+            }
+            MenuItem {
+                objectName: "selectall"
+                text: window.selectAllLabel
+                onTriggered: menu.editor.selectAll()
+            }
+        }
+    }
+
     Rectangle {
         id: snack
         objectName: "snackbar"

@@ -26,7 +26,7 @@ Item {
             visible: text !== ""
             x: root.titleLeft
             anchors.verticalCenter: parent.verticalCenter
-            // Only as wide as its text: a tap beside it still reaches the header.
+            // Only as wide as its text: beside it the pointer shows a hand.
             width: Math.min(implicitWidth, parent.width - x - 48)
             wrapMode: Text.NoWrap
             elide: Text.ElideRight
@@ -40,14 +40,43 @@ Item {
             font.pixelSize: 24
             color: "#8A000000"
         }
-        // On top of the header's content: a tap anywhere toggles, while drags still
-        // scroll. A selectable title stands above it and takes its own presses (a
-        // drag selects it); a tap beside it toggles.
         Item {
             anchors.fill: parent
             z: 1
-            TapHandler { onTapped: root.toggled() }
             HoverHandler { cursorShape: Qt.PointingHandCursor }
+        }
+        // Above everything in the header, title words included: a click (a press
+        // and release in place, not held) anywhere toggles. It only watches, so a
+        // press still reaches what lies under it: a drag selects the words or
+        // scrolls a row, and the click leaves them as they were.
+        Item {
+            anchors.fill: parent
+            z: 3
+            PointHandler {
+                id: click
+                acceptedButtons: Qt.LeftButton
+                property point from
+                property double since: 0
+                property bool moved: false
+                onActiveChanged: if (active) {
+                    from = point.scenePosition
+                    since = Date.now()
+                    moved = false
+                }
+                onPointChanged: {
+                    if (active && !moved) {
+                        const p = point.scenePosition
+                        moved = Math.max(Math.abs(p.x - from.x), Math.abs(p.y - from.y)) > Qt.styleHints.startDragDistance
+                    }
+                }
+                // A release ungrabs; a press that something else took away (a view
+                // that scrolls) is cancelled instead.
+                onGrabChanged: (transition, p) => {
+                    if (transition === PointerDevice.UngrabPassive && !moved
+                            && Date.now() - since < Qt.styleHints.mousePressAndHoldInterval)
+                        root.toggled()
+                }
+            }
         }
     }
     Item { id: bodyItem; y: root.headerHeight; width: root.width; visible: root.open }

@@ -1,7 +1,9 @@
 import QtQuick
-// A light scroll view: a Flickable with thin scroll bars that show whenever the
-// content is larger than the view (and can be dragged). The bars read the view
-// through their parent, which is null while a popup builds or drops its content.
+// A light scroll view: a Flickable with a thin scroll bar that shows whenever the
+// content is larger than the view. The bar's thumb follows a drag exactly (the
+// content moves by the drag times content / view), and keeps it: neither this
+// view nor one around it takes the drag away. The bar reads the view through its
+// parent, which is null while a popup builds or drops its content.
 Flickable {
     id: flick
     property bool horizontal: false
@@ -11,37 +13,40 @@ Flickable {
     interactive: horizontal ? contentWidth > width : contentHeight > height
     Rectangle {
         readonly property var v: parent
+        readonly property bool across: !!v && v.horizontal
+        readonly property real ratio: !v ? 1 : across ? v.visibleArea.widthRatio : v.visibleArea.heightRatio
+        objectName: "thumb"
         parent: flick
-        visible: !!v && v.horizontal && v.visibleArea.widthRatio < 1
-        x: visible ? v.visibleArea.xPosition * v.width : 0
-        y: visible ? v.height - height - 1 : 0
-        width: visible ? v.visibleArea.widthRatio * v.width : 0
-        height: hbar.pressed ? 8 : 6
+        visible: ratio < 1
+        // Each reads only what moves it, so that a new content size costs little.
+        x: !v ? 0 : across ? v.visibleArea.xPosition * v.width : v.width - width - 1
+        y: !v ? 0 : across ? v.height - height - 1 : v.visibleArea.yPosition * v.height
+        width: !v ? 0 : across ? ratio * v.width : thumbDrag.pressed ? 8 : 6
+        height: !v ? 0 : across ? (thumbDrag.pressed ? 8 : 6) : ratio * v.height
         radius: 3
-        color: "#80000000"
+        color: across ? "#80000000" : "#60000000"
         MouseArea {
-            id: hbar
+            id: thumbDrag
             anchors.fill: parent
             anchors.margins: -4
-            property real startX: 0
+            preventStealing: true
+            property real start: 0
             property real startContent: 0
-            onPressed: (m) => { startX = mapToItem(flick, m.x, 0).x; startContent = flick.contentX }
+            function along(m) {
+                const p = mapToItem(flick, m.x, m.y)
+                return flick.horizontal ? p.x : p.y
+            }
+            onPressed: (m) => {
+                start = along(m)
+                startContent = flick.horizontal ? flick.contentX : flick.contentY
+            }
             onPositionChanged: (m) => {
-                var dx = mapToItem(flick, m.x, 0).x - startX
-                flick.contentX = Math.max(0, Math.min(flick.contentWidth - flick.width,
-                                          startContent + dx / flick.visibleArea.widthRatio))
+                const h = flick.horizontal
+                const room = h ? flick.contentWidth - flick.width : flick.contentHeight - flick.height
+                const to = Math.max(0, Math.min(room, startContent + (along(m) - start) / parent.ratio))
+                if (h) flick.contentX = to
+                else flick.contentY = to
             }
         }
-    }
-    Rectangle {
-        readonly property var v: parent
-        parent: flick
-        visible: !!v && !v.horizontal && v.visibleArea.heightRatio < 1
-        x: visible ? v.width - width - 1 : 0
-        y: visible ? v.visibleArea.yPosition * v.height : 0
-        width: 6
-        height: visible ? v.visibleArea.heightRatio * v.height : 0
-        radius: 3
-        color: "#60000000"
     }
 }

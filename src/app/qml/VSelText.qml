@@ -6,7 +6,8 @@ import Vantiro
 // keyboard focus, so that hundreds of numbers cost no text document each. The
 // editor lays its lines out as the Text does (font, wrapping, alignment, line
 // height) and the Text's own glyphs are hidden meanwhile. Copy and select-all
-// only, never edited. The renderer sets `ink`, the text's colour.
+// only, never edited: by keys, or from the window's copy menu, which the right
+// button (or the long press) opens. The renderer sets `ink`, the text's colour.
 Text {
     id: root
     property bool selectable: true
@@ -20,8 +21,9 @@ Text {
     property bool held: false     // the editor keeps a selection or the focus
 
     HoverHandler { id: hover; enabled: root.selectable; cursorShape: Qt.IBeamCursor }
-    // A touch has no hover: the long press makes the editor and selects a word;
-    // a short touch or a drag is left to what lies under (taps, scrolling).
+    // A touch has no hover: the long press makes the editor and selects a word,
+    // and the copy menu opens as the finger lifts; a short touch or a drag is
+    // left to what lies under (taps, scrolling).
     TapHandler {
         enabled: root.selectable
         acceptedDevices: PointerDevice.TouchScreen
@@ -29,9 +31,16 @@ Text {
             root.touched = true
             const e = editor.item
             if (!e) return
-            e.cursorPosition = e.positionAt(point.position.x, point.position.y - e.y)
+            e.menuAt = Qt.point(point.position.x, point.position.y - e.y)
+            e.cursorPosition = e.positionAt(e.menuAt.x, e.menuAt.y)
             e.selectWord()
             e.forceActiveFocus()
+        }
+        onPressedChanged: {
+            const e = editor.item
+            if (pressed || !e || !e.menuAt) return
+            Qt.callLater(e.showMenu, e.menuAt.x, e.menuAt.y)
+            e.menuAt = null
         }
     }
 
@@ -42,7 +51,10 @@ Text {
         // Not read from the editor itself: its going would re-enter this binding.
         active: root.selectable && (hover.hovered || root.touched || root.held)
         sourceComponent: TextEdit {
-            readonly property bool keep: activeFocus || selectedText !== ""
+            id: edit
+            property bool menu: false  // the copy menu is open on this text
+            property var menuAt: null  // where a long press asks for it
+            readonly property bool keep: activeFocus || selectedText !== "" || menu
             onKeepChanged: {
                 root.held = keep
                 if (!keep) root.touched = false
@@ -50,7 +62,8 @@ Text {
             Component.onDestruction: { root.held = false; root.touched = false }
             readOnly: true
             selectByMouse: true
-            persistentSelection: false
+            // The menu takes the focus while it shows; the selection stays for it.
+            persistentSelection: menu
             textFormat: TextEdit.PlainText
             text: root.text
             font: root.font
@@ -72,6 +85,16 @@ Text {
                 target: root
                 function onLineHeightChanged() { fit() }
                 function onLineHeightModeChanged() { fit() }
+            }
+            function showMenu(x, y) {
+                const w = root.Window.window
+                if (w && w.openTextMenu) w.openTextMenu(edit, x, y)
+            }
+            TapHandler {
+                id: rightTap
+                acceptedButtons: Qt.RightButton
+                // Once the release has gone: over the menu, it would choose.
+                onTapped: Qt.callLater(edit.showMenu, rightTap.point.position.x, rightTap.point.position.y)
             }
             Keys.onPressed: (e) => {
                 if (e.matches(StandardKey.Copy)) { copy(); e.accepted = true }

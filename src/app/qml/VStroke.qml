@@ -1,38 +1,23 @@
 import QtQuick
-// Watches drags over its children without taking them away. The watcher lies
-// over the children, so it sees a press before any of them takes it; its point
-// handler only grabs passively, so the press goes on to them, and every move
-// and the release still reach the watcher whoever owns the drag. It reports the
-// press, every move as the distance since the last one in window coordinates
-// (a view scrolling under the finger does not count) and the release.
-// `claimed` is set by the renderer once a control keeps the drag for itself.
+// Tells when a drag starts over its children, without taking it from them. The
+// watcher lies over the children, so it sees a press before any of them takes
+// it; its point handler only grabs passively, so the press goes on to them. The
+// renderer follows the rest of the drag from the window's own events: a view
+// that takes the drag over (scrolling) cancels the handler, not the drag.
+// `started` gives where the press was, in the window, and the touch point's id
+// (-1 for a mouse).
 Item {
     id: root
-    signal pan(int phase, real dx, real dy)
-    property bool claimed: false
-    property point last
+    signal started(point at, int touchId)
     Item {
         anchors.fill: parent
         z: 1000
         PointHandler {
-            id: ph
+            id: watch
             acceptedButtons: Qt.LeftButton
-            onActiveChanged: {
-                if (active) {
-                    root.claimed = false
-                    root.last = ph.point.scenePosition
-                    root.pan(0, 0, 0)
-                } else {
-                    root.pan(2, 0, 0)
-                }
-            }
-            onPointChanged: {
-                if (!active) return
-                var p = ph.point.scenePosition
-                var dx = p.x - root.last.x, dy = p.y - root.last.y
-                if (dx === 0 && dy === 0) return
-                root.last = p
-                root.pan(1, dx, dy)
+            onActiveChanged: if (active) {
+                const p = watch.point
+                root.started(p.scenePressPosition, p.device.type === PointerDevice.TouchScreen ? p.id : -1)
             }
         }
     }

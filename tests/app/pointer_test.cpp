@@ -1,0 +1,334 @@
+// A real pointer over the home screen, offscreen: scroll-bar thumbs and drags on
+// a row's bars scroll it by what the pointer travelled, Shift turns the wheel
+// sideways, a click on a section title's words toggles it, the right button
+// opens the copy menu of a text, and the stroke pattern is seen from wherever
+// it is drawn, whatever scrolls under it.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointingDevice>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTest>
+#include <string>
+
+#include "app/application.h"
+#include "app/driver.h"
+#include "app/renderer.h"
+#include "layout_window.h"
+#include "view/store.h"
+
+namespace app {
+namespace {
+
+using testing::findItem;
+using testing::findItemWithText;
+using testing::waitUntil;
+
+bool isView(QQuickItem* it) { return it->inherits("QQuickFlickable"); }
+bool horizontal(QQuickItem* view) { return view->property("horizontal").toBool(); }
+double pos(QQuickItem* view) { return view->property(horizontal(view) ? "contentX" : "contentY").toDouble(); }
+double contentSize(QQuickItem* view) {
+    return view->property(horizontal(view) ? "contentWidth" : "contentHeight").toDouble();
+}
+double viewSize(QQuickItem* view) { return horizontal(view) ? view->width() : view->height(); }
+
+class PointerTest : public testing::HomeWindow {
+protected:
+    // The scroll view at or under the item with the key (or key path).
+    QQuickItem* viewAt(const char* key) {
+        auto found = application->renderer().itemsFor(key);
+        return found.empty() ? nullptr : findItem(found.front().item, isView);
+    }
+    // The first stat block of the stats column that scrolls sideways.
+    QQuickItem* wideStatBlock() {
+        return findItem(item("statscolumn"), [](QQuickItem* it) {
+            return isView(it) && horizontal(it) && contentSize(it) > viewSize(it) + 40;
+        });
+    }
+    // Until a wheel's glide has stopped.
+    void settle(QQuickItem* view) {
+        testing::spin(20);
+        EXPECT_TRUE(waitUntil([&] { return !view->property("moving").toBool(); }));
+    }
+    // The three bars of a damage row.
+    static QQuickItem* bars(QQuickItem* row) {
+        return findItem(row, [](QQuickItem* it) { return it->property("critWidth").isValid(); });
+    }
+};
+
+QQuickItem* thumbOf(QQuickItem* view) {
+    for (QQuickItem* c : view->childItems())
+        if (c->objectName() == QLatin1String("thumb")) return c;
+    return nullptr;
+}
+
+TEST_F(PointerTest, AThumbFollowsTheDragByContentOverView) {
+    start(1366, 768);
+    struct Case {
+        const char* view;
+        double from;  // where the content stands first
+    };
+    const Case cases[] = {
+        {"frostflake/title", 0},   // a damage row, heading its tile
+        {"", 10},                  // a stat block
+        {"statscolumn", 100},      // a column, upright
+    };
+    for (const Case& c : cases) {
+        QQuickItem* view = *c.view ? viewAt(c.view) : wideStatBlock();
+        ASSERT_NE(view, nullptr) << c.view;
+        ASSERT_GT(contentSize(view), viewSize(view) + 40) << c.view << " does not scroll";
+        view->setProperty(horizontal(view) ? "contentX" : "contentY", c.from);
+        QQuickItem* thumb = thumbOf(view);
+        ASSERT_TRUE(thumb && thumb->isVisible()) << c.view;
+        const double perPixel = contentSize(view) / viewSize(view);
+        const QPointF along = horizontal(view) ? QPointF(1, 0) : QPointF(0, 1);
+        const QPointF middle = thumb->mapToItem(view, QPointF(thumb->width() / 2, thumb->height() / 2));
+        driver->reveal(view);
+        // Forward 40, then back 25: the content moves by the same times content / view.
+        driver->press(view, middle);
+        driver->moveBy(along * 40);
+        EXPECT_NEAR(pos(view), c.from + 40 * perPixel, 0.01) << c.view;
+        driver->moveBy(along * -25);
+        driver->release();
+        EXPECT_NEAR(pos(view), c.from + 15 * perPixel, 0.01) << c.view;
+        settle(view);
+        EXPECT_NEAR(pos(view), c.from + 15 * perPixel, 0.01) << c.view;
+    }
+}
+
+TEST_F(PointerTest, ADragOnARowsBarsScrollsItAndLeavesItsTileAsItWas) {
+    start(1366, 768);
+    QQuickItem* tile = item("frostflake");
+    QQuickItem* row = viewAt("frostflake/title");
+    ASSERT_TRUE(tile && row);
+    QQuickItem* b = bars(row);
+    ASSERT_NE(b, nullptr);
+    const double room = contentSize(row) - viewSize(row);
+    ASSERT_GT(room, 60);
+    // On the bars; the second time, once they have moved left, beside them.
+    const QPointF onBars(viewSize(row) / 2, b->mapToItem(row, QPointF(0, b->height() / 2)).y());
+    ASSERT_TRUE(b->contains(row->mapToItem(b, onBars)));
+    driver->reveal(row);
+    // Left: the content follows the pointer, the end of the row comes into view.
+    driver->press(row, onBars);
+    driver->moveBy({-30, 0});  // past the start of a drag
+    const double started = pos(row);
+    EXPECT_GT(started, 0);
+    driver->moveBy({-40, 0});
+    EXPECT_NEAR(pos(row), started + 40, 0.01);
+    driver->release();
+    settle(row);
+    EXPECT_NEAR(pos(row), started + 40, 0.01);
+    EXPECT_FALSE(tile->property("open").toBool()) << "a drag is no click";
+    // And right again, back to its start.
+    driver->press(row, onBars);
+    driver->moveBy({100, 0});
+    driver->release();
+    settle(row);
+    EXPECT_EQ(pos(row), 0);
+    EXPECT_FALSE(tile->property("open").toBool());
+}
+
+TEST_F(PointerTest, ShiftTurnsTheWheelSidewaysOverARow) {
+    start(1366, 768);
+    QQuickItem* columnView = viewAt("damagecolumn");
+    QQuickItem* row = viewAt("frostflake/title");
+    ASSERT_TRUE(columnView && row);
+    struct Case {
+        const char* what;
+        QPoint angle;
+        Qt::KeyboardModifiers modifiers;
+        int rowMoves;     // the sign of the row's move
+        int columnMoves;  // and of the column's
+    };
+    const Case cases[] = {
+        {"shift + wheel down", {0, -120}, Qt::ShiftModifier, 1, 0},
+        {"shift + wheel up", {0, 120}, Qt::ShiftModifier, -1, 0},
+        {"tilt right", {-120, 0}, Qt::NoModifier, 1, 0},
+        {"wheel down", {0, -120}, Qt::NoModifier, 0, 1},
+    };
+    for (const Case& c : cases) {
+        driver->reveal(row);
+        row->setProperty("contentX", c.rowMoves < 0 ? contentSize(row) - viewSize(row) : 0.0);
+        const double x = pos(row), y = pos(columnView);
+        QQuickItem* b = bars(row);
+        const double barsY = b->mapToItem(row, QPointF(0, b->height() / 2)).y();
+        driver->wheel(row, QPointF(viewSize(row) / 2, barsY), c.angle, c.modifiers);
+        settle(row);
+        settle(columnView);
+        auto sign = [](double d) { return d > 0.5 ? 1 : d < -0.5 ? -1 : 0; };
+        EXPECT_EQ(sign(pos(row) - x), c.rowMoves) << c.what;
+        EXPECT_EQ(sign(pos(columnView) - y), c.columnMoves) << c.what;
+    }
+}
+
+TEST_F(PointerTest, AClickOnASectionTitlesWordsTogglesItAndADragSelectsThem) {
+    start(1920, 1080);
+    QQuickItem* section = item("section-manualadjusts");
+    ASSERT_NE(section, nullptr);
+    QQuickItem* words = findItem(section, [&](QQuickItem* it) {
+        return it != section && it->property("text").toString() == QLatin1String("Manual Adjusts");
+    });
+    ASSERT_NE(words, nullptr);
+    const QPointF onWords(words->width() / 3, words->height() / 2);
+    ASSERT_FALSE(section->property("open").toBool());
+    driver->click(words, onWords);
+    EXPECT_TRUE(section->property("open").toBool());
+    EXPECT_NE(item("manualatkOn"), nullptr) << "its content shows";
+    driver->click(words, onWords);
+    EXPECT_FALSE(section->property("open").toBool());
+    // A drag across the words selects them and leaves the section closed.
+    driver->drag(words, QPointF(1, words->height() / 2), QPointF(words->width() - 1, words->height() / 2));
+    EXPECT_EQ(words->property("selectedText").toString(), QStringLiteral("Manual Adjusts"));
+    EXPECT_FALSE(section->property("open").toBool());
+}
+
+class CopyMenuTest : public PointerTest {
+protected:
+    QQuickItem* atkLine() {
+        return findItem(item("basicpanel"), [](QQuickItem* it) {
+            return it->property("text").toString().startsWith(QStringLiteral("ATK:"));
+        });
+    }
+    QObject* menu() { return application->window()->findChild<QObject*>(QStringLiteral("textmenu")); }
+    bool menuShows() { return menu() && menu()->property("opened").toBool(); }
+    QQuickItem* entry(const char* name) {
+        return menu() ? menu()->findChild<QQuickItem*>(QString::fromLatin1(name)) : nullptr;
+    }
+    void choose(const char* name) {
+        QQuickItem* e = entry(name);
+        ASSERT_TRUE(e && e->isVisible() && e->isEnabled()) << name;
+        driver->click(e);
+        ASSERT_TRUE(waitUntil([&] { return !menu()->property("visible").toBool(); })) << name;
+    }
+};
+
+TEST_F(CopyMenuTest, TheRightButtonOpensCopyAndSelectAll) {
+    start();
+    QQuickItem* line = atkLine();
+    ASSERT_NE(line, nullptr);
+    const QString all = line->property("text").toString();
+    auto selected = [&] { return line->property("selectedText").toString(); };
+    const QPointF word(4, line->height() / 2);  // on "ATK"
+
+    driver->doubleClick(line, word);
+    ASSERT_EQ(selected(), QStringLiteral("ATK"));
+    driver->rightClick(line, word);
+    ASSERT_TRUE(waitUntil([&] { return menuShows(); }));
+    EXPECT_EQ(entry("copy")->property("text").toString(), QStringLiteral("Copy"));
+    EXPECT_EQ(entry("selectall")->property("text").toString(), QStringLiteral("Select All"));
+    EXPECT_EQ(selected(), QStringLiteral("ATK")) << "the menu keeps the selection";
+    QGuiApplication::clipboard()->clear();
+    choose("copy");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ATK"));
+
+    driver->rightClick(line, word);
+    ASSERT_TRUE(waitUntil([&] { return menuShows(); }));
+    choose("selectall");
+    EXPECT_EQ(selected(), all);
+    driver->rightClick(line, word);
+    ASSERT_TRUE(waitUntil([&] { return menuShows(); }));
+    choose("copy");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), all);
+
+    // Another text has the same menu, for its own selection.
+    QQuickItem* other = findItem(item("basicpanel"), [](QQuickItem* it) {
+        return it->property("text").toString().startsWith(QStringLiteral("HP:"));
+    });
+    ASSERT_NE(other, nullptr);
+    driver->doubleClick(other, word);
+    driver->rightClick(other, word);
+    ASSERT_TRUE(waitUntil([&] { return menuShows(); }));
+    choose("copy");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("HP"));
+}
+
+TEST_F(CopyMenuTest, ALongTouchOpensItInTheLanguageShown) {
+    start(1920, 1080, 0, view::Locale{"ja", "", "JP"});
+    QQuickItem* line = findItem(item("basicpanel"), [](QQuickItem* it) {
+        return it->property("selectedText").isValid() && !it->property("text").toString().isEmpty();
+    });
+    ASSERT_NE(line, nullptr);
+    static QPointingDevice* finger = QTest::createTouchDevice();
+    QQuickWindow* window = application->window();
+    const QPoint at = line->mapToScene(QPointF(6, line->height() / 2)).toPoint();
+    // The word is selected while the finger stays; the menu opens as it lifts.
+    QTest::touchEvent(window, finger).press(0, at, window);
+    ASSERT_TRUE(waitUntil([&] { return !line->property("selectedText").toString().isEmpty(); }, 3000));
+    EXPECT_FALSE(menuShows());
+    QTest::touchEvent(window, finger).release(0, at, window);
+    ASSERT_TRUE(waitUntil([&] { return menuShows(); }));
+    EXPECT_FALSE(line->property("selectedText").toString().isEmpty());
+    EXPECT_EQ(entry("copy")->property("text").toString(), QStringLiteral("コピー"));
+    EXPECT_EQ(entry("selectall")->property("text").toString(), QStringLiteral("すべて選択"));
+}
+
+// The pattern drawn in one drag from a start point at a window size: down,
+// right, up by 150 each (or the pattern of the settings).
+class StrokeTest : public PointerTest {
+protected:
+    // Where the item stands: no view scrolls before the press.
+    void draw(QQuickItem* from, QPointF at, const std::vector<QPointF>& moves) {
+        ::testing::internal::CaptureStdout();
+        driver->press(from, at);
+        for (QPointF m : moves) driver->moveBy(m);
+        driver->release();
+        console = ::testing::internal::GetCapturedStdout();
+    }
+    std::string console;
+};
+
+const std::vector<QPointF> kDownRightUp{{0, 150}, {150, 0}, {0, -150}};
+
+TEST_F(StrokeTest, ThePatternFiresFromAnyStartPointAtEverySize) {
+    struct Case {
+        int width, height;
+        const char* from;
+        QPointF at;  // in the item
+        bool scrolledFirst;  // the page scrolled to its end before
+    };
+    const Case cases[] = {
+        {1920, 1080, "importdata", {20, 10}, false},
+        {1920, 1080, "charactercolumn", {100, 150}, true},
+        {1366, 768, "statscolumn", {80, 120}, false},
+        {1366, 768, "critpanel", {30, 30}, false},  // on its texts and rows
+        {800, 1200, "statscolumn", {80, 120}, false},
+        {800, 1200, "critpanel", {30, 30}, false},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.from) + " at " + std::to_string(c.width) + "x" +
+                                 std::to_string(c.height) + (c.scrolledFirst ? ", scrolled" : "");
+        start(c.width, c.height);
+        if (c.scrolledFirst) {
+            QQuickItem* page = viewAt("home");
+            ASSERT_GT(contentSize(page), viewSize(page)) << what;
+            page->setProperty("contentY", contentSize(page) - viewSize(page));
+        }
+        QQuickItem* it = item(c.from);
+        ASSERT_NE(it, nullptr) << what;
+        if (!c.scrolledFirst) driver->reveal(it);
+        draw(it, c.at, kDownRightUp);
+        EXPECT_TRUE(store().state().spoilermode) << what;
+        EXPECT_NE(console.find("spoilermode:true"), std::string::npos) << what;
+        application.reset();
+    }
+}
+
+TEST_F(StrokeTest, ASettingsPatternFiresFromTheCritPanel) {
+    QSettings(settingsFile(), QSettings::IniFormat).setValue(QStringLiteral("services/strokePattern"), "left,up,right");
+    start(1920, 1080);
+    QQuickItem* panel = item("critpanel");
+    ASSERT_NE(panel, nullptr);
+    driver->reveal(panel);
+    // The default pattern no longer fires; the set one does, from the right of the panel.
+    draw(panel, {panel->width() - 30, 200}, kDownRightUp);
+    EXPECT_FALSE(store().state().spoilermode);
+    draw(panel, {panel->width() - 30, 200}, {{-150, 0}, {0, -150}, {150, 0}});
+    EXPECT_TRUE(store().state().spoilermode);
+}
+
+}  // namespace
+}  // namespace app
