@@ -135,6 +135,22 @@ TEST_F(KeyboardTest, SpaceAndEnterPressTheFocusedControl) {
     EXPECT_TRUE(state().stat1atkpercentOn);
 }
 
+TEST_F(KeyboardTest, ASectionTitleTakesTheFocusAndSpaceOrEnterTogglesIt) {
+    start();
+    openSection("section-manualadjusts");
+    QQuickItem* section = item("section-manualadjusts");
+    // Back from the section's first field: its title comes before its body.
+    driver->click(item("manualatk"));
+    for (int i = 0; i < 6 && focusKey() != "section-manualadjusts"; ++i)
+        driver->key(Qt::Key_Backtab, {}, Qt::ShiftModifier);
+    ASSERT_EQ(focusKey(), "section-manualadjusts");
+    EXPECT_TRUE(ring() && ring()->isVisible());
+    driver->key(Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_FALSE(section->property("open").toBool());
+    driver->key(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_TRUE(section->property("open").toBool());
+}
+
 TEST_F(KeyboardTest, TheDrawersTilesTakeTheFocusAndSpaceSelects) {
     start();
     auto* menu = item("appbar")->findChild<QQuickItem*>(QStringLiteral("menubutton"));

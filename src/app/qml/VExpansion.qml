@@ -20,6 +20,10 @@ Item {
         id: header
         width: root.width
         height: root.headerHeight
+        // Tab reaches the header; Space or Enter toggles it as a click does.
+        activeFocusOnTab: true
+        function press() { root.toggled() }
+        readonly property bool ringInside: true  // the section clips above it
         VSelText {
             id: titleText
             selectable: false

@@ -33,6 +33,7 @@ Rectangle {
         source: root.imageSource
         fillMode: Image.PreserveAspectFit
         smooth: true
+        mipmap: true  // as every picture: a texture is shared by all that show one file
     }
     Column {
         id: texts

@@ -17,6 +17,7 @@ Rectangle {
         source: root.cutCover && (root.width < 1 || root.height < 1) ? "" : root.cover
         sourceSize: root.cutCover ? Qt.size(Math.ceil(root.width), Math.ceil(root.height)) : undefined
         fillMode: Image.PreserveAspectCrop
+        mipmap: true  // as every picture: a texture is shared by all that show one file
         asynchronous: false
     }
     Rectangle {
