@@ -358,13 +358,25 @@ TEST(PicturesQuit, TheApplicationEndsAtOnceWhilePicturesAreFetchedAndDecoded) {
         say("size 1400 1000\nlocale zh-Hans-CN\ntap menu\ntap recommendedvideo\n");
         // The driver runs the window only while it carries out a line: a line
         // every 50 ms, as a player's events would come, until six covers have
-        // been asked for, and for a while after.
+        // been asked for, and for a while after. Each line is answered before
+        // the next goes, so no backlog of lines is left when the script ends
+        // (a slow build would otherwise still be working through them).
+        int answered = 0;
+        auto step = [&] {
+            say("size 1400 1000\nget level\n");  // the first runs the window a while
+            ++answered;
+            for (int w = 0; w < 600 && drive.state() == QProcess::Running; ++w) {
+                QFile f(dir.filePath(QStringLiteral("out.txt")));
+                if (f.open(QIODevice::ReadOnly) && f.readAll().count("level=") >= answered) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        };
         QElapsedTimer since;
         since.start();
         for (int i = 0; i < 1200 && drive.state() == QProcess::Running; ++i) {
             if (covers.asked + covers.trickles < 6) since.start();
             else if (since.elapsed() > 1500) break;
-            say("size 1400 1000\n");
+            step();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         ASSERT_GE(covers.asked + covers.trickles, 6) << printed();
