@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QDesktopServices>
 #include <QFile>
+#include <QSaveFile>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -387,11 +388,26 @@ void QtServices::saveFile(const std::string& suggestedName, const std::string& b
             if (!go || !self) return finish({view::SaveResult::Status::Cancelled, {}, {}});
             view::SaveResult r;
             r.path = file.toStdString();
-            QFile f(file);
-            if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.flush()) {
+            // A file is replaced whole or not at all: written beside it, then
+            // renamed over it. Anything but a plain file (a device, a link) is
+            // written where it is, as a rename would replace it; so is one that
+            // cannot be written, for the system's own reason.
+            const QFileInfo at(file);
+            std::unique_ptr<QFileDevice> f;
+            if (!at.exists() || (at.isFile() && !at.isSymLink() && at.isWritable())) {
+                auto save = std::make_unique<QSaveFile>(file);
+                save->setDirectWriteFallback(true);  // a folder that takes no new file
+                f = std::move(save);
+            } else {
+                f = std::make_unique<QFile>(file);
+            }
+            auto* saving = qobject_cast<QSaveFile*>(f.get());
+            if (!f->open(QIODevice::WriteOnly) || f->write(data) != data.size() || !f->flush() ||
+                (saving && !saving->commit())) {
                 r.status = view::SaveResult::Status::Failed;
-                r.error = writeFailure(f.errorString());
-                self->log("cannot save " + r.path + ": " + f.errorString().toStdString());
+                r.error = writeFailure(f->errorString());
+                self->log("cannot save " + r.path + ": " + f->errorString().toStdString());
+                if (saving) saving->cancelWriting();
             }
             finish(std::move(r));
         };

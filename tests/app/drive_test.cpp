@@ -1,9 +1,12 @@
 // The headless driver's scripts, run through its own entry point on the real window.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QQmlEngine>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
 #include <deque>
 #include <sstream>
 
@@ -331,6 +334,43 @@ TEST(QtServicesFiles, SaveAndPickReportWhatBecameOfTheFile) {
     EXPECT_EQ(saved[2].path, dir.path().toStdString()) << "the path the player chose";
     EXPECT_EQ(picked[0], std::optional<std::string>("{\"level\":80}"));
     EXPECT_EQ(picked[1], std::nullopt);
+}
+
+// A replaced file is replaced whole or not at all: a write that fails part way
+// (here the file may grow to 16 bytes only) leaves the old one as it was.
+TEST(QtServicesFiles, AWriteThatFailsAfterReplaceLeavesTheOldFileWhole) {
+    testing::qtApp();
+    QQmlEngine engine;
+    QtServices services(engine);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("ganyu.txt");
+    const QByteArray old = "{\"level\":80}";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    services.fileAnswer = [&] { return std::optional<QString>(file); };
+    auto yes = [](const std::string&, std::function<void(bool)> answer) { answer(true); };
+    std::optional<view::SaveResult> saved;
+
+    auto* const oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit was{};
+    getrlimit(RLIMIT_FSIZE, &was);
+    rlimit small = was;
+    small.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &small);
+    services.saveFile("ganyu.txt", std::string(4000, ' '), {}, yes, [&](view::SaveResult r) { saved = r; });
+    const bool ended = testing::waitUntil([&] { return saved.has_value(); });
+    setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(saved->status, view::SaveResult::Status::Failed);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"ganyu.txt"}) << "nothing left beside it";
 }
 
 }  // namespace
