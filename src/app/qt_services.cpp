@@ -24,6 +24,12 @@
 #include <map>
 #include <vector>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "share/showcase.h"
 
 namespace app {
@@ -98,23 +104,72 @@ bool fallbackDialogLoads(QQmlEngine& engine) {
     return c.isReady();
 }
 
+// Opens the file without waiting on it: a named pipe or a socket, which no
+// build is kept in, would hold the window until another process came to it.
+// Null, with the reason, for those, for a folder and for what cannot be
+// opened. A device (/dev/null) is opened as a file is.
+std::unique_ptr<QFile> openPlain(const QString& path, QIODevice::OpenMode mode, QString* why) {
+    auto f = std::make_unique<QFile>(path);
+#ifdef Q_OS_UNIX
+    auto plain = [](const struct stat& st) { return !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode) && !S_ISDIR(st.st_mode); };
+    const int flags = (mode & QIODevice::WriteOnly) ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    // Asked first as well: a pipe with no reader refuses a write open with a
+    // reason of its own.
+    if (::stat(name.constData(), &st) == 0 && !plain(st)) {
+        *why = QStringLiteral("it is not a plain file");
+        return nullptr;
+    }
+    const int fd = ::open(name.constData(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *why = qt_error_string(errno);
+        return nullptr;
+    }
+    if (::fstat(fd, &st) != 0 || !plain(st)) {
+        *why = QStringLiteral("it is not a plain file");
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!f->open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        *why = f->errorString();
+        ::close(fd);
+        return nullptr;
+    }
+#else
+    if (QFileInfo(path).exists() && !QFileInfo(path).isFile() && (mode & QIODevice::ReadOnly)) {
+        *why = QStringLiteral("it is not a plain file");
+        return nullptr;
+    }
+    if (!f->open(mode)) {
+        *why = f->errorString();
+        return nullptr;
+    }
+#endif
+    return f;
+}
+
 // The file's bytes, or why not; a file longer than maxBytes is not read.
 view::PickResult readPicked(const QString& path, std::uint64_t maxBytes) {
     using S = view::PickResult::Status;
     view::PickResult r;
-    QFile f(path);
-    r.size = static_cast<std::uint64_t>(std::max<qint64>(0, f.size()));
+    r.path = path.toStdString();
+    QString why;
+    std::unique_ptr<QFile> f = openPlain(path, QIODevice::ReadOnly, &why);
+    if (!f) {
+        r.status = S::Failed;
+        r.error = why.toStdString();
+        return r;
+    }
+    r.size = static_cast<std::uint64_t>(std::max<qint64>(0, f->size()));
     if (r.size > maxBytes) {
         r.status = S::TooLarge;
         return r;
     }
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.status = S::Failed;
-        return r;
-    }
     // A file that grows, or a device, may hold more than its size said.
     const auto cap = static_cast<qint64>(std::min<std::uint64_t>(maxBytes, std::numeric_limits<qint64>::max() - 1));
-    QByteArray bytes = f.read(cap + 1);
+    QByteArray bytes = f->read(cap + 1);
     r.size = std::max(r.size, static_cast<std::uint64_t>(bytes.size()));
     if (static_cast<std::uint64_t>(bytes.size()) > maxBytes) {
         r.status = S::TooLarge;
@@ -259,9 +314,9 @@ private:
     bool busy_ = false;
 };
 
-// The common reasons a file cannot be written, in the English the translation
+// The common reasons a file cannot be read or written, in the English the translation
 // tables hold, whatever language the system gave them in; others as given.
-std::string writeFailure(const QString& given) {
+std::string fileFailure(const QString& given) {
     static const std::pair<int, const char*> common[] = {
         {ENOENT, "No such file or directory"}, {EACCES, "Permission denied"}, {EPERM, "Permission denied"},
         {ENOSPC, "No space left on device"},
@@ -363,8 +418,10 @@ void QtServices::pickFile(const std::string& extension, std::uint64_t maxBytes, 
                              view::PickResult r;
                              if (path) {
                                  r = readPicked(*path, maxBytes);
-                                 if (r.status == view::PickResult::Status::Failed)
-                                     log("cannot read " + path->toStdString());
+                                 if (r.status == view::PickResult::Status::Failed) {
+                                     log("cannot read " + r.path + ": " + r.error);
+                                     r.error = fileFailure(QString::fromStdString(r.error));
+                                 }
                              }
                              if (done) done(std::move(r));
                          });
@@ -394,19 +451,22 @@ void QtServices::saveFile(const std::string& suggestedName, const std::string& b
             // cannot be written, for the system's own reason.
             const QFileInfo at(file);
             std::unique_ptr<QFileDevice> f;
+            QString why;
             if (!at.exists() || (at.isFile() && !at.isSymLink() && at.isWritable())) {
                 auto save = std::make_unique<QSaveFile>(file);
                 save->setDirectWriteFallback(true);  // a folder that takes no new file
-                f = std::move(save);
+                if (save->open(QIODevice::WriteOnly)) f = std::move(save);
+                else why = save->errorString();
             } else {
-                f = std::make_unique<QFile>(file);
+                f = openPlain(file, QIODevice::WriteOnly, &why);
             }
             auto* saving = qobject_cast<QSaveFile*>(f.get());
-            if (!f->open(QIODevice::WriteOnly) || f->write(data) != data.size() || !f->flush() ||
-                (saving && !saving->commit())) {
+            if (f && (f->write(data) != data.size() || !f->flush() || (saving && !saving->commit())))
+                why = f->errorString();
+            if (!f || !why.isEmpty()) {
                 r.status = view::SaveResult::Status::Failed;
-                r.error = writeFailure(f->errorString());
-                self->log("cannot save " + r.path + ": " + f->errorString().toStdString());
+                r.error = fileFailure(why);
+                self->log("cannot save " + r.path + ": " + why.toStdString());
                 if (saving) saving->cancelWriting();
             }
             finish(std::move(r));

@@ -64,6 +64,8 @@ struct PickResult {
     Status status = Status::Cancelled;
     std::string bytes;       // the file's content when Read
     std::uint64_t size = 0;  // the file's length when Read or TooLarge
+    std::string error;       // why it could not be read, when Failed
+    std::string path;        // the file the player chose; "" when cancelled
 };
 
 struct HttpResponse {

@@ -2,9 +2,10 @@
 // platform (no answer hook): they open, cancel and take a file through their own
 // interface; the open dialog lists text files only; the save dialog keeps its
 // name across folders, takes what is typed and replaces a file only when told
-// to; both speak the player's language, and so does a failed save; where Qt's
-// own dialog cannot load the player is told in red; an imported file over the
-// limit is refused unread and logged by its length.
+// to; both speak the player's language, and so does a failed save; a pipe or a
+// folder is refused without waiting on it; where Qt's own dialog cannot load
+// the player is told in red; an imported file over the limit is refused unread
+// and logged by its length.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -18,8 +19,15 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/application.h"
 #include "app/driver.h"
@@ -340,6 +348,63 @@ TEST_F(FileDialogWindow, AFailedSaveSaysWhyInThePlayersLanguage) {
         ASSERT_TRUE(waitUntil([&] { return !snack().isEmpty(); })) << c.path;
         EXPECT_EQ(snack(), QString::fromUtf8(c.snack));
     }
+}
+
+// Stands in, after a while, for the process a named pipe waits for, so that a
+// build which opens the pipe and waits on it ends the case instead of hanging.
+class PipePartner {
+public:
+    PipePartner(const QString& path, bool writer)
+        : thread_([this, name = QFile::encodeName(path), writer] {
+              for (int i = 0; i < 60 && !stop_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+              if (stop_) return;
+              const int fd = ::open(name.constData(), (writer ? O_WRONLY : O_RDONLY) | O_NONBLOCK);
+              if (fd < 0) return;
+              ::fcntl(fd, F_SETFL, 0);
+              char buf[4096];
+              while (!writer && ::read(fd, buf, sizeof buf) > 0) {
+              }
+              ::close(fd);
+          }) {}
+    ~PipePartner() {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST_F(FileDialogWindow, APipeOrAFolderIsRefusedAtOnceAndSaidInRed) {
+    const QString pipe = dir.filePath(QStringLiteral("pipe.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(pipe, dir.filePath(QStringLiteral("link.txt"))));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.txt")));
+    struct Case {
+        const char* file;
+        const char* button;
+        view::Locale locale;
+        const char* snack;  // %1: the path
+    };
+    const Case cases[] = {
+        {"pipe.txt", "importdata", view::english(), "Error: could not read %1: it is not a plain file"},
+        {"link.txt", "importdata", {"ja", "", "JP"}, "エラー：%1を読み込めません：通常のファイルではありません"},
+        {"folder.txt", "importdata", view::english(), "Error: could not read %1: it is not a plain file"},
+        {"pipe.txt", "exportdata", {"zh", "Hans", "CN"}, "错误：无法保存 %1：不是普通文件"},
+        {"link.txt", "exportdata", view::english(), "Error: could not save %1: it is not a plain file"},
+    };
+    for (const Case& c : cases) {
+        begin(c.locale);
+        const QString path = dir.filePath(QString::fromUtf8(c.file));
+        application->services().fileAnswer = [&] { return std::optional<QString>(path); };
+        PipePartner partner(pipe, std::string_view(c.button) == "importdata");
+        press(c.button);
+        ASSERT_TRUE(waitUntil([&] { return !snack().isEmpty(); })) << c.file << " " << c.button;
+        EXPECT_EQ(snack().toStdString(), QString::fromUtf8(c.snack).arg(path).toStdString()) << c.file << " " << c.button;
+        EXPECT_EQ(state().currentcharacter, "ganyu");
+    }
+    EXPECT_FALSE(QFileInfo(pipe).isFile()) << "the pipe is left as it was";
 }
 
 TEST_F(FileDialogWindow, AnImportedFileOverTheLimitIsRefusedUnreadAndLoggedByItsLength) {

@@ -103,7 +103,10 @@ void importbuildfile(Context& ctx) {
             ctx.services().log("Import Data: refused a file of " + std::to_string(r.size) + " bytes");
             return transfer::showError(ctx, "the file is larger than 1 MB");
         }
-        if (r.status != S::Read) return;  // dismissed, or the file could not be read (logged)
+        if (r.status == S::Failed)
+            return transfer::showError(ctx, share::words("could not read %1: %2",
+                                                         {share::named(r.path), share::words(r.error)}));
+        if (r.status != S::Read) return;  // dismissed
         if (!share::isUtf8(r.bytes)) {
             ctx.services().log("Import Data: the file is not UTF-8 text; nothing imported");
             return;
