@@ -73,6 +73,27 @@ TEST_F(OptionsWindowTest, SliderValueLabelShowsTheStoredValueWhileDragging) {
     }
 }
 
+// Released past the track's end, the thumb takes a press at once: the label
+// over it, still fading, lets the press through.
+TEST_F(OptionsWindowTest, TheThumbTakesASecondPressRightAfterARelease) {
+    start(1366, 768);
+    QQuickItem* slider = item("level");
+    ASSERT_NE(slider, nullptr);
+    const auto& s = store().state();
+    const int targets[] = {20, 60, 1};
+    for (int target : targets) {
+        SCOPED_TRACE(target);
+        driver->pressSliderHandle(slider);
+        driver->moveBy(QPointF(slider->width() + 60, 0));
+        driver->releaseSlider();
+        ASSERT_EQ(s.level, 90);
+        driver->pressSliderHandle(slider);
+        driver->holdSliderAt(slider, target);
+        driver->releaseSlider();
+        EXPECT_EQ(s.level, target);
+    }
+}
+
 TEST_F(OptionsWindowTest, NumberFieldKeepsThePastedDigitsUpToItsLength) {
     start(1920, 1080);
     open("section-manualadjusts");
