@@ -223,5 +223,42 @@ TEST_F(OptionsWindowTest, ALongChipWrapsItsLabelInsideItsColumn) {
     }
 }
 
+// Four columns side by side leave the options a column 208 to 260 wide: every
+// drop-down (its value and arrow), number field (its label and underline) and
+// text of the buff and manual rows stays inside it, drawn smaller where it must.
+TEST_F(OptionsWindowTest, BuffAndManualRowsFitTheirColumn) {
+    struct Case {
+        int width;
+        view::Locale locale;
+    };
+    const Case cases[] = {
+        {992, {"ja", "", "JP"}}, {992, {"zh", "Hans", "CN"}}, {992, {"en", "", ""}},
+        {1100, {"en", "", ""}},  {1150, {"en", "", ""}},      {1199, {"ja", "", "JP"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " " + c.locale.tag());
+        start(c.width, 850, 0, c.locale);
+        for (const char* key : {"section-usualbuffs", "section-manualadjusts"}) {
+            open(key);
+            QQuickItem* section = item(key);
+            const QRectF room = section->mapRectToScene(QRectF(0, 0, section->width(), section->height()));
+            std::vector<QQuickItem*> controls;
+            findItem(section, [&](QQuickItem* it) {
+                if (it->isVisible() && (it->inherits("QQuickText") || it->inherits("QQuickTextEdit") ||
+                                        it->inherits("QQuickTextInput") || it->inherits("QQuickComboBox")))
+                    controls.push_back(it);
+                return false;
+            });
+            ASSERT_GT(controls.size(), 30u) << key;
+            for (QQuickItem* it : controls) {
+                const QRectF at = it->mapRectToScene(QRectF(0, 0, it->width(), it->height()));
+                EXPECT_GE(at.left(), room.left() - 0.5) << key << " " << it->property("text").toString().toStdString();
+                EXPECT_LE(at.right(), room.right() + 0.5) << key << " " << it->property("text").toString().toStdString();
+            }
+        }
+        application.reset();
+    }
+}
+
 }  // namespace
 }  // namespace app
