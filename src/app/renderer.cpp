@@ -1055,11 +1055,19 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
         const auto& p = n.padding;
         double pw = p.left + p.right, ph = p.top + p.bottom;
         bool expand = n.align != view::Align::Start;
-        double W = fixed(n.width) ? n.width : (fill(n.width) || expand || tightW) && std::isfinite(maxW) ? maxW : -1;
+        // A fluid width is settled by the child, which is given the whole room.
+        const bool fluid = n.fluid && fixed(n.width);
+        double W = fluid ? -1
+                   : fixed(n.width) ? n.width
+                   : (fill(n.width) || expand || tightW) && std::isfinite(maxW) ? maxW : -1;
         double H = fixed(n.height) ? n.height : (fill(n.height) || expand) && std::isfinite(maxH) ? maxH : -1;
         QSizeF cs(0, 0);
         RNode* child = r.children.empty() ? nullptr : r.children.front().get();
         if (child) cs = layout(*child, (W >= 0 ? W : maxW) - pw, (H >= 0 ? H : maxH) - ph);
+        if (fluid) {
+            W = std::max<double>(n.width, cs.width() + pw);
+            if (std::isfinite(maxW)) W = std::min(W, std::max(0.0, maxW));
+        }
         if (W < 0) W = cs.width() + pw;
         if (H < 0) H = cs.height() + ph;
         if (child)

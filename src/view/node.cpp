@@ -151,7 +151,7 @@ bool Node::samePropsAs(const Node& o) const {
            spans == o.spans && selected == o.selected && expanded == o.expanded && bold == o.bold &&
            selectable == o.selectable && dense == o.dense && circle == o.circle &&
            choice == o.choice && showLabel == o.showLabel && oneLine == o.oneLine &&
-           enabled == o.enabled && titleChild == o.titleChild && clip == o.clip && stops == o.stops &&
+           enabled == o.enabled && titleChild == o.titleChild && clip == o.clip && fluid == o.fluid && stops == o.stops &&
            items == o.items;
 }
 
@@ -284,6 +284,7 @@ Node boxed(Kind kind, BoxStyle st) {
     n.align = st.align;
     n.image = std::move(st.coverImage);
     n.clip = st.clip;
+    n.fluid = st.fluid;
     return n;
 }
 Node flex(Kind kind, Children children, FlexStyle st) {

@@ -66,7 +66,8 @@ enum class Kind : std::uint8_t {
     ListTile,        // text: title, text2: subtitle (fg2, fontSize2), icon or image: leading; dense, bold, bg
     GridRow,         // 12-column responsive row; value: the tier; children carry `spans`
     Box,             // one child or none; width, height, bg, radius, padding, margin, align, image: cover
-                     // art; clip: nothing of the child is drawn outside it; with an action it takes taps
+                     // art; clip: nothing of the child is drawn outside it; fluid: the width gives way
+                     // (see BoxStyle); with an action it takes taps
     Card,            // as Box, drawn as a raised card (white unless bg is set); value: its
                      // elevation, which deepens its shadow
     Row,             // children left to right; spacing, mainAlign, crossAlign
@@ -188,6 +189,7 @@ struct Node {
     bool circle = false, choice = false, showLabel = false, oneLine = false, enabled = true;
     bool titleChild = false;  // expansion sections: children[0] is the title, always in view
     bool clip = false;        // boxes
+    bool fluid = false;       // boxes: the width gives way (see BoxStyle)
     std::vector<double> stops;
     std::vector<Item> items;
     // Mutable for deferred content only, which expand() appends to a built tree.
@@ -295,6 +297,9 @@ struct BoxStyle {
     std::string coverImage;      // drawn under the child, scaled to cover
     float elevation = 1;         // cards: how high it stands above the page
     bool clip = false;           // boxes: the child's ink stays inside (a text's stacked marks)
+    // Boxes: the width is the one wished for, not a must: a wider child widens the box,
+    // and a narrower room narrows it (the child is given the room).
+    bool fluid = false;
 };
 Node box(BoxStyle st, Node child);
 Node box(BoxStyle st);

@@ -78,6 +78,20 @@ TEST(Drive, SlidingTheLevelChangesTheDamage) {
     EXPECT_EQ(v[4], "text: Lv: 90");
 }
 
+// The value label of the first slide, fading over the thumb, is no control of
+// its own: the second slide reaches the thumb at once.
+TEST(Drive, SlidesRunBackToBack) {
+    Outcome r = drive(
+        "size 1366 768\n"
+        "slide level 89\n"
+        "slide level 20\n"
+        "slide level 90\n"
+        "slide level 1\n"
+        "get level\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(r.has("level=1")) << r.out;
+}
+
 TEST(Drive, StopsAtTheFirstLineThatCannotRun) {
     struct Case {
         const char* script;

@@ -73,6 +73,27 @@ TEST_F(OptionsWindowTest, SliderValueLabelShowsTheStoredValueWhileDragging) {
     }
 }
 
+// Released past the track's end, the thumb takes a press at once: the label
+// over it, still fading, lets the press through.
+TEST_F(OptionsWindowTest, TheThumbTakesASecondPressRightAfterARelease) {
+    start(1366, 768);
+    QQuickItem* slider = item("level");
+    ASSERT_NE(slider, nullptr);
+    const auto& s = store().state();
+    const int targets[] = {20, 60, 1};
+    for (int target : targets) {
+        SCOPED_TRACE(target);
+        driver->pressSliderHandle(slider);
+        driver->moveBy(QPointF(slider->width() + 60, 0));
+        driver->releaseSlider();
+        ASSERT_EQ(s.level, 90);
+        driver->pressSliderHandle(slider);
+        driver->holdSliderAt(slider, target);
+        driver->releaseSlider();
+        EXPECT_EQ(s.level, target);
+    }
+}
+
 TEST_F(OptionsWindowTest, NumberFieldKeepsThePastedDigitsUpToItsLength) {
     start(1920, 1080);
     open("section-manualadjusts");
@@ -199,6 +220,43 @@ TEST_F(OptionsWindowTest, ALongChipWrapsItsLabelInsideItsColumn) {
         // (the chip's row of check mark and label settles at the next frame)
         EXPECT_TRUE(waitUntil([&] { return rectIn(label, chip).right() <= chip->width(); })) << c.key;
         EXPECT_GE(chip->height(), label->height() + 14) << c.key;
+    }
+}
+
+// Four columns side by side leave the options a column 208 to 260 wide: every
+// drop-down (its value and arrow), number field (its label and underline) and
+// text of the buff and manual rows stays inside it, drawn smaller where it must.
+TEST_F(OptionsWindowTest, BuffAndManualRowsFitTheirColumn) {
+    struct Case {
+        int width;
+        view::Locale locale;
+    };
+    const Case cases[] = {
+        {992, {"ja", "", "JP"}}, {992, {"zh", "Hans", "CN"}}, {992, {"en", "", ""}},
+        {1100, {"en", "", ""}},  {1150, {"en", "", ""}},      {1199, {"ja", "", "JP"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " " + c.locale.tag());
+        start(c.width, 850, 0, c.locale);
+        for (const char* key : {"section-usualbuffs", "section-manualadjusts"}) {
+            open(key);
+            QQuickItem* section = item(key);
+            const QRectF room = section->mapRectToScene(QRectF(0, 0, section->width(), section->height()));
+            std::vector<QQuickItem*> controls;
+            findItem(section, [&](QQuickItem* it) {
+                if (it->isVisible() && (it->inherits("QQuickText") || it->inherits("QQuickTextEdit") ||
+                                        it->inherits("QQuickTextInput") || it->inherits("QQuickComboBox")))
+                    controls.push_back(it);
+                return false;
+            });
+            ASSERT_GT(controls.size(), 30u) << key;
+            for (QQuickItem* it : controls) {
+                const QRectF at = it->mapRectToScene(QRectF(0, 0, it->width(), it->height()));
+                EXPECT_GE(at.left(), room.left() - 0.5) << key << " " << it->property("text").toString().toStdString();
+                EXPECT_LE(at.right(), room.right() + 0.5) << key << " " << it->property("text").toString().toStdString();
+            }
+        }
+        application.reset();
     }
 }
 

@@ -32,6 +32,13 @@ view::Node controls(const calc::MyHomePageState& s, const view::Env& env) {
         w.mainAlign = main;
         return box({.width = 300, .background = grey(100)}, std::move(w)).keyed("f-" + key);
     };
+    // A centred box that wishes to be 280 wide, holding a swatch, in a room of its own.
+    auto fluid = [](std::string key, float room, float child) {
+        Node wish = box({.width = 280, .align = Align::Center, .fluid = true},
+                        box({.width = child, .height = 10}).keyed(key + "-child"))
+                        .keyed(key);
+        return room > 0 ? box({.width = room}, std::move(wish)) : row({std::move(wish)});
+    };
     auto ignore = [](Context&, const Value&) {};
     return page(appBar(text(env.tr("title")), env.theme.primary),
                 column({
@@ -53,6 +60,11 @@ view::Node controls(const calc::MyHomePageState& s, const view::Env& env) {
                          box({.width = 150}, text("普通攻击伤害加成 +20%",
                                                   {.size = 20, .lineHeight = 1.1f, .selectable = true})
                                                  .keyed("wrappedhan"))}),
+                    fluid("narrowroom", 200, 100),
+                    fluid("wideroom", 400, 100),
+                    fluid("widechild", 400, 330),
+                    fluid("widerthanroom", 400, 500),
+                    fluid("unbounded", 0, 100),
                 }));
 }
 
@@ -90,6 +102,27 @@ TEST_F(RendererControlsTest, WrapRunsHonourTheMainAlignment) {
             EXPECT_EQ(at.x(), want[i]) << c.key << " swatch " << i + 1;
             EXPECT_EQ(at.y(), i < 2 ? 0 : 10) << c.key << " swatch " << i + 1;
         }
+    }
+}
+
+TEST_F(RendererControlsTest, AFluidBoxGivesWayToItsRoomAndItsChild) {
+    struct Case {
+        const char* key;
+        double width, childX;
+    };
+    const Case cases[] = {
+        {"narrowroom", 200, 50},  // narrowed to the room
+        {"wideroom", 280, 90},    // the width it wishes
+        {"widechild", 330, 0},    // widened by its child
+        {"widerthanroom", 400, 0},  // no wider than the room: the child runs past its end
+        {"unbounded", 280, 90},   // in a row: no room to give way to
+    };
+    for (const Case& c : cases) {
+        QQuickItem* box = item(c.key);
+        QQuickItem* child = item(std::string(c.key) + "-child");
+        ASSERT_TRUE(box && child) << c.key;
+        EXPECT_EQ(box->width(), c.width) << c.key;
+        EXPECT_EQ(child->x(), c.childX) << c.key;
     }
 }
 

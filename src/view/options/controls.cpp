@@ -32,15 +32,16 @@ std::vector<Item> levelItems(int last) {
     return items;
 }
 
+Node centredGroup(float width, Node child) {
+    return box({.width = width, .align = Align::Center, .fluid = true}, fitDown(std::move(child)));
+}
+
 Node levelPicker(const S& s, std::string key, std::string captionText, IntField field, int last, bool grouped) {
     Node r = row({caption(std::move(captionText)), hgap(10),
                   dropDown(key, levelItems(last), s.*field, handlers::dropdownAction(field), 50, kLevelArrowSize)},
                  FlexStyle{0, Align::Center, Align::Center});
-    if (!grouped) return std::move(r).keyed(key + "-group");
-    BoxStyle st;
-    st.width = 210;
-    st.align = Align::Center;
-    return box(st, std::move(r)).keyed(key + "-group");
+    Node fitted = grouped ? centredGroup(210, std::move(r)) : fitDown(std::move(r));
+    return std::move(fitted).keyed(key + "-group");
 }
 
 }  // namespace view::options

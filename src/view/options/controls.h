@@ -25,6 +25,10 @@ Action numberFieldAction(std::string field, ControllerField controller, std::siz
 // A number field in a centred box of the option's width, 50 high, keyed by its field.
 Node numberBox(const S& s, const NumberSpec& opts);
 
+// A centred group `width` wide that gives way: as wide as its child when that is
+// wider, and no wider than its column, in which the child is drawn smaller to fit.
+Node centredGroup(float width, Node child);
+
 // Level, refinement and party drop-downs draw their items at 15 with a 20-px arrow.
 inline constexpr float kLevelItemSize = 15;
 inline constexpr float kLevelArrowSize = 20;
@@ -34,7 +38,7 @@ std::vector<Item> levelItems(int last);
 
 // A caption ending in ":", a 10 gap and a 50-wide drop-down of 1..last over the
 // field with a kLevelArrowSize arrow, keyed by `key`; in a centred group 210 wide
-// when `grouped`.
+// when `grouped`. Drawn smaller in a column too narrow for it.
 Node levelPicker(const S& s, std::string key, std::string caption, IntField field, int last, bool grouped);
 
 }  // namespace view::options

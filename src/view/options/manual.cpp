@@ -36,7 +36,8 @@ std::span<const ManualAdjust> manualAdjustTable() {
 namespace view::home {
 
 // Six wrapping rows of pairs (two per row, Energy Recharge alone); the second
-// pair of a row sits in a centred group 280 wide; the first three rows are
+// pair of a row sits in a centred group 280 wide (narrower in a narrow column,
+// where the pair is drawn smaller to fit); the first three rows are
 // centred, the last three start-aligned with 10-high gaps before the fifth and sixth.
 std::vector<Node> manualAdjusts(const State& s, const Env& env) {
     using namespace options;
@@ -53,13 +54,9 @@ std::vector<Node> manualAdjusts(const State& s, const Env& env) {
     std::vector<Node> out;
     for (std::size_t i = 0, line = 0; i < adjusts.size(); i += 2, ++line) {
         std::vector<Node> items = pair(adjusts[i]);
-        if (i + 1 < adjusts.size()) {
-            BoxStyle group;
-            group.width = 280;
-            group.align = Align::Center;
-            items.push_back(box(group, row(pair(adjusts[i + 1]), FlexStyle{0, Align::Center, Align::Center}))
+        if (i + 1 < adjusts.size())
+            items.push_back(centredGroup(280, row(pair(adjusts[i + 1]), FlexStyle{0, Align::Center, Align::Center}))
                                 .keyed(std::string(adjusts[i + 1].amount) + "-group"));
-        }
         if (line >= 4) out.push_back(vgap(10).keyed("gap" + std::to_string(line)));
         Node r = wrap(std::move(items));
         r.mainAlign = line < 3 ? Align::Center : Align::Start;
