@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -482,6 +483,27 @@ TEST(PictureFetches, SixGoToOneServerAtOnceEachTimedFromItsSending) {
 }
 
 // What decoding takes on: the bytes of any server.
+
+// A JPEG in several scans, coarse to fine; `size`, if given, is written into its
+// header (the scans then hold less than it claims).
+QByteArray progressiveJpeg(int width, int height, QSize size = {}) {
+    QImage img(width, height, QImage::Format_RGB32);
+    img.fill(kTeal);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buf, "jpeg");
+    writer.setQuality(100);
+    writer.setProgressiveScanWrite(true);
+    writer.write(img);
+    if (size.isValid()) {
+        const qsizetype sof = bytes.indexOf("\xff\xc2");
+        qToBigEndian<quint16>(size.height(), bytes.data() + sof + 5);
+        qToBigEndian<quint16>(size.width(), bytes.data() + sof + 7);
+    }
+    return bytes;
+}
+
 TEST(PictureDecoding, OnlyARasterPictureWithinThePixelLimitIsDecodedInTime) {
     const std::atomic<bool> wanted{false}, unwanted{true};
     const QByteArray grey = testing::pngFile(5000, 5000, 8, 0, {}, QByteArray(5000 * 5001, '\0'));
@@ -504,6 +526,12 @@ TEST(PictureDecoding, OnlyARasterPictureWithinThePixelLimitIsDecodedInTime) {
         {"no longer wanted", grey, {300, 0}, {}, unwanted, {}, "cancelled"},
         {"a drawing", drawing(1), {}, {}, wanted, {}, "not a PNG, JPEG, GIF or WebP picture"},
         {"scaled to its bound", testing::solidPicture("JPEG", 1200, 400, kTeal), {358, 0}, {}, wanted, {358, 119}, ""},
+        // Held whole before it is drawn, at any size it is decoded at.
+        {"a progressive JPEG within its memory", progressiveJpeg(1200, 400), {358, 0}, {}, wanted, {358, 119}, ""},
+        {"a progressive JPEG past it", progressiveJpeg(1200, 400), {358, 0}, {.maxScanBytes = 1 << 20}, wanted, {},
+         "a progressive or multi-scan JPEG of 1200 x 400 pixels would take 2 MB to decode, more than 1 MB"},
+        {"a progressive JPEG header claiming 8000 x 7999", progressiveJpeg(16, 16, {8000, 7999}), {300, 0}, {}, wanted,
+         {}, "a progressive or multi-scan JPEG of 8000 x 7999 pixels would take 184 MB to decode, more than 96 MB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
