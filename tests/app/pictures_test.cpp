@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QProcess>
+#include <QQuickAsyncImageProvider>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -31,6 +32,7 @@
 #include "app/picture_decode.h"
 #include "app/picture_network.h"
 #include "app/renderer.h"
+#include "app/web_pictures.h"
 #include "fake_content_server.h"
 #include "layout_window.h"
 #include "solid_png.h"
@@ -110,6 +112,7 @@ public:
         srv_.Get("/to-file", [localPicture](const httplib::Request&, httplib::Response& r) {
             r.set_redirect(QUrl::fromLocalFile(localPicture).toString().toStdString());
         });
+        srv_.Get("/loop", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/loop"); });
         srv_.Get("/to-pic", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/pic/40x20.png"); });
         // Room for the fetches a test leaves hanging.
         srv_.new_task_queue = [] { return new httplib::ThreadPool(32); };
@@ -453,6 +456,7 @@ TEST(PictureFetches, APictureTooLargeTooSlowOrSentToAnotherSchemeIsNotTaken) {
         {"/trickle", "timed out"},
         {"/to-file", nullptr},
         {"/to-pic", ""},
+        {"/loop", "too many redirects"},
     };
     for (const Case& c : cases) {
         std::optional<PictureFetcher::Result> got;
@@ -480,6 +484,36 @@ TEST(PictureFetches, SixGoToOneServerAtOnceEachTimedFromItsSending) {
     ASSERT_TRUE(waitUntil([&] { return errors.size() == 7; }, 10000));
     EXPECT_EQ(std::count(errors.begin(), errors.end(), QStringLiteral("timed out")), 7);
     EXPECT_EQ(server.trickles.load(), 7);
+}
+
+// The line logged for a picture that does not show: the reason in the
+// application's words, the address as given, clipped and without what may hold a key.
+TEST(PictureLog, APictureNotShownIsLoggedWithItsReasonAndAddress) {
+    testing::qtApp();
+    PictureServer server;
+    const QString loop = QString::fromStdString(server.url("/loop"));
+    struct Case {
+        QString address, line;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:99999/c/0", "picture not shown (not a valid web address): http://127.0.0.1:99999/c/0"},
+        {"http://me:secret@127.0.0.1:99999/c/0?key=1#k",
+         "picture not shown (not a valid web address): http://127.0.0.1:99999/c/0"},
+        {loop + "?key=1", "picture not shown (too many redirects): " + loop},
+        {"ftp://127.0.0.1/c.png", "picture not shown (not an http or https address): ftp://127.0.0.1/c.png"},
+    };
+    WebPictures pictures;
+    std::vector<std::string> lines;
+    pictures.log = [&](const QString& line) { lines.push_back(line.toStdString()); };
+    std::unique_ptr<QQuickAsyncImageProvider> provider(pictures.provider());
+    for (const Case& c : cases) {
+        lines.clear();
+        const QString id = QString::fromLatin1(
+            c.address.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+        std::unique_ptr<QQuickImageResponse> response(provider->requestImageResponse(id, {}));
+        ASSERT_TRUE(waitUntil([&] { return !lines.empty(); }, 5000)) << c.address.toStdString();
+        EXPECT_EQ(lines, std::vector<std::string>{c.line.toStdString()});
+    }
 }
 
 // What decoding takes on: the bytes of any server.
