@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace app {
 namespace {
@@ -49,6 +50,71 @@ bool indexed(QImage::Format f) {
     return f == QImage::Format_Mono || f == QImage::Format_MonoLSB || f == QImage::Format_Indexed8;
 }
 
+// The memory libjpeg holds for the whole picture before it draws any of it: the
+// coefficients of every component (blocks of 64 samples, two bytes each, whole
+// MCUs) for a progressive JPEG or one whose first scan lacks a component. 0 for
+// one decoded as it is read, or a header this does not understand (the decoder
+// refuses that one itself).
+qint64 wholeScanBytes(const QByteArray& b) {
+    auto at = [&b](qsizetype i) { return static_cast<uchar>(b.at(i)); };
+    auto word = [&](qsizetype i) { return at(i) << 8 | at(i + 1); };
+    qint64 width = 0, height = 0;
+    bool progressive = false;
+    struct Component {
+        int h, v;
+    };
+    std::vector<Component> components;
+    qsizetype i = 2;  // past SOI
+    while (i + 4 <= b.size()) {
+        if (at(i) != 0xff) return 0;
+        const uchar marker = at(i + 1);
+        if (marker == 0xff) {  // fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) {  // no length
+            i += 2;
+            continue;
+        }
+        const int length = word(i + 2);
+        const qsizetype data = i + 4;
+        if (length < 2 || data + length - 2 > b.size()) return 0;
+        // SOF0-3, 5-7, 9-11, 13-15 (not DHT, JPG or DAC).
+        if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc) {
+            if (length < 8) return 0;
+            progressive = (marker & 0x3) == 2;
+            height = word(data + 1);
+            width = word(data + 3);
+            const int count = at(data + 5);
+            if (length < 8 + 3 * count) return 0;
+            components.clear();
+            for (int c = 0; c < count; ++c) {
+                const int hv = at(data + 6 + 3 * c + 1);
+                components.push_back({hv >> 4, hv & 0xf});
+            }
+        } else if (marker == 0xda) {  // the first scan: the header ends here
+            if (components.empty() || length < 3) return 0;
+            if (!progressive && at(data) >= static_cast<int>(components.size())) return 0;
+            int hMax = 1, vMax = 1;
+            for (const Component& c : components) {
+                if (c.h < 1 || c.h > 4 || c.v < 1 || c.v > 4) return 0;
+                hMax = std::max(hMax, c.h);
+                vMax = std::max(vMax, c.v);
+            }
+            auto blocks = [](qint64 samples, int factor, int most) {
+                const qint64 n = (samples * factor + most * 8 - 1) / (most * 8);
+                return (n + factor - 1) / factor * factor;
+            };
+            qint64 bytes = 0;
+            for (const Component& c : components)
+                bytes += blocks(width, c.h, hMax) * blocks(height, c.v, vMax) * 64 * 2;
+            return bytes;
+        }
+        i = data + length - 2;
+    }
+    return 0;
+}
+
 }  // namespace
 
 QByteArray rasterFormat(const QByteArray& b) {
@@ -86,6 +152,15 @@ Decoded decodePicture(const QByteArray& bytes, QSize bound, const DecodeLimits& 
     if (size.width() <= 0 || size.height() <= 0) return {{}, QStringLiteral("its size cannot be read")};
     if (qint64(size.width()) * size.height() > limits.maxPixels)
         return {{}, QStringLiteral("%1 x %2 pixels, more than %3").arg(size.width()).arg(size.height()).arg(limits.maxPixels)};
+    if (format == "jpeg") {
+        const qint64 held = wholeScanBytes(bytes);
+        if (held > limits.maxScanBytes)
+            return {{}, QStringLiteral("a progressive or multi-scan JPEG of %1 x %2 pixels would take %3 MB to decode, more than %4 MB")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg((held + (1 << 20) - 1) >> 20)
+                            .arg(limits.maxScanBytes >> 20)};
+    }
     // Qt's own limit (128 MB decoded) stays too: with two pictures decoded at a
     // time, memory stays within a few hundred MB.
     const QSize target = sizeWithin(size, bound);

@@ -14,6 +14,11 @@ namespace app {
 struct DecodeLimits {
     // Read from the header before any pixel is decoded.
     qint64 maxPixels = 64LL << 20;
+    // A progressive (or multi-scan) JPEG is held whole as coefficients, two
+    // bytes a sample, before anything is drawn, whatever size it is decoded at:
+    // read from the header too. 96 MB: 16 M pixels in full colour, 32 M with
+    // the usual halved colour.
+    qint64 maxScanBytes = 96LL << 20;
     // From the decoding's start; a picture of the largest size decodes in about a second.
     int timeoutMs = 3000;
 };

@@ -15,10 +15,12 @@ bool webScheme(const QUrl& url) {
 
 // Why a reply failed, without its address (Qt's texts quote it, query and all).
 QString failure(const QNetworkReply& reply) {
+    if (reply.error() == QNetworkReply::TooManyRedirectsError) return QStringLiteral("too many redirects");
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 400) return QStringLiteral("the server answered %1").arg(status);
     QString why = reply.errorString();
-    why.replace(reply.url().toString(), QStringLiteral("the address"));
+    if (const QString address = reply.url().toString(); !address.isEmpty())
+        why.replace(address, QStringLiteral("the address"));
     return why;
 }
 
@@ -33,6 +35,7 @@ struct PictureFetcher::Fetch {
     QNetworkReply* reply = nullptr;
     QTimer* clock = nullptr;
     QByteArray body;
+    int redirects = 0;
 };
 
 PictureFetcher::PictureFetcher(FetchLimits limits, QObject* parent) : QObject(parent), limits_(limits) {}
@@ -46,9 +49,11 @@ quint64 PictureFetcher::fetch(const QUrl& url, Done done) {
     f->server = url.scheme() + QLatin1String("://") + url.host() + QLatin1Char(':') + QString::number(url.port());
     f->done = std::move(done);
     const quint64 id = f->id;
-    if (!webScheme(url)) {
+    if (!url.isValid() || !webScheme(url)) {
         f->refused = true;
-        QTimer::singleShot(0, this, [this, id] { end(id, {{}, QStringLiteral("not an http or https address")}); });
+        const QString why = url.isValid() ? QStringLiteral("not an http or https address")
+                                          : QStringLiteral("not a valid web address");
+        QTimer::singleShot(0, this, [this, id, why] { end(id, {{}, why}); });
     }
     fetches_.push_back(std::move(f));
     sendWaiting();
@@ -89,6 +94,7 @@ void PictureFetcher::send(Fetch& f) {
     const quint64 id = f.id;
     const Result tooLarge{{}, QStringLiteral("larger than %1 bytes").arg(limits_.maxBytes)};
     connect(reply, &QNetworkReply::redirected, this, [this, id, reply](const QUrl& to) {
+        ++find(id)->redirects;
         const bool downgrade =
             reply->url().scheme() == QLatin1String("https") && to.scheme() == QLatin1String("http");
         if (webScheme(to) && !downgrade) emit reply->redirectAllowed();
@@ -111,6 +117,10 @@ void PictureFetcher::send(Fetch& f) {
         f->body += reply->readAll();
         if (f->body.size() > limits_.maxBytes) return end(id, tooLarge);
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        // Past its redirect limit Qt ends the reply with no error, and a status of
+        // its own making (100), not the server's.
+        if (f->redirects > 0 && (status < 200 || (status >= 300 && status <= 399)))
+            return end(id, {{}, QStringLiteral("too many redirects")});
         if (status < 200 || status > 299) return end(id, {{}, QStringLiteral("the server answered %1").arg(status)});
         end(id, {std::move(f->body), {}});
     });

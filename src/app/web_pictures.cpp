@@ -6,6 +6,7 @@
 #include <QQuickAsyncImageProvider>
 #include <QQuickImageResponse>
 #include <QQuickTextureFactory>
+#include <QRegularExpression>
 #include <QWaitCondition>
 #include <algorithm>
 #include <atomic>
@@ -22,9 +23,21 @@ bool webScheme(const QUrl& url) {
 }
 
 // Enough of the address to know the picture; no user, query or fragment, which
-// may hold a key.
-QString clipped(const QUrl& url) {
-    QString s = url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+// may hold a key. One that is not a valid URL is cut by hand, as it was given.
+QString clipped(const QString& address) {
+    const QUrl url(address);
+    QString s;
+    if (url.isValid()) {
+        s = url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    } else {
+        s = address.left(address.indexOf(QRegularExpression(QStringLiteral("[?#]"))));
+        if (const qsizetype from = s.indexOf(QLatin1String("://")); from >= 0) {
+            const qsizetype host = from + 3;
+            const qsizetype path = s.indexOf(QLatin1Char('/'), host);
+            const qsizetype at = s.lastIndexOf(QLatin1Char('@'), path < 0 ? -1 : path);
+            if (at >= host) s.remove(host, at + 1 - host);
+        }
+    }
     return s.size() > 100 ? s.left(99) + QChar(0x2026) : s;
 }
 
@@ -50,9 +63,10 @@ class PictureResponse;
 
 // One picture asked for by Qt Quick: it ends once, with an image or without.
 struct WebPictures::Job {
-    Job(QUrl u, QSize b, std::shared_ptr<Hub> h) : url(std::move(u)), bound(b), hub(std::move(h)) {}
+    Job(const QString& a, QSize b, std::shared_ptr<Hub> h) : address(a), url(a), bound(b), hub(std::move(h)) {}
     void end(const QImage& image);
 
+    const QString address;  // as given
     const QUrl url;
     const QSize bound;
     const std::shared_ptr<Hub> hub;
@@ -125,8 +139,9 @@ public:
     explicit PictureProvider(std::shared_ptr<WebPictures::Hub> hub) : hub_(std::move(hub)) {}
     // On the loader thread.
     QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override {
-        const QUrl url(QString::fromUtf8(QByteArray::fromBase64(id.toLatin1(), QByteArray::Base64UrlEncoding)));
-        auto job = std::make_shared<WebPictures::Job>(url, requestedSize, hub_);
+        const QString address =
+            QString::fromUtf8(QByteArray::fromBase64(id.toLatin1(), QByteArray::Base64UrlEncoding));
+        auto job = std::make_shared<WebPictures::Job>(address, requestedSize, hub_);
         auto* response = new PictureResponse(job);
         QMutexLocker l(&hub_->m);
         if (WebPictures* owner = hub_->owner) {
@@ -157,6 +172,7 @@ bool WebPictures::isFailureWarning(const QQmlError& warning) { return warning.de
 
 void WebPictures::start(const std::shared_ptr<Job>& job) {
     if (job->cancelled) return;
+    if (!job->url.isValid()) return fail(job, QStringLiteral("not a valid web address"));
     if (!webScheme(job->url)) return fail(job, QStringLiteral("not an http or https address"));
     job->fetchId = fetcher_.fetch(job->url, [this, job](PictureFetcher::Result fetched) {
         job->fetchId = 0;
@@ -182,7 +198,7 @@ void WebPictures::drop(const std::shared_ptr<Job>& job) {
 }
 
 void WebPictures::fail(const std::shared_ptr<Job>& job, const QString& why) {
-    if (log) log(QStringLiteral("picture not shown (%1): %2").arg(why, clipped(job->url)));
+    if (log) log(QStringLiteral("picture not shown (%1): %2").arg(why, clipped(job->address)));
     job->end({});
 }
 

@@ -12,7 +12,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QProcess>
+#include <QQuickAsyncImageProvider>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -30,6 +32,7 @@
 #include "app/picture_decode.h"
 #include "app/picture_network.h"
 #include "app/renderer.h"
+#include "app/web_pictures.h"
 #include "fake_content_server.h"
 #include "layout_window.h"
 #include "solid_png.h"
@@ -109,6 +112,7 @@ public:
         srv_.Get("/to-file", [localPicture](const httplib::Request&, httplib::Response& r) {
             r.set_redirect(QUrl::fromLocalFile(localPicture).toString().toStdString());
         });
+        srv_.Get("/loop", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/loop"); });
         srv_.Get("/to-pic", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/pic/40x20.png"); });
         // Room for the fetches a test leaves hanging.
         srv_.new_task_queue = [] { return new httplib::ThreadPool(32); };
@@ -452,6 +456,7 @@ TEST(PictureFetches, APictureTooLargeTooSlowOrSentToAnotherSchemeIsNotTaken) {
         {"/trickle", "timed out"},
         {"/to-file", nullptr},
         {"/to-pic", ""},
+        {"/loop", "too many redirects"},
     };
     for (const Case& c : cases) {
         std::optional<PictureFetcher::Result> got;
@@ -481,7 +486,58 @@ TEST(PictureFetches, SixGoToOneServerAtOnceEachTimedFromItsSending) {
     EXPECT_EQ(server.trickles.load(), 7);
 }
 
+// The line logged for a picture that does not show: the reason in the
+// application's words, the address as given, clipped and without what may hold a key.
+TEST(PictureLog, APictureNotShownIsLoggedWithItsReasonAndAddress) {
+    testing::qtApp();
+    PictureServer server;
+    const QString loop = QString::fromStdString(server.url("/loop"));
+    struct Case {
+        QString address, line;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:99999/c/0", "picture not shown (not a valid web address): http://127.0.0.1:99999/c/0"},
+        {"http://me:secret@127.0.0.1:99999/c/0?key=1#k",
+         "picture not shown (not a valid web address): http://127.0.0.1:99999/c/0"},
+        {loop + "?key=1", "picture not shown (too many redirects): " + loop},
+        {"ftp://127.0.0.1/c.png", "picture not shown (not an http or https address): ftp://127.0.0.1/c.png"},
+    };
+    WebPictures pictures;
+    std::vector<std::string> lines;
+    pictures.log = [&](const QString& line) { lines.push_back(line.toStdString()); };
+    std::unique_ptr<QQuickAsyncImageProvider> provider(pictures.provider());
+    for (const Case& c : cases) {
+        lines.clear();
+        const QString id = QString::fromLatin1(
+            c.address.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+        std::unique_ptr<QQuickImageResponse> response(provider->requestImageResponse(id, {}));
+        ASSERT_TRUE(waitUntil([&] { return !lines.empty(); }, 5000)) << c.address.toStdString();
+        EXPECT_EQ(lines, std::vector<std::string>{c.line.toStdString()});
+    }
+}
+
 // What decoding takes on: the bytes of any server.
+
+// A JPEG in several scans, coarse to fine; `size`, if given, is written into its
+// header (the scans then hold less than it claims).
+QByteArray progressiveJpeg(int width, int height, QSize size = {}) {
+    QImage img(width, height, QImage::Format_RGB32);
+    img.fill(kTeal);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buf, "jpeg");
+    writer.setQuality(100);
+    writer.setProgressiveScanWrite(true);
+    writer.write(img);
+    if (size.isValid()) {
+        const qsizetype sof = bytes.indexOf("\xff\xc2");
+        qToBigEndian<quint16>(size.height(), bytes.data() + sof + 5);
+        qToBigEndian<quint16>(size.width(), bytes.data() + sof + 7);
+    }
+    return bytes;
+}
+
 TEST(PictureDecoding, OnlyARasterPictureWithinThePixelLimitIsDecodedInTime) {
     const std::atomic<bool> wanted{false}, unwanted{true};
     const QByteArray grey = testing::pngFile(5000, 5000, 8, 0, {}, QByteArray(5000 * 5001, '\0'));
@@ -504,6 +560,12 @@ TEST(PictureDecoding, OnlyARasterPictureWithinThePixelLimitIsDecodedInTime) {
         {"no longer wanted", grey, {300, 0}, {}, unwanted, {}, "cancelled"},
         {"a drawing", drawing(1), {}, {}, wanted, {}, "not a PNG, JPEG, GIF or WebP picture"},
         {"scaled to its bound", testing::solidPicture("JPEG", 1200, 400, kTeal), {358, 0}, {}, wanted, {358, 119}, ""},
+        // Held whole before it is drawn, at any size it is decoded at.
+        {"a progressive JPEG within its memory", progressiveJpeg(1200, 400), {358, 0}, {}, wanted, {358, 119}, ""},
+        {"a progressive JPEG past it", progressiveJpeg(1200, 400), {358, 0}, {.maxScanBytes = 1 << 20}, wanted, {},
+         "a progressive or multi-scan JPEG of 1200 x 400 pixels would take 2 MB to decode, more than 1 MB"},
+        {"a progressive JPEG header claiming 8000 x 7999", progressiveJpeg(16, 16, {8000, 7999}), {300, 0}, {}, wanted,
+         {}, "a progressive or multi-scan JPEG of 8000 x 7999 pixels would take 184 MB to decode, more than 96 MB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
