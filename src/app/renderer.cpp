@@ -200,6 +200,11 @@ Renderer::Renderer(view::Store& store, QQmlEngine& engine, QQuickItem* stage, QO
     if (QQuickWindow* w = stage_ ? stage_->window() : nullptr) {
         w->installEventFilter(this);
         connect(w, SIGNAL(textMenuOpening()), this, SLOT(onTextMenuOpening()));
+        // A view that glides on after a wheel turn carries the chip away from a
+        // pointer that has not moved: the tooltip goes with it.
+        if (tooltip_) connect(w, &QQuickWindow::afterAnimating, this, [this] {
+            if (tooltip_->isVisible() && tipItem_) placeTooltip(tipItem_);
+        });
     }
 }
 
@@ -550,6 +555,12 @@ void Renderer::onSliderPressed() {
 
 void Renderer::showTooltip(QQuickItem* item, const QString& text) {
     tooltip_->setProperty("text", text);
+    tipItem_ = item;
+    placeTooltip(item);
+    tooltip_->setVisible(true);
+}
+
+void Renderer::placeTooltip(QQuickItem* item) {
     QQuickItem* root = tooltip_->parentItem();
     QPointF top = item->mapToItem(root, QPointF(item->width() / 2, 0));
     double w = tooltip_->width(), h = tooltip_->height();
@@ -557,7 +568,6 @@ void Renderer::showTooltip(QQuickItem* item, const QString& text) {
     double y = top.y() - h - 4;
     if (y < 0) y = top.y() + item->height() + 4;  // no room above: below
     tooltip_->setPosition(QPointF(x, y));
-    tooltip_->setVisible(true);
 }
 
 // ---- Reconcile ----

@@ -143,6 +143,7 @@ private:
     // where a face behind the base one draws its words and needs more room.
     double fixedLineHeight(const view::Node& n);
     void showTooltip(QQuickItem* item, const QString& text);
+    void placeTooltip(QQuickItem* item);
     // The drag a stroke area follows goes on (a move to `scene`) or ends.
     void strokeMove(QPointF scene);
     void strokeEnd();
@@ -151,6 +152,7 @@ private:
     QQmlEngine& engine_;
     QPointer<QQuickItem> stage_;
     QPointer<QQuickItem> tooltip_;
+    QPointer<QQuickItem> tipItem_;  // the item the tooltip stands above
     QPointer<QQuickItem> snackBar_;
     std::array<QQmlComponent*, static_cast<int>(Comp::Count)> components_{};
     std::vector<RootView> roots_;

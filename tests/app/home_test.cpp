@@ -195,9 +195,21 @@ TEST_F(HomeWindowTest, TappingADamageRowOpensItsTileAndAChipShowsItsTooltipAbove
     ASSERT_NE(tip, nullptr);
     ASSERT_TRUE(waitUntil([&] { return tip->isVisible(); }));
     EXPECT_EQ(tip->property("text").toString(), QStringLiteral("Undivided Heart: CRIT Rate + 20%"));
-    const QPointF chipTop = chip->mapToScene(QPointF(0, 0));
-    const QPointF tipAt = tip->mapToScene(QPointF(0, 0));
-    EXPECT_LE(tipAt.y() + tip->height(), chipTop.y());
+    auto gap = [&] { return chip->mapToScene(QPointF(0, 0)).y() - tip->mapToScene(QPointF(0, tip->height())).y(); };
+    EXPECT_GE(gap(), 0);
+    const double before = gap();
+
+    // The column moves under a pointer that stays over the chip (a glide after
+    // a wheel turn): the tooltip stays above the chip.
+    QQuickItem* view = chip->parentItem();
+    while (view && !view->inherits("QQuickFlickable")) view = view->parentItem();
+    ASSERT_NE(view, nullptr);
+    const double y0 = chip->mapToScene(QPointF(0, 0)).y();
+    view->setProperty("contentY", view->property("contentY").toDouble() + 6);
+    ASSERT_TRUE(waitUntil([&] { return chip->mapToScene(QPointF(0, 0)).y() != y0; }));
+    testing::spin(50);
+    EXPECT_TRUE(tip->isVisible());
+    EXPECT_NEAR(gap(), before, 0.5);
 }
 
 TEST_F(HomeWindowTest, PressDragOverANumberSelectsItAndCopyPutsItOnTheClipboard) {
