@@ -101,7 +101,7 @@ TEST_F(FileDialogWindow, TheRealDialogsOpenAndCancel) {
 TEST_F(FileDialogWindow, AFileChosenInTheRealDialogIsWrittenThenReadBack) {
     begin();
     // The dialog is sent to the folder through its own interface; then the player
-    // types a name and Return; or clicks a file of its list, and "Open".
+    // types a name and Return; or clicks a file of its list, and "Open" or Return.
     auto openIn = [&] {
         ASSERT_TRUE(waitUntil([&] { return dialog() && dialog()->property("visible").toBool(); }));
         dialog()->setProperty("currentFolder", QUrl::fromLocalFile(dir.path()));
@@ -113,13 +113,14 @@ TEST_F(FileDialogWindow, AFileChosenInTheRealDialogIsWrittenThenReadBack) {
         ASSERT_TRUE(waitUntil([&] { return accept->isEnabled(); }));
         driver->click(accept);
     };
-    auto choose = [&](const QString& file) {
+    auto choose = [&](const QString& file, bool byReturn) {
         openIn();
         QQuickItem* entry = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (entry = testing::findItemWithText(root, file)) != nullptr; }))
             << file.toStdString();
         driver->click(entry);
-        clickAccept(QStringLiteral("Open"));
+        if (byReturn) driver->key(Qt::Key_Return, QStringLiteral("\r"));
+        else clickAccept(QStringLiteral("Open"));
     };
 
     const std::string ganyu = share::buildText(state());
@@ -145,11 +146,11 @@ TEST_F(FileDialogWindow, AFileChosenInTheRealDialogIsWrittenThenReadBack) {
 
     ASSERT_TRUE(writeFile(dir.filePath("yelan.txt"), buildOf("yelan")));
     press("importdata");
-    choose(QStringLiteral("yelan.txt"));
+    choose(QStringLiteral("yelan.txt"), false);
     ASSERT_TRUE(waitUntil([&] { return state().currentcharacter == "yelan"; }));
 
     press("importdata");
-    choose(QStringLiteral("mine.txt"));
+    choose(QStringLiteral("mine.txt"), true);
     ASSERT_TRUE(waitUntil([&] { return state().currentcharacter == "ganyu"; }));
     EXPECT_EQ(share::buildText(state()), ganyu);
     EXPECT_EQ(snack(), QString());
@@ -334,20 +335,6 @@ TEST_F(OwnFileDialog, ReturnInTheNameFieldSavesAsTheButtonDoes) {
         EXPECT_EQ(snack(), QString()) << c.typed;
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("ret1")))) << "the suffix is added";
-}
-
-TEST_F(OwnFileDialog, ReturnOnAFileOfTheOpenDialogsListOpensIt) {
-    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("yelan.txt")), buildOf("yelan")));
-    begin();
-    press("importdata");
-    waitForDialog();
-    dialog()->setProperty("currentFolder", QUrl::fromLocalFile(dir.path()));
-    QQuickItem* file = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (file = entry(QStringLiteral("yelan.txt"))) != nullptr; }));
-    driver->click(file);
-    driver->key(Qt::Key_Return, QStringLiteral("\r"));
-    ASSERT_TRUE(waitUntil([&] { return state().currentcharacter == "yelan"; }));
-    EXPECT_TRUE(waitUntil([&] { return !dialog(); }));
 }
 
 TEST_F(OwnFileDialog, TheDialogsSpeakThePlayersLanguage) {
