@@ -151,8 +151,8 @@ bool Node::samePropsAs(const Node& o) const {
            spans == o.spans && selected == o.selected && expanded == o.expanded && bold == o.bold &&
            selectable == o.selectable && dense == o.dense && circle == o.circle &&
            choice == o.choice && showLabel == o.showLabel && oneLine == o.oneLine &&
-           enabled == o.enabled && titleChild == o.titleChild && clip == o.clip && stops == o.stops &&
-           items == o.items;
+           enabled == o.enabled && titleChild == o.titleChild && clip == o.clip && tabStop == o.tabStop &&
+           stops == o.stops && items == o.items;
 }
 
 bool Node::expand() const {

@@ -188,6 +188,7 @@ struct Node {
     bool circle = false, choice = false, showLabel = false, oneLine = false, enabled = true;
     bool titleChild = false;  // expansion sections: children[0] is the title, always in view
     bool clip = false;        // boxes
+    bool tabStop = true;      // boxes with an action: Tab stops at them
     std::vector<double> stops;
     std::vector<Item> items;
     // Mutable for deferred content only, which expand() appends to a built tree.
@@ -210,6 +211,9 @@ struct Node {
     Node&& focusedOnOpen() && { selected = true; return std::move(*this); }
     Node&& returnPresses(std::string controlKey) && { icon = std::move(controlKey); return std::move(*this); }
     Node&& disabled() && { enabled = false; return std::move(*this); }
+    // Boxes: a tap that shows nothing takes no stop of Tab, where Space and Enter
+    // would do nothing the player sees.
+    Node&& noTabStop() && { tabStop = false; return std::move(*this); }
     Node&& onAction(Action a) && { action = std::move(a); return std::move(*this); }
     Node&& add(Node child) && { children.push_back(std::move(child)); return std::move(*this); }
 
