@@ -186,9 +186,9 @@ struct Node {
     Spans spans{12, 12, 12, 12, 12};
     bool selected = false, expanded = false, bold = false, selectable = false, dense = false;
     bool circle = false, choice = false, showLabel = false, oneLine = false, enabled = true;
+    bool tabStop = true;      // boxes with an action: Tab stops at them
     bool titleChild = false;  // expansion sections: children[0] is the title, always in view
     bool clip = false;        // boxes
-    bool tabStop = true;      // boxes with an action: Tab stops at them
     std::vector<double> stops;
     std::vector<Item> items;
     // Mutable for deferred content only, which expand() appends to a built tree.
