@@ -31,6 +31,19 @@ bool ringed(const QQuickItem* it) {
     return pressable(it) || (isDropDown(it) && it->property("visualFocus").toBool());
 }
 
+// Whether a ring standing `gap` around the item would show whole: nothing that
+// clips (the item itself, a scrolling view, the window) cuts it where it stands.
+bool ringFitsAround(const QQuickItem* item, double gap) {
+    const QRectF ring(-gap, -gap, item->width() + 2 * gap, item->height() + 2 * gap);
+    auto fits = [&](const QRectF& room) {
+        return room.adjusted(-0.5, -0.5, 0.5, 0.5).contains(item->mapRectToScene(ring));
+    };
+    if (const QQuickWindow* w = item->window(); w && !fits(QRectF(0, 0, w->width(), w->height()))) return false;
+    for (const QQuickItem* a = item; a; a = a->parentItem())
+        if (a->clip() && !fits(a->mapRectToScene(QRectF(0, 0, a->width(), a->height())))) return false;
+    return true;
+}
+
 }  // namespace
 
 void scrollIntoView(QQuickItem* item) {
@@ -82,6 +95,10 @@ void KeyboardFocus::focusMoved() {
         ring_->setVisible(show);
     }
     if (focus && byKeyboard(focus)) scrollIntoView(focus);
+    // Where it stands once in view: inside the control's edge where a ring
+    // around it would be cut (a control as wide as its list, one at a corner).
+    if (ring_ && ring_->isVisible())
+        ring_->setProperty("inside", !ringFitsAround(focus, ring_->property("outside").toReal()));
 }
 
 bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {

@@ -11,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -232,9 +233,10 @@ void translateCaptions(QObject* impl, const view::FileDialogWords& words) {
 
 // Qt's own save dialog (6.4) forgets the name in its field when the folder
 // changes (it shows the folder's name, then nothing), takes a typed name only
-// on Return and turns a typed path into nonsense. This keeps the name the
-// player gave (or picked from the list, or was offered) and is asked for the
-// file it names.
+// on Return (and saves nothing on it) and turns a typed path into nonsense.
+// This keeps the name the player gave (or picked from the list, or was
+// offered), saves on Return in the field as its button does, and is asked for
+// the file it names.
 class SaveNameKeeper {
 public:
     SaveNameKeeper(QObject* impl, QString name, QString suffix)
@@ -257,6 +259,7 @@ public:
             QObject::connect(from, signal, r, SLOT(fire()));
         };
         relay(keeper->field_, SIGNAL(textEdited()), &SaveNameKeeper::typed);
+        relay(keeper->field_, SIGNAL(accepted()), &SaveNameKeeper::submit);
         relay(keeper->impl_, SIGNAL(selectedFileChanged(QUrl)), &SaveNameKeeper::selectionChanged);
         relay(keeper->impl_, SIGNAL(currentFolderChanged(QUrl)), &SaveNameKeeper::restore);
     }
@@ -277,6 +280,22 @@ private:
         if (!field_) return;
         name_ = field_->property("text").toString();
         select();
+    }
+    // Return or Enter in the field: a click on the dialog's accept button, unless
+    // it is grey.
+    void submit() {
+        constexpr int kAcceptRole = 0;  // the platform dialog helper's AcceptRole
+        auto* footer = impl_ ? impl_->property("footer").value<QQuickItem*>() : nullptr;
+        QQmlContext* context = footer ? qmlContext(footer) : nullptr;
+        if (!context) return;
+        for (QQuickItem* button : footer->findChildren<QQuickItem*>()) {
+            if (!button->inherits("QQuickAbstractButton") || !button->isEnabled()) continue;
+            const QQmlProperty role(button, QStringLiteral("DialogButtonBox.buttonRole"), context);
+            if (role.isValid() && role.read().toInt() == kAcceptRole) {
+                QMetaObject::invokeMethod(button, "clicked");
+                return;
+            }
+        }
     }
     // A file picked in the list becomes the name; anything else Qt puts there
     // (a folder, nothing, a typed path gone wrong) gives way to the name kept.

@@ -756,7 +756,7 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         if (CH(value) && r.comp == Comp::Card) it->setProperty("elevation", n.value);
         it->setProperty("tappable", static_cast<bool>(n.action));
         // What takes taps takes the keyboard focus on Tab as well.
-        r.item->setActiveFocusOnTab(static_cast<bool>(n.action));
+        r.item->setActiveFocusOnTab(n.action && n.tabStop);
         break;
     case Comp::Icon:
         if (CH(icon)) it->setProperty("text", qs(n.icon));

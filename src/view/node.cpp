@@ -148,6 +148,7 @@ bool Node::samePropsAs(const Node& o) const {
            margin == o.margin && value == o.value && value2 == o.value2 && value3 == o.value3 &&
            min == o.min && max == o.max && divisions == o.divisions && align == o.align &&
            mainAlign == o.mainAlign && crossAlign == o.crossAlign && fit == o.fit && lang == o.lang &&
+           tabStop == o.tabStop &&
            spans == o.spans && selected == o.selected && expanded == o.expanded && bold == o.bold &&
            selectable == o.selectable && dense == o.dense && circle == o.circle &&
            choice == o.choice && showLabel == o.showLabel && oneLine == o.oneLine &&

@@ -187,6 +187,7 @@ struct Node {
     Spans spans{12, 12, 12, 12, 12};
     bool selected = false, expanded = false, bold = false, selectable = false, dense = false;
     bool circle = false, choice = false, showLabel = false, oneLine = false, enabled = true;
+    bool tabStop = true;      // boxes with an action: Tab stops at them
     bool titleChild = false;  // expansion sections: children[0] is the title, always in view
     bool clip = false;        // boxes
     bool fluid = false;       // boxes: the width gives way (see BoxStyle)
@@ -212,6 +213,9 @@ struct Node {
     Node&& focusedOnOpen() && { selected = true; return std::move(*this); }
     Node&& returnPresses(std::string controlKey) && { icon = std::move(controlKey); return std::move(*this); }
     Node&& disabled() && { enabled = false; return std::move(*this); }
+    // Boxes: a tap that shows nothing takes no stop of Tab, where Space and Enter
+    // would do nothing the player sees.
+    Node&& noTabStop() && { tabStop = false; return std::move(*this); }
     Node&& onAction(Action a) && { action = std::move(a); return std::move(*this); }
     Node&& add(Node child) && { children.push_back(std::move(child)); return std::move(*this); }
 

@@ -109,7 +109,7 @@ TEST_F(FileDialogWindow, TheRealDialogsOpenAndCancel) {
 TEST_F(FileDialogWindow, AFileChosenInTheRealDialogIsWrittenThenReadBack) {
     begin();
     // The dialog is sent to the folder through its own interface; then the player
-    // types a name and Return, and "Save"; or clicks a file of its list, and "Open".
+    // types a name and Return; or clicks a file of its list, and "Open" or Return.
     auto openIn = [&] {
         ASSERT_TRUE(waitUntil([&] { return dialog() && dialog()->property("visible").toBool(); }));
         dialog()->setProperty("currentFolder", QUrl::fromLocalFile(dir.path()));
@@ -121,13 +121,14 @@ TEST_F(FileDialogWindow, AFileChosenInTheRealDialogIsWrittenThenReadBack) {
         ASSERT_TRUE(waitUntil([&] { return accept->isEnabled(); }));
         driver->click(accept);
     };
-    auto choose = [&](const QString& file) {
+    auto choose = [&](const QString& file, bool byReturn) {
         openIn();
         QQuickItem* entry = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (entry = testing::findItemWithText(root, file)) != nullptr; }))
             << file.toStdString();
         driver->click(entry);
-        clickAccept(QStringLiteral("Open"));
+        if (byReturn) driver->key(Qt::Key_Return, QStringLiteral("\r"));
+        else clickAccept(QStringLiteral("Open"));
     };
 
     const std::string ganyu = share::buildText(state());
@@ -145,7 +146,6 @@ TEST_F(FileDialogWindow, AFileChosenInTheRealDialogIsWrittenThenReadBack) {
     driver->key(Qt::Key_A, {}, Qt::ControlModifier);  // in place of the name offered
     for (QChar ch : QStringLiteral("mine.txt")) driver->key(0, ch);
     driver->key(Qt::Key_Return);
-    clickAccept(QStringLiteral("Save"));
     const QString saved = dir.filePath("mine.txt");
     ASSERT_TRUE(waitUntil([&] { return QFileInfo(saved).size() > 0; })) << snack().toStdString();
     QFile f(saved);
@@ -154,11 +154,11 @@ TEST_F(FileDialogWindow, AFileChosenInTheRealDialogIsWrittenThenReadBack) {
 
     ASSERT_TRUE(writeFile(dir.filePath("yelan.txt"), buildOf("yelan")));
     press("importdata");
-    choose(QStringLiteral("yelan.txt"));
+    choose(QStringLiteral("yelan.txt"), false);
     ASSERT_TRUE(waitUntil([&] { return state().currentcharacter == "yelan"; }));
 
     press("importdata");
-    choose(QStringLiteral("mine.txt"));
+    choose(QStringLiteral("mine.txt"), true);
     ASSERT_TRUE(waitUntil([&] { return state().currentcharacter == "ganyu"; }));
     EXPECT_EQ(share::buildText(state()), ganyu);
     EXPECT_EQ(snack(), QString());
@@ -304,6 +304,45 @@ TEST_F(OwnFileDialog, AFileThatIsThereIsReplacedOnlyAfterReplaceIsPressed) {
         EXPECT_EQ(bytesOf(there), c.bytes) << c.press;
         EXPECT_EQ(snack(), QString()) << c.press;
     }
+}
+
+TEST_F(OwnFileDialog, ReturnInTheNameFieldSavesAsTheButtonDoes) {
+    const std::string old = "{}";
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("old.txt")), old));
+    begin();
+    const std::string ganyu = share::buildText(state());
+    struct Case {
+        const char* typed;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* file;  // what it is written to
+        bool asked;        // the file is there: replaced only after a yes
+    };
+    const Case cases[] = {
+        {"ret1", Qt::Key_Return, Qt::NoModifier, "ret1.txt", false},
+        {"ret2", Qt::Key_Enter, Qt::KeypadModifier, "ret2.txt", false},
+        {"old", Qt::Key_Return, Qt::NoModifier, "old.txt", true},
+    };
+    for (const Case& c : cases) {
+        press("exportdata");
+        waitForDialog();
+        dialog()->setProperty("currentFolder", QUrl::fromLocalFile(dir.path()));
+        ASSERT_TRUE(waitUntil([&] { return entry(QStringLiteral("old.txt")) != nullptr; })) << c.typed;
+        typeName(QString::fromUtf8(c.typed));
+        driver->key(c.key, QStringLiteral("\r"), c.modifiers);
+        const QString written = dir.filePath(QString::fromUtf8(c.file));
+        if (c.asked) {
+            QQuickItem* question = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (question = item("question")) != nullptr; })) << c.typed;
+            EXPECT_EQ(question->property("text").toString(), QStringLiteral("Replace old.txt?"));
+            EXPECT_EQ(bytesOf(written), old) << "nothing is written before the answer";
+            press("replace");
+        }
+        ASSERT_TRUE(waitUntil([&] { return bytesOf(written) == ganyu; })) << c.typed;
+        EXPECT_TRUE(waitUntil([&] { return !dialog(); })) << c.typed << ": the dialog closes";
+        EXPECT_EQ(snack(), QString()) << c.typed;
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("ret1")))) << "the suffix is added";
 }
 
 TEST_F(OwnFileDialog, TheDialogsSpeakThePlayersLanguage) {

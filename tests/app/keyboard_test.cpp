@@ -11,6 +11,7 @@
 #include "app/driver.h"
 #include "app/renderer.h"
 #include "layout_window.h"
+#include "view/dialogs/share.h"
 
 namespace app {
 namespace {
@@ -133,6 +134,40 @@ TEST_F(KeyboardTest, SpaceAndEnterPressTheFocusedControl) {
     EXPECT_TRUE(ringOn(item("stat1atkpercentOn")));
     driver->key(Qt::Key_Space, QStringLiteral(" "));
     EXPECT_TRUE(state().stat1atkpercentOn);
+}
+
+TEST_F(KeyboardTest, EveryStopOfTheSubStatEditorDoesSomethingAndItsRingShowsWhole) {
+    start(1366, 768);
+    driver->click(item("piece1summary"));
+    ASSERT_TRUE(waitUntil([&] { return store().roots().size() == 2; }));
+    testing::spin(300);
+    ASSERT_TRUE(tabTo("stat1atkpercentOn"));
+    // Per row its box, its arrows and its slider; a tap on the row beside them
+    // changes nothing, so the row is no stop. The box stands at the list's left
+    // edge: its ring is drawn inside rather than cut.
+    bool first = true;
+    for (const char* stem : {"atkpercent", "hppercent", "defpercent", "CRpercent", "CDpercent", "EM", "ERpercent",
+                             "hp", "atk", "def"}) {
+        const std::string field = std::string("stat1") + stem;
+        for (const std::string& key : {field + "On", field + "down", field + "up", field}) {
+            if (!first) tab();
+            first = false;
+            ASSERT_EQ(focusKey(), key);
+            if (key != field) EXPECT_TRUE(testing::focusRingWhole(application->window())) << key;
+        }
+    }
+    driver->key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return store().roots().size() == 1; }));
+
+    // The share dialog's buttons, as wide as the dialog.
+    store().dispatch(
+        store().roots().front().id, [](view::Context& c, const view::Value&) { view::showShareDialog(c, "b1"); }, {});
+    ASSERT_TRUE(waitUntil([&] { return store().roots().size() == 2; }));
+    testing::spin(300);
+    for (const char* key : {"openlink", "copylink"}) {
+        ASSERT_TRUE(tabTo(key)) << key;
+        EXPECT_TRUE(testing::focusRingWhole(application->window())) << key;
+    }
 }
 
 TEST_F(KeyboardTest, ASectionTitleTakesTheFocusAndSpaceOrEnterTogglesIt) {

@@ -63,4 +63,19 @@ protected:
     std::unique_ptr<Driver> driver;
 };
 
+// Whether the keyboard's focus ring shows whole: nothing that clips (its
+// control, a scrolling view, the window) cuts any of it.
+inline ::testing::AssertionResult focusRingWhole(QQuickWindow* window) {
+    auto* ring = window->findChild<QQuickItem*>(QStringLiteral("focusring"));
+    if (!ring || !ring->isVisible() || !ring->parentItem()) return ::testing::AssertionFailure() << "no ring shows";
+    const QRectF at = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()));
+    auto cuts = [&](const QRectF& room) { return !room.adjusted(-0.5, -0.5, 0.5, 0.5).contains(at); };
+    if (cuts(QRectF(0, 0, window->width(), window->height())))
+        return ::testing::AssertionFailure() << "the window cuts it";
+    for (QQuickItem* a = ring->parentItem(); a; a = a->parentItem())
+        if (a->clip() && cuts(a->mapRectToScene(QRectF(0, 0, a->width(), a->height()))))
+            return ::testing::AssertionFailure() << a->metaObject()->className() << " cuts it";
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace app::testing

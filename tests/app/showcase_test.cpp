@@ -109,13 +109,13 @@ share::ShowcaseSlots realSlots() {
 
 class ShowcaseWindow : public testing::HomeWindow {
 protected:
-    void start(const std::string& address = "", const std::string& key = kKey) {
+    void start(const std::string& address = "", const std::string& key = kKey, int width = 1920, int height = 1080) {
         {
             QSettings s(settingsFile(), QSettings::IniFormat);
             s.setValue("services/showcaseServer", QString::fromStdString(address.empty() ? server.address() : address));
             s.setValue("services/showcaseKey", QString::fromStdString(key));
         }
-        HomeWindow::start();
+        HomeWindow::start(width, height);
         application->services().watch.log = [this](const std::string& line) { logs.push_back(line); };
     }
 
@@ -232,7 +232,7 @@ TEST_F(ShowcaseWindow, AKeyOfAnyCharactersArrivesWholeAndStaysHidden) {
 }
 
 TEST_F(ShowcaseWindow, TypeAnIdPressImportTapACard) {
-    start();
+    start("", kKey, 1366, 768);
     driver->click(item("importfromuid"));
     ASSERT_TRUE(waitUntil([&] { return store().roots().size() == 2; }));
     QQuickItem* field = item("uid");
@@ -249,6 +249,12 @@ TEST_F(ShowcaseWindow, TypeAnIdPressImportTapACard) {
                 findItemWithText(item("import"), QStringLiteral("4")))
         << "the button counts down";
     EXPECT_NE(item("showcasehint"), nullptr);
+    // Tab from the field over "import" to the first card, whose ring shows whole.
+    QQuickItem* first = item("showcaseslot0");
+    ASSERT_NE(first, nullptr);
+    for (int i = 0; i < 4 && !first->hasActiveFocus(); ++i) driver->key(Qt::Key_Tab);
+    ASSERT_TRUE(first->hasActiveFocus());
+    EXPECT_TRUE(testing::focusRingWhole(application->window()));
 
     QQuickItem* card = item("showcaseslot3");  // raiden
     driver->click(card);

@@ -1,9 +1,13 @@
 import QtQuick
 // The keyboard focus: one ring for the window, moved into the control that has
 // the focus. It stands just around the control, or inside its edge where the
-// control clips what it holds or fills its list from side to side (ringInside).
+// control clips what it holds or fills its list from side to side (ringInside),
+// or where anything else that clips would cut a ring around it (inside, set
+// when the focus moves).
 Rectangle {
-    readonly property real gap: parent && !parent.clip && !parent.ringInside ? 3 : 0
+    readonly property real outside: 3
+    property bool inside: false
+    readonly property real gap: parent && !inside && !parent.clip && !parent.ringInside ? outside : 0
     x: -gap
     y: -gap
     z: 1000

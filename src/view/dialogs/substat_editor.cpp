@@ -71,9 +71,11 @@ Node editorRow(const MyHomePageState& s, const Env& env, int piece, int row) {
 
     BoxStyle option;
     option.padding = {0, 8, 12, 8};  // room on the right for the scroll bar
-    // A tap beside the controls only rebuilds the home screen.
+    // A tap beside the controls only rebuilds the home screen, with nothing
+    // changed: Tab passes the row by.
     return box(option, fitDown(view::row({std::move(tick), hgap(6), std::move(content)}, {.cross = Align::Center})))
         .keyed(field + "row")
+        .noTabStop()
         .onAction([](Context& c, const Value&) { calc::tapsubstat([&c] { c.setLabel(kRebuildText); }); });
 }
 
