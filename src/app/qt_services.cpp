@@ -465,9 +465,9 @@ void QtServices::saveFile(const std::string& suggestedName, const std::string& b
             view::SaveResult r;
             r.path = file.toStdString();
             // A file is replaced whole or not at all: written beside it, then
-            // renamed over it. Anything but a plain file (a device, a link) is
-            // written where it is, as a rename would replace it; so is one that
-            // cannot be written, for the system's own reason.
+            // renamed over it. A device or a link is written where it is, as a
+            // rename would replace it (a pipe or a socket is refused); so is a
+            // file that cannot be written, for the system's own reason.
             const QFileInfo at(file);
             std::unique_ptr<QFileDevice> f;
             QString why;
@@ -480,9 +480,10 @@ void QtServices::saveFile(const std::string& suggestedName, const std::string& b
                 f = openPlain(file, QIODevice::WriteOnly, &why);
             }
             auto* saving = qobject_cast<QSaveFile*>(f.get());
-            if (f && (f->write(data) != data.size() || !f->flush() || (saving && !saving->commit())))
-                why = f->errorString();
-            if (!f || !why.isEmpty()) {
+            const bool written =
+                f && f->write(data) == data.size() && f->flush() && (!saving || saving->commit());
+            if (f && !written) why = f->errorString();
+            if (!written) {
                 r.status = view::SaveResult::Status::Failed;
                 r.error = fileFailure(why);
                 self->log("cannot save " + r.path + ": " + why.toStdString());
