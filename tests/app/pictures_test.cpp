@@ -467,6 +467,9 @@ TEST(PictureFetches, APictureTooLargeTooSlowOrSentToAnotherSchemeIsNotTaken) {
         EXPECT_EQ(got->body.isEmpty(), !c.error || *c.error) << c.path;
     }
     EXPECT_EQ(fetcher.inFlight(), 0);
+    // An ended reply goes a turn later, and its helpers in Qt's network thread
+    // after it: they are given that time before the fetcher and the thread go.
+    testing::spin(200);
 }
 
 TEST(PictureFetches, SixGoToOneServerAtOnceEachTimedFromItsSending) {
