@@ -78,8 +78,8 @@ TEST(Drive, SlidingTheLevelChangesTheDamage) {
     EXPECT_EQ(v[4], "text: Lv: 90");
 }
 
-// The value label of the first slide, fading over the thumb, is no control of
-// its own: the second slide reaches the thumb at once.
+// The value label shown over the thumb while it is held takes no press: each
+// slide reaches the thumb right after the one before lets go.
 TEST(Drive, SlidesRunBackToBack) {
     Outcome r = drive(
         "size 1366 768\n"
