@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeySequence>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -302,6 +303,8 @@ public:
         if (command == "wheel") return wheel(rest);
         if (command == "pick") return pick(rest);
         if (command == "back") return back();
+        if (command == "key") return keys(rest);
+        if (command == "focus") return focus();
         if (command == "wait") return wait(rest);
         if (command == "texts") return texts(word(rest));
         if (command == "shot") return shot(rest);
@@ -396,10 +399,12 @@ private:
             fail("the key " + key + " names " + std::to_string(found.size()) +
                  " visible items; give a path of keys: " + names);
         }
-        // The menu button of the top page's app bar (or its back arrow).
-        if (key == "menu")
+        // The menu button of the top page's app bar (or its back arrow); "back"
+        // only the arrow of a pushed page.
+        if (key == "menu" || key == "back")
             if (QQuickItem* page = a.renderer().topPageItem())
-                if (auto* b = page->findChild<QQuickItem*>(QStringLiteral("menubutton")); b && b->isVisible())
+                if (auto* b = page->findChild<QQuickItem*>(QStringLiteral("menubutton"));
+                    b && b->isVisible() && (key == "menu" || b->property("back").toBool()))
                     return b;
         // The snack bar's close mark.
         if (key == "snackclose")
@@ -643,6 +648,69 @@ private:
             return;
         }
         fail("nothing to dismiss");
+    }
+
+    // Each key as a player presses it: a press and a release, to the item
+    // with the active focus as the window delivers them.
+    void keys(std::string rest) {
+        const std::string first = word(rest);
+        if (first.empty()) fail("key needs a key's name: Tab, Shift+Tab, Return, Escape, Space, Left, Alt+Left, A ...");
+        started();
+        for (std::string name = first; !name.empty(); name = word(rest)) {
+            const QKeySequence seq = QKeySequence::fromString(QString::fromStdString(name), QKeySequence::PortableText);
+            if (seq.count() != 1 || seq[0].key() == Qt::Key_unknown || seq[0].key() == 0) fail("no key " + name);
+            int k = seq[0].key();
+            const Qt::KeyboardModifiers mods = seq[0].keyboardModifiers();
+            // Shift+Tab comes from the system as Backtab.
+            if (k == Qt::Key_Tab && (mods & Qt::ShiftModifier)) k = Qt::Key_Backtab;
+            driver_->key(k, keyText(k, mods), mods);
+            settle();
+        }
+    }
+
+    // The text a key types, as the system gives it with the press.
+    static QString keyText(int k, Qt::KeyboardModifiers mods) {
+        if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return {};
+        switch (k) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return QStringLiteral("\r");
+        case Qt::Key_Tab: return QStringLiteral("\t");
+        case Qt::Key_Backspace: return QStringLiteral("\b");
+        case Qt::Key_Escape: return QStringLiteral("\x1b");
+        case Qt::Key_Delete: return QStringLiteral("\x7f");
+        default: break;
+        }
+        if (k >= Qt::Key_A && k <= Qt::Key_Z) return QChar(char16_t((mods & Qt::ShiftModifier) ? k : k - Qt::Key_A + 'a'));
+        if (k >= Qt::Key_Space && k <= Qt::Key_AsciiTilde) return QChar(char16_t(k));
+        return {};
+    }
+
+    // The control with the active focus, by its key or path as tap takes it.
+    void focus() {
+        Application& a = started();
+        const QQuickItem* stage = a.window()->findChild<QQuickItem*>(QStringLiteral("stage"));
+        QQuickItem* holder = nullptr;
+        std::string key;
+        for (QQuickItem* it = a.window()->activeFocusItem(); it && key.empty(); it = it->parentItem()) {
+            if (it->objectName() == QLatin1String("menubutton")) {
+                key = it->property("back").toBool() ? "back" : "menu";
+            } else {
+                if (it == stage || it->parentItem() == stage) break;  // a page itself: no control
+                key = a.renderer().keyOf(it);
+                holder = it;
+            }
+        }
+        // A key that names other visible items too: the shortest end of its path
+        // that names this one alone.
+        if (holder && !key.empty() && visibleMatches(key, {}).size() > 1)
+            for (const Renderer::Match& m : visibleMatches(key, {}))
+                if (m.item == holder)
+                    for (auto slash = m.path.size(); slash != std::string::npos && slash > 0;) {
+                        slash = m.path.rfind('/', slash - 1);
+                        key = slash == std::string::npos ? m.path : m.path.substr(slash + 1);
+                        if (visibleMatches(key, {}).size() == 1) break;
+                    }
+        out_ << "focus: " << (key.empty() ? "none" : key) << '\n';
     }
 
     void wait(std::string rest) {

@@ -116,6 +116,8 @@ TEST(Drive, StopsAtTheFirstLineThatCannotRun) {
          "error: line 2: the platform is chosen at start: give it before the first action"},
         {"drag charactercolumn\n", "error: line 1: drag needs a key and at least one move DX,DY"},
         {"drag charactercolumn 0;150\n", "error: line 1: a move is DX,DY: 0;150"},
+        {"key Tab Tabb\n", "error: line 1: no key Tabb"},
+        {"key Ctrl+A,B\n", "error: line 1: no key Ctrl+A,B"},
     };
     for (const Case& c : cases) {
         Outcome r = drive(c.script);

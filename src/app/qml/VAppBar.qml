@@ -15,6 +15,7 @@ Rectangle {
         font.family: "Material Icons"; font.pixelSize: 24; color: "white"
         MouseArea {
             objectName: "menubutton"
+            readonly property bool back: root.back
             anchors.fill: parent; anchors.margins: -12
             cursorShape: Qt.PointingHandCursor
             onClicked: root.back ? root.backClicked() : root.menuClicked()
