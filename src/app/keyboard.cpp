@@ -26,6 +26,41 @@ bool byKeyboard(const QQuickItem* it) {
            (reason.toInt() == Qt::TabFocusReason || reason.toInt() == Qt::BacktabFocusReason);
 }
 
+// Set on an item that loses the focus: whether the keyboard had given it.
+constexpr char kByKeys[] = "vcFocusByKeys";
+
+bool editable(const QQuickItem* it) {
+    return it && (it->inherits("QQuickTextInput") || it->inherits("QQuickTextEdit")) &&
+           !it->property("readOnly").toBool();
+}
+
+// Something pops up over the window's pages (a dialog, the drawer, a list, a menu):
+// its keys are its own.
+bool popupShows(const QQuickWindow* window) {
+    for (const QQuickItem* layer : window->contentItem()->childItems())
+        if (layer->inherits("QQuickOverlay")) {
+            const QList<QQuickItem*> popups = layer->childItems();
+            return std::any_of(popups.begin(), popups.end(), [](const QQuickItem* p) { return p->isVisible(); });
+        }
+    return false;
+}
+
+// The back arrow of the pushed page that holds the item, if it shows one.
+QQuickItem* backArrowOver(QQuickItem* item) {
+    QQuickItem* page = item;
+    while (page && page->parentItem() && page->parentItem()->objectName() != QLatin1String("stage"))
+        page = page->parentItem();
+    if (!page || !page->parentItem()) return nullptr;
+    auto* arrow = page->findChild<QQuickItem*>(QStringLiteral("menubutton"));
+    return arrow && arrow->property("back").toBool() && arrow->isVisible() && arrow->isEnabled() ? arrow : nullptr;
+}
+
+bool isBackKey(const QKeyEvent* k) {
+    const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+    return ((k->key() == Qt::Key_Escape || k->key() == Qt::Key_Backspace) && mods == Qt::NoModifier) ||
+           (k->key() == Qt::Key_Left && mods == Qt::AltModifier);
+}
+
 // Sliders and fields show their own focus (a halo, a caret); the others get the ring.
 bool ringed(const QQuickItem* it) {
     return pressable(it) || (isDropDown(it) && it->property("visualFocus").toBool());
@@ -87,8 +122,26 @@ KeyboardFocus::~KeyboardFocus() {
     if (window_) window_->removeEventFilter(this);
 }
 
+void giveFocusBack(QQuickItem* scope) {
+    if (!scope) return;
+    QQuickItem* had = scope;
+    while (had->isFocusScope() && had->scopedFocusItem()) had = had->scopedFocusItem();
+    scope->forceActiveFocus(had != scope && had->property(kByKeys).toBool() ? Qt::TabFocusReason
+                                                                            : Qt::OtherFocusReason);
+}
+
 void KeyboardFocus::focusMoved() {
     QQuickItem* focus = window_ ? window_->activeFocusItem() : nullptr;
+    if (focus != focus_) {
+        if (focus_) focus_->setProperty(kByKeys, focusByKeys_);
+        // Back from under a popup that closed (the drawer, a dialog, a list): as
+        // it was before it.
+        if (focus && focus->property("focusReason").toInt() == Qt::PopupFocusReason &&
+            focus->property(kByKeys).toBool())
+            focus->setProperty("focusReason", Qt::TabFocusReason);
+        focus_ = focus;
+        focusByKeys_ = focus && byKeyboard(focus);
+    }
     if (ring_) {
         const bool show = focus && ringed(focus);
         ring_->setParentItem(show ? focus : nullptr);
@@ -111,6 +164,14 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() != QEvent::KeyPress) return false;
     auto* k = static_cast<QKeyEvent*>(event);
+    if (isBackKey(k) && !popupShows(window_)) {
+        QQuickItem* focus = window_->activeFocusItem();
+        const bool deletes = k->key() == Qt::Key_Backspace && editable(focus);  // in a field
+        if (QQuickItem* arrow = focus && !deletes ? backArrowOver(focus) : nullptr) {
+            if (!k->isAutoRepeat()) QMetaObject::invokeMethod(arrow, "press");
+            return true;
+        }
+    }
     const bool space = k->key() == Qt::Key_Space;
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
     if ((!space && !enter) || (k->modifiers() & ~Qt::KeypadModifier)) return false;

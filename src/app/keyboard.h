@@ -2,7 +2,9 @@
 // The keyboard on a desktop: the control that holds the focus shows a ring and
 // comes into view when Tab brought it there, and Space or Enter press it as a
 // tap does (the window's buttons, chips, tiles, cards and checkboxes; a closed
-// drop-down opens its list).
+// drop-down opens its list). On a pushed page Escape, Alt+Left and Backspace
+// (outside a text field) press its back arrow. A control that gets the focus
+// back once what covered it has gone shows it as it did before.
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -28,10 +30,16 @@ private:
 
     QPointer<QQuickWindow> window_;
     QPointer<QQuickItem> ring_;
+    QPointer<QQuickItem> focus_;  // what has the focus, and whether the keyboard gave it
+    bool focusByKeys_ = false;
     int swallowRelease_ = 0;  // a key whose release is not passed on
 };
 
 // Scrolls every view around the item just so far that all of it shows.
 void scrollIntoView(QQuickItem* item);
+
+// Gives the focus back inside `scope` (a page that something covered) to what
+// had it there, the way it had it: with its ring when the keyboard gave it.
+void giveFocusBack(QQuickItem* scope);
 
 }  // namespace app

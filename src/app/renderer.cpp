@@ -20,6 +20,7 @@
 
 #include "app/assets.h"
 #include "app/fonts.h"
+#include "app/keyboard.h"
 #include "app/web_pictures.h"
 
 namespace app {
@@ -245,6 +246,9 @@ QQuickItem* Renderer::makeItem(Comp c, QQuickItem* parent) {
     QQmlEngine::setObjectOwnership(o, QQmlEngine::CppOwnership);
     ++created_;
     if (auto* item = qobject_cast<QQuickItem*>(o)) {
+        // A page keeps the focus inside it while another covers it (a scope is
+        // made before it is in the window).
+        if (c == Comp::Page) item->setFlag(QQuickItem::ItemIsFocusScope);
         item->setParentItem(parent);
         item->setParent(parent);
         return item;
@@ -588,15 +592,20 @@ void Renderer::render() {
     }
     const auto& roots = store_.roots();
     // Roots that closed.
+    bool pageClosed = false;
     std::erase_if(roots_, [&](RootView& v) {
         if (store_.root(v.id)) return false;
-        if (v.tree) destroy(*v.tree);
+        if (v.tree) {
+            pageClosed |= v.tree->comp == Comp::Page;
+            destroy(*v.tree);
+        }
         return true;
     });
     for (std::size_t i = 0; i < roots.size(); ++i) {
         const auto& root = roots[i];
         auto it = std::find_if(roots_.begin(), roots_.end(), [&](const RootView& v) { return v.id == root.id; });
-        if (it == roots_.end()) {
+        const bool added = it == roots_.end();
+        if (added) {
             RootView v;
             v.id = root.id;
             v.tree = std::make_unique<RNode>();
@@ -613,6 +622,15 @@ void Renderer::render() {
         // A page pushed over this root covers its drawer (the drawer lives above every page).
         bool covered = std::any_of(roots.begin() + static_cast<std::ptrdiff_t>(i) + 1, roots.end(),
                                    [](const view::Store::Root& r) { return r.kind == view::Store::RootKind::Page; });
+        if (QQuickItem* page = it->tree->item; page && it->tree->comp == Comp::Page) {
+            // A covered page is not drawn, and neither Tab nor a key reaches it.
+            page->setVisible(!covered);
+            // The keys follow the pages: a page pushed takes them, and the page
+            // under one that goes gets them back where they were (before its
+            // drawer, reopening, takes them in turn).
+            if (i + 1 == roots.size() && added && root.kind == view::Store::RootKind::Page) page->forceActiveFocus();
+            else if (i + 1 == roots.size() && pageClosed) giveFocusBack(page);
+        }
         for (auto& c : it->tree->children)
             if (c->comp == Comp::Drawer && c->popup && c->popup->property("covered").toBool() != covered)
                 c->popup->setProperty("covered", covered);

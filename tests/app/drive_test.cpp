@@ -127,6 +127,66 @@ TEST(Drive, StopsAtTheFirstLineThatCannotRun) {
     }
 }
 
+// The lines that say where the keys went and what the build holds, in order.
+std::vector<std::string> focusAndFields(const Outcome& r) {
+    std::vector<std::string> v = r.lines();
+    std::erase_if(v, [](const std::string& l) { return l.starts_with("log: ") || l.starts_with("snack "); });
+    return v;
+}
+
+TEST(Drive, KeysTypedOnAPageLeaveTheScreenUnderItAlone) {
+    for (const char* page : {"toolbox", "paneldojo"}) {
+        Outcome r = drive(std::string("setting outsideSite1Picture http://127.0.0.1:9/a.png\n"
+                                      "setting outsideSite2Picture http://127.0.0.1:9/b.png\n"
+                                      "size 1366 768\n"
+                                      "key Tab Tab\n"
+                                      "focus\n"
+                                      "tap menu\n"
+                                      "tap ") + page + "\n"
+                          "key Left Left Left Right Space Return\n"
+                          // Round the page's own controls only.
+                          "key Tab\nfocus\nkey Tab\nfocus\nkey Tab\nfocus\nkey Tab\nfocus\nkey Tab\nfocus\n"
+                          "key Shift+Tab\nfocus\nkey Shift+Tab\nfocus\nkey Shift+Tab\nfocus\n"
+                          "key Left Left Left\n"
+                          "back\n"
+                          "back\n"
+                          "focus\n"
+                          "get level weaponlv\n");
+        ASSERT_EQ(r.status, 0) << page << ": " << r.out;
+        const std::vector<std::string> lines = focusAndFields(r);
+        ASSERT_EQ(lines.size(), 12u) << page << ": " << r.out;
+        EXPECT_EQ(lines.front(), "focus: levelrow/level") << page;
+        EXPECT_EQ(lines[1], "focus: back") << page << ": the arrow is the page's first stop";
+        for (std::size_t i = 1; i < 9; ++i) EXPECT_NE(lines[i], "focus: levelrow/level") << page << ": " << r.out;
+        // Back home, the focus is where it was and nothing changed under the page.
+        EXPECT_EQ(lines[9], "focus: levelrow/level") << page << ": " << r.out;
+        EXPECT_EQ(lines[10], "level=80") << page;
+        EXPECT_EQ(lines[11], "weaponlv=80") << page;
+    }
+}
+
+TEST(Drive, EscapeAltLeftAndBackspaceLeaveAPage) {
+    for (const char* page : {"paneldojo", "toolbox"})
+        for (const char* key : {"Escape", "Alt+Left", "Backspace"}) {
+            const std::string what = std::string(page) + ", " + key;
+            Outcome r = drive(std::string("setting outsideSite1Picture http://127.0.0.1:9/a.png\n"
+                                          "setting outsideSite2Picture http://127.0.0.1:9/b.png\n"
+                                          "size 1366 768\n"
+                                          "tap menu\n"
+                                          "tap ") + page + "\n"
+                              "key Tab\n"
+                              "focus\n"
+                              "key " + key + "\n"
+                              "texts\n"
+                              "back\n"
+                              "back\n");
+            // Back on the drawer, which stays open; with it closed nothing is left to dismiss.
+            EXPECT_TRUE(r.has("focus: back")) << what << ": " << r.out;
+            EXPECT_TRUE(r.has("text: This is the latest version")) << what << ": " << r.out;
+            EXPECT_EQ(r.lines().back(), "error: line 11: nothing to dismiss") << what << ": " << r.out;
+        }
+}
+
 TEST(Drive, AKeyThatNamesSeveralItemsAsksForAPath) {
     // Switching the manual ATK on adds a legend entry with the field's key.
     Outcome r = drive(

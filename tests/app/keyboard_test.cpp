@@ -12,6 +12,7 @@
 #include "app/renderer.h"
 #include "layout_window.h"
 #include "view/dialogs/share.h"
+#include "view/pages/feed.h"
 
 namespace app {
 namespace {
@@ -228,6 +229,105 @@ TEST_F(KeyboardTest, ThePlayerIdDialogTakesTypingAtOnceAndReturnImports) {
     tab();
     EXPECT_EQ(focusKey(), "import");
     EXPECT_TRUE(ringOn(item("import")));
+}
+
+TEST_F(KeyboardTest, AControlGetsItsFocusBackWithItsRingWhenTheDrawerOrAPageCloses) {
+    struct Case {
+        const char* control;
+        const char* page;  // opened from the drawer and left with Escape; "" for none
+    } cases[] = {
+        {"level", ""},
+        {"artifact3mainstatcat", ""},
+        {"level", "paneldojo"},
+        {"artifact3mainstatcat", "paneldojo"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.control) + (*c.page ? std::string(" under ") + c.page : "");
+        start();
+        item(c.control)->forceActiveFocus(Qt::TabFocusReason);
+        auto* menu = item("appbar")->findChild<QQuickItem*>(QStringLiteral("menubutton"));
+        driver->click(menu);
+        QObject* drawer = application->renderer().drawerPopup();
+        ASSERT_TRUE(waitUntil([&] { return drawer->property("opened").toBool(); })) << what;
+        if (*c.page) {
+            driver->click(item(c.page));
+            ASSERT_TRUE(waitUntil([&] { return store().roots().size() == 2; })) << what;
+            driver->key(Qt::Key_Escape);
+            ASSERT_TRUE(waitUntil([&] { return store().roots().size() == 1 && drawer->property("opened").toBool(); }))
+                << what;
+        }
+        driver->key(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !drawer->property("visible").toBool(); })) << what;
+        EXPECT_EQ(focusKey(), c.control) << what;
+        // A slider's halo, a drop-down's ring.
+        EXPECT_TRUE(item(c.control)->property("visualFocus").toBool()) << what;
+        if (std::string_view(c.control) == "artifact3mainstatcat") EXPECT_TRUE(ringOn(item(c.control))) << what;
+    }
+}
+
+TEST_F(KeyboardTest, TabGoesRoundAPagesOwnControlsWithTheRingFromItsBackArrow) {
+    start();
+    // At home the menu button is the first stop.
+    tab();
+    auto* menu = focus();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), QStringLiteral("menubutton"));
+    EXPECT_TRUE(ringOn(menu));
+    EXPECT_TRUE(testing::focusRingWhole(application->window()));
+    driver->key(Qt::Key_Return, QStringLiteral("\r"));
+    QObject* drawer = application->renderer().drawerPopup();
+    ASSERT_TRUE(waitUntil([&] { return drawer->property("opened").toBool(); }));
+    driver->click(item("paneldojo"));
+    ASSERT_TRUE(waitUntil([&] { return store().roots().size() == 2; }));
+    QQuickItem* page = application->renderer().topPageItem();
+    ASSERT_TRUE(page->hasActiveFocus()) << "the page takes the keys";
+    // Round it forwards, more than once, then backwards.
+    for (int i = 0; i < 12; ++i) {
+        if (i < 8) tab();
+        else driver->key(Qt::Key_Backtab, {}, Qt::ShiftModifier);
+        ASSERT_TRUE(focus() && page->isAncestorOf(focus())) << "stop " << i << ": " << focusKey();
+        if (focus()->metaObject()->indexOfMethod("press()") >= 0) EXPECT_TRUE(ringOn(focus())) << i;
+        if (i == 0) EXPECT_EQ(focus()->objectName(), QStringLiteral("menubutton")) << "the back arrow first";
+    }
+    // Space on the arrow goes back.
+    while (focus()->objectName() != QStringLiteral("menubutton")) tab();
+    driver->key(Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_TRUE(waitUntil([&] { return store().roots().size() == 1; }));
+}
+
+TEST_F(KeyboardTest, OnAPageBackspaceDeletesInAFieldAndEscapeClosesOnlyTheDialogOverIt) {
+    start();
+    store().dispatch(
+        store().roots().front().id,
+        [](view::Context& c, const view::Value&) {
+            c.openPage([](const calc::MyHomePageState&, const view::Env& env) {
+                return view::pages::pushedPage(
+                    env, "Panel Dojo",
+                    view::column({view::numberField("pagefield", "123", [](view::Context&, const view::Value&) {})}));
+            });
+        },
+        {});
+    ASSERT_TRUE(waitUntil([&] { return store().roots().size() == 2; }));
+    QQuickItem* field = item("pagefield");
+    driver->click(field);
+    ASSERT_TRUE(field->hasActiveFocus() || field->isAncestorOf(focus()));
+    driver->key(Qt::Key_Backspace, QStringLiteral("\b"));
+    EXPECT_NE(field->property("text").toString(), QStringLiteral("123"));
+    testing::spin(100);
+    EXPECT_EQ(store().roots().size(), 2u) << "Backspace in a field stays on the page";
+
+    // A dialog over the page keeps the keys: Left and Escape are its own.
+    store().dispatch(
+        store().roots().back().id, [](view::Context& c, const view::Value&) { view::showShareDialog(c, "b1"); }, {});
+    ASSERT_TRUE(waitUntil([&] { return store().roots().size() == 3; }));
+    testing::spin(300);
+    driver->key(Qt::Key_Left, {}, Qt::AltModifier);
+    driver->key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return store().roots().size() == 2; }));
+    testing::spin(300);
+    EXPECT_EQ(store().roots().back().kind, view::Store::RootKind::Page) << "only the dialog closed";
+    driver->key(Qt::Key_Left, {}, Qt::AltModifier);
+    EXPECT_TRUE(waitUntil([&] { return store().roots().size() == 1; }));
 }
 
 }  // namespace

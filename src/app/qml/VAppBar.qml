@@ -16,9 +16,12 @@ Rectangle {
         MouseArea {
             objectName: "menubutton"
             readonly property bool back: root.back
+            // The first stop of Tab; Space and Enter press it as a tap does.
+            activeFocusOnTab: true
+            function press() { root.back ? root.backClicked() : root.menuClicked() }
             anchors.fill: parent; anchors.margins: -12
             cursorShape: Qt.PointingHandCursor
-            onClicked: root.back ? root.backClicked() : root.menuClicked()
+            onClicked: press()
         }
     }
     Item { id: titleItem; anchors.fill: parent }
