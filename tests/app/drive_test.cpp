@@ -8,6 +8,8 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "app/driver.h"
@@ -132,6 +134,23 @@ std::vector<std::string> focusAndFields(const Outcome& r) {
     std::vector<std::string> v = r.lines();
     std::erase_if(v, [](const std::string& l) { return l.starts_with("log: ") || l.starts_with("snack "); });
     return v;
+}
+
+TEST(Drive, TheKeyboardAloneOpensTheDrawerPicksAndLeavesAPage) {
+    std::ifstream script(std::string(VC_SOURCE_DIR) + "/tools/drive/scripts/keyboard.drive");
+    ASSERT_TRUE(script) << "the kept script";
+    Outcome r = drive(std::string(std::istreambuf_iterator<char>(script), {}));
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::vector<std::string> want = {
+        "focus: menu", "focus: character-raiden", "currentcharacter=raiden", "focus: language-ja",
+        "text: 雷電将軍", "text: Raiden Shogun",
+        // The page itself, then its back arrow; the arrows there move nothing.
+        "focus: paneldojo", "focus: none", "focus: back",
+        // Back in the drawer on the tile that opened the page, then on the menu button.
+        "focus: paneldojo", "focus: menu",
+        "currentcharacter=raiden", "level=80",
+    };
+    EXPECT_EQ(focusAndFields(r), want) << r.out;
 }
 
 TEST(Drive, KeysTypedOnAPageLeaveTheScreenUnderItAlone) {
