@@ -1,8 +1,9 @@
 // A real pointer over the home screen, offscreen: scroll-bar thumbs and drags on
 // a row's bars scroll it by what the pointer travelled, Shift turns the wheel
-// sideways, a click on a section title's words toggles it, the right button
-// opens the copy menu of a text, and the stroke pattern is seen from wherever
-// it is drawn, whatever scrolls under it.
+// sideways, a click on a section title's words (or on the texts heading a damage
+// row's tile) toggles it while a drag selects them, the right button opens the
+// copy menu of a text, and the stroke pattern is seen from wherever it is
+// drawn, whatever scrolls under it.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -186,6 +187,73 @@ TEST_F(PointerTest, AClickOnASectionTitlesWordsTogglesItAndADragSelectsThem) {
     EXPECT_FALSE(section->property("open").toBool());
 }
 
+// The texts heading a damage row's tile (its label and figures) select and copy
+// as any text does, while a click on them, or beside them, still toggles it.
+TEST_F(PointerTest, ADamageRowsHeaderTextsSelectWhileAClickTogglesItsTile) {
+    start(1366, 768);
+    QQuickItem* tile = item("frostflake");
+    QQuickItem* row = viewAt("frostflake/title");
+    ASSERT_TRUE(tile && row);
+    driver->reveal(row);
+    auto open = [&] { return tile->property("open").toBool(); };
+    auto selected = [](QQuickItem* t) { return t->property("selectedText").toString(); };
+    auto shape = [&] { return application->window()->cursor().shape(); };
+
+    // A drag across a text selects it and Ctrl+C copies it; the tile and the row stay.
+    for (const char* text : {"Frostflake Arrow:(204.8%)", "Non-Crit:", "5192.1"}) {
+        QQuickItem* t = findItemWithText(row, QString::fromUtf8(text));
+        ASSERT_NE(t, nullptr) << text;
+        const double y = t->height() / 2;
+        driver->hover(t);  // the row scrolls to show it whole
+        EXPECT_EQ(shape(), Qt::IBeamCursor) << text;
+        const double x = pos(row);
+        driver->drag(t, {1, y}, {t->width() - 1, y});
+        EXPECT_EQ(selected(t), QString::fromUtf8(text));
+        QGuiApplication::clipboard()->clear();
+        driver->key(Qt::Key_C, QStringLiteral("c"), Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(text));
+        EXPECT_FALSE(open()) << text << ": a drag is no click";
+        EXPECT_EQ(pos(row), x) << text;
+    }
+
+    // A click on a text, or beside the texts (the hand shows there), toggles once.
+    QQuickItem* nc = findItemWithText(row, QStringLiteral("Non-Crit:"));
+    QQuickItem* b = bars(row);
+    ASSERT_TRUE(nc && b);
+    struct Click {
+        const char* where;
+        QQuickItem* on;
+        QPointF at;
+    };
+    const Click clicks[] = {
+        {"on a text", nc, {4, nc->height() / 2}},
+        {"on the bars", b, {4, b->height() / 2}},
+        {"beside the row", tile, {tile->width() - 60, 8}},
+    };
+    for (const Click& c : clicks) {
+        if (c.on != nc) {
+            driver->reveal(c.on);
+            QTest::mouseMove(application->window(), c.on->mapToScene(c.at).toPoint());
+            EXPECT_EQ(shape(), Qt::PointingHandCursor) << c.where;
+        }
+        for (bool before : {false, true}) {
+            ASSERT_EQ(open(), before) << c.where;
+            driver->click(c.on, c.at);
+            EXPECT_EQ(open(), !before) << c.where;
+        }
+    }
+
+    // A double click selects the word and leaves the tile as it was, closed or open.
+    for (bool before : {false, true}) {
+        if (open() != before) driver->click(b, {4, b->height() / 2});
+        ASSERT_EQ(open(), before);
+        QQuickItem* t = findItemWithText(row, QStringLiteral("Non-Crit:"));
+        driver->doubleClick(t, {4, t->height() / 2});
+        EXPECT_EQ(selected(t), QStringLiteral("Non")) << "open before: " << before;
+        EXPECT_EQ(open(), before);
+    }
+}
+
 class CopyMenuTest : public PointerTest {
 protected:
     QQuickItem* atkLine() {
@@ -208,37 +276,53 @@ protected:
 
 TEST_F(CopyMenuTest, TheRightButtonOpensCopyAndSelectAll) {
     start();
-    QQuickItem* line = atkLine();
-    ASSERT_NE(line, nullptr);
-    const QString all = line->property("text").toString();
-    auto selected = [&] { return line->property("selectedText").toString(); };
-    const QPointF word(4, line->height() / 2);  // on "ATK"
+    QQuickItem* tile = item("frostflake");
+    ASSERT_NE(tile, nullptr);
+    struct Case {
+        const char* what;
+        QQuickItem* line;
+        const char* word;  // at its start
+    };
+    const Case cases[] = {
+        {"a stat line", atkLine(), "ATK"},
+        {"a damage row's header", findItemWithText(tile, QStringLiteral("Non-Crit:")), "Non"},  // heading its tile
+    };
+    for (const Case& c : cases) {
+        QQuickItem* line = c.line;
+        ASSERT_NE(line, nullptr) << c.what;
+        const QString all = line->property("text").toString();
+        const QString first = QString::fromLatin1(c.word);
+        auto selected = [&] { return line->property("selectedText").toString(); };
+        const QPointF word(4, line->height() / 2);
 
-    driver->doubleClick(line, word);
-    ASSERT_EQ(selected(), QStringLiteral("ATK"));
-    driver->rightClick(line, word);
-    ASSERT_TRUE(waitUntil([&] { return menuShows(); }));
-    EXPECT_EQ(entry("copy")->property("text").toString(), QStringLiteral("Copy"));
-    EXPECT_EQ(entry("selectall")->property("text").toString(), QStringLiteral("Select All"));
-    EXPECT_EQ(selected(), QStringLiteral("ATK")) << "the menu keeps the selection";
-    QGuiApplication::clipboard()->clear();
-    choose("copy");
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ATK"));
+        driver->doubleClick(line, word);
+        ASSERT_EQ(selected(), first) << c.what;
+        driver->rightClick(line, word);
+        ASSERT_TRUE(waitUntil([&] { return menuShows(); })) << c.what;
+        EXPECT_EQ(entry("copy")->property("text").toString(), QStringLiteral("Copy"));
+        EXPECT_EQ(entry("selectall")->property("text").toString(), QStringLiteral("Select All"));
+        EXPECT_EQ(selected(), first) << c.what << ": the menu keeps the selection";
+        QGuiApplication::clipboard()->clear();
+        choose("copy");
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), first) << c.what;
 
-    driver->rightClick(line, word);
-    ASSERT_TRUE(waitUntil([&] { return menuShows(); }));
-    choose("selectall");
-    EXPECT_EQ(selected(), all);
-    driver->rightClick(line, word);
-    ASSERT_TRUE(waitUntil([&] { return menuShows(); }));
-    choose("copy");
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), all);
+        driver->rightClick(line, word);
+        ASSERT_TRUE(waitUntil([&] { return menuShows(); })) << c.what;
+        choose("selectall");
+        EXPECT_EQ(selected(), all) << c.what;
+        driver->rightClick(line, word);
+        ASSERT_TRUE(waitUntil([&] { return menuShows(); })) << c.what;
+        choose("copy");
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), all) << c.what;
+    }
+    EXPECT_FALSE(tile->property("open").toBool()) << "neither the double click nor the menu leaves it toggled";
 
     // Another text has the same menu, for its own selection.
     QQuickItem* other = findItem(item("basicpanel"), [](QQuickItem* it) {
         return it->property("text").toString().startsWith(QStringLiteral("HP:"));
     });
     ASSERT_NE(other, nullptr);
+    const QPointF word(4, other->height() / 2);
     driver->doubleClick(other, word);
     driver->rightClick(other, word);
     ASSERT_TRUE(waitUntil([&] { return menuShows(); }));
@@ -295,6 +379,7 @@ TEST_F(StrokeTest, ThePatternFiresFromAnyStartPointAtEverySize) {
         {1920, 1080, "charactercolumn", {100, 150}, true},
         {1366, 768, "statscolumn", {80, 120}, false},
         {1366, 768, "critpanel", {30, 30}, false},  // on its texts and rows
+        {1366, 768, "frostflake", {30, 14}, false},  // on the label heading a damage row's tile
         {800, 1200, "statscolumn", {80, 120}, false},
         {800, 1200, "critpanel", {30, 30}, false},
     };

@@ -36,7 +36,9 @@ Item {
             elide: Text.ElideRight
             z: selectable ? 2 : 0
         }
-        Item { id: headerContent; anchors.fill: parent }
+        // Above the hand's layer, as selectable title words are: its texts must
+        // see the pointer hover to be made selectable.
+        Item { id: headerContent; anchors.fill: parent; z: 2 }
         Text {
             anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
             text: root.open ? "expand_less" : "expand_more"
