@@ -1366,9 +1366,12 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
             flick->setProperty("contentWidth", cw);
             flick->setProperty("contentHeight", y);
         }
-        // Content size; the dialog adds its title and padding around it.
+        // Content size; the dialog adds its title and padding around it. A body
+        // that scrolls leaves room at its right for the bar (held, 8 wide), which
+        // would otherwise lie over the end of its widest line.
         double maxBody = std::max(100.0, H - 48 - 120);
-        r.popup->setProperty("contentWidth", std::max(cw, 232.0));
+        constexpr double kBarRoom = 9;
+        r.popup->setProperty("contentWidth", std::max(cw + (y > maxBody ? kBarRoom : 0), 232.0));
         r.popup->setProperty("contentHeight", std::min(y, maxBody));
         return {cw, y};
     }

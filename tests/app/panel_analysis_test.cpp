@@ -1,7 +1,7 @@
 // The "Panel Analysis" dialog in the real window, offscreen: the floating button opens
 // it with the current character's options, an option press closes it and rebuilds the
 // home screen (a drag on an option does not), a press outside it closes it and changes
-// nothing.
+// nothing, and no line runs under its scroll bar.
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
@@ -107,6 +107,25 @@ TEST_F(PanelAnalysisWindow, ADragOnAnOptionIsNoPress) {
         EXPECT_EQ(store().roots().size(), c.closes ? 1u : 2u) << c.what;
         EXPECT_EQ(store().state().dialoglabel, c.closes ? "user1" : label) << c.what;
     }
+}
+
+TEST_F(PanelAnalysisWindow, ALongTargetLineStaysClearOfTheScrollBar) {
+    start(14, 992, 700);
+    ASSERT_NE(open("analysis-tartaglia-havoc"), nullptr);
+    QQuickItem* tide = item("analysis-tartaglia-ragingtide");
+    ASSERT_NE(tide, nullptr);
+    QQuickItem* line = findItemWithText(tide, "Analysis Target:Raging Tide Normal Attack Damage");
+    ASSERT_NE(line, nullptr);
+    QQuickItem* view = findItem(application->window()->contentItem(), [&](QQuickItem* it) {
+        return it->inherits("QQuickFlickable") && it->isAncestorOf(tide);
+    });
+    ASSERT_NE(view, nullptr);
+    QQuickItem* thumb = findItem(view, [](QQuickItem* it) { return it->objectName() == QLatin1String("thumb"); });
+    ASSERT_TRUE(thumb && thumb->isVisible()) << "the list scrolls at this size";
+    const double lineEnd = line->mapToScene(QPointF(line->property("contentWidth").toDouble(), 0)).x();
+    // Also while the thumb is held, when it is drawn wider.
+    const double barStart = view->mapToScene(QPointF(view->width() - 1 - 8, 0)).x();
+    EXPECT_LE(lineEnd, barStart) << "the bar lies over the end of the line";
 }
 
 TEST_F(PanelAnalysisWindow, ZhongliNoteAndAPressOutsideClosesWithoutAValue) {
