@@ -794,6 +794,8 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         if (CH(bold)) it->setProperty("bold", n.bold);
         if (CH(radius) && n.radius > 0) it->setProperty("radius", n.radius);
         if (CH(enabled)) r.item->setEnabled(n.enabled);
+        // A dialog's default button, as a number field below.
+        if (!o && n.selected) r.item->setFocus(true);
         break;
     case Comp::Fab:
         if (CH(icon)) it->setProperty("iconName", qs(n.icon));
