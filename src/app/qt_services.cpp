@@ -243,25 +243,45 @@ public:
         : impl_(impl), name_(std::move(name)), suffix_(std::move(suffix)) {
         auto* footer = impl->property("footer").value<QQuickItem*>();
         field_ = footer ? footer->findChild<QQuickItem*>(QStringLiteral("fileNameTextField")) : nullptr;
+        list_ = impl->property("contentItem").value<QQuickItem*>();
         // The field shows what this keeps, no longer what Qt selects (a binding
         // that would also rewrite it while the player types).
         if (field_) QQmlProperty::write(field_, QStringLiteral("text"), name_);
     }
     bool usable() const { return impl_ && field_; }
 
+    // Qt gives its file list the focus as the dialog opens, with its first entry
+    // current, and again to the entry of the name once its folder is read: Return
+    // would open that entry (or ask to replace it) instead of saving the name
+    // shown. The name field takes it, its name selected up to the suffix, ready to
+    // be typed over or taken with Return.
+    void focusName() {
+        if (!field_) return;
+        field_->forceActiveFocus(Qt::PopupFocusReason);
+        const QString ending = QLatin1Char('.') + suffix_;
+        const bool suffixed = !suffix_.isEmpty() && name_.endsWith(ending, Qt::CaseInsensitive) &&
+                              name_.size() > ending.size();
+        QMetaObject::invokeMethod(field_, "select", Q_ARG(int, 0),
+                                  Q_ARG(int, static_cast<int>(suffixed ? name_.size() - ending.size() : name_.size())));
+    }
+
     // Wires the dialog's signals; the relays live as long as `owner`.
     static void attach(const std::shared_ptr<SaveNameKeeper>& keeper, QObject* owner) {
-        auto relay = [&](QObject* from, const char* signal, void (SaveNameKeeper::*what)()) {
+        auto relay = [&](QObject* from, const char* signal, void (SaveNameKeeper::*what)(),
+                         Qt::ConnectionType type = Qt::AutoConnection) {
             auto* r = new CallRelay(owner);
             r->call = [k = std::weak_ptr<SaveNameKeeper>(keeper), what] {
                 if (auto kept = k.lock()) ((*kept).*what)();
             };
-            QObject::connect(from, signal, r, SLOT(fire()));
+            QObject::connect(from, signal, r, SLOT(fire()), type);
         };
         relay(keeper->field_, SIGNAL(textEdited()), &SaveNameKeeper::typed);
         relay(keeper->field_, SIGNAL(accepted()), &SaveNameKeeper::submit);
         relay(keeper->impl_, SIGNAL(selectedFileChanged(QUrl)), &SaveNameKeeper::selectionChanged);
         relay(keeper->impl_, SIGNAL(currentFolderChanged(QUrl)), &SaveNameKeeper::restore);
+        // Queued: after Qt has moved the focus to the list for the folder read.
+        if (keeper->list_ && keeper->list_->metaObject()->indexOfSignal("countChanged()") >= 0)
+            relay(keeper->list_, SIGNAL(countChanged()), &SaveNameKeeper::listFilled, Qt::QueuedConnection);
     }
 
     // The file the name stands for: in the dialog's folder unless it is a path
@@ -309,6 +329,15 @@ private:
         }
         restore();
     }
+    // The first folder read, at the opening: the focus back to the name, unless
+    // the player has put it elsewhere than the list.
+    void listFilled() {
+        if (filled_ || !list_ || list_->property("count").toInt() == 0) return;
+        filled_ = true;
+        const QQuickWindow* window = list_->window();
+        QQuickItem* focus = window ? window->activeFocusItem() : nullptr;
+        if (focus && (focus == list_ || list_->isAncestorOf(focus))) focusName();
+    }
     void restore() {
         if (busy_) return;
         show();
@@ -328,9 +357,9 @@ private:
     }
 
     QPointer<QObject> impl_;
-    QPointer<QQuickItem> field_;
+    QPointer<QQuickItem> field_, list_;
     QString name_, suffix_;
-    bool busy_ = false;
+    bool busy_ = false, filled_ = false;
 };
 
 // The common reasons a file cannot be read or written, in the English the translation
@@ -423,6 +452,7 @@ bool QtServices::askFile(int fileMode, const QString& extension, const view::Fil
             auto k = std::make_shared<SaveNameKeeper>(shown, suggested, extension);
             if (k->usable()) {
                 SaveNameKeeper::attach(k, d);
+                k->focusName();
                 *keeper = std::move(k);
             }
         }

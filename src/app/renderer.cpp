@@ -812,6 +812,8 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
         if (CH(bold)) it->setProperty("bold", n.bold);
         if (CH(radius) && n.radius > 0) it->setProperty("radius", n.radius);
         if (CH(enabled)) r.item->setEnabled(n.enabled);
+        // A dialog's default button, as a number field below.
+        if (!o && n.selected) r.item->setFocus(true);
         break;
     case Comp::Fab:
         if (CH(icon)) it->setProperty("iconName", qs(n.icon));
@@ -1384,9 +1386,12 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
             flick->setProperty("contentWidth", cw);
             flick->setProperty("contentHeight", y);
         }
-        // Content size; the dialog adds its title and padding around it.
+        // Content size; the dialog adds its title and padding around it. A body
+        // that scrolls leaves room at its right for the bar (held, 8 wide), which
+        // would otherwise lie over the end of its widest line.
         double maxBody = std::max(100.0, H - 48 - 120);
-        r.popup->setProperty("contentWidth", std::max(cw, 232.0));
+        constexpr double kBarRoom = 9;
+        r.popup->setProperty("contentWidth", std::max(cw + (y > maxBody ? kBarRoom : 0), 232.0));
         r.popup->setProperty("contentHeight", std::min(y, maxBody));
         return {cw, y};
     }

@@ -85,7 +85,8 @@ enum class Kind : std::uint8_t {
     Icon,            // icon: Material icon name; fontSize: size; fg
     Button,          // text: label, icon; bg: fill, fg: label and icon colour; fg2: outline (0:
                      // none; an outlined button without a fill of its own is clear); fontSize,
-                     // bold: the label's; radius (0: the toolkit's)
+                     // bold: the label's; radius (0: the toolkit's); selected: it takes the
+                     // keyboard focus when its dialog opens (the default, pressed by Return)
     FloatingButton,  // icon, text2: tooltip; bg, fg
     Slider,          // value, min, max, divisions, stops; fg: active, fg2: inactive; showLabel;
                      // text: the value label over the thumb
@@ -209,7 +210,8 @@ struct Node {
     Node&& withBackground(Color c) && { bg = c; return std::move(*this); }
     Node&& withTooltip(std::string t) && { text2 = std::move(t); return std::move(*this); }
     Node&& asWideAs(std::string widest) && { text2 = std::move(widest); return std::move(*this); }
-    // Number fields: the focus on opening, and the control that Return presses.
+    // Number fields and buttons: the focus on opening; number fields: the control
+    // that Return presses.
     Node&& focusedOnOpen() && { selected = true; return std::move(*this); }
     Node&& returnPresses(std::string controlKey) && { icon = std::move(controlKey); return std::move(*this); }
     Node&& disabled() && { enabled = false; return std::move(*this); }

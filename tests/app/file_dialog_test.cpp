@@ -1,8 +1,8 @@
 // "Import Data" and "Export Data" with Qt's real file dialogs on the offscreen
 // platform (no answer hook): they open, cancel and take a file through their own
 // interface; the open dialog lists text files only; the save dialog keeps its
-// name across folders, takes what is typed and replaces a file only when told
-// to; both speak the player's language, and so does a failed save; a pipe or a
+// name across folders, takes what is typed, opens with that name ready for
+// Return and replaces a file only when told to; both speak the player's language, and so does a failed save; a pipe or a
 // folder is refused without waiting on it; where Qt's own dialog cannot load
 // the player is told in red; an imported file over the limit is refused unread
 // and logged by its length.
@@ -343,6 +343,65 @@ TEST_F(OwnFileDialog, ReturnInTheNameFieldSavesAsTheButtonDoes) {
         EXPECT_EQ(snack(), QString()) << c.typed;
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("ret1")))) << "the suffix is added";
+}
+
+TEST_F(OwnFileDialog, ReturnAtOnceSavesTheNameShownNotTheListsFirstEntry) {
+    // The folder of the last export, which the dialog opens in; a file or a
+    // folder comes first in its list.
+    const std::string old = "{}";
+    struct Case {
+        const char* what;
+        view::Locale locale;
+        const char* first;  // its list's first entry: a file, or a folder when it ends in "/"
+        bool there;         // ganyu.txt is there: Return asks, and Return again keeps it
+    };
+    const Case cases[] = {
+        {"a file first", view::english(), "a.txt", false},
+        {"a folder first", {"ja", "", "JP"}, "dir.txt/", false},
+        {"the name shown is there", view::english(), "a.txt", true},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir here;
+        const QString first = QString::fromUtf8(c.first), ganyuFile = here.filePath(QStringLiteral("ganyu.txt"));
+        if (first.endsWith(QLatin1Char('/'))) ASSERT_TRUE(QDir(here.path()).mkdir(first.chopped(1)));
+        else ASSERT_TRUE(writeFile(here.filePath(first), old));
+        if (c.there) ASSERT_TRUE(writeFile(ganyuFile, old));
+        begin(c.locale);
+        const std::string ganyu = share::buildText(state());
+        // An export through the hook sets the folder the dialog opens in.
+        application->services().fileAnswer = [&] { return std::optional<QString>(here.filePath("last.txt")); };
+        press("exportdata");
+        ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(here.filePath("last.txt")); })) << c.what;
+        ASSERT_TRUE(QFile::remove(here.filePath("last.txt")));
+        application->services().fileAnswer = nullptr;
+
+        press("exportdata");
+        waitForDialog();
+        ASSERT_EQ(folder(), here.path()) << c.what;
+        // Once the folder is read, as Qt then moves the focus again.
+        ASSERT_TRUE(waitUntil([&] { return !listed().isEmpty(); })) << c.what;
+        testing::spin(50);
+        QQuickItem* name = nameField();
+        ASSERT_NE(name, nullptr) << c.what;
+        EXPECT_TRUE(name->hasActiveFocus()) << c.what << ": the name field has the focus";
+        EXPECT_EQ(name->property("selectedText").toString().toStdString(), "ganyu") << c.what;
+        driver->key(Qt::Key_Return, QStringLiteral("\r"));
+        if (c.there) {
+            QQuickItem* question = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (question = item("question")) != nullptr; })) << c.what;
+            EXPECT_EQ(question->property("text").toString(), QStringLiteral("Replace ganyu.txt?"));
+            driver->key(Qt::Key_Return, QStringLiteral("\r"));
+            ASSERT_TRUE(waitUntil([&] { return item("question") == nullptr; })) << c.what;
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return bytesOf(ganyuFile) == ganyu; })) << c.what;
+        }
+        EXPECT_TRUE(waitUntil([&] { return !dialog(); })) << c.what << ": the dialog closes";
+        testing::spin(50);
+        EXPECT_EQ(bytesOf(ganyuFile), c.there ? old : ganyu) << c.what;
+        if (!first.endsWith(QLatin1Char('/'))) EXPECT_EQ(bytesOf(here.filePath(first)), old) << c.what;
+        EXPECT_EQ(item("question"), nullptr) << c.what;
+        EXPECT_EQ(snack(), QString()) << c.what;
+    }
 }
 
 TEST_F(OwnFileDialog, TheDialogsSpeakThePlayersLanguage) {

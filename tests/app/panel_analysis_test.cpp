@@ -1,6 +1,7 @@
 // The "Panel Analysis" dialog in the real window, offscreen: the floating button opens
 // it with the current character's options, an option press closes it and rebuilds the
-// home screen, a press outside it closes it and changes nothing.
+// home screen (a drag on an option does not), a press outside it closes it and changes
+// nothing, and no line runs under its scroll bar.
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
@@ -81,6 +82,50 @@ TEST_F(PanelAnalysisWindow, TartagliaShowsBothOptionsOneAboveTheOther) {
     driver->click(tide);
     ASSERT_TRUE(waitUntil([&] { return store().roots().size() == 1; }));
     EXPECT_EQ(store().state().dialoglabel, "user1");
+}
+
+TEST_F(PanelAnalysisWindow, ADragOnAnOptionIsNoPress) {
+    // Ganyu's option fits the dialog at 1366x768: nothing scrolls under the drag.
+    struct Case {
+        const char* what;
+        QPointF by;   // from the option's centre, in steps of a pixel
+        bool closes;  // with "user1"
+    };
+    const Case cases[] = {
+        {"a 150-px drag, as to scroll", {0, 150}, false},
+        {"a sideways drag", {-60, 0}, false},
+        {"a press that wobbles a pixel or two", {2, 1}, true},
+    };
+    for (const Case& c : cases) {
+        start(0, 1366, 768);
+        QQuickItem* option = open("analysis-ganyu");
+        ASSERT_NE(option, nullptr) << c.what;
+        const std::string label = store().state().dialoglabel;
+        const QPointF centre(option->width() / 2, option->height() / 4);
+        driver->dragPath(option, {centre, centre + c.by}, 1);
+        testing::spin(100);
+        EXPECT_EQ(store().roots().size(), c.closes ? 1u : 2u) << c.what;
+        EXPECT_EQ(store().state().dialoglabel, c.closes ? "user1" : label) << c.what;
+    }
+}
+
+TEST_F(PanelAnalysisWindow, ALongTargetLineStaysClearOfTheScrollBar) {
+    start(14, 992, 700);
+    ASSERT_NE(open("analysis-tartaglia-havoc"), nullptr);
+    QQuickItem* tide = item("analysis-tartaglia-ragingtide");
+    ASSERT_NE(tide, nullptr);
+    QQuickItem* line = findItemWithText(tide, "Analysis Target:Raging Tide Normal Attack Damage");
+    ASSERT_NE(line, nullptr);
+    QQuickItem* view = findItem(application->window()->contentItem(), [&](QQuickItem* it) {
+        return it->inherits("QQuickFlickable") && it->isAncestorOf(tide);
+    });
+    ASSERT_NE(view, nullptr);
+    QQuickItem* thumb = findItem(view, [](QQuickItem* it) { return it->objectName() == QLatin1String("thumb"); });
+    ASSERT_TRUE(thumb && thumb->isVisible()) << "the list scrolls at this size";
+    const double lineEnd = line->mapToScene(QPointF(line->property("contentWidth").toDouble(), 0)).x();
+    // Also while the thumb is held, when it is drawn wider.
+    const double barStart = view->mapToScene(QPointF(view->width() - 1 - 8, 0)).x();
+    EXPECT_LE(lineEnd, barStart) << "the bar lies over the end of the line";
 }
 
 TEST_F(PanelAnalysisWindow, ZhongliNoteAndAPressOutsideClosesWithoutAValue) {

@@ -254,6 +254,30 @@ TEST_F(PointerTest, ADamageRowsHeaderTextsSelectWhileAClickTogglesItsTile) {
     }
 }
 
+TEST_F(PointerTest, TheHandShowsOverWhatOpensSomethingOnAClick) {
+    start(1366, 768);
+    struct Case {
+        const char* key;
+        Qt::CursorShape shape;
+    };
+    const Case cases[] = {
+        // Pictures on a rounded box of their own, which takes no tap itself.
+        {"weaponcard", Qt::PointingHandCursor},
+        {"setA", Qt::PointingHandCursor},
+        {"setB", Qt::PointingHandCursor},
+        {"piece1icon", Qt::PointingHandCursor},
+        {"piece1summary", Qt::PointingHandCursor},
+        // The element icon on the name card: nothing to open.
+        {"element", Qt::ArrowCursor},
+    };
+    for (const Case& c : cases) {
+        QQuickItem* it = item(c.key);
+        ASSERT_NE(it, nullptr) << c.key;
+        driver->hover(it);
+        EXPECT_EQ(application->window()->cursor().shape(), c.shape) << c.key;
+    }
+}
+
 class CopyMenuTest : public PointerTest {
 protected:
     QQuickItem* atkLine() {

@@ -1,6 +1,7 @@
 // The build-transfer buttons in the real window, pressed with real clicks: a
 // pasted build switches the character and the figures, a bad one only shows the
-// red snack bar, and a build goes out and back in through the file dialogs.
+// red snack bar, and a build goes out and back in through the file dialogs; a file
+// that is there is replaced only when the player chooses Replace.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -102,6 +103,41 @@ TEST_F(TransferWindow, PasteGoodThenBadThenExportAndImport) {
     ASSERT_TRUE(waitUntil([&] { return state().currentcharacter == "yelan"; }));
     EXPECT_EQ(share::buildText(state()), before);
     EXPECT_EQ(application->store().themeIndex(), calc::data::findCharacter("yelan")->color);
+}
+
+TEST_F(TransferWindow, TheReplaceQuestionKeepsTheFileUnlessReplaceIsChosen) {
+    const QString path = dir.filePath("ganyu.txt");
+    const std::string old = "{}";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, Qt::KeyboardModifiers>> keys;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"Return", {{Qt::Key_Return, Qt::NoModifier}}, false},
+        {"keypad Enter", {{Qt::Key_Enter, Qt::KeypadModifier}}, false},
+        {"Space", {{Qt::Key_Space, Qt::NoModifier}}, false},
+        {"Escape", {{Qt::Key_Escape, Qt::NoModifier}}, false},
+        {"Tab to Replace, then Return", {{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}}, true},
+    };
+    for (const Case& c : cases) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(old.data()) == 2);
+        f.close();
+        fileAnswer = path;
+        press("exportdata");
+        ASSERT_TRUE(waitUntil([&] { return driver->item("question") != nullptr; })) << c.what;
+        QQuickItem* cancel = driver->item("keepfile");
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return cancel->hasActiveFocus(); })) << c.what << ": Cancel is the default";
+        for (const auto& [key, modifiers] : c.keys) driver->key(key, {}, modifiers);
+        ASSERT_TRUE(waitUntil([&] { return driver->item("question") == nullptr; })) << c.what;
+        testing::spin(50);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().toStdString() == old, !c.replaced) << c.what;
+        f.close();
+        EXPECT_EQ(snack(), QString()) << c.what;
+    }
 }
 
 }  // namespace

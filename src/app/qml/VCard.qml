@@ -41,13 +41,12 @@ Rectangle {
         z: 2
         radius: root.radius
         color: "#1E2196F3"
-        visible: root.tappable && area.pressed
+        visible: root.tappable && area.pressed && !area.moved
     }
-    MouseArea {
+    VTapArea {
         id: area
         anchors.fill: parent
-        enabled: root.tappable
-        cursorShape: root.tappable ? Qt.PointingHandCursor : Qt.ArrowCursor
-        onClicked: root.press()
+        tappable: root.tappable
+        onTapped: root.press()
     }
 }

@@ -25,13 +25,12 @@ Rectangle {
         z: 2
         radius: root.radius
         color: "#1E000000"
-        visible: root.tappable && area.pressed
+        visible: root.tappable && area.pressed && !area.moved
     }
-    MouseArea {
+    VTapArea {
         id: area
         anchors.fill: parent
-        enabled: root.tappable
-        cursorShape: root.tappable ? Qt.PointingHandCursor : Qt.ArrowCursor
-        onClicked: root.press()
+        tappable: root.tappable
+        onTapped: root.press()
     }
 }

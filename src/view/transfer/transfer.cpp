@@ -47,9 +47,11 @@ Node replaceQuestion(const Env& env, const std::string& name) {
                                         {.color = kBlack, .size = 16, .lineHeight = 1.2f})
                                        .keyed("question"),
                                    vgap(24),
+                                   // Cancel is the default: Return keeps the file.
                                    row({button("keepfile", env.tr("Cancel"), "",
                                                {.foreground = env.theme.primary, .outline = env.theme.primary},
-                                               answer(std::nullopt)),
+                                               answer(std::nullopt))
+                                            .focusedOnOpen(),
                                         hgap(8),
                                         button(kReplaced, env.tr("Replace"), "", {}, answer(kReplaced))},
                                        {.main = Align::End})},
