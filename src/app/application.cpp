@@ -22,6 +22,7 @@
 #include "app/renderer.h"
 #include "app/settings_store.h"
 #include "app/text_tools.h"
+#include "app/wheel_scroll.h"
 #include "app/web_pictures.h"
 #include "share/message.h"
 #include "view/pages/content_client.h"
@@ -84,6 +85,7 @@ Application::~Application() {
 
 bool Application::start() {
     TextTools::registerType();
+    WheelScroll::registerType();
     pictures_ = std::make_unique<WebPictures>();
     pictures_->log = [this](const QString& line) {
         if (services_) services_->log(line.toStdString());

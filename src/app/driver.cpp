@@ -210,11 +210,18 @@ void Driver::rightClick(QQuickItem* it, QPointF local) {
 }
 
 void Driver::wheel(QQuickItem* it, QPointF local, QPoint angleDelta, Qt::KeyboardModifiers modifiers) {
-    QPointF p = it->mapToScene(local);
+    wheelAt(it->mapToScene(local), angleDelta, modifiers, 200);
+}
+
+void Driver::wheelAt(QPointF p, QPoint angleDelta, Qt::KeyboardModifiers modifiers, int afterMs, QPoint pixels) {
     send(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
     QQuickWindow* w = window();
-    QWheelEvent e(p, w->mapToGlobal(p), QPoint(), angleDelta, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
-    e.setTimestamp(clock_ += 200);
+    // A touchpad's moves come in phases, made by the system from its strokes.
+    const bool pad = !pixels.isNull();
+    QWheelEvent e(p, w->mapToGlobal(p), pixels, angleDelta, Qt::NoButton, modifiers,
+                  pad ? Qt::ScrollUpdate : Qt::NoScrollPhase, false,
+                  pad ? Qt::MouseEventSynthesizedBySystem : Qt::MouseEventNotSynthesized);
+    e.setTimestamp(clock_ += afterMs);
     QCoreApplication::sendEvent(w, &e);
     spin(10);
 }

@@ -69,6 +69,10 @@ public:
     // view scrolls first): eighths of a degree, 120 a notch (y negative: towards
     // the user, down the page; x: a tilt wheel).
     void wheel(QQuickItem* it, QPointF local, QPoint angleDelta, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The same at a window point, stamped `afterMs` after the previous event; a
+    // touchpad's move when `pixels` is not null.
+    void wheelAt(QPointF scenePos, QPoint angleDelta, Qt::KeyboardModifiers modifiers, int afterMs,
+                 QPoint pixels = {});
     // A drag in parts, to look between them: a press at a point of the item
     // where it stands (no view scrolls first), moves from where the pointer is by
     // `by` (window pixels) in steps of about 5, and the release where it is.

@@ -1462,7 +1462,9 @@ void collectPath(const RNode& r, const std::string& at, std::string_view path, s
 bool anyMoving(const RNode& r, bool bars) {
     if (bars && r.item && (r.comp == Comp::Bar || r.comp == Comp::TripleBar) && r.item->property("moving").toBool())
         return true;
-    if (r.item && r.comp == Comp::Scroll && r.item->property("moving").toBool()) return true;
+    if (r.item && r.comp == Comp::Scroll &&
+        (r.item->property("moving").toBool() || r.item->property("gliding").toBool()))
+        return true;
     if (r.popup && r.popup->property("visible").toBool() != r.popup->property("opened").toBool()) return true;
     for (const auto& c : r.children)
         if (anyMoving(*c, bars)) return true;

@@ -1,9 +1,10 @@
 // A real pointer over the home screen, offscreen: scroll-bar thumbs and drags on
 // a row's bars scroll it by what the pointer travelled, Shift turns the wheel
-// sideways, a click on a section title's words (or on the texts heading a damage
-// row's tile) toggles it while a drag selects them, the right button opens the
-// copy menu of a text, and the stroke pattern is seen from wherever it is
-// drawn, whatever scrolls under it.
+// sideways, a notch moves a view a fixed step and one that a column at its end
+// cannot use scrolls the page, a click on a section title's words (or on the
+// texts heading a damage row's tile) toggles it while a drag selects them, the
+// right button opens the copy menu of a text, and the stroke pattern is seen
+// from wherever it is drawn, whatever scrolls under it.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -13,6 +14,8 @@
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "app/application.h"
@@ -52,7 +55,23 @@ protected:
     // Until a wheel's glide has stopped.
     void settle(QQuickItem* view) {
         testing::spin(20);
-        EXPECT_TRUE(waitUntil([&] { return !view->property("moving").toBool(); }));
+        EXPECT_TRUE(waitUntil([&] {
+            return !view->property("moving").toBool() && !view->property("gliding").toBool();
+        }));
+    }
+    // The middle of the part of the view that shows (in the window, in the views
+    // around it), in its coordinates.
+    QPointF shownMiddle(QQuickItem* view) {
+        auto whole = [](QQuickItem* it) { return it->mapRectToScene(QRectF(0, 0, it->width(), it->height())); };
+        QRectF shown = whole(view).intersected(QRectF(QPointF(0, 0), application->window()->size()));
+        for (QQuickItem* a = view->parentItem(); a; a = a->parentItem())
+            if (a->clip()) shown = shown.intersected(whole(a));
+        return view->mapFromScene(shown.center());
+    }
+    // A wheel turn over the view's middle, stamped `afterMs` after the event before it.
+    void turn(QQuickItem* view, QPoint angle, Qt::KeyboardModifiers modifiers = {}, int afterMs = 200,
+              QPoint pixels = {}) {
+        driver->wheelAt(view->mapToScene(shownMiddle(view)), angle, modifiers, afterMs, pixels);
     }
     // The three bars of a damage row.
     static QQuickItem* bars(QQuickItem* row) {
@@ -163,6 +182,134 @@ TEST_F(PointerTest, ShiftTurnsTheWheelSidewaysOverARow) {
         auto sign = [](double d) { return d > 0.5 ? 1 : d < -0.5 ? -1 : 0; };
         EXPECT_EQ(sign(pos(row) - x), c.rowMoves) << c.what;
         EXPECT_EQ(sign(pos(columnView) - y), c.columnMoves) << c.what;
+    }
+}
+
+double room(QQuickItem* view) { return std::max(0.0, contentSize(view) - viewSize(view)); }
+
+// A notch moves the view under the pointer by the same step each time, however
+// long after the one before it and whatever the player did before: the view
+// takes no speed from the time between notches, nor one kept from a drag or
+// from a press it never saw end (the right button on a text of the row).
+TEST_F(PointerTest, EveryNotchMovesTheViewTheSameStep) {
+    start(1366, 768);
+    const double step = 72;  // three lines of 24 px, the platform's notch
+    auto rightClickOnText = [&](QQuickItem* row) {
+        QQuickItem* text = findItemWithText(row, QStringLiteral("Non-Crit:"));
+        ASSERT_NE(text, nullptr);
+        driver->rightClick(text, QPointF(4, text->height() / 2));
+        testing::spin(50);
+        driver->key(Qt::Key_Escape);  // the copy menu, if it opened
+    };
+    auto dragOnBars = [&](QQuickItem* row) {
+        QQuickItem* b = bars(row);
+        ASSERT_NE(b, nullptr);
+        driver->press(row, QPointF(viewSize(row) / 2, b->mapToItem(row, QPointF(0, b->height() / 2)).y()));
+        driver->moveBy({-60, 0});
+        driver->release();
+    };
+    struct Case {
+        const char* what;
+        const char* view;  // the view at or under this key
+        QPoint notch;      // one notch towards the content's end
+        Qt::KeyboardModifiers modifiers;
+        std::function<void(QQuickItem*)> before;
+        int apartMs;
+    };
+    const Case cases[] = {
+        {"the stats column, notches 2 s apart", "statscolumn", {0, -120}, {}, nullptr, 2000},
+        {"a row, Shift, 2 s apart", "frostflake/title", {0, -120}, Qt::ShiftModifier, nullptr, 2000},
+        {"a row, tilt, after a right click on its text", "frostflake/title", {-120, 0}, {}, rightClickOnText, 2000},
+        {"a row, Shift, after a right click on its text", "frostflake/title", {0, -120}, Qt::ShiftModifier,
+         rightClickOnText, 500},
+        {"a row, Shift, after a drag on its bars", "frostflake/title", {0, -120}, Qt::ShiftModifier, dragOnBars, 2000},
+        {"a row, tilt, after a drag on its bars", "frostflake/title", {-120, 0}, {}, dragOnBars, 60},
+    };
+    for (const Case& c : cases) {
+        QQuickItem* view = viewAt(c.view);
+        ASSERT_NE(view, nullptr) << c.what;
+        ASSERT_GT(room(view), step) << c.what;
+        driver->reveal(view);
+        if (c.before) c.before(view);
+        settle(view);
+        view->setProperty(horizontal(view) ? "contentX" : "contentY", 0.0);
+        // Towards the end and back, twice: a full step each time.
+        for (int towards : {1, -1, 1, -1}) {
+            const double was = pos(view);
+            turn(view, c.notch * towards, c.modifiers, c.apartMs);
+            settle(view);
+            EXPECT_NEAR(pos(view) - was, towards * step, 0.01) << c.what;
+        }
+    }
+    // Three notches in quick succession, each while the view still glides: three steps.
+    QQuickItem* column = viewAt("statscolumn");
+    column->setProperty("contentY", 0.0);
+    for (int i = 0; i < 3; ++i) turn(column, {0, -120}, {}, 20);
+    settle(column);
+    EXPECT_NEAR(pos(column), 3 * step, 0.01);
+}
+
+// A touchpad moves a view by its pixels, sideways too, and never by notches.
+TEST_F(PointerTest, ATouchpadMovesAViewByItsPixels) {
+    start(1366, 768);
+    struct Case {
+        const char* view;
+        QPoint pixels;
+        Qt::KeyboardModifiers modifiers;
+        double moves;
+    };
+    const Case cases[] = {
+        {"statscolumn", {0, -30}, {}, 30},
+        {"statscolumn", {0, 12}, {}, -12},
+        {"frostflake/title", {-25, 0}, {}, 25},
+        {"frostflake/title", {0, -25}, Qt::ShiftModifier, 25},
+    };
+    for (const Case& c : cases) {
+        QQuickItem* view = viewAt(c.view);
+        ASSERT_NE(view, nullptr) << c.view;
+        driver->reveal(view);
+        view->setProperty(horizontal(view) ? "contentX" : "contentY", 40.0);
+        turn(view, c.pixels * 4, c.modifiers, 16, c.pixels);
+        turn(view, c.pixels * 4, c.modifiers, 16, c.pixels);
+        settle(view);
+        EXPECT_NEAR(pos(view), 40 + 2 * c.moves, 0.01) << c.view << " by " << c.pixels.x() << "," << c.pixels.y();
+    }
+}
+
+// A view gives the view around it every notch it cannot use: the stats column at
+// the end of its content, as short as 800 px on a laptop, lets the page scroll on
+// (at 1920x1080 the page's last few pixels); a column that can still move takes
+// every notch itself, the page standing still.
+TEST_F(PointerTest, AColumnAtItsEndPassesTheWheelToThePage) {
+    for (QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        const std::string what = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        start(size.width(), size.height());
+        QQuickItem* column = viewAt("statscolumn");
+        QQuickItem* page = viewAt("home");
+        ASSERT_TRUE(column && page && column != page) << what;
+        ASSERT_GT(room(page), 0) << what;
+        ASSERT_EQ(pos(page), 0) << what;
+        // Down to the column's end: the column alone moves.
+        for (int n = 0; pos(column) < room(column) && n < 40; ++n) {
+            const double was = pos(column);
+            turn(column, {0, -120});
+            settle(column);
+            EXPECT_NEAR(pos(column), std::min(was + 72, room(column)), 0.01) << what;
+            EXPECT_EQ(pos(page), 0) << what;
+        }
+        ASSERT_EQ(pos(column), room(column)) << what;
+        // At its end, the next notch moves the page.
+        turn(column, {0, -120});
+        settle(page);
+        EXPECT_NEAR(pos(page), std::min(72.0, room(page)), 0.01) << what;
+        EXPECT_EQ(pos(column), room(column)) << what;
+        // Back up: the column, which can move that way, takes the notch.
+        const double pageAt = pos(page);
+        turn(column, {0, 120});
+        settle(column);
+        EXPECT_NEAR(pos(column), room(column) - 72, 0.01) << what;
+        EXPECT_EQ(pos(page), pageAt) << what;
+        application.reset();
     }
 }
 

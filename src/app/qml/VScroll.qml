@@ -1,12 +1,16 @@
 import QtQuick
+import Vantiro
 // A light scroll view: a Flickable with a thin scroll bar that shows whenever the
 // content is larger than the view. The bar's thumb follows a drag exactly (the
 // content moves by the drag times content / view), and keeps it: neither this
 // view nor one around it takes the drag away. The bar reads the view through its
-// parent, which is null while a popup builds or drops its content.
+// parent, which is null while a popup builds or drops its content. A wheel notch
+// moves it a fixed step; a turn it cannot use goes on to the view around it.
 Flickable {
     id: flick
     property bool horizontal: false
+    readonly property alias gliding: wheel.gliding  // after a wheel notch
+    WheelScroll { id: wheel; view: flick }
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     flickableDirection: horizontal ? Flickable.HorizontalFlick : Flickable.VerticalFlick

@@ -1,0 +1,61 @@
+#pragma once
+// The wheel of a scroll view: a notch moves it a fixed step, with a short glide,
+// and a touchpad moves it by its pixels. A turn the view cannot use (it stands
+// at that end, or scrolls the other way) goes on to the view around it, as in a
+// browser. The Flickable's own wheel handling is never reached: it turned a
+// notch into a flick whose speed came from the time since the previous notch
+// (slow for good once a press it never saw end kept the view "moving"), and its
+// flicks stopped a fraction of a pixel short of the end, where it went on taking
+// notches it could not use.
+#include <QObject>
+#include <QPointer>
+
+class QQuickItem;
+class QVariantAnimation;
+class QWheelEvent;
+
+namespace app {
+
+class WheelScroll : public QObject {
+    Q_OBJECT
+    // The Flickable; a `horizontal` one scrolls sideways.
+    Q_PROPERTY(QQuickItem* view READ view WRITE setView NOTIFY viewChanged)
+    Q_PROPERTY(bool gliding READ gliding NOTIFY glidingChanged)
+public:
+    using QObject::QObject;
+
+    QQuickItem* view() const { return view_; }
+    void setView(QQuickItem* view);
+    bool gliding() const;
+
+    // Pixels one notch (120 eighths of a degree) moves: the platform's lines per
+    // notch, 24 pixels a line.
+    static double notchStep();
+
+    // Makes WheelScroll a QML type of the module "Vantiro" (once per process).
+    static void registerType();
+
+signals:
+    void viewChanged();
+    void glidingChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // Whether the view moved (or glides on) for the turn.
+    bool turn(const QWheelEvent& e);
+    void put(double at);
+
+private slots:
+    void onMoved();
+
+private:
+
+    QPointer<QQuickItem> view_;
+    QVariantAnimation* glide_ = nullptr;
+    bool across_ = false;  // the view scrolls sideways
+    bool putting_ = false;
+};
+
+}  // namespace app
