@@ -198,8 +198,14 @@ TEST_F(PointerTest, EveryNotchMovesTheViewTheSameStep) {
         QQuickItem* text = findItemWithText(row, QStringLiteral("Non-Crit:"));
         ASSERT_NE(text, nullptr);
         driver->rightClick(text, QPointF(4, text->height() / 2));
-        testing::spin(50);
-        driver->key(Qt::Key_Escape);  // the copy menu, if it opened
+        // The copy menu opens; Escape closes it, as a player would first.
+        auto menuShows = [&] {
+            QObject* m = application->window()->findChild<QObject*>(QStringLiteral("textmenu"));
+            return m && m->property("visible").toBool();
+        };
+        ASSERT_TRUE(waitUntil(menuShows, 2000));
+        driver->key(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !menuShows(); }, 2000));
     };
     auto dragOnBars = [&](QQuickItem* row) {
         QQuickItem* b = bars(row);
