@@ -1,7 +1,9 @@
 // The enemy-type box of the home screen: each of its 113 names shows whole in
 // the closed box, at a readable size and broken only between words, in every
 // language and at the window widths of a phone, a small and a large desktop; the
-// full name comes as a tooltip and the pointer turns to a hand over the box.
+// full name comes as a tooltip and the pointer turns to a hand over the box. Its
+// open list has a thumb that drags, and a wheel notch moves it as far as it moves
+// a column.
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
@@ -114,6 +116,59 @@ TEST_F(EnemyTypeBox, TheClosedBoxShowsTheFullNameAsATooltipAndAHandPointer) {
     // Every drop-down opens a list on a click: the hand over each.
     driver->hover(item("artifact4mainstatcat"));
     EXPECT_EQ(application->window()->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(EnemyTypeBox, TheOpenListHasAThumbThatDragsAndTheWheelStepOfAColumn) {
+    start(1366, 768);
+    auto settle = [](QQuickItem* view) {
+        testing::spin(20);
+        ASSERT_TRUE(waitUntil([&] { return !view->property("moving").toBool(); }));
+    };
+    auto y = [](QQuickItem* view) { return view->property("contentY").toDouble(); };
+    // A column's notch.
+    QQuickItem* panel = item("basicpanel");
+    QQuickItem* column = testing::findItem(item("statscolumn"), [](QQuickItem* it) { return it->inherits("QQuickFlickable"); });
+    ASSERT_TRUE(panel && column);
+    const double columnAt = y(column);
+    driver->wheel(panel, QPointF(panel->width() / 2, 20), {0, -120});
+    settle(column);
+    const double notch = y(column) - columnAt;
+    ASSERT_GT(notch, 20);
+
+    QQuickItem* box = item("enemytype");
+    // As on a desktop, where the entry under the pointer is highlighted as the list moves.
+    box->setProperty("hoverEnabled", true);
+    driver->click(box);
+    auto* popup = box->property("popup").value<QObject*>();
+    ASSERT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); }));
+    auto* list = popup->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->property("contentHeight").toDouble(), list->height() * 3);
+    const QPointF middle(list->width() / 2, list->height() / 2);
+    const double top = y(list);
+    for (int i = 0; i < 3; ++i) {
+        const double from = y(list);
+        driver->wheel(list, middle, {0, -120});
+        settle(list);
+        EXPECT_NEAR(y(list) - from, notch, 0.5) << "notch " << i;
+    }
+    driver->wheel(list, middle, {0, 360});
+    settle(list);
+    EXPECT_NEAR(y(list), top, 0.5);
+
+    // The bar shows while the list is longer than its view, and its thumb follows a drag.
+    QQuickItem* bar = testing::findItem(list, [](QQuickItem* it) { return it->inherits("QQuickScrollBar"); });
+    ASSERT_NE(bar, nullptr);
+    auto* thumb = bar->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(bar->isVisible() && thumb && thumb->isVisible() && thumb->opacity() > 0 && thumb->height() > 10);
+    // The content moves by the drag times content / track.
+    const double perPixel = list->property("contentHeight").toDouble() / bar->property("availableHeight").toDouble();
+    driver->press(thumb, QPointF(thumb->width() / 2, thumb->height() / 2));
+    driver->moveBy({0, 100});
+    driver->release();
+    settle(list);
+    EXPECT_NEAR(y(list) - top, 100 * perPixel, 2 * perPixel);
+    EXPECT_TRUE(popup->property("visible").toBool());
 }
 
 }  // namespace

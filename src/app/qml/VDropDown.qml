@@ -86,4 +86,37 @@ ComboBox {
         border.color: "#1F000000"
         border.width: 1
     }
+    // A long list shows a bar whose thumb drags, and one wheel notch moves it as
+    // far as it moves a column (Qt's flick moved it about one item).
+    popup.contentItem: ListView {
+        id: list
+        clip: true
+        implicitHeight: contentHeight
+        model: root.delegateModel
+        currentIndex: root.highlightedIndex
+        highlightMoveDuration: 0
+        boundsBehavior: Flickable.StopAtBounds
+        readonly property real notchStep: 72
+        ScrollBar.vertical: ScrollBar {
+            id: bar
+            policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            contentItem: Rectangle {
+                implicitWidth: bar.pressed ? 8 : 6
+                radius: 3
+                color: "#60000000"
+            }
+            background: Item {}  // the style fades it in and out
+        }
+        MouseArea {
+            parent: list  // over the rows, not among them
+            anchors.fill: parent
+            acceptedButtons: Qt.NoButton
+            onWheel: (wheel) => {
+                const by = wheel.pixelDelta.y !== 0 ? wheel.pixelDelta.y : wheel.angleDelta.y / 120 * list.notchStep
+                const top = list.originY, end = Math.max(top, top + list.contentHeight - list.height)
+                list.cancelFlick()
+                list.contentY = Math.max(top, Math.min(end, list.contentY - by))
+            }
+        }
+    }
 }
