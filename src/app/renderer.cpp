@@ -379,6 +379,7 @@ void Renderer::connectSignals(RNode& r) {
     if (r.comp == Comp::Chip || r.comp == Comp::Fab) {
         connect(o, SIGNAL(hoveredChanged()), this, SLOT(onHover()));
     }
+    if (r.comp == Comp::DropDown) connect(o, SIGNAL(tipShownChanged()), this, SLOT(onHover()));
 }
 
 void Renderer::onActivated(const QVariant& v) {
@@ -543,7 +544,9 @@ void Renderer::onHover() {
     auto* item = qobject_cast<QQuickItem*>(sender());
     RNode* r = bySender_.value(sender(), nullptr);
     if (!item || !r || !r->node || !tooltip_) return;
-    if (item->property("hovered").toBool() && !r->node->text2.empty())
+    // A drop-down's tip stays away while its list is open.
+    const char* shown = r->comp == Comp::DropDown ? "tipShown" : "hovered";
+    if (item->property(shown).toBool() && !r->node->text2.empty())
         showTooltip(item, qs(r->node->text2));
     else
         tooltip_->setVisible(false);
@@ -866,6 +869,7 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
             it->setProperty("model", labels);
         }
         if (CH(fontSize)) it->setProperty("arrowSize", n.fontSize);
+        if (CH(width)) it->setProperty("fitValue", fill(n.width));
         int index = -1;
         for (std::size_t i = 0; i < n.items.size(); ++i)
             if (n.items[i].value == static_cast<int>(n.value)) index = static_cast<int>(i);
@@ -1067,10 +1071,19 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
         if (it->property("labelWidth").toReal() != labelWidth) it->setProperty("labelWidth", labelWidth);
         return {w, fixed(n.height) ? n.height : it->implicitHeight()};
     }
+    case Kind::DropDown:
+        if (fill(n.width)) {
+            // As wide as its widest item, where its row leaves that room.
+            const double need = it->property("listWidth").toReal() + it->property("around").toReal();
+            const QSizeF s(std::isfinite(maxW) ? std::min(need, std::max(0.0, maxW)) : need,
+                           fixed(n.height) ? n.height : it->implicitHeight());
+            if (it->property("fitSize").toSizeF() != s) it->setProperty("fitSize", s);
+            return s;
+        }
+        return implicitOr(it->implicitWidth(), it->implicitHeight());
     case Kind::Button:
     case Kind::FloatingButton:
     case Kind::Slider:
-    case Kind::DropDown:
     case Kind::NumberField:
     case Kind::Busy:
     case Kind::Checkbox:
@@ -1107,15 +1120,26 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
     }
     case Kind::Row: {
         double x = 0, H = 0;
-        std::vector<QSizeF> sizes;
-        sizes.reserve(r.children.size());
-        for (auto& c : r.children) {
-            sizes.push_back(layout(*c, kInf, maxH));
-            H = std::max(H, sizes.back().height());
+        std::vector<QSizeF> sizes(r.children.size());
+        // A child whose width fills takes what the others leave of a bounded row.
+        auto fills = [&](const RNode& c) { return std::isfinite(maxW) && c.node && fill(c.node->width); };
+        double content = n.spacing * (sizes.empty() ? 0 : double(sizes.size() - 1));
+        std::size_t filling = 0;
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            if (fills(*r.children[i])) {
+                ++filling;
+                continue;
+            }
+            sizes[i] = layout(*r.children[i], kInf, maxH);
+            content += sizes[i].width();
         }
-        double content = 0;
-        for (auto& s : sizes) content += s.width();
-        content += n.spacing * (sizes.empty() ? 0 : double(sizes.size() - 1));
+        const double left = filling ? std::max(0.0, maxW - content) / double(filling) : 0;
+        for (std::size_t i = 0; filling && i < sizes.size(); ++i)
+            if (fills(*r.children[i])) {
+                sizes[i] = layout(*r.children[i], left, maxH);
+                content += sizes[i].width();
+            }
+        for (const QSizeF& s : sizes) H = std::max(H, s.height());
         double W = content;
         Spread sp;
         if ((n.mainAlign != view::Align::Start || tightW) && std::isfinite(maxW) && maxW > content) {

@@ -1,5 +1,6 @@
 #include "app/text_tools.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QQmlEngine>
 #include <QQuickTextDocument>
@@ -10,6 +11,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <mutex>
+
+#include "app/word_fit.h"
 
 namespace app {
 
@@ -37,6 +40,17 @@ qreal TextTools::fixLineHeight(QQuickTextDocument* document, qreal px) const {
     doc->documentLayout()->blockBoundingRect(first);  // lays the block out
     if (const QTextLayout* l = first.layout(); l && l->lineCount() > 0) ascent = l->lineAt(0).ascent();
     return ascent + std::max<qreal>(m.leading(), 0) - px * 4 / 5;
+}
+
+QVariantMap TextTools::fitWords(const QString& text, const QFont& font, qreal width, qreal height,
+                                qreal lineHeight, int smallest) const {
+    constexpr int kFloor = 7;  // still legible, where even the smallest size does not fit
+    const int own = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    const int largest = std::max(own, smallest);
+    const FittedWords fit = app::fitWords(text, font, QSizeF(width, height), lineHeight, largest, smallest, kFloor);
+    QFont shown = font;
+    shown.setPixelSize(fit.pixelSize);
+    return {{QStringLiteral("text"), fit.lines.join(QLatin1Char('\n'))}, {QStringLiteral("font"), shown}};
 }
 
 void TextTools::registerType() {

@@ -1,7 +1,10 @@
 #pragma once
 // What the QML components need of Qt's text classes beyond QML: the on-demand
-// editor of a selectable text lays its lines out as the plain text under it does.
+// editor of a selectable text lays its lines out as the plain text under it does,
+// and a name is fitted into a box between its words.
+#include <QFont>
 #include <QObject>
+#include <QVariantMap>
 
 class QQuickTextDocument;
 
@@ -18,6 +21,12 @@ public:
     // puts its baseline at four fifths of the height, a Text line at the ascent
     // of the faces that draw it.
     Q_INVOKABLE qreal fixLineHeight(QQuickTextDocument* document, qreal px) const;
+
+    // The text fitted into width x height (see fitWords): {text: its lines, one
+    // a line; font: the font at the size they take}. The font's own size is the
+    // largest; below `smallest` it goes only where nothing larger fits.
+    Q_INVOKABLE QVariantMap fitWords(const QString& text, const QFont& font, qreal width, qreal height,
+                                     qreal lineHeight, int smallest) const;
 
     // Makes TextTools a QML singleton of the module "Vantiro" (once per process).
     static void registerType();

@@ -90,7 +90,10 @@ enum class Kind : std::uint8_t {
     FloatingButton,  // icon, text2: tooltip; bg, fg
     Slider,          // value, min, max, divisions, stops; fg: active, fg2: inactive; showLabel;
                      // text: the value label over the thumb
-    DropDown,        // items, value (the picked item's value); width; fontSize: the arrow's size
+    DropDown,        // items, value (the picked item's value); width; fontSize: the arrow's size;
+                     // text2: tooltip. A width that fills (infinity) is the room the row leaves,
+                     // at most what the widest item needs, and the value is fitted into it:
+                     // smaller, then on lines broken between words
     NumberField,     // text: the field's text; width; text2: label; divisions: the most
                      // characters it takes (0: any). Typed or pasted text keeps its digits.
                      // selected: it takes the keyboard focus when its dialog opens; icon: the

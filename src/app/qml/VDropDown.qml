@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vantiro
 // The renderer leaves it alone while its popup is open. Compact insides (a level
 // picker is 50 wide and still shows its value beside the arrow), and the list's
 // surface drawn here: the style's own one needs shader effects, which the
@@ -10,6 +11,17 @@ ComboBox {
     property var fonts: []  // per item font (the renderer's, with the language's faces); missing: the box's own
     property real listWidth: 0  // the widest item's text (the renderer measures it)
     property real arrowSize: 24
+    // A box that takes the room its row leaves: its value is drawn smaller (to 11
+    // pixels) and then broken onto lines between words, never inside one, so
+    // that a long name shows whole (the renderer: a width that fills).
+    property bool fitValue: false
+    // The size the renderer gives the box, read by the fitting rather than the
+    // box's own (which, until it is set, follows the value it fits).
+    property size fitSize
+    // The box's width beside its value's: what the renderer adds to the widest item.
+    readonly property real around: leftPadding + rightPadding + contentItem.leftPadding + contentItem.rightPadding
+    // The shared tooltip shows the value while the pointer rests on the closed box.
+    readonly property bool tipShown: pointer.hovered && !popup.visible
     signal picked(var value)
     function fontAt(i) {
         const f = i >= 0 && i < fonts.length ? fonts[i] : undefined
@@ -25,14 +37,22 @@ ComboBox {
     // between any two characters of Chinese or Japanese (written without spaces),
     // and is drawn smaller only when two lines are not enough (a long word of
     // letters); it is never scrolled: a scrolled one lost its first letters.
+    // A fitted value comes in its lines at its size instead.
     contentItem: Text {
+        readonly property var fit: root.fitValue
+            ? TextTools.fitWords(root.displayText, root.fontAt(root.currentIndex),
+                                 root.fitSize.width - root.around,
+                                 root.fitSize.height - root.topPadding - root.bottomPadding, lineHeight, 11)
+            : null
         leftPadding: 4
-        text: root.displayText
-        font: root.fontAt(root.currentIndex)
-        wrapMode: text.indexOf(" ") >= 0 ? Text.WordWrap
+        text: fit ? fit.text : root.displayText
+        textFormat: Text.PlainText
+        font: fit ? fit.font : root.fontAt(root.currentIndex)
+        wrapMode: fit ? Text.NoWrap
+                  : text.indexOf(" ") >= 0 ? Text.WordWrap
                   : /[\u2E80-\u9FFF\uF900-\uFAFF\uFF00-\uFFEF]/.test(text) ? Text.Wrap : Text.NoWrap
-        maximumLineCount: 2
-        fontSizeMode: Text.Fit
+        maximumLineCount: fit ? 100 : 2
+        fontSizeMode: fit ? Text.FixedSize : Text.Fit
         minimumPixelSize: 7
         lineHeight: 0.9
         color: root.enabled ? "#DE000000" : "#61000000"
@@ -56,6 +76,8 @@ ComboBox {
         highlighted: root.highlightedIndex === index
         hoverEnabled: root.hoverEnabled
     }
+    // Every drop-down opens its list on a click.
+    HoverHandler { id: pointer; cursorShape: Qt.PointingHandCursor }
     // The list is as wide as its widest item, so that no item is cut.
     popup.width: Math.max(root.width, listWidth + 40)
     popup.background: Rectangle {
@@ -63,5 +85,38 @@ ComboBox {
         radius: 2
         border.color: "#1F000000"
         border.width: 1
+    }
+    // A long list shows a bar whose thumb drags, and one wheel notch moves it as
+    // far as it moves a column (Qt's flick moved it about one item).
+    popup.contentItem: ListView {
+        id: list
+        clip: true
+        implicitHeight: contentHeight
+        model: root.delegateModel
+        currentIndex: root.highlightedIndex
+        highlightMoveDuration: 0
+        boundsBehavior: Flickable.StopAtBounds
+        readonly property real notchStep: 72
+        ScrollBar.vertical: ScrollBar {
+            id: bar
+            policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            contentItem: Rectangle {
+                implicitWidth: bar.pressed ? 8 : 6
+                radius: 3
+                color: "#60000000"
+            }
+            background: Item {}  // the style fades it in and out
+        }
+        MouseArea {
+            parent: list  // over the rows, not among them
+            anchors.fill: parent
+            acceptedButtons: Qt.NoButton
+            onWheel: (wheel) => {
+                const by = wheel.pixelDelta.y !== 0 ? wheel.pixelDelta.y : wheel.angleDelta.y / 120 * list.notchStep
+                const top = list.originY, end = Math.max(top, top + list.contentHeight - list.height)
+                list.cancelFlick()
+                list.contentY = Math.max(top, Math.min(end, list.contentY - by))
+            }
+        }
     }
 }

@@ -1,6 +1,7 @@
 #include "view/panels/enemy.h"
 
 #include <functional>
+#include <limits>
 
 #include "calc/data/enemies.h"
 #include "calc/format.h"
@@ -40,10 +41,18 @@ std::vector<ResistanceEntry> resistanceEntries(const S& s, const Env& env) {
 
 namespace view::home {
 Node enemyResistancePanel(const State& s, const Env& env) {
+    // The box takes the room beside its label, so that the long names (three
+    // differ only in their last words) show whole; the full name is its tooltip.
+    constexpr float kRoomLeft = std::numeric_limits<float>::infinity();
+    std::vector<Item> items = panels::enemyTypeItems(env);
+    std::string chosen;
+    for (const Item& i : items)
+        if (i.value == s.enemytype) chosen = i.label;
     Node typeRow = row({text(env.tr("Enemytype") + ": ", TextStyle{kBlack, 15, 0, false, true}),
-                        dropDown("enemytype", panels::enemyTypeItems(env), s.enemytype,
-                                 handlers::dropdownAction(&State::enemytype))
-                            .withHeight(50)},
+                        dropDown("enemytype", std::move(items), s.enemytype,
+                                 handlers::dropdownAction(&State::enemytype), kRoomLeft)
+                            .withHeight(50)
+                            .withTooltip(std::move(chosen))},
                        FlexStyle{0, Align::Center, Align::Baseline});
     std::vector<Node> columns;
     for (const panels::ResistanceEntry& e : panels::resistanceEntries(s, env)) {
