@@ -71,7 +71,7 @@ bool WheelScroll::turn(const QWheelEvent& e) {
         if (!gliding() && at != to) put(to);
         return false;
     }
-    if (!pixels.isNull()) {
+    if (!pixels.isNull() || glideMs_ <= 0) {
         // A touchpad sends many small moves: each at once.
         if (glide_) glide_->stop();
         put(to);
@@ -79,13 +79,13 @@ bool WheelScroll::turn(const QWheelEvent& e) {
     }
     if (!glide_) {
         glide_ = new QVariantAnimation(this);
-        glide_->setDuration(100);
         // Slowing down evenly, as a flick does.
         glide_->setEasingCurve(QEasingCurve::OutQuad);
         connect(glide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { put(v.toDouble()); });
         connect(glide_, &QAbstractAnimation::stateChanged, this, &WheelScroll::glidingChanged);
     }
     glide_->stop();
+    glide_->setDuration(glideMs_);
     glide_->setStartValue(at);
     glide_->setEndValue(to);
     glide_->start();

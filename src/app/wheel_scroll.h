@@ -21,6 +21,9 @@ class WheelScroll : public QObject {
     // The Flickable; a `horizontal` one scrolls sideways.
     Q_PROPERTY(QQuickItem* view READ view WRITE setView NOTIFY viewChanged)
     Q_PROPERTY(bool gliding READ gliding NOTIFY glidingChanged)
+    // How long a notch glides; 0: it moves at once (a list that keeps its
+    // highlighted entry in view would cut a glide short).
+    Q_PROPERTY(int glideMs MEMBER glideMs_)
 public:
     using QObject::QObject;
 
@@ -56,6 +59,7 @@ private:
     QVariantAnimation* glide_ = nullptr;
     bool across_ = false;  // the view scrolls sideways
     bool putting_ = false;
+    int glideMs_ = 100;
 };
 
 }  // namespace app

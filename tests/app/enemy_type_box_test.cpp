@@ -122,7 +122,7 @@ TEST_F(EnemyTypeBox, TheOpenListHasAThumbThatDragsAndTheWheelStepOfAColumn) {
     start(1366, 768);
     auto settle = [](QQuickItem* view) {
         testing::spin(20);
-        ASSERT_TRUE(waitUntil([&] { return !view->property("moving").toBool(); }));
+        ASSERT_TRUE(waitUntil([&] { return !view->property("moving").toBool() && !view->property("gliding").toBool(); }));
     };
     auto y = [](QQuickItem* view) { return view->property("contentY").toDouble(); };
     // A column's notch.
@@ -155,6 +155,13 @@ TEST_F(EnemyTypeBox, TheOpenListHasAThumbThatDragsAndTheWheelStepOfAColumn) {
     driver->wheel(list, middle, {0, 360});
     settle(list);
     EXPECT_NEAR(y(list), top, 0.5);
+    // At its top a further notch moves nothing, the column under the list neither.
+    const double columnBefore = y(column);
+    driver->wheel(list, middle, {0, 120});
+    settle(list);
+    settle(column);
+    EXPECT_NEAR(y(list), top, 0.5);
+    EXPECT_EQ(y(column), columnBefore);
 
     // The bar shows while the list is longer than its view, and its thumb follows a drag.
     QQuickItem* bar = testing::findItem(list, [](QQuickItem* it) { return it->inherits("QQuickScrollBar"); });

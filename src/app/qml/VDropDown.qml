@@ -96,7 +96,6 @@ ComboBox {
         currentIndex: root.highlightedIndex
         highlightMoveDuration: 0
         boundsBehavior: Flickable.StopAtBounds
-        readonly property real notchStep: 72
         ScrollBar.vertical: ScrollBar {
             id: bar
             policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
@@ -107,16 +106,8 @@ ComboBox {
             }
             background: Item {}  // the style fades it in and out
         }
-        MouseArea {
-            parent: list  // over the rows, not among them
-            anchors.fill: parent
-            acceptedButtons: Qt.NoButton
-            onWheel: (wheel) => {
-                const by = wheel.pixelDelta.y !== 0 ? wheel.pixelDelta.y : wheel.angleDelta.y / 120 * list.notchStep
-                const top = list.originY, end = Math.max(top, top + list.contentHeight - list.height)
-                list.cancelFlick()
-                list.contentY = Math.max(top, Math.min(end, list.contentY - by))
-            }
-        }
+        // A notch moves it at once: the entry the pointer comes over is kept in
+        // view, which would cut a glide short.
+        WheelScroll { view: list; glideMs: 0 }
     }
 }
