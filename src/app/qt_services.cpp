@@ -31,6 +31,7 @@
 #include <unistd.h>
 #endif
 
+#include "share/address.h"
 #include "share/showcase.h"
 
 namespace app {
@@ -508,7 +509,7 @@ bool QtServices::canLaunchUrl(const std::string& url) { return view::isWebUrl(ur
 
 bool QtServices::launchUrl(const std::string& url) {
     if (!view::isWebUrl(url)) {
-        log("refused to open " + url);
+        log("refused to open " + share::loggedAddress(url));
         return false;
     }
     if (watch.launch) {
@@ -583,9 +584,14 @@ bool statusError(QNetworkReply::NetworkError e) {
            (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
 }
 
-// Where a request went, for the console: without its query, which may hold a key.
-std::string address(const QNetworkReply* reply) {
-    return reply->url().adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString().toStdString();
+// Qt's words for a reply that failed, with its address, where they quote it,
+// as the console gets it.
+std::string qtWords(const QNetworkReply* reply, const std::string& logged) {
+    QString words = reply->errorString();
+    const QUrl& url = reply->url();
+    for (const QString& form : {url.toString(), url.toString(QUrl::FullyEncoded), url.toDisplayString()})
+        if (!form.isEmpty()) words.replace(form, QString::fromStdString(logged));
+    return words.toStdString();
 }
 
 }  // namespace
@@ -764,13 +770,14 @@ void QtServices::finish(const std::shared_ptr<Request>& q) {
     } else if (const QNetworkReply::NetworkError e = reply->error();
                status == 0 || (e != QNetworkReply::NoError && !(status >= 400 && statusError(e)))) {
         r.error = noReplyReason(e, reply->url().host());
-        // Qt's own words, which may quote the address (log() hides a key in it).
-        log("no reply from " + address(reply) + ": " + reply->errorString().toStdString());
+        const std::string logged = share::loggedAddress(q->request.url);
+        log("no reply from " + logged + ": " + qtWords(reply, logged));
     } else if (status < 200) {
         // An interim status (102 Processing, 103 Early Hints): Qt ends the reply
         // there, and the final one that follows is lost.
         r.error = "the server sent only an interim reply";
-        log("no reply from " + address(reply) + ": only the interim status " + std::to_string(status));
+        log("no reply from " + share::loggedAddress(q->request.url) + ": only the interim status " +
+            std::to_string(status));
     } else {
         r.status = status;
         q->body += reply->readAll();

@@ -1,6 +1,7 @@
 #include "view/pages/content_client.h"
 
 #include "calc/state/state.h"
+#include "share/address.h"
 #include "share/json_input.h"
 #include "view/messages.h"
 
@@ -40,7 +41,7 @@ void showError(Context& ctx, const std::string& text) { ctx.services().showSnack
 void openLink(Context& ctx, const std::string& link, const std::string& rest) {
     Services& services = ctx.services();
     if (services.canLaunchUrl(link) && services.launchUrl(link)) return;
-    services.log("Could not launch" + share::clipped(rest));
+    services.log("Could not launch" + share::clipped(share::loggedAddress(rest)));
     showError(ctx, ctx.env().tr("Could not launch") + share::shortened(rest, sc::kMaxShownChars));
 }
 
