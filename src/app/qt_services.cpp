@@ -625,7 +625,7 @@ std::string noReplyReason(QNetworkReply::NetworkError error, const QString& host
     case N::ContentGoneError: return "the server refused the request";
     // Below status 400 (a status error is a reply): the body could not be decoded.
     case N::UnknownContentError: return "the reply could not be decompressed";
-    case N::ProtocolUnknownError: return "the address is not an http or https address";
+    case N::ProtocolUnknownError: return std::string(view::kNotWebAddress);
     case N::ProtocolInvalidOperationError:
     case N::ProtocolFailure: return "the reply broke the HTTP protocol";
     case N::InternalServerError:
@@ -640,6 +640,16 @@ std::string noReplyReason(QNetworkReply::NetworkError error, const QString& host
 
 void QtServices::startRequest(view::HttpRequest request, std::function<void(view::HttpResponse)> done,
                               std::weak_ptr<void> owner) {
+    if (!view::isWebUrl(request.url)) {
+        // Qt would answer a file:, qrc: or data: address itself, with what it holds.
+        QMetaObject::invokeMethod(
+            this,
+            [done = std::move(done), owner] {
+                if (!ownerGone(owner) && done) done({0, {}, std::string(view::kNotWebAddress)});
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     auto q = std::make_shared<Request>();
     const QUrl url(QString::fromStdString(request.url));
     q->server = url.scheme() + QLatin1String("://") + url.host() + QLatin1Char(':') + QString::number(url.port());

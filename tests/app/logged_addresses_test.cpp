@@ -1,7 +1,7 @@
 // Every line the application writes about an address, walked through with the
 // driver: the showcase request and its failure, the content server's failures,
-// a picture that does not show and a link refused. Each names its address
-// without user, password or query value.
+// a picture that does not show, a link refused, and a service address refused at
+// the start. Each names its address without user, password or query value.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -15,7 +15,7 @@ namespace {
 
 // What the lines may not hold: every user, password and query value below.
 const char* const kHidden[] = {"alice", "C0ntentPw", "bob", "Sh0wcasePw", "carol", "P1cturePw", "P1ctureQ",
-                               "dave",  "0penPw",    "0penQ", "Sh0wcaseKey01234567"};
+                               "dave",  "0penPw",    "0penQ", "erin",  "F1lePw",     "F1leQ", "Sh0wcaseKey01234567"};
 
 std::vector<std::string> loggedLines(const std::string& script) {
     testing::qtApp();
@@ -57,6 +57,7 @@ TEST(LoggedAddresses, NoLineNamesAUserAPasswordOrAQueryValue) {
         "locale zh-Hans-CN\ntap menu\ntap recommendedvideo\nwait\ntap video-0/openvideo\n");
     const std::vector<std::string> more = loggedLines(
         "setting contentServer http://alice:C0ntentPw@" + closed + "\n" +
+        "setting showcaseServer file://erin:F1lePw@localhost/etc/hostname?x=F1leQ#\n"
         "setting outsideSite1 ftp://dave:0penPw@127.0.0.1/site?t=0penQ\n"
         "setting outsideSite1Picture http://" + closed + "/1.png\nsetting outsideSite2Picture http://" + closed +
         "/2.png\n"
@@ -68,6 +69,8 @@ TEST(LoggedAddresses, NoLineNamesAUserAPasswordOrAQueryValue) {
         {"picture not shown (", "): http://" + closed + "/c.png?sig=***"},
         {"refused to open ftp://127.0.0.1/site?t=***", ""},
         {"Could not launch ftp://127.0.0.1/v.mp4?t=***", ""},
+        {"showcaseServer: file://localhost/etc/hostname?x=*** is not an http or https address; nothing is asked of it",
+         ""},
         {"no reply from http://" + closed + "/api/version: ", ""},
         {"no reply from http://" + closed + "/api/dbuilds?populate=***&sort[0]=***&", ""},
     };

@@ -190,6 +190,10 @@ void fetchshowcase(Context& home) {
         sv.showSnackBar(home.env().tr("The showcase service address is not set"), SnackKind::Error);
         return;
     }
+    if (!isWebUrl(base)) {  // (logged at the start)
+        showcasefailed(home, bracketed(noReplyReason(kNotWebAddress)));
+        return;
+    }
     const std::string& key = sv.secrets().showcaseKey;
     HttpRequest req;
     req.url = share::showcaseUrl(base, home.state().uid, key);
