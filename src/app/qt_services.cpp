@@ -106,15 +106,21 @@ bool fallbackDialogLoads(QQmlEngine& engine) {
     return c.isReady();
 }
 
-// Opens the file without waiting on it: a named pipe or a socket, which no
-// build is kept in, would hold the window until another process came to it.
-// Null, with the reason, for those, for a folder and for what cannot be
-// opened. A device (/dev/null) is opened as a file is.
+// Opens the file without waiting on it: a named pipe, a socket or a terminal,
+// which no build is kept in, would hold the window until another process came
+// to it or let go of it. Read, only a regular file is taken (after links); a
+// device, a terminal, a pipe, a socket or a folder is refused with the reason,
+// as is what cannot be opened. Written, a device is written as a file is
+// (/dev/null); a pipe, a socket or a folder is refused.
 std::unique_ptr<QFile> openPlain(const QString& path, QIODevice::OpenMode mode, QString* why) {
     auto f = std::make_unique<QFile>(path);
 #ifdef Q_OS_UNIX
-    auto plain = [](const struct stat& st) { return !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode) && !S_ISDIR(st.st_mode); };
-    const int flags = (mode & QIODevice::WriteOnly) ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY;
+    const bool writing = mode & QIODevice::WriteOnly;
+    auto plain = [writing](const struct stat& st) {
+        return writing ? !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode) && !S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
+    };
+    // A terminal opened here never becomes the process's own.
+    const int flags = (writing ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY) | O_NOCTTY;
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
     // Asked first as well: a pipe with no reader refuses a write open with a
@@ -169,7 +175,7 @@ view::PickResult readPicked(const QString& path, std::uint64_t maxBytes) {
         r.status = S::TooLarge;
         return r;
     }
-    // A file that grows, or a device, may hold more than its size said.
+    // A file that grows, or one of /proc, may hold more than its size said.
     const auto cap = static_cast<qint64>(std::min<std::uint64_t>(maxBytes, std::numeric_limits<qint64>::max() - 1));
     QByteArray bytes = f->read(cap + 1);
     r.size = std::max(r.size, static_cast<std::uint64_t>(bytes.size()));
