@@ -31,6 +31,7 @@
 #include <unistd.h>
 #endif
 
+#include "share/address.h"
 #include "share/showcase.h"
 
 namespace app {
@@ -105,15 +106,21 @@ bool fallbackDialogLoads(QQmlEngine& engine) {
     return c.isReady();
 }
 
-// Opens the file without waiting on it: a named pipe or a socket, which no
-// build is kept in, would hold the window until another process came to it.
-// Null, with the reason, for those, for a folder and for what cannot be
-// opened. A device (/dev/null) is opened as a file is.
+// Opens the file without waiting on it: a named pipe, a socket or a terminal,
+// which no build is kept in, would hold the window until another process came
+// to it or let go of it. Read, only a regular file is taken (after links); a
+// device, a terminal, a pipe, a socket or a folder is refused with the reason,
+// as is what cannot be opened. Written, a device is written as a file is
+// (/dev/null); a pipe, a socket or a folder is refused.
 std::unique_ptr<QFile> openPlain(const QString& path, QIODevice::OpenMode mode, QString* why) {
     auto f = std::make_unique<QFile>(path);
 #ifdef Q_OS_UNIX
-    auto plain = [](const struct stat& st) { return !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode) && !S_ISDIR(st.st_mode); };
-    const int flags = (mode & QIODevice::WriteOnly) ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY;
+    const bool writing = mode & QIODevice::WriteOnly;
+    auto plain = [writing](const struct stat& st) {
+        return writing ? !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode) && !S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
+    };
+    // A terminal opened here never becomes the process's own.
+    const int flags = (writing ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY) | O_NOCTTY;
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
     // Asked first as well: a pipe with no reader refuses a write open with a
@@ -168,7 +175,7 @@ view::PickResult readPicked(const QString& path, std::uint64_t maxBytes) {
         r.status = S::TooLarge;
         return r;
     }
-    // A file that grows, or a device, may hold more than its size said.
+    // A file that grows, or one of /proc, may hold more than its size said.
     const auto cap = static_cast<qint64>(std::min<std::uint64_t>(maxBytes, std::numeric_limits<qint64>::max() - 1));
     QByteArray bytes = f->read(cap + 1);
     r.size = std::max(r.size, static_cast<std::uint64_t>(bytes.size()));
@@ -538,7 +545,7 @@ bool QtServices::canLaunchUrl(const std::string& url) { return view::isWebUrl(ur
 
 bool QtServices::launchUrl(const std::string& url) {
     if (!view::isWebUrl(url)) {
-        log("refused to open " + url);
+        log("refused to open " + share::loggedAddress(url));
         return false;
     }
     if (watch.launch) {
@@ -613,9 +620,14 @@ bool statusError(QNetworkReply::NetworkError e) {
            (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
 }
 
-// Where a request went, for the console: without its query, which may hold a key.
-std::string address(const QNetworkReply* reply) {
-    return reply->url().adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString().toStdString();
+// Qt's words for a reply that failed, with its address, where they quote it,
+// as the console gets it.
+std::string qtWords(const QNetworkReply* reply, const std::string& logged) {
+    QString words = reply->errorString();
+    const QUrl& url = reply->url();
+    for (const QString& form : {url.toString(), url.toString(QUrl::FullyEncoded), url.toDisplayString()})
+        if (!form.isEmpty()) words.replace(form, QString::fromStdString(logged));
+    return words.toStdString();
 }
 
 }  // namespace
@@ -649,7 +661,7 @@ std::string noReplyReason(QNetworkReply::NetworkError error, const QString& host
     case N::ContentGoneError: return "the server refused the request";
     // Below status 400 (a status error is a reply): the body could not be decoded.
     case N::UnknownContentError: return "the reply could not be decompressed";
-    case N::ProtocolUnknownError: return "the address is not an http or https address";
+    case N::ProtocolUnknownError: return std::string(view::kNotWebAddress);
     case N::ProtocolInvalidOperationError:
     case N::ProtocolFailure: return "the reply broke the HTTP protocol";
     case N::InternalServerError:
@@ -664,6 +676,16 @@ std::string noReplyReason(QNetworkReply::NetworkError error, const QString& host
 
 void QtServices::startRequest(view::HttpRequest request, std::function<void(view::HttpResponse)> done,
                               std::weak_ptr<void> owner) {
+    if (!view::isWebUrl(request.url)) {
+        // Qt would answer a file:, qrc: or data: address itself, with what it holds.
+        QMetaObject::invokeMethod(
+            this,
+            [done = std::move(done), owner] {
+                if (!ownerGone(owner) && done) done({0, {}, std::string(view::kNotWebAddress)});
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     auto q = std::make_shared<Request>();
     const QUrl url(QString::fromStdString(request.url));
     q->server = url.scheme() + QLatin1String("://") + url.host() + QLatin1Char(':') + QString::number(url.port());
@@ -794,13 +816,14 @@ void QtServices::finish(const std::shared_ptr<Request>& q) {
     } else if (const QNetworkReply::NetworkError e = reply->error();
                status == 0 || (e != QNetworkReply::NoError && !(status >= 400 && statusError(e)))) {
         r.error = noReplyReason(e, reply->url().host());
-        // Qt's own words, which may quote the address (log() hides a key in it).
-        log("no reply from " + address(reply) + ": " + reply->errorString().toStdString());
+        const std::string logged = share::loggedAddress(q->request.url);
+        log("no reply from " + logged + ": " + qtWords(reply, logged));
     } else if (status < 200) {
         // An interim status (102 Processing, 103 Early Hints): Qt ends the reply
         // there, and the final one that follows is lost.
         r.error = "the server sent only an interim reply";
-        log("no reply from " + address(reply) + ": only the interim status " + std::to_string(status));
+        log("no reply from " + share::loggedAddress(q->request.url) + ": only the interim status " +
+            std::to_string(status));
     } else {
         r.status = status;
         q->body += reply->readAll();

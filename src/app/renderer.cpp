@@ -754,7 +754,13 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
             it->setProperty("lineHeightMode", n.lineHeight > 0 ? 1 /* FixedHeight */ : 0);
             it->setProperty("lineHeight", n.lineHeight > 0 ? fixedLineHeight(n) : 1.0);
         }
-        if (CH(oneLine)) it->setProperty("wrapMode", n.oneLine ? 0 : 1);
+        // A word wider than the room breaks where it must (Text.Wrap): a long web
+        // address from a server would otherwise run past its card or the window.
+        // One line given too little room ends in an ellipsis, its start kept.
+        if (CH(oneLine)) {
+            it->setProperty("wrapMode", n.oneLine ? 0 /* NoWrap */ : 4 /* Wrap */);
+            it->setProperty("elide", static_cast<int>(n.oneLine ? Qt::ElideRight : Qt::ElideNone));
+        }
         if (CH(align))
             it->setProperty("horizontalAlignment", n.align == view::Align::Center ? Qt::AlignHCenter
                                                    : n.align == view::Align::End  ? Qt::AlignRight
@@ -1005,7 +1011,7 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
     case Kind::Gap: return {nonNeg(n.width), nonNeg(n.height)};
     case Kind::Text: {
         double natural = std::max(std::ceil(it->implicitWidth()), r.reserve);
-        if (natural <= maxW || n.oneLine || !std::isfinite(maxW)) {
+        if (natural <= maxW || !std::isfinite(maxW)) {
             // Stretched text takes the whole width; its alignment places the words.
             double w = tightW && natural < maxW ? maxW : natural;
             it->setWidth(w);

@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <algorithm>
 
+#include "share/address.h"
+#include "view/services.h"
 #include "view/theme.h"
 
 namespace app {
@@ -61,6 +63,15 @@ constexpr RuntimeSetting kRuntimeSettings[] = {
 bool isRuntimeSetting(std::string_view name) {
     return std::any_of(std::begin(kRuntimeSettings), std::end(kRuntimeSettings),
                        [&](const RuntimeSetting& s) { return name == s.name; });
+}
+
+std::vector<std::string> refusedServiceAddresses(const view::BuildSettings& b) {
+    std::vector<std::string> lines;
+    for (const auto& [name, address] : {std::pair{"contentServer", &b.contentServer}, {"showcaseServer", &b.showcaseServer}})
+        if (!address->empty() && !view::isWebUrl(*address))
+            lines.push_back(std::string(name) + ": " + share::loggedAddress(*address) +
+                            " is not an http or https address; nothing is asked of it");
+    return lines;
 }
 
 RuntimeSettings loadRuntimeSettings(const Preferences& prefs) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "view/locale.h"
 #include "view/settings.h"
@@ -48,5 +49,8 @@ struct RuntimeSettings {
 RuntimeSettings loadRuntimeSettings(const Preferences& prefs);
 // True for the names above.
 bool isRuntimeSetting(std::string_view name);
+// A console line for each service address that is set and is not an http or
+// https address: nothing is asked of it.
+std::vector<std::string> refusedServiceAddresses(const view::BuildSettings& b);
 
 }  // namespace app

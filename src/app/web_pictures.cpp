@@ -6,11 +6,12 @@
 #include <QQuickAsyncImageProvider>
 #include <QQuickImageResponse>
 #include <QQuickTextureFactory>
-#include <QRegularExpression>
 #include <QWaitCondition>
 #include <algorithm>
 #include <atomic>
 #include <vector>
+
+#include "share/address.h"
 
 namespace app {
 namespace {
@@ -22,22 +23,9 @@ bool webScheme(const QUrl& url) {
     return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
 }
 
-// Enough of the address to know the picture; no user, query or fragment, which
-// may hold a key. One that is not a valid URL is cut by hand, as it was given.
+// Enough of the address to know the picture, as the console gets every address.
 QString clipped(const QString& address) {
-    const QUrl url(address);
-    QString s;
-    if (url.isValid()) {
-        s = url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
-    } else {
-        s = address.left(address.indexOf(QRegularExpression(QStringLiteral("[?#]"))));
-        if (const qsizetype from = s.indexOf(QLatin1String("://")); from >= 0) {
-            const qsizetype host = from + 3;
-            const qsizetype path = s.indexOf(QLatin1Char('/'), host);
-            const qsizetype at = s.lastIndexOf(QLatin1Char('@'), path < 0 ? -1 : path);
-            if (at >= host) s.remove(host, at + 1 - host);
-        }
-    }
+    const QString s = QString::fromStdString(share::loggedAddress(address.toStdString()));
     return s.size() > 100 ? s.left(99) + QChar(0x2026) : s;
 }
 

@@ -173,7 +173,10 @@ protected:
     virtual std::any& kept(const std::string& key) = 0;
 };
 
-// True for http and https addresses (any case), the only ones ever launched.
+// True for http and https addresses (any case), the only ones ever launched
+// or asked.
 bool isWebUrl(std::string_view url);
+// Why nothing is asked of another address (a translation key).
+inline constexpr std::string_view kNotWebAddress = "the address is not an http or https address";
 
 }  // namespace view

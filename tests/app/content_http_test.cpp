@@ -547,6 +547,44 @@ TEST(ContentHttp, EveryNetworkErrorHasAReasonInEachLanguage) {
     EXPECT_EQ(errorOf(c, "allstrip"), "Could not reach the content server: the address is not an http or https address");
 }
 
+TEST(ContentHttp, AServerAddressThatIsNotTheWebIsNeverAsked) {
+    // What Qt would answer itself, in place of a server: a local file, an
+    // address that holds its reply, the application's own resources.
+    QTemporaryDir dir;
+    const std::string list = listReply(nlohmann::json::array({buildItem(1, "ganyu", false)}), 1);
+    const QString file = dir.filePath(QStringLiteral("list.json"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(list.data(), static_cast<qint64>(list.size()));
+    }
+    const std::string refused = "Could not reach the content server: the address is not an http or https address";
+    for (const std::string& address :
+         {"file://" + file.toStdString() + "#", "data:application/json," + list + "#", std::string("qrc:/qml/Main.qml#")}) {
+        Client c(address, std::string(256, 'c'));
+        c.run(view::home::openpaneldojo);
+        ASSERT_TRUE(c.settle()) << address;
+        EXPECT_EQ(errorOf(c, "allstrip"), refused) << address;
+        EXPECT_EQ(c.cards("allstrip"), 0u) << address;
+        c.back();
+        c.run(view::content::fetchserverversion);
+        c.run(view::home::sharebuild);
+        testing::spin(50);
+        EXPECT_EQ(c.lastSnack(), refused) << address;
+        EXPECT_TRUE(c.logs.empty()) << address << ": " << c.logs.front();  // nothing read, nothing echoed
+
+        // Nor do the services themselves ask such an address.
+        std::optional<view::HttpResponse> got;
+        view::HttpRequest r;
+        r.url = address;
+        c.services.startRequest(r, [&](view::HttpResponse resp) { got = resp; }, {});
+        ASSERT_TRUE(waitUntil([&] { return got.has_value(); })) << address;
+        EXPECT_EQ(got->status, 0) << address;
+        EXPECT_EQ(got->error, "the address is not an http or https address") << address;
+        EXPECT_EQ(got->body, "") << address;
+    }
+}
+
 TEST(ContentHttp, AnInterimStatusAloneIsSaidInItsOwnWords) {
     const std::string list = listReply(nlohmann::json::array({buildItem(1, "ganyu", true)}), 1);
     for (int interim : {102, 103}) {

@@ -2,10 +2,11 @@
 // platform (no answer hook): they open, cancel and take a file through their own
 // interface; the open dialog lists text files only; the save dialog keeps its
 // name across folders, takes what is typed, opens with that name ready for
-// Return and replaces a file only when told to; both speak the player's language, and so does a failed save; a pipe or a
-// folder is refused without waiting on it; where Qt's own dialog cannot load
-// the player is told in red; an imported file over the limit is refused unread
-// and logged by its length.
+// Return and replaces a file only when told to; both speak the player's
+// language, and so does a failed save; a pipe, a folder, a terminal or a device
+// is refused without waiting on it; where Qt's own dialog cannot load the player
+// is told in red; an imported file over the limit is refused unread and logged
+// by its length.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -21,11 +22,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -503,6 +507,76 @@ TEST_F(FileDialogWindow, APipeOrAFolderIsRefusedAtOnceAndSaidInRed) {
         EXPECT_EQ(state().currentcharacter, "ganyu");
     }
     EXPECT_FALSE(QFileInfo(pipe).isFile()) << "the pipe is left as it was";
+}
+
+// A terminal whose other end is held open, as a terminal program holds it: a
+// read of it waits for a line. The other end lets go once the case releases it,
+// or after a few seconds, so that a build which reads the terminal ends the
+// case instead of hanging.
+class HeldTerminal {
+public:
+    HeldTerminal() {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0) name_ = ::ptsname(master_);
+        thread_ = std::thread([this] {
+            std::unique_lock<std::mutex> l(m_);
+            if (!released_.wait_for(l, std::chrono::seconds(4), [this] { return release_; })) lapsed_ = true;
+            ::close(master_);
+        });
+    }
+    ~HeldTerminal() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            release_ = true;
+        }
+        released_.notify_all();
+        thread_.join();
+    }
+    const std::string& name() const { return name_; }
+    // The other end let go by itself: whoever read the terminal waited for it.
+    bool lapsed() {
+        std::lock_guard<std::mutex> l(m_);
+        return lapsed_;
+    }
+
+private:
+    int master_ = -1;
+    std::string name_;
+    std::mutex m_;
+    std::condition_variable released_;
+    bool release_ = false, lapsed_ = false;
+    std::thread thread_;
+};
+
+TEST_F(FileDialogWindow, ATerminalOrADeviceIsRefusedAtOnceAndSaidInRed) {
+    const QString link = dir.filePath(QStringLiteral("tty.txt"));
+    const QString null = dir.filePath(QStringLiteral("null.txt"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), null));
+    struct Case {
+        QString path;  // empty: the terminal itself
+        view::Locale locale;
+        const char* snack;  // %1: the path
+    };
+    const Case cases[] = {
+        {link, view::english(), "Error: could not read %1: it is not a plain file"},
+        {{}, {"zh", "Hans", "CN"}, "错误：无法读取 %1：不是普通文件"},
+        {QStringLiteral("/dev/zero"), {"ja", "", "JP"}, "エラー：%1を読み込めません：通常のファイルではありません"},
+        {null, view::english(), "Error: could not read %1: it is not a plain file"},
+    };
+    for (const Case& c : cases) {
+        HeldTerminal tty;
+        ASSERT_FALSE(tty.name().empty()) << "no pseudo-terminal";
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(QString::fromStdString(tty.name()), link));
+        begin(c.locale);
+        const QString path = c.path.isEmpty() ? QString::fromStdString(tty.name()) : c.path;
+        application->services().fileAnswer = [&] { return std::optional<QString>(path); };
+        press("importdata");
+        ASSERT_TRUE(waitUntil([&] { return !snack().isEmpty(); }, 8000)) << path.toStdString();
+        EXPECT_FALSE(tty.lapsed()) << path.toStdString() << ": the window waited for the terminal";
+        EXPECT_EQ(snack().toStdString(), QString::fromUtf8(c.snack).arg(path).toStdString());
+        EXPECT_EQ(state().currentcharacter, "ganyu");
+    }
 }
 
 TEST_F(FileDialogWindow, AnImportedFileOverTheLimitIsRefusedUnreadAndLoggedByItsLength) {

@@ -490,7 +490,8 @@ TEST(PictureFetches, SixGoToOneServerAtOnceEachTimedFromItsSending) {
 }
 
 // The line logged for a picture that does not show: the reason in the
-// application's words, the address as given, clipped and without what may hold a key.
+// application's words, the address as given, clipped, without user info and
+// with its query's values hidden.
 TEST(PictureLog, APictureNotShownIsLoggedWithItsReasonAndAddress) {
     testing::qtApp();
     PictureServer server;
@@ -501,8 +502,8 @@ TEST(PictureLog, APictureNotShownIsLoggedWithItsReasonAndAddress) {
     const Case cases[] = {
         {"http://127.0.0.1:99999/c/0", "picture not shown (not a valid web address): http://127.0.0.1:99999/c/0"},
         {"http://me:secret@127.0.0.1:99999/c/0?key=1#k",
-         "picture not shown (not a valid web address): http://127.0.0.1:99999/c/0"},
-        {loop + "?key=1", "picture not shown (too many redirects): " + loop},
+         "picture not shown (not a valid web address): http://127.0.0.1:99999/c/0?key=***"},
+        {loop + "?key=1", "picture not shown (too many redirects): " + loop + "?key=***"},
         {"ftp://127.0.0.1/c.png", "picture not shown (not an http or https address): ftp://127.0.0.1/c.png"},
     };
     WebPictures pictures;

@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -229,6 +230,24 @@ TEST_F(ShowcaseWindow, AKeyOfAnyCharactersArrivesWholeAndStaysHidden) {
         echoed = echoed || line.find("?key=[hidden]") != std::string::npos;
     }
     EXPECT_TRUE(echoed);
+}
+
+TEST_F(ShowcaseWindow, AServiceAddressThatIsNotTheWebIsNeverAsked) {
+    // A local file that holds a good reply: Qt would read it as the service's answer.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("reply.json"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(fixtures::showcaseReply()));
+    }
+    start("file://" + file.toStdString() + "#");
+    fire("importfromuid");
+    fetch(kGood);
+    ASSERT_TRUE(waitUntil([&] { return snack() != QStringLiteral("Loading....."); }, 5000));
+    EXPECT_EQ(snack(), QStringLiteral("Failed to get (the address is not an http or https address)"));
+    EXPECT_FALSE(state().showcasedata.has_value()) << "the file was read as the reply";
+    EXPECT_EQ(state().showcasecharacters, share::ShowcaseSlots(8));
 }
 
 TEST_F(ShowcaseWindow, TypeAnIdPressImportTapACard) {

@@ -4,10 +4,13 @@ texts, for looking at Panel Dojo, the video page and the player-id import: two
 verified builds whose Chinese title and info run long, one build of everyone's,
 videos whose Chinese descriptions take two lines, and the test fixture's
 showcase reply for every player id but 800000404, which it lacks. It answers the requests the application
-sends as the real services do (lists with pages, the version) and serves a
-picture of the repository as every video's cover.
+sends as the real services do (lists with pages, the version, an upload) and serves a
+picture of the repository as every video's cover. With "long" after the port,
+the community texts are runs without a break: a web address of a hundred
+characters and a thousand letters in one word, as titles, authors, descriptions
+and infos.
 
-    tools/drive/fixture-content-server.py PORT &
+    tools/drive/fixture-content-server.py PORT [long] &
     build/tools/drive/drive tools/drive/scripts/community-text.drive http://127.0.0.1:PORT FOLDER LOCALE W H
 """
 import json
@@ -52,6 +55,22 @@ VIDEOS = [
 ]
 
 
+ADDRESS = "https://www.example-video-site.com/video/BV1xx411c7mD?spm_id_from=333.999.0.0&vd_source=0123456789abcdef"
+RUN = "A" * 1000
+NEW_ID = 57  # of an uploaded build
+
+
+def long_texts():
+    """The builds and videos with every community text an unbroken run, and an
+    uploaded build's id as long as an id can be."""
+    global NEW_ID
+    NEW_ID = 2 ** 63 - 1
+    for b, (title, info) in zip(BUILDS, [(ADDRESS, ADDRESS + " " + RUN), (RUN, "B" * 1000), (None, None)]):
+        b["attributes"].update(CNtitle=title, CNinfo=info)
+    for v, (title, user, description) in zip(VIDEOS, [(ADDRESS, RUN, ADDRESS), (RUN, ADDRESS, RUN)]):
+        v["attributes"].update(title=title, user=user, description=description)
+
+
 class Handler(BaseHTTPRequestHandler):
     def send_json(self, value):
         body = json.dumps(value, ensure_ascii=False).encode("utf-8")
@@ -92,6 +111,13 @@ class Handler(BaseHTTPRequestHandler):
             return self.send_file(SHOWCASE, "application/json; charset=utf-8")
         self.send_error(404)
 
+    def do_POST(self):
+        # An upload: taken, and answered with the new record's id.
+        self.rfile.read(int(self.headers.get("Content-Length", "0")))
+        if urllib.parse.urlsplit(self.path).path != "/api/dbuilds/":
+            return self.send_error(404)
+        self.send_json({"data": {"id": NEW_ID, "attributes": {}}, "meta": {}})
+
     def send_file(self, path, kind):
         with open(path, "rb") as f:
             body = f.read()
@@ -106,4 +132,6 @@ class Handler(BaseHTTPRequestHandler):
 
 
 if __name__ == "__main__":
+    if sys.argv[2:3] == ["long"]:
+        long_texts()
     ThreadingHTTPServer(("127.0.0.1", int(sys.argv[1])), Handler).serve_forever()

@@ -56,9 +56,10 @@ void sharebuild(Context& ctx) {
     const Env& env = ctx.env();
     const std::string buildText = share::buildText(ctx.state());
     const std::string server = env.settings ? env.settings->contentServer : "";
-    if (server.empty()) {
-        ctx.services().log(std::string(content::kNoServer) + ": the build was not uploaded");
-        content::showError(ctx, env.tr(content::kNoServer));
+    if (const std::string why = content::unusableServer(env); !why.empty()) {
+        // (An address that is not http or https was logged at the start.)
+        if (server.empty()) ctx.services().log(std::string(content::kNoServer) + ": the build was not uploaded");
+        content::showError(ctx, why);
         return;
     }
     sc::Request q = sc::uploadRequest(server, ctx.state().currentcharacter, buildText,

@@ -5,6 +5,7 @@
 
 #include "calc/data/characters.h"
 #include "calc/format.h"
+#include "share/address.h"
 #include "share/json_input.h"
 #include "share/showcase.h"
 #include "view/home/frame.h"
@@ -189,12 +190,16 @@ void fetchshowcase(Context& home) {
         sv.showSnackBar(home.env().tr("The showcase service address is not set"), SnackKind::Error);
         return;
     }
+    if (!isWebUrl(base)) {  // (logged at the start)
+        showcasefailed(home, bracketed(noReplyReason(kNotWebAddress)));
+        return;
+    }
     const std::string& key = sv.secrets().showcaseKey;
     HttpRequest req;
     req.url = share::showcaseUrl(base, home.state().uid, key);
     req.kind = "showcase";
     const unsigned press = ++newestPress(home);
-    sv.log("showcase: GET " + share::redactKey(req.url, key));
+    sv.log("showcase: GET " + share::loggedAddress(req.url));
     sv.showSnackBar(home.env().tr("Loading....."), SnackKind::Progress);
     sv.startRequest(
         std::move(req), [&home, press](HttpResponse r) { takeReply(home, press, r); }, home.owner());

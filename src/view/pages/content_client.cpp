@@ -1,6 +1,7 @@
 #include "view/pages/content_client.h"
 
 #include "calc/state/state.h"
+#include "share/address.h"
 #include "share/json_input.h"
 #include "view/messages.h"
 
@@ -8,15 +9,21 @@ namespace view::content {
 
 namespace sc = share::content;
 
+std::string unusableServer(const Env& env) {
+    const std::string server = env.settings ? env.settings->contentServer : "";
+    if (server.empty()) return env.tr(kNoServer);
+    if (!isWebUrl(server)) return noReplyText(env, {.error = std::string(kNotWebAddress)});
+    return {};
+}
+
 bool get(Context& ctx, std::string_view path, std::weak_ptr<void> owner, std::function<void(HttpResponse)> done,
          std::string kind) {
-    const BuildSettings* settings = ctx.env().settings;
     // The callers say why where the user would wait for an answer; the version
     // check stays silent, as it does on any failure.
-    if (!settings || settings->contentServer.empty()) return false;
+    if (!unusableServer(ctx.env()).empty()) return false;
     HttpRequest r;
     r.method = "GET";
-    r.url = sc::joinAddress(settings->contentServer, path);
+    r.url = sc::joinAddress(ctx.env().settings->contentServer, path);
     r.kind = std::move(kind);
     ctx.services().startRequest(std::move(r), std::move(done), std::move(owner));
     return true;
@@ -40,7 +47,7 @@ void showError(Context& ctx, const std::string& text) { ctx.services().showSnack
 void openLink(Context& ctx, const std::string& link, const std::string& rest) {
     Services& services = ctx.services();
     if (services.canLaunchUrl(link) && services.launchUrl(link)) return;
-    services.log("Could not launch" + share::clipped(rest));
+    services.log("Could not launch" + share::clipped(share::loggedAddress(rest)));
     showError(ctx, ctx.env().tr("Could not launch") + share::shortened(rest, sc::kMaxShownChars));
 }
 

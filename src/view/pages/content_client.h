@@ -18,9 +18,15 @@ inline constexpr std::string_view kNoServer = "No content server address is set"
 // Put (translated) before the reason a request got no reply at all.
 inline constexpr std::string_view kNoReply = "Could not reach the content server: ";
 
+// Why nothing can be asked of the content server, as the player reads it: no
+// address is set, or it is not an http or https address (a local file is never
+// read as a reply); "" when requests can go.
+std::string unusableServer(const Env& env);
+
 // Sends a GET of the path (see share/content_server.h) to the content server;
 // it replaces the running request of the same kind and owner (HttpRequest::kind).
-// With no address set nothing is sent (and nothing logged), and false is returned.
+// Where unusableServer says why, nothing is sent (and nothing logged), and false
+// is returned.
 bool get(Context& ctx, std::string_view path, std::weak_ptr<void> owner,
          std::function<void(HttpResponse)> done, std::string kind = {});
 

@@ -72,7 +72,7 @@ void fetchFeed(Context& home, const std::shared_ptr<State>& state, Feed<Record> 
     }, std::move(kind));
     if (!sent) {
         f.status = Feed<Record>::Status::Failed;
-        f.error = home.env().tr(content::kNoServer);
+        f.error = content::unusableServer(home.env());
     }
 }
 

@@ -73,7 +73,10 @@ Node videoCard(const DVideo& v, const Env& env) {
         c.push_back(vgap(10));
         c.push_back(button("openbuild", env.tr("Open Build"), "settings", {}, openLinkOf(v.buildlink)).withHeight(40));
     }
-    return card({.radius = 10, .margin = Insets::all(10)}, column(std::move(c), {.cross = Align::Stretch}));
+    // Nothing of a server's text is drawn past the card (a letter under a heap of
+    // accents reaches far above its line). The clip is square: the corners hold no text.
+    return card({.radius = 10, .margin = Insets::all(10)},
+                box({.clip = true}, column(std::move(c), {.cross = Align::Stretch})));
 }
 
 void fetchDVideoList(const StatePtr& st) {
