@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <QUrl>
 #include <algorithm>
+#include <vector>
 
 namespace app {
 namespace {
@@ -79,11 +80,29 @@ bool ringFitsAround(const QQuickItem* item, double gap) {
     return true;
 }
 
+QRectF sceneRect(const QQuickItem* it) { return it->mapRectToScene(QRectF(0, 0, it->width(), it->height())); }
+
+// What stands over a page's foot, where the views under it go on: the page's
+// floating button and a snack bar.
+std::vector<QRectF> coversOver(QQuickItem* item) {
+    std::vector<QRectF> out;
+    QQuickItem* page = item;
+    while (page->parentItem() && page->parentItem()->objectName() != QLatin1String("stage")) page = page->parentItem();
+    if (page->parentItem())
+        for (QQuickItem* c : page->childItems())
+            if (c->objectName() == QLatin1String("fab") && c->isVisible() && c != item) out.push_back(sceneRect(c));
+    if (QQuickWindow* w = item->window())
+        if (auto* snack = w->findChild<QQuickItem*>(QStringLiteral("snackbar")); snack && snack->isVisible())
+            out.push_back(sceneRect(snack));
+    return out;
+}
+
 }  // namespace
 
 void scrollIntoView(QQuickItem* item) {
     constexpr double kRoom = 8;  // the ring, and a little of what lies around
-    for (QQuickItem* view = item ? item->parentItem() : nullptr; view; view = view->parentItem()) {
+    if (!item) return;
+    for (QQuickItem* view = item->parentItem(); view; view = view->parentItem()) {
         if (!view->inherits("QQuickFlickable")) continue;
         auto* content = view->property("contentItem").value<QQuickItem*>();
         if (!content) continue;
@@ -99,6 +118,19 @@ void scrollIntoView(QQuickItem* item) {
         };
         bring("contentX", "contentWidth", at.left(), at.right(), view->width());
         bring("contentY", "contentHeight", at.top(), at.bottom(), view->height());
+    }
+    // Then up from under what covers it, as far as the views can go and its top stays in sight.
+    for (const QRectF& cover : coversOver(item)) {
+        for (QQuickItem* view = item->parentItem(); view; view = view->parentItem()) {
+            const QRectF at = sceneRect(item).adjusted(-kRoom, -kRoom, kRoom, kRoom);
+            if (!at.intersects(cover)) break;
+            if (!view->inherits("QQuickFlickable")) continue;
+            const double now = view->property("contentY").toReal();
+            const double end = view->property("contentHeight").toReal() - view->height();
+            const double top = sceneRect(view).top();
+            const double by = std::min({at.bottom() - cover.top(), end - now, at.top() - top});
+            if (by > 0) view->setProperty("contentY", now + by);
+        }
     }
 }
 

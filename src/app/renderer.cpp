@@ -185,6 +185,14 @@ Spread spreadOf(view::Align a, double avail, double content, std::size_t count) 
     }
 }
 
+// Whether the window's keyboard focus lies in the item. A dialog closed by a
+// choice made in it takes the focus away with its items; one closed by Escape
+// has given it back already.
+bool holdsFocus(const QQuickItem* item) {
+    const QQuickItem* focus = item->window() ? item->window()->activeFocusItem() : nullptr;
+    return focus && (focus == item || item->isAncestorOf(focus));
+}
+
 }  // namespace
 
 Renderer::Renderer(view::Store& store, QQmlEngine& engine, QQuickItem* stage, QObject* parent)
@@ -595,11 +603,12 @@ void Renderer::render() {
     }
     const auto& roots = store_.roots();
     // Roots that closed.
-    bool pageClosed = false;
+    bool pageClosed = false, dialogClosed = false;
     std::erase_if(roots_, [&](RootView& v) {
         if (store_.root(v.id)) return false;
         if (v.tree) {
             pageClosed |= v.tree->comp == Comp::Page;
+            dialogClosed |= v.tree->comp == Comp::Dialog;
             destroy(*v.tree);
         }
         return true;
@@ -632,7 +641,8 @@ void Renderer::render() {
             // under one that goes gets them back where they were (before its
             // drawer, reopening, takes them in turn).
             if (i + 1 == roots.size() && added && root.kind == view::Store::RootKind::Page) page->forceActiveFocus();
-            else if (i + 1 == roots.size() && pageClosed) giveFocusBack(page);
+            else if (i + 1 == roots.size() && (pageClosed || (dialogClosed && !holdsFocus(page))))
+                giveFocusBack(page);
         }
         for (auto& c : it->tree->children)
             if (c->comp == Comp::Drawer && c->popup && c->popup->property("covered").toBool() != covered)
@@ -843,6 +853,7 @@ void Renderer::apply(RNode& r, const Node& n, const Node* o) {
             if (CH(min)) it->setProperty("from", n.min);
             if (CH(max)) it->setProperty("to", n.max);
             if (CH(divisions)) it->setProperty("divisions", n.divisions);
+            if (CH(tenths)) it->setProperty("tenths", n.tenths);
             if (!o || o->value != n.value || it->property("value").toDouble() != n.value)
                 it->setProperty("value", n.value);
         }

@@ -152,7 +152,7 @@ bool Node::samePropsAs(const Node& o) const {
            spans == o.spans && selected == o.selected && expanded == o.expanded && bold == o.bold &&
            selectable == o.selectable && dense == o.dense && circle == o.circle &&
            choice == o.choice && showLabel == o.showLabel && oneLine == o.oneLine &&
-           enabled == o.enabled && titleChild == o.titleChild && clip == o.clip && fluid == o.fluid && stops == o.stops &&
+           enabled == o.enabled && titleChild == o.titleChild && clip == o.clip && fluid == o.fluid && tenths == o.tenths && stops == o.stops &&
            items == o.items;
 }
 
@@ -407,6 +407,7 @@ Node slider(std::string key, SliderSpec opts, Action a) {
     n.max = opts.max;
     n.divisions = opts.divisions;
     n.stops = std::move(opts.stops);
+    n.tenths = opts.tenths;
     n.fg = opts.active;
     n.fg2 = opts.inactive;
     n.showLabel = opts.showLabel;

@@ -88,8 +88,10 @@ enum class Kind : std::uint8_t {
                      // bold: the label's; radius (0: the toolkit's); selected: it takes the
                      // keyboard focus when its dialog opens (the default, pressed by Return)
     FloatingButton,  // icon, text2: tooltip; bg, fg
-    Slider,          // value, min, max, divisions, stops; fg: active, fg2: inactive; showLabel;
-                     // text: the value label over the thumb
+    Slider,          // value, min, max, divisions, stops, tenths; fg: active, fg2: inactive;
+                     // showLabel; text: the value label over the thumb. Whatever moves it (a
+                     // drag, a tap, a key) reports one of its own values: at its divisions'
+                     // places, else on the grid of whole numbers (or tenths) from min to max
     DropDown,        // items, value (the picked item's value); width; fontSize: the arrow's size;
                      // text2: tooltip. A width that fills (infinity) is the room the row leaves,
                      // at most what the widest item needs, and the value is fitted into it:
@@ -195,6 +197,7 @@ struct Node {
     bool titleChild = false;  // expansion sections: children[0] is the title, always in view
     bool clip = false;        // boxes
     bool fluid = false;       // boxes: the width gives way (see BoxStyle)
+    bool tenths = false;      // sliders: they give tenths, else whole numbers (a fraction dropped)
     std::vector<double> stops;
     std::vector<Item> items;
     // Mutable for deferred content only, which expand() appends to a built tree.
@@ -358,6 +361,7 @@ struct SliderSpec {
     double value = 0, min = 0, max = 1;
     int divisions = 0;            // 0: continuous
     std::vector<double> stops;    // named positions, when the slider has them
+    bool tenths = false;          // its values are tenths (else whole numbers)
     Color active = 0, inactive = 0;
     bool showLabel = true;        // the value label over the thumb
     std::string label;            // that label's text; "" shows the value (whole numbers plainly)

@@ -1,6 +1,7 @@
 import QtQuick
 Rectangle {
     id: root
+    objectName: "fab"
     property alias iconName: iconText.text
     property string tooltip: ""
     property color foreground: "white"

@@ -59,6 +59,7 @@ Node editorRow(const MyHomePageState& s, const Env& env, int piece, int row) {
                         {.value = std::clamp(calc::substatValue(s, piece, row), 0.0, r.max),
                          .min = 0,
                          .max = r.max,
+                         .tenths = r.kind == calc::SubStatKind::Decimal,
                          .active = theme.primary,
                          .inactive = theme.primaryLight,
                          .showLabel = true,
