@@ -133,7 +133,40 @@ INSTANTIATE_TEST_SUITE_P(Phones, TouchDriven,
                              return std::string(info.param.platform) + std::to_string(info.param.width);
                          });
 
-// ---- In the window: every control that takes a tap, with the mouse and a finger ----
+// ---- In the window ----
+
+class Fingers : public testing::HomeWindow {};
+
+// A long press on a row heading's words selects a word and offers the copy menu,
+// and leaves the row as it was; a swipe over a stat line scrolls the page.
+TEST_F(Fingers, ALongPressSelectsAWordAndASwipeOverAStatLineScrolls) {
+    start(390, 844);
+    QQuickItem* tile = item("frostflake");
+    QQuickItem* words = findItemWithText(tile, QStringLiteral("Non-Crit:"));
+    ASSERT_NE(words, nullptr);
+    driver->reveal(words);
+    const bool open = tile->property("open").toBool();
+    driver->hold(words, QPointF(6, words->height() / 2), 1200);
+    QObject* menu = application->window()->findChild<QObject*>(QStringLiteral("textmenu"));
+    ASSERT_TRUE(waitUntil([&] { return menu && menu->property("opened").toBool(); }));
+    EXPECT_EQ(words->property("selectedText").toString(), QStringLiteral("Non"));
+    EXPECT_EQ(tile->property("open").toBool(), open);
+    QMetaObject::invokeMethod(menu, "close");
+
+    QQuickItem* line = findItemWithText(item("basicpanel"), QStringLiteral("ATK:827 + 1071.0 = 1898.0"));
+    ASSERT_NE(line, nullptr);
+    driver->reveal(line);
+    QQuickItem* page = line;
+    while (page && !(page->inherits("QQuickFlickable") && page->property("contentHeight").toReal() > page->height()))
+        page = page->parentItem();
+    ASSERT_NE(page, nullptr);
+    const double before = page->property("contentY").toReal();
+    driver->swipe(line, {QPointF(20, line->height() / 2), QPointF(20, line->height() / 2 + 200)});
+    EXPECT_TRUE(waitUntil([&] { return !page->property("moving").toBool(); }));
+    EXPECT_LT(page->property("contentY").toReal(), before - 150);
+}
+
+// ---- Every control that takes a tap, with the mouse and a finger ----
 
 class DragNoTap : public testing::HomeWindow {
 protected:
