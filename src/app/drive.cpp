@@ -299,6 +299,8 @@ public:
         if (command == "type") return type(rest);
         if (command == "slide") return slide(rest);
         if (command == "drag") return drag(rest);
+        if (command == "swipe") return swipe(rest);
+        if (command == "hold") return hold(rest);
         if (command == "scroll") return scroll(word(rest));
         if (command == "wheel") return wheel(rest);
         if (command == "pick") return pick(rest);
@@ -562,7 +564,8 @@ private:
 
     // One continuous drag from the item's centre through points given as moves
     // from the one before ("0,150 150,0").
-    void drag(std::string rest) {
+    // A path from the item's centre through each move DX,DY in turn.
+    std::pair<QQuickItem*, std::vector<QPointF>> path(const char* command, std::string rest) {
         std::string key = word(rest);
         QQuickItem* it = visibleItem(key);
         std::vector<QPointF> path{QPointF(it->width() / 2, it->height() / 2)};
@@ -571,8 +574,41 @@ private:
             if (comma == std::string::npos) fail("a move is DX,DY: " + w);
             path.push_back(path.back() + QPointF(toDouble(w.substr(0, comma), "DX"), toDouble(w.substr(comma + 1), "DY")));
         }
-        if (path.size() < 2) fail("drag needs a key and at least one move DX,DY");
-        driver_->dragPath(it, path);
+        if (path.size() < 2) fail(std::string(command) + " needs a key and at least one move DX,DY");
+        return {it, std::move(path)};
+    }
+
+    void drag(std::string rest) {
+        auto [it, points] = path("drag", std::move(rest));
+        driver_->dragPath(it, points);
+        settle();
+    }
+
+    // The same with a finger on a touch screen, and the fling after it. The
+    // finger stays on the screen: every point of the path lies in the window.
+    void swipe(std::string rest) {
+        const std::string key = rest.substr(0, rest.find(' '));
+        auto [it, points] = path("swipe", std::move(rest));
+        driver_->reveal(it);
+        reachable(it, it->mapToScene(points.front()), key);
+        const QRectF window(0, 0, app_->window()->width(), app_->window()->height());
+        for (const QPointF& p : points)
+            if (!window.contains(it->mapToScene(p)))
+                fail("the swipe leaves the window: a finger cannot go past the screen's edge");
+        driver_->swipe(it, points);
+        settle();
+    }
+
+    // A finger held still on the item's centre for MS milliseconds (1000, a long
+    // press; 50 is a tap), then lifted.
+    void hold(std::string rest) {
+        const std::string key = word(rest);
+        QQuickItem* it = visibleItem(key);
+        const std::string ms = word(rest);
+        driver_->reveal(it);
+        const QPointF centre(it->width() / 2, it->height() / 2);
+        reachable(it, it->mapToScene(centre), key);
+        driver_->hold(it, centre, ms.empty() ? 1000 : toInt(ms, "MS"));
         settle();
     }
 

@@ -7,7 +7,11 @@
 #include <QWheelEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStyleHints>
 #include <QLineF>
+#include <QPointingDevice>
+#include <QTest>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -241,6 +245,57 @@ void Driver::moveBy(QPointF by) {
 void Driver::release() {
     send(QEvent::MouseButtonRelease, pointer_, Qt::LeftButton, Qt::NoButton);
     spin(10);
+}
+
+namespace {
+// The touch screen the finger is on, registered as the platform's are.
+QPointingDevice* touchScreen() {
+    static QPointingDevice* screen = QTest::createTouchDevice();
+    return screen;
+}
+}  // namespace
+
+void Driver::touch(QQuickItem* it, QPointF local) {
+    // A new gesture, not the second tap of a double tap: the window would take
+    // a touch this soon after the last one at the same place as one.
+    const int apart = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50;
+    if (lifted_.isValid() && lifted_.elapsed() < apart) spin(int(apart - lifted_.elapsed()));
+    finger_ = it->mapToScene(local);
+    QTest::touchEvent(window(), touchScreen()).press(0, finger_.toPoint(), window());
+    spin(10);
+}
+
+void Driver::touchMoveBy(QPointF by, double step, int stepMs) {
+    const QPointF from = finger_;
+    const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(by.x(), by.y()) / step)));
+    for (int i = 1; i <= steps; ++i) {
+        // In real time: a view flings on from the finger's speed as it lifts.
+        QThread::msleep(static_cast<unsigned long>(stepMs));
+        finger_ = from + by * (double(i) / steps);
+        QTest::touchEvent(window(), touchScreen()).move(0, finger_.toPoint(), window());
+        QCoreApplication::processEvents();
+    }
+}
+
+void Driver::lift() {
+    QTest::touchEvent(window(), touchScreen()).release(0, finger_.toPoint(), window());
+    lifted_.start();
+    spin(10);
+}
+
+void Driver::swipe(QQuickItem* it, const std::vector<QPointF>& points, double step, int stepMs) {
+    if (points.empty()) return;
+    reveal(it);
+    touch(it, points.front());
+    for (std::size_t i = 1; i < points.size(); ++i) touchMoveBy(points[i] - points[i - 1], step, stepMs);
+    lift();
+}
+
+void Driver::hold(QQuickItem* it, QPointF local, int ms) {
+    reveal(it);
+    touch(it, local);
+    spin(ms);
+    lift();
 }
 
 }  // namespace app::testing

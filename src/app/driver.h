@@ -2,6 +2,7 @@
 // Drives the real window offscreen the way a user does: mouse presses, moves and
 // releases, keys, hovering; scrolls views so that an item shows before it is
 // touched, and waits on conditions with a bounded timeout instead of sleeping.
+#include <QElapsedTimer>
 #include <QPointF>
 #include <QString>
 #include <functional>
@@ -80,6 +81,18 @@ public:
     void moveBy(QPointF by);
     void release();
 
+    // A finger on a touch screen, its events delivered as the window gets them
+    // from the platform (each touch a new gesture, never a double tap's second): a swipe through the points (item coordinates, fixed in
+    // the window at the touch), moving about `step` pixels every `stepMs`, and
+    // the lift at the last; a touch held still for `ms` and lifted.
+    void swipe(QQuickItem* it, const std::vector<QPointF>& points, double step = 10, int stepMs = 8);
+    void hold(QQuickItem* it, QPointF local, int ms);
+    // The same by hand: a touch at a point of the item, moves by `by` (window
+    // pixels), and the lift where the finger is.
+    void touch(QQuickItem* it, QPointF local);
+    void touchMoveBy(QPointF by, double step = 10, int stepMs = 8);
+    void lift();
+
 private:
     void send(int type, QPointF scenePos, int button, int buttons);
     // The pointer moved over a point of the item and the button pressed there;
@@ -90,6 +103,8 @@ private:
 
     Application& app_;
     QPointF pointer_;  // where the last mouse event was, in the window
+    QPointF finger_;   // where the finger is, in the window
+    QElapsedTimer lifted_;  // since the finger last left the screen
     static inline quint64 clock_ = 1000000;
 };
 

@@ -8,10 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
-#include <QTouchEvent>
-#include <QWheelEvent>
 #include <QCoreApplication>
-#include <QMouseEvent>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -20,6 +17,7 @@
 
 #include "app/assets.h"
 #include "app/fonts.h"
+#include "app/input.h"
 #include "app/keyboard.h"
 #include "app/web_pictures.h"
 
@@ -207,7 +205,7 @@ Renderer::Renderer(view::Store& store, QQmlEngine& engine, QQuickItem* stage, QO
         connect(snackBar_, &QQuickItem::heightChanged, this, &Renderer::relayoutSoon);
     }
     if (QQuickWindow* w = stage_ ? stage_->window() : nullptr) {
-        w->installEventFilter(this);
+        input_ = new PointerInput(w, [this](QObject* area, const view::Pan& p) { fire(area, p); }, this);
         connect(w, SIGNAL(textMenuOpening()), this, SLOT(onTextMenuOpening()));
         // A view that glides on after a wheel turn carries the chip away from a
         // pointer that has not moved: the tooltip goes with it.
@@ -367,7 +365,7 @@ void Renderer::connectSignals(RNode& r) {
         break;
     case Comp::Stroke:
         bySender_.insert(o, &r);
-        connect(o, SIGNAL(started(QPointF,int)), this, SLOT(onStrokeStarted(QPointF,int)));
+        if (input_) connect(o, SIGNAL(started(QPointF,int)), input_, SLOT(strokeStarted(QPointF,int)));
         break;
     case Comp::AppBar:
         bySender_.insert(o, &r);
@@ -418,86 +416,6 @@ void Renderer::onToggled() {
     r->item->setProperty("open", r->open);
     reconcileChildren(*r, *r->node, true);
     relayoutAll();
-}
-
-namespace {
-
-// A control that keeps the drag for itself (a slider, a scroll bar's thumb).
-// Views that scroll and texts that select do not: the drag is drawn over them.
-bool controlKeepsDrag(QQuickWindow* w) {
-    QQuickItem* grabber = w ? w->mouseGrabberItem() : nullptr;
-    return grabber && !grabber->inherits("QQuickFlickable") && !grabber->inherits("QQuickTextEdit") &&
-           !grabber->inherits("QQuickTextInput") && (grabber->keepMouseGrab() || grabber->keepTouchGrab());
-}
-
-view::Pan pan(view::Pan::Phase phase, QPointF d = {}) { return view::Pan{phase, d.x(), d.y()}; }
-
-}  // namespace
-
-// A press has reached a stroke area: from here on the window's events of that
-// pointer are its drag, whoever takes them.
-void Renderer::onStrokeStarted(QPointF at, int touchId) {
-    if (stroke_) strokeEnd();
-    stroke_ = StrokeDrag{sender(), touchId, at};
-    fire(sender(), pan(view::Pan::Start));
-}
-
-void Renderer::strokeMove(QPointF scene) {
-    // In window coordinates: a view scrolling under the pointer does not count.
-    const QPointF d = scene - stroke_->last;
-    if (d.isNull()) return;
-    auto* area = qobject_cast<QQuickItem*>(stroke_->area.data());
-    if (!area) {
-        stroke_.reset();
-        return;
-    }
-    if (controlKeepsDrag(area->window())) return strokeEnd();
-    stroke_->last = scene;
-    fire(area, pan(view::Pan::Move, d));
-}
-
-void Renderer::strokeEnd() {
-    QPointer<QObject> area = stroke_->area;
-    stroke_.reset();
-    if (area) fire(area, pan(view::Pan::End));
-}
-
-bool Renderer::eventFilter(QObject* watched, QEvent* e) {
-    switch (e->type()) {
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
-        if (stroke_ && stroke_->touchId < 0) {
-            auto* m = static_cast<QMouseEvent*>(e);
-            if (e->type() == QEvent::MouseMove) strokeMove(m->scenePosition());
-            // Released, or a move that finds the button up (the release went elsewhere).
-            if (stroke_ && !(m->buttons() & Qt::LeftButton)) strokeEnd();
-        }
-        break;
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-        for (const QEventPoint& p : static_cast<QTouchEvent*>(e)->points()) {
-            if (!stroke_ || stroke_->touchId != p.id()) continue;
-            if (p.state() == QEventPoint::Updated) strokeMove(p.scenePosition());
-            if (stroke_ && (p.state() == QEventPoint::Released || e->type() == QEvent::TouchCancel)) strokeEnd();
-        }
-        break;
-    case QEvent::Wheel: {
-        // Shift turns a vertical wheel sideways (wheel down: to the right), as a
-        // tilt wheel turns, for the row under the pointer.
-        auto* w = static_cast<QWheelEvent*>(e);
-        if (!(w->modifiers() & Qt::ShiftModifier) || w->angleDelta().x() != 0 || w->angleDelta().y() == 0) break;
-        auto flip = [](QPoint p) { return QPoint(p.y(), p.x()); };
-        QWheelEvent sideways(w->position(), w->globalPosition(), flip(w->pixelDelta()), flip(w->angleDelta()),
-                             w->buttons(), w->modifiers() & ~Qt::ShiftModifier, w->phase(), w->inverted(),
-                             w->source(), w->pointingDevice());
-        sideways.setTimestamp(w->timestamp());
-        QCoreApplication::sendEvent(watched, &sideways);
-        return true;
-    }
-    default: break;
-    }
-    return QObject::eventFilter(watched, e);
 }
 
 void Renderer::onMenu() {

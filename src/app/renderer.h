@@ -28,6 +28,8 @@ class QQuickWindow;
 
 namespace app {
 
+class PointerInput;
+
 class Renderer : public QObject {
     Q_OBJECT
 public:
@@ -93,7 +95,6 @@ public:
 private slots:
     void onActivated(const QVariant& value);
     void onToggled();
-    void onStrokeStarted(QPointF at, int touchId);
     void onTextMenuOpening();
     void onMenu();
     void onBack();
@@ -104,11 +105,6 @@ private slots:
     void onFieldReturn();
     void onImageSized();
     void relayoutSoon();  // once, when the events queued now have run
-
-protected:
-    // The window's pointer events: a stroke area follows its drag from them, and
-    // Shift turns a vertical wheel sideways.
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     struct RootView {
@@ -144,9 +140,6 @@ private:
     double fixedLineHeight(const view::Node& n);
     void showTooltip(QQuickItem* item, const QString& text);
     void placeTooltip(QQuickItem* item);
-    // The drag a stroke area follows goes on (a move to `scene`) or ends.
-    void strokeMove(QPointF scene);
-    void strokeEnd();
 
     view::Store& store_;
     QQmlEngine& engine_;
@@ -162,14 +155,7 @@ private:
     int created_ = 0;
     bool rendering_ = false;
     bool relayoutQueued_ = false;
-    // The drag a stroke area follows since its press (a touch point's, or the
-    // mouse's: -1), and where it was last.
-    struct StrokeDrag {
-        QPointer<QObject> area;
-        int touchId = -1;
-        QPointF last;
-    };
-    std::optional<StrokeDrag> stroke_;
+    PointerInput* input_ = nullptr;  // the window's pointer gestures
 };
 
 }  // namespace app

@@ -40,6 +40,13 @@ ApplicationWindow {
     property string selectAllLabel: "Select All"
     signal textMenuOpening()
     property var textMenu: null
+    // One selection at a time: the text that holds it (the pointer rules clear
+    // it on a press elsewhere).
+    property Item selecting: null
+    function claimSelection(editor) {
+        if (selecting && selecting !== editor) selecting.deselect()
+        selecting = editor
+    }
     function openTextMenu(editor, x, y) {
         textMenuOpening()
         if (!textMenu) textMenu = textMenuMaker.createObject(window)

@@ -41,7 +41,7 @@ Rectangle {
         z: 2
         radius: root.radius
         color: "#1E2196F3"
-        visible: root.tappable && area.pressed && !area.moved
+        visible: root.tappable && area.pressed
     }
     VTapArea {
         id: area

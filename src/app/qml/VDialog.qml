@@ -9,7 +9,8 @@ Dialog {
     property alias flick: flickItem
     modal: true
     focus: true  // Tab goes round its own controls; a field of it may hold the focus at once
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // A tap on the barrier closes it; a swipe that only starts there is no tap.
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnReleaseOutside
     anchors.centerIn: parent
     padding: 24
     topPadding: 12

@@ -51,38 +51,15 @@ Item {
             z: 1
             HoverHandler { cursorShape: Qt.PointingHandCursor }
         }
-        // Above everything in the header, title words included: a click (a press
+        // Above everything in the header, title words included: a tap (a press
         // and release in place, not held) anywhere toggles. It only watches, so a
         // press still reaches what lies under it: a drag selects the words or
-        // scrolls a row, and the click leaves them as they were.
+        // scrolls a row, and the tap leaves them as they were. The window's
+        // pointer rules tell the tap (a finger's release a view under it keeps).
         Item {
             anchors.fill: parent
             z: 3
-            PointHandler {
-                id: click
-                acceptedButtons: Qt.LeftButton
-                property point from
-                property double since: 0
-                property bool moved: false
-                onActiveChanged: if (active) {
-                    from = point.scenePosition
-                    since = Date.now()
-                    moved = false
-                }
-                onPointChanged: {
-                    if (active && !moved) {
-                        const p = point.scenePosition
-                        moved = Math.max(Math.abs(p.x - from.x), Math.abs(p.y - from.y)) > Qt.styleHints.startDragDistance
-                    }
-                }
-                // A release ungrabs; a press that something else took away (a view
-                // that scrolls) is cancelled instead.
-                onGrabChanged: (transition, p) => {
-                    if (transition === PointerDevice.UngrabPassive && !moved
-                            && Date.now() - since < Qt.styleHints.mousePressAndHoldInterval)
-                        root.toggled()
-                }
-            }
+            PointHandler { objectName: "tapwatch"; acceptedButtons: Qt.LeftButton }
         }
     }
     Item { id: bodyItem; y: root.headerHeight; width: root.width; visible: root.open }

@@ -25,7 +25,7 @@ Rectangle {
         z: 2
         radius: root.radius
         color: "#1E000000"
-        visible: root.tappable && area.pressed && !area.moved
+        visible: root.tappable && area.pressed
     }
     VTapArea {
         id: area

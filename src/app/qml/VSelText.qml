@@ -55,6 +55,10 @@ Text {
             property bool menu: false  // the copy menu is open on this text
             property var menuAt: null  // where a long press asks for it
             readonly property bool keep: activeFocus || selectedText !== "" || menu
+            onSelectedTextChanged: {
+                const w = root.Window.window
+                if (selectedText !== "" && w && w.claimSelection) w.claimSelection(edit)
+            }
             onKeepChanged: {
                 root.held = keep
                 if (!keep) root.touched = false

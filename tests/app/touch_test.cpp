@@ -1,0 +1,300 @@
+// A finger and a mouse on the real window. A finger's swipe scrolls the view
+// under it whatever it starts on (texts, a row's heading, a slider goes only
+// sideways), a tap still taps and a long press selects a word; for both, a drag
+// is never a tap, whatever control it starts on, and the dialog's barrier closes
+// only on a tap. One text selection at a time, and a click that toggles a row
+// leaves none.
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <cstring>
+#include <sstream>
+
+#include "app/drive.h"
+#include "app/driver.h"
+#include "layout_window.h"
+#include "calc/state/field_text.h"
+#include "calc/state/registry.h"
+
+namespace app {
+namespace {
+
+using testing::findItemWithText;
+using testing::waitUntil;
+
+// ---- Through the driver, at phone width on each platform and on a desktop ----
+
+struct Setting {
+    const char* platform;
+    int width, height;
+    const char* page;  // an item of the view that scrolls the burst panel up and down
+};
+
+class TouchDriven : public ::testing::TestWithParam<Setting> {
+protected:
+    // Runs the script after the setting's lines; the lines it printed.
+    std::vector<std::string> run(const std::string& script) {
+        testing::qtApp();
+        const Setting& s = GetParam();
+        std::istringstream in("platform " + std::string(s.platform) + "\nsize " + std::to_string(s.width) + " " +
+                              std::to_string(s.height) + "\n" + script);
+        std::ostringstream out;
+        status = drive::run(in, out, {});
+        text = out.str();
+        std::vector<std::string> lines;
+        std::istringstream read(text);
+        for (std::string l; std::getline(read, l);) lines.push_back(l);
+        return lines;
+    }
+    // The `scroll:` line's value of a field (x or y).
+    static double field(const std::string& line, const char* name) {
+        const auto at = line.find(std::string(" ") + name + "=");
+        return at == std::string::npos ? -1e9 : std::stod(line.substr(at + std::strlen(name) + 2));
+    }
+    int status = -1;
+    std::string text;
+};
+
+TEST_P(TouchDriven, ASwipeOverARowsTextsScrollsAndATapOpensTheRow) {
+    // The burst row's heading is brought to the top of its view; swipes go down
+    // from there (a finger stays on the screen) and sideways along the row.
+    const std::string page = GetParam().page;
+    const auto lines = run("crop celestialshower/title " + ::testing::TempDir() + "touch.png\n"
+                           "scroll celestialshower/title\n"
+                           "swipe celestialshower/title -150,0\n"
+                           "scroll celestialshower/title\n"
+                           "swipe celestialshower/title 150,0\n"
+                           "scroll " + page + "\n"
+                           "swipe celestialshower/title 0,250\n"
+                           "scroll " + page + "\n"
+                           "hold celestialshower/title 50\n"
+                           "texts celestialshower\n");
+    ASSERT_EQ(status, 0) << text;
+    std::vector<std::string> scrolls;
+    for (const auto& l : lines)
+        if (l.rfind("scroll:", 0) == 0) scrolls.push_back(l);
+    ASSERT_EQ(scrolls.size(), 4u) << text;
+    // Sideways: the row moves when it is wider than its room.
+    const double rowRoom = field(scrolls[0], "w") - std::stod(scrolls[0].substr(scrolls[0].find("view=") + 5));
+    if (rowRoom > 1) EXPECT_GT(field(scrolls[1], "x"), field(scrolls[0], "x") + 20) << text;
+    // Down: the view moves back by the swipe, and flings on past it.
+    EXPECT_LT(field(scrolls[3], "y"), field(scrolls[2], "y") - 250) << text;
+    // A tap with the finger on the heading's words opens the row.
+    EXPECT_NE(text.find("text: Melt:"), std::string::npos) << text;
+}
+
+TEST_P(TouchDriven, ASliderTakesOnlyASidewaysSwipeAndChipsTakeNoSwipe) {
+    const auto lines = run("crop levelrow/level " + ::testing::TempDir() + "touch.png\n"
+                           "scroll levelrow/level\n"
+                           "swipe levelrow/level 0,150\n"
+                           "scroll levelrow/level\n"
+                           "get level\n"
+                           "swipe levelrow/level -60,0\n"
+                           "get level\n"
+                           "get ganyuc1On\n"
+                           "swipe ganyuc1 60,0\n"
+                           "swipe ganyuc1 -60,0\n"
+                           "get ganyuc1On\n"
+                           "hold ganyuc1 50\n"
+                           "get ganyuc1On\n"
+                           "swipe enemytype 60,0\n"
+                           "swipe importfromuid -60,0\n"
+                           "texts\n");
+    ASSERT_EQ(status, 0) << text;
+    std::vector<std::string> scrolls, gets;
+    for (const auto& l : lines) {
+        if (l.rfind("scroll:", 0) == 0) scrolls.push_back(l);
+        if (l.find('=') != std::string::npos && l.rfind("scroll:", 0) != 0 && l.rfind("text:", 0) != 0)
+            gets.push_back(l);
+    }
+    ASSERT_EQ(scrolls.size(), 2u) << text;
+    // Down the page: the page moves, the level stays.
+    EXPECT_LT(field(scrolls[1], "y"), field(scrolls[0], "y") - 100) << text;
+    const std::vector<std::string> want = {"level=80", "level=", "ganyuc1On=false", "ganyuc1On=false",
+                                           "ganyuc1On=true"};
+    ASSERT_EQ(gets.size(), want.size()) << text;
+    EXPECT_EQ(gets[0], want[0]);
+    EXPECT_NE(gets[1], "level=80") << "a sideways swipe moves the slider";
+    EXPECT_EQ(gets[2], want[2]);
+    EXPECT_EQ(gets[3], want[3]) << "a swipe is no tap";
+    EXPECT_EQ(gets[4], want[4]) << "a tap is";
+    // Neither the enemy list nor the player-id dialog opened: the home screen's texts show.
+    EXPECT_NE(text.find("text: EnemyResistance Panel"), std::string::npos) << text;
+    EXPECT_EQ(text.find("UID"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, TouchDriven,
+                         ::testing::Values(Setting{"linux", 390, 844, "charactercolumn"},
+                                           Setting{"ios", 390, 844, "charactercolumn"},
+                                           Setting{"android", 390, 844, "charactercolumn"},
+                                           Setting{"linux", 1366, 768, "celestialshower"}),
+                         [](const auto& info) {
+                             return std::string(info.param.platform) + std::to_string(info.param.width);
+                         });
+
+// ---- In the window ----
+
+class Fingers : public testing::HomeWindow {};
+
+// A long press on a row heading's words selects a word and offers the copy menu,
+// and leaves the row as it was; a swipe over a stat line scrolls the page.
+TEST_F(Fingers, ALongPressSelectsAWordAndASwipeOverAStatLineScrolls) {
+    start(390, 844);
+    QQuickItem* tile = item("frostflake");
+    QQuickItem* words = findItemWithText(tile, QStringLiteral("Non-Crit:"));
+    ASSERT_NE(words, nullptr);
+    driver->reveal(words);
+    const bool open = tile->property("open").toBool();
+    driver->hold(words, QPointF(6, words->height() / 2), 1200);
+    QObject* menu = application->window()->findChild<QObject*>(QStringLiteral("textmenu"));
+    ASSERT_TRUE(waitUntil([&] { return menu && menu->property("opened").toBool(); }));
+    EXPECT_EQ(words->property("selectedText").toString(), QStringLiteral("Non"));
+    EXPECT_EQ(tile->property("open").toBool(), open);
+    QMetaObject::invokeMethod(menu, "close");
+
+    QQuickItem* line = findItemWithText(item("basicpanel"), QStringLiteral("ATK:827 + 1071.0 = 1898.0"));
+    ASSERT_NE(line, nullptr);
+    driver->reveal(line);
+    QQuickItem* page = line;
+    while (page && !(page->inherits("QQuickFlickable") && page->property("contentHeight").toReal() > page->height()))
+        page = page->parentItem();
+    ASSERT_NE(page, nullptr);
+    const double before = page->property("contentY").toReal();
+    driver->swipe(line, {QPointF(20, line->height() / 2), QPointF(20, line->height() / 2 + 200)});
+    EXPECT_TRUE(waitUntil([&] { return !page->property("moving").toBool(); }));
+    EXPECT_LT(page->property("contentY").toReal(), before - 150);
+}
+
+// ---- Every control that takes a tap, with the mouse and a finger ----
+
+class DragNoTap : public testing::HomeWindow {
+protected:
+    // What a tap could change: the build, the open dialogs and pages, the popups shown.
+    std::string snapshot() {
+        int popups = 0;
+        for (QQuickItem* layer : application->window()->contentItem()->childItems())
+            if (layer->inherits("QQuickOverlay"))
+                for (QQuickItem* p : layer->childItems()) popups += p->isVisible();
+        std::string fields;
+        for (const calc::FieldInfo& f : calc::fieldRegistry())
+            fields += calc::fieldText(store().state(), f.name).value_or("") + ";";
+        return std::to_string(std::hash<std::string>{}(fields)) + " roots " + std::to_string(store().roots().size()) +
+               " popups " + std::to_string(popups);
+    }
+    void settle() {
+        testing::spin(30);
+        waitUntil([&] { return !application->renderer().animating(false); }, 2000);
+    }
+    // A press at the item's centre moving `by` and a release there, with the mouse or a finger.
+    void dragOn(QQuickItem* it, QPointF by, bool finger) {
+        const QPointF c(it->width() / 2, it->height() / 2);
+        if (finger) driver->swipe(it, {c, c + by});
+        else driver->dragPath(it, {c, c + by});
+        settle();
+    }
+    void tapOn(QQuickItem* it, bool finger) {
+        if (finger) driver->hold(it, QPointF(it->width() / 2, it->height() / 2), 40);
+        else driver->click(it);
+        settle();
+    }
+};
+
+TEST_F(DragNoTap, ADragOnAnyControlThatTakesTapsDoesNothingWhileATapDoesItsWork) {
+    struct Case {
+        const char* key;
+        const char* opens;  // a step to take first ("" none): "drawer", "editor"
+        QPointF by;
+    };
+    const Case cases[] = {
+        {"ganyuc1", "", {60, 0}},                  // a chip
+        {"enemytype", "", {60, 0}},                // a drop-down
+        {"artifact3mainstatcat", "", {-40, 0}},    // a small one
+        {"importfromuid", "", {60, 0}},            // a button
+        {"panelanalysis", "", {-40, 0}},           // the floating button
+        {"weaponcard", "", {60, 0}},               // a card
+        {"setA", "", {40, 0}},                     // a picture box
+        {"character-raiden", "drawer", {80, 0}},   // a drawer tile
+        {"stat1atkpercentup", "editor", {40, 0}},  // an icon button in a dialog
+        {"stat1atkpercentOn", "editor", {40, 0}},  // a check box
+    };
+    for (bool finger : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.key) + (finger ? " by a finger" : " by the mouse"));
+            start(390, 844);
+            if (std::string(c.opens) == "drawer") {
+                QMetaObject::invokeMethod(application->renderer().drawerPopup(), "open");
+                settle();
+            } else if (std::string(c.opens) == "editor") {
+                driver->click(item("piece1summary"));
+                settle();
+                ASSERT_EQ(store().roots().size(), 2u);
+            }
+            QQuickItem* it = item(c.key);
+            ASSERT_NE(it, nullptr);
+            driver->reveal(it);
+            const std::string before = snapshot();
+            dragOn(it, c.by, finger);
+            EXPECT_EQ(snapshot(), before) << "the drag did something";
+            tapOn(item(c.key), finger);
+            EXPECT_NE(snapshot(), before) << "the tap did nothing";
+            application.reset();
+        }
+    }
+}
+
+TEST_F(DragNoTap, ADialogsBarrierClosesOnATapNotOnASwipeThatStartsThere) {
+    start(390, 844);
+    for (bool finger : {false, true}) {
+        SCOPED_TRACE(finger ? "a finger" : "the mouse");
+        driver->click(item("piece1summary"));
+        settle();
+        ASSERT_EQ(store().roots().size(), 2u);
+        QQuickItem* content = application->window()->contentItem();
+        const QPointF barrier(20, application->window()->height() - 60);  // beside the dialog, on its barrier
+        ASSERT_FALSE(item("substateditor") &&
+                     item("substateditor")->mapRectToScene(QRectF(0, 0, 1, 1)).contains(barrier));
+        const QPointF at = content->mapFromScene(barrier);
+        if (finger) driver->swipe(content, {at, at + QPointF(0, -200)});
+        else driver->dragPath(content, {at, at + QPointF(0, -200)});
+        settle();
+        EXPECT_EQ(store().roots().size(), 2u) << "a swipe from the barrier closed the dialog";
+        if (finger) driver->hold(content, at, 40);
+        else driver->click(content, at);
+        settle();
+        EXPECT_EQ(store().roots().size(), 1u) << "a tap on the barrier left the dialog open";
+    }
+}
+
+TEST_F(DragNoTap, OneSelectionAtATimeAndAClickThatTogglesLeavesNone) {
+    start(390, 844);
+    QQuickItem* arrow = item("frostflake");
+    QQuickItem* bloom = item("frostflakebloom");
+    ASSERT_TRUE(arrow && bloom);
+    auto nonCrit = [](QQuickItem* tile) { return findItemWithText(tile, QStringLiteral("Non-Crit:")); };
+    auto selected = [](QQuickItem* text) { return text->property("selectedText").toString(); };
+    // A click that wobbles a little toggles the row and leaves no highlight.
+    QQuickItem* words = nonCrit(arrow);
+    driver->reveal(words);
+    const bool open = arrow->property("open").toBool();
+    driver->press(words, QPointF(4, words->height() / 2));
+    driver->moveBy(QPointF(3, 1));
+    driver->release();
+    testing::spin(30);
+    EXPECT_NE(arrow->property("open").toBool(), open) << "the click toggles the row";
+    EXPECT_EQ(selected(words), QString()) << "and leaves nothing selected";
+    // A drag selects in one row; a selection made in another row takes its place.
+    driver->dragPath(words, {QPointF(2, words->height() / 2), QPointF(words->width() - 2, words->height() / 2)});
+    EXPECT_EQ(selected(words), QStringLiteral("Non-Crit:"));
+    QQuickItem* other = nonCrit(bloom);
+    driver->dragPath(other, {QPointF(2, other->height() / 2), QPointF(other->width() - 2, other->height() / 2)});
+    EXPECT_EQ(selected(other), QStringLiteral("Non-Crit:"));
+    EXPECT_EQ(selected(words), QString()) << "two selections at once";
+    // A click elsewhere (on a chip) clears it.
+    driver->click(item("ganyuc1"));
+    testing::spin(30);
+    EXPECT_EQ(selected(other), QString());
+}
+
+}  // namespace
+}  // namespace app
