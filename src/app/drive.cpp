@@ -359,6 +359,9 @@ private:
     // Events run until no popup is opening or closing (bars may still grow).
     void settle() {
         testing::spin(20);
+        // A file read or written off the window's thread: its answer, or the
+        // word that it does not answer.
+        testing::waitUntil([&] { return app_->services().fileWorkInFlight() == 0; }, 30000);
         testing::waitUntil([&] { return !app_->renderer().animating(false); }, 2000);
     }
 

@@ -4,8 +4,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <atomic>
+#include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,7 @@ class QtServices : public QObject, public view::Services {
     Q_OBJECT
 public:
     QtServices(QQmlEngine& engine, QObject* parent = nullptr);
+    ~QtServices() override;
     // The window's snack-bar item (from Main.qml).
     void attachWindow(QQuickItem* snackBar);
 
@@ -89,6 +93,12 @@ public:
     // or dialog closed): those are aborted, or never sent while they wait.
     int ownerCheckMs = 250;
 
+    // A file that has not answered a read or a write after this long is one that
+    // does not answer: the player is told so, and its late answer changes nothing.
+    int fileAnswerMs = 5000;
+    // File calls on their way that the player still waits for.
+    int fileWorkInFlight() const;
+
     // What the user is shown or given, as it happens (the driver prints it).
     // A set `launch` takes the URLs instead of the browser.
     struct Watch {
@@ -114,6 +124,12 @@ private:
     // Ends a running request now, as a failure unless its reply has come whole.
     void end(const std::shared_ptr<Request>& q);
     void finish(const std::shared_ptr<Request>& q);
+    struct FileWork;
+    // Runs `call` off the window's thread; `done` gets its result on it, or
+    // nullopt once fileAnswerMs have passed without one. `call` may look at
+    // whether it has been given up on.
+    template <class T>
+    void offThread(std::function<T(const std::atomic<bool>& abandoned)> call, std::function<void(std::optional<T>)> done);
     QObject* makeFileDialog();
     // Shows the dialog for files with the extension, or asks fileAnswer; then
     // `chosen` gets a local path or nullopt, and whether the platform's own
@@ -136,6 +152,7 @@ private:
     std::vector<std::string> secretForms_;  // each secret as it is and as an address holds it
     std::list<std::shared_ptr<Request>> requests_;  // in the order they were made
     QTimer ownerCheck_;
+    std::vector<std::shared_ptr<FileWork>> fileWork_;
 };
 
 }  // namespace app
