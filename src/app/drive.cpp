@@ -409,9 +409,9 @@ private:
                 if (auto* b = page->findChild<QQuickItem*>(QStringLiteral("menubutton"));
                     b && b->isVisible() && (key == "menu" || b->property("back").toBool()))
                     return b;
-        // The snack bar's close mark.
-        if (key == "snackclose")
-            if (auto* x = a.window()->findChild<QQuickItem*>(QStringLiteral("snackclose")); x && x->isVisible())
+        // The snack bar's close mark and its text.
+        if (key == "snackclose" || key == "snacktext")
+            if (auto* x = a.window()->findChild<QQuickItem*>(QString::fromStdString(key)); x && x->isVisible())
                 return x;
         fail("no visible item with the key " + key);
     }
@@ -697,6 +697,8 @@ private:
         for (QQuickItem* it = a.window()->activeFocusItem(); it && key.empty(); it = it->parentItem()) {
             if (it->objectName() == QLatin1String("menubutton")) {
                 key = it->property("back").toBool() ? "back" : "menu";
+            } else if (it->objectName() == QLatin1String("snackclose")) {
+                key = "snackclose";
             } else {
                 if (it == stage || it->parentItem() == stage) break;  // a page itself: no control
                 key = a.renderer().keyOf(it);
