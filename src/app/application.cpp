@@ -118,7 +118,8 @@ bool Application::start() {
     RuntimeSettings runtime = loadRuntimeSettings(*prefs_);
     services_->setSecrets(std::move(runtime.secrets));
     if (options_.prepareServices) options_.prepareServices(*services_);
-    for (const std::string& line : refusedServiceAddresses(runtime.build)) services_->log(line);
+    for (const std::string& line : settingNotes(runtime.build)) services_->log(line);
+    services_->refuseAddresses(refusedServiceAddresses(runtime.build));
 
     view::Store::Hooks hooks;
     hooks.saveThemeIndex = [this](int i) { prefs_->saveThemeIndex(i); };

@@ -816,8 +816,13 @@ std::string noReplyReason(QNetworkReply::NetworkError error, const QString& host
 
 void QtServices::startRequest(view::HttpRequest request, std::function<void(view::HttpResponse)> done,
                               std::weak_ptr<void> owner) {
-    if (!view::isWebUrl(request.url)) {
-        // Qt would answer a file:, qrc: or data: address itself, with what it holds.
+    const std::string& address = request.url;
+    const bool refused =
+        std::any_of(refused_.begin(), refused_.end(), [&](const std::string& a) { return address.starts_with(a); }) ||
+        std::any_of(address.begin(), address.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; });
+    if (!view::isWebUrl(address) || refused) {
+        // Qt would answer a file:, qrc: or data: address itself, with what it
+        // holds, and percent-encode a blank or a control character.
         QMetaObject::invokeMethod(
             this,
             [done = std::move(done), owner] {

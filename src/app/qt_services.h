@@ -74,6 +74,8 @@ public:
     void log(const std::string& line) override;
     const view::Secrets& secrets() const override { return secrets_; }
     void setSecrets(view::Secrets s);
+    // Service addresses refused at the start: nothing under one is ever asked.
+    void refuseAddresses(std::vector<std::string> addresses) { refused_ = std::move(addresses); }
 
     // Every request ends after this long from its sending at the latest, as a
     // failure without a reply.
@@ -149,7 +151,8 @@ private:
     QString lastFolder_;
     QNetworkAccessManager* network_ = nullptr;
     view::Secrets secrets_;
-    std::vector<std::string> secretForms_;  // each secret as it is and as an address holds it
+    std::vector<std::string> secretForms_;
+    std::vector<std::string> refused_;  // each secret as it is and as an address holds it
     std::list<std::shared_ptr<Request>> requests_;  // in the order they were made
     QTimer ownerCheck_;
     std::vector<std::shared_ptr<FileWork>> fileWork_;

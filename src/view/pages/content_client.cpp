@@ -12,7 +12,7 @@ namespace sc = share::content;
 std::string unusableServer(const Env& env) {
     const std::string server = env.settings ? env.settings->contentServer : "";
     if (server.empty()) return env.tr(kNoServer);
-    if (!isWebUrl(server)) return noReplyText(env, {.error = std::string(kNotWebAddress)});
+    if (share::serviceAddressFault(server)) return noReplyText(env, {.error = std::string(kNotWebAddress)});
     return {};
 }
 

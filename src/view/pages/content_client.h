@@ -19,8 +19,9 @@ inline constexpr std::string_view kNoServer = "No content server address is set"
 inline constexpr std::string_view kNoReply = "Could not reach the content server: ";
 
 // Why nothing can be asked of the content server, as the player reads it: no
-// address is set, or it is not an http or https address (a local file is never
-// read as a reply); "" when requests can go.
+// address is set, or it is not one to ask (share/address.h: not http or https, a
+// blank, a control character, a query, a fragment, not well formed; a local
+// file is never read as a reply); "" when requests can go.
 std::string unusableServer(const Env& env);
 
 // Sends a GET of the path (see share/content_server.h) to the content server;
