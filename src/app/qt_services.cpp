@@ -991,7 +991,9 @@ void QtServices::changeAppIcon(const std::string&, std::function<void(bool, std:
 }
 
 void QtServices::log(const std::string& line) {
-    const std::string safe = withoutSecrets(line);
+    // Every line, a server's echoed item too: no user, password or query value of
+    // an address, no secret, nothing that turns the line around.
+    const std::string safe = share::consoleLine(withoutSecrets(line));
     if (watch.log) watch.log(safe);
     else std::cout << safe << std::endl;
 }

@@ -184,6 +184,8 @@ std::string consoleLine(std::string_view line) {
         if (start == mark) continue;
         std::size_t end = mark + 3;
         while (end < line.size() && !endsAddress(line[end])) ++end;
+        // Punctuation that follows an address in a sentence is the sentence's.
+        while (end > mark + 3 && std::string_view(":.,;!?)").find(line[end - 1]) != std::string_view::npos) --end;
         out.append(line.substr(done, start - done));
         out += loggedAddress(line.substr(start, end - start));
         done = end;

@@ -43,7 +43,8 @@ std::string trJoined(const Env& env, std::string_view fixed, std::string_view re
 // Opens a link that came from the server or a build, after asking whether it
 // can be opened: only http and https. One that cannot be opened writes "Could
 // not launch" and `rest` (clipped) to the console and shows it, translated, in
-// red, `rest` cut to kMaxShownChars characters.
+// red, `rest` cut to kMaxShownChars characters; both without the link's user,
+// password and query values (share::loggedAddress).
 void openLink(Context& ctx, const std::string& link, const std::string& rest);
 
 // Puts the text on the clipboard and confirms it with "Copied to your clipboard !".
