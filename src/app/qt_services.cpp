@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -814,6 +816,34 @@ std::string noReplyReason(QNetworkReply::NetworkError error, const QString& host
     return "no reply";
 }
 
+namespace {
+
+// A server as the requests are counted and cookies kept: scheme, host and port.
+QString serverOf(const QUrl& url) {
+    return url.scheme() + QLatin1String("://") + url.host() + QLatin1Char(':') + QString::number(url.port());
+}
+
+// Cookies kept apart for each server: what one service sets never goes to
+// another one on the same host.
+class ServerCookieJar : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl& url) const override { return jar(url).cookiesForUrl(url); }
+    bool setCookiesFromUrl(const QList<QNetworkCookie>& cookies, const QUrl& url) override {
+        return jar(url).setCookiesFromUrl(cookies, url);
+    }
+
+private:
+    QNetworkCookieJar& jar(const QUrl& url) const {
+        std::unique_ptr<QNetworkCookieJar>& j = jars_[serverOf(url)];
+        if (!j) j = std::make_unique<QNetworkCookieJar>();
+        return *j;
+    }
+    mutable std::map<QString, std::unique_ptr<QNetworkCookieJar>> jars_;
+};
+
+}  // namespace
+
 void QtServices::startRequest(view::HttpRequest request, std::function<void(view::HttpResponse)> done,
                               std::weak_ptr<void> owner) {
     const std::string& address = request.url;
@@ -832,8 +862,7 @@ void QtServices::startRequest(view::HttpRequest request, std::function<void(view
         return;
     }
     auto q = std::make_shared<Request>();
-    const QUrl url(QString::fromStdString(request.url));
-    q->server = url.scheme() + QLatin1String("://") + url.host() + QLatin1Char(':') + QString::number(url.port());
+    q->server = serverOf(QUrl(QString::fromStdString(request.url)));
     q->request = std::move(request);
     q->done = std::move(done);
     q->owner = std::move(owner);
@@ -883,6 +912,7 @@ void QtServices::sendWaiting() {
 void QtServices::send(const std::shared_ptr<Request>& q) {
     if (!network_) {
         network_ = new QNetworkAccessManager(this);
+        network_->setCookieJar(new ServerCookieJar(network_));
         // A redirect could carry the token or the key to another server.
         network_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     }

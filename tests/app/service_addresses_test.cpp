@@ -114,3 +114,65 @@ TEST(ServiceAddresses, AShareLinkTakesTheWebsiteSettingsSchemeHostAndPortOnly) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+// A service on 127.0.0.1 that sets a cookie on its version reply and keeps the
+// Cookie header of every request.
+class CookieServer {
+public:
+    CookieServer() {
+        srv_.set_pre_routing_handler([this](const httplib::Request& q, httplib::Response& r) {
+            {
+                std::lock_guard<std::mutex> hold(m_);
+                cookies_.push_back(q.method + " " + q.path + " " + q.get_header_value("Cookie"));
+            }
+            if (q.path == "/api/version") {
+                r.set_header("Set-Cookie", "sid=ContentCookie; Path=/");
+                r.set_content(R"({"data":{"id":1,"attributes":{"version":"1.5"}},"meta":{}})", "application/json");
+            } else if (q.method == "POST") {
+                r.set_content(R"({"data":{"id":7,"attributes":{}},"meta":{}})", "application/json");
+            } else {
+                r.status = 404;
+            }
+            return httplib::Server::HandlerResponse::Handled;
+        });
+        port_ = srv_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { srv_.listen_after_bind(); });
+        while (!srv_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~CookieServer() {
+        srv_.stop();
+        thread_.join();
+    }
+    std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    // "METHOD /path Cookie-header" of each request.
+    std::vector<std::string> seen() {
+        std::lock_guard<std::mutex> hold(m_);
+        return cookies_;
+    }
+
+private:
+    httplib::Server srv_;
+    std::thread thread_;
+    int port_ = 0;
+    std::mutex m_;
+    std::vector<std::string> cookies_;
+};
+
+TEST(ServiceCookies, EachServiceKeepsItsOwnCookies) {
+    CookieServer content, showcase;
+    testing::driveScript("setting contentServer " + content.address() + "\nsetting showcaseServer " +
+                         showcase.address() + "\nsetting uploadToken T0ken\nsize 1280 800\nwait\n"
+                         "tap importfromuid\ntype uid 800000001\ntap import\nwait\nback\ntap snackclose\n"
+                         "tap sharebuild\nwait\n");
+    const std::vector<std::string> shown = showcase.seen(), own = content.seen();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "GET /u/800000001/__data.json ") << "the content server's cookie went to the showcase service";
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(own[1], "POST /api/dbuilds/ sid=ContentCookie") << "the content server gets its own back";
+}
+
+}  // namespace
+}  // namespace app
