@@ -12,6 +12,8 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -24,13 +26,28 @@
 #include "app/text_tools.h"
 #include "app/wheel_scroll.h"
 #include "app/web_pictures.h"
+#include "share/address.h"
 #include "share/message.h"
 #include "view/pages/content_client.h"
 #include "view/store.h"
 
 namespace app {
 
+namespace {
+
+// Qt's own console lines go out as the application's do: every address in them
+// cleaned, nothing in them that turns or breaks the line.
+void writeCleaned(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    const std::string line = share::consoleLine(qFormatLogMessage(type, context, message).toStdString()) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+    if (type == QtFatalMsg) std::abort();
+}
+
+}  // namespace
+
 void prepareProcess() {
+    qInstallMessageHandler(writeCleaned);
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QGuiApplication::setOrganizationName(QStringLiteral("Vantiro"));
     QGuiApplication::setApplicationName(QStringLiteral("DamageCalc"));
@@ -118,7 +135,8 @@ bool Application::start() {
     RuntimeSettings runtime = loadRuntimeSettings(*prefs_);
     services_->setSecrets(std::move(runtime.secrets));
     if (options_.prepareServices) options_.prepareServices(*services_);
-    for (const std::string& line : refusedServiceAddresses(runtime.build)) services_->log(line);
+    for (const std::string& line : settingNotes(runtime.build)) services_->log(line);
+    services_->refuseAddresses(refusedServiceAddresses(runtime.build));
 
     view::Store::Hooks hooks;
     hooks.saveThemeIndex = [this](int i) { prefs_->saveThemeIndex(i); };

@@ -71,7 +71,8 @@ private:
     QString startError_;
 };
 
-// Style, names and fonts; call before the QGuiApplication exists.
+// Style, names and fonts, and Qt's console lines cleaned as the application's
+// are (share::consoleLine); call before the QGuiApplication exists.
 void prepareProcess();
 
 // "linux", "windows", "macos", "android" or "ios", any case (tools and scripts).

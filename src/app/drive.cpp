@@ -361,6 +361,9 @@ private:
     // Events run until no popup is opening or closing (bars may still grow).
     void settle() {
         testing::spin(20);
+        // A file read or written off the window's thread: its answer, or the
+        // word that it does not answer.
+        testing::waitUntil([&] { return app_->services().fileWorkInFlight() == 0; }, 30000);
         testing::waitUntil([&] { return !app_->renderer().animating(false); }, 2000);
     }
 
@@ -408,9 +411,9 @@ private:
                 if (auto* b = page->findChild<QQuickItem*>(QStringLiteral("menubutton"));
                     b && b->isVisible() && (key == "menu" || b->property("back").toBool()))
                     return b;
-        // The snack bar's close mark.
-        if (key == "snackclose")
-            if (auto* x = a.window()->findChild<QQuickItem*>(QStringLiteral("snackclose")); x && x->isVisible())
+        // The snack bar's close mark and its text.
+        if (key == "snackclose" || key == "snacktext")
+            if (auto* x = a.window()->findChild<QQuickItem*>(QString::fromStdString(key)); x && x->isVisible())
                 return x;
         fail("no visible item with the key " + key);
     }
@@ -730,6 +733,8 @@ private:
         for (QQuickItem* it = a.window()->activeFocusItem(); it && key.empty(); it = it->parentItem()) {
             if (it->objectName() == QLatin1String("menubutton")) {
                 key = it->property("back").toBool() ? "back" : "menu";
+            } else if (it->objectName() == QLatin1String("snackclose")) {
+                key = "snackclose";
             } else {
                 if (it == stage || it->parentItem() == stage) break;  // a page itself: no control
                 key = a.renderer().keyOf(it);

@@ -203,6 +203,12 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
             if (!k->isAutoRepeat()) QMetaObject::invokeMethod(arrow, "press");
             return true;
         }
+        // Nothing above it takes Escape: it closes the snack bar.
+        auto* close = window_->findChild<QQuickItem*>(QStringLiteral("snackclose"));
+        if (k->key() == Qt::Key_Escape && close && close->isVisible()) {
+            if (!k->isAutoRepeat()) QMetaObject::invokeMethod(close, "press");
+            return true;
+        }
     }
     const bool space = k->key() == Qt::Key_Space;
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;

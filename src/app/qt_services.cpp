@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -23,6 +25,8 @@
 #include <iostream>
 #include <limits>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -32,7 +36,9 @@
 #endif
 
 #include "share/address.h"
+#include "share/file_errors.h"
 #include "share/showcase.h"
+#include "share/shown_text.h"
 
 namespace app {
 namespace {
@@ -106,87 +112,190 @@ bool fallbackDialogLoads(QQmlEngine& engine) {
     return c.isReady();
 }
 
-// Opens the file without waiting on it: a named pipe, a socket or a terminal,
-// which no build is kept in, would hold the window until another process came
-// to it or let go of it. Read, only a regular file is taken (after links); a
-// device, a terminal, a pipe, a socket or a folder is refused with the reason,
-// as is what cannot be opened. Written, a device is written as a file is
-// (/dev/null); a pipe, a socket or a folder is refused.
-std::unique_ptr<QFile> openPlain(const QString& path, QIODevice::OpenMode mode, QString* why) {
-    auto f = std::make_unique<QFile>(path);
+// The file calls below run on a thread of their own: a file on a share that
+// does not answer holds that thread, never the window. Each gives its failure in
+// the words of share/file_errors.h.
+constexpr const char* kNotPlain = "it is not a plain file";
+constexpr const char* kNoAnswer = "the file does not answer";
+
 #ifdef Q_OS_UNIX
-    const bool writing = mode & QIODevice::WriteOnly;
-    auto plain = [writing](const struct stat& st) {
-        return writing ? !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode) && !S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
-    };
-    // A terminal opened here never becomes the process's own.
-    const int flags = (writing ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY) | O_NOCTTY;
-    const QByteArray name = QFile::encodeName(path);
+
+std::string errnoWords() { return share::fileErrorWords(errno); }
+
+// Every byte written, or the reason not.
+std::string writeAll(int fd, const QByteArray& data) {
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, static_cast<std::size_t>(data.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errnoWords();
+        done += n;
+    }
+    return {};
+}
+
+// Opens the file without waiting on it: a named pipe, a socket or a terminal,
+// which no build is kept in, would hold the thread until another process came
+// to it or let go of it; then takes only what `plain` allows, waiting again.
+int openWithoutWaiting(const QByteArray& name, int flags, bool (*plain)(const struct stat&), std::string* why) {
     struct stat st {};
     // Asked first as well: a pipe with no reader refuses a write open with a
     // reason of its own.
     if (::stat(name.constData(), &st) == 0 && !plain(st)) {
-        *why = QStringLiteral("it is not a plain file");
-        return nullptr;
+        *why = kNotPlain;
+        return -1;
     }
-    const int fd = ::open(name.constData(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    // A terminal opened here never becomes the process's own.
+    const int fd = ::open(name.constData(), flags | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
-        *why = qt_error_string(errno);
-        return nullptr;
+        *why = errnoWords();
+        return -1;
     }
     if (::fstat(fd, &st) != 0 || !plain(st)) {
-        *why = QStringLiteral("it is not a plain file");
+        *why = kNotPlain;
         ::close(fd);
-        return nullptr;
+        return -1;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!f->open(fd, mode, QFileDevice::AutoCloseHandle)) {
-        *why = f->errorString();
-        ::close(fd);
-        return nullptr;
-    }
-#else
-    if (QFileInfo(path).exists() && !QFileInfo(path).isFile() && (mode & QIODevice::ReadOnly)) {
-        *why = QStringLiteral("it is not a plain file");
-        return nullptr;
-    }
-    if (!f->open(mode)) {
-        *why = f->errorString();
-        return nullptr;
-    }
-#endif
-    return f;
+    return fd;
 }
 
-// The file's bytes, or why not; a file longer than maxBytes is not read.
+bool readable(const struct stat& st) { return S_ISREG(st.st_mode); }
+// A device is written as a file is (/dev/null); a pipe, a socket or a folder is not.
+bool writable(const struct stat& st) { return !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode) && !S_ISDIR(st.st_mode); }
+
+// The file's bytes, or why not: only a regular file (after links) is read; a
+// file longer than maxBytes is not.
 view::PickResult readPicked(const QString& path, std::uint64_t maxBytes) {
     using S = view::PickResult::Status;
     view::PickResult r;
     r.path = path.toStdString();
-    QString why;
-    std::unique_ptr<QFile> f = openPlain(path, QIODevice::ReadOnly, &why);
-    if (!f) {
-        r.status = S::Failed;
-        r.error = why.toStdString();
-        return r;
-    }
-    r.size = static_cast<std::uint64_t>(std::max<qint64>(0, f->size()));
+    r.status = S::Failed;
+    const int fd = openWithoutWaiting(QFile::encodeName(path), O_RDONLY, readable, &r.error);
+    if (fd < 0) return r;
+    struct stat st {};
+    ::fstat(fd, &st);
+    r.size = static_cast<std::uint64_t>(std::max<off_t>(0, st.st_size));
     if (r.size > maxBytes) {
+        ::close(fd);
         r.status = S::TooLarge;
         return r;
     }
     // A file that grows, or one of /proc, may hold more than its size said.
-    const auto cap = static_cast<qint64>(std::min<std::uint64_t>(maxBytes, std::numeric_limits<qint64>::max() - 1));
-    QByteArray bytes = f->read(cap + 1);
-    r.size = std::max(r.size, static_cast<std::uint64_t>(bytes.size()));
-    if (static_cast<std::uint64_t>(bytes.size()) > maxBytes) {
-        r.status = S::TooLarge;
-        return r;
+    std::string bytes;
+    char buffer[1 << 16];
+    while (bytes.size() <= maxBytes) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            r.error = errnoWords();
+            ::close(fd);
+            return r;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
     }
-    r.status = S::Read;
-    r.bytes = bytes.toStdString();
+    ::close(fd);
+    r.size = std::max<std::uint64_t>(r.size, bytes.size());
+    r.status = bytes.size() > maxBytes ? S::TooLarge : S::Read;
+    if (r.status == S::Read) r.bytes = std::move(bytes);
     return r;
 }
+
+// What lies at a path a save is to write: nothing, a file (after links: the
+// save asks before it replaces one) or something else; or why it cannot tell.
+struct Found {
+    bool file = false;
+    std::string error;
+};
+Found lookAt(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) return {S_ISREG(st.st_mode), {}};
+    // (A dangling link or nothing: the write makes the file.)
+    return {false, errno == ENOENT ? std::string() : errnoWords()};
+}
+
+// Writes the bytes where the file is: a device, a link, a file the folder
+// would not let be replaced.
+std::string writeInPlace(const QByteArray& name, const QByteArray& data) {
+    std::string why;
+    const int fd = openWithoutWaiting(name, O_WRONLY | O_CREAT | O_TRUNC, writable, &why);
+    if (fd < 0) return why;
+    why = writeAll(fd, data);
+    struct stat st {};
+    if (why.empty() && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fsync(fd) != 0) why = errnoWords();
+    if (::close(fd) != 0 && why.empty() && errno != EINTR) why = errnoWords();
+    return why;
+}
+
+// Saves the bytes; "" once they are there. A file is replaced whole or not at
+// all: written beside it, then renamed over it. A device or a link is written
+// where it is, as a rename would replace it (a pipe or a socket is refused); so
+// is a file that cannot be written, for the system's own reason, and a folder
+// that takes no new file. Nothing goes on once the player has been told the
+// file does not answer.
+std::string writeFile(const QString& path, const QByteArray& data, const std::atomic<bool>& abandoned) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat link {};
+    const bool there = ::lstat(name.constData(), &link) == 0;
+    const bool replaceable = !there || (S_ISREG(link.st_mode) && ::access(name.constData(), W_OK) == 0);
+    if (!replaceable) return writeInPlace(name, data);
+    if (abandoned) return kNoAnswer;
+    int fd = -1;
+    QByteArray beside;
+    static std::atomic<unsigned> made{0};
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        beside = name + '.' + QByteArray::number(::getpid()) + '-' + QByteArray::number(made++);
+        fd = ::open(beside.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, there ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return writeInPlace(name, data);
+    std::string why;
+    if (there && ::fchmod(fd, link.st_mode & 07777) != 0) why = errnoWords();
+    if (why.empty()) why = writeAll(fd, data);
+    if (why.empty() && ::fsync(fd) != 0) why = errnoWords();
+    if (::close(fd) != 0 && why.empty() && errno != EINTR) why = errnoWords();
+    if (why.empty() && abandoned) why = kNoAnswer;
+    if (why.empty() && ::rename(beside.constData(), name.constData()) != 0) why = errnoWords();
+    if (!why.empty()) ::unlink(beside.constData());
+    return why;
+}
+
+#else
+
+view::PickResult readPicked(const QString& path, std::uint64_t maxBytes) {
+    view::PickResult r;
+    r.path = path.toStdString();
+    r.status = view::PickResult::Status::Failed;
+    QFile f(path);
+    if (QFileInfo(path).exists() && !QFileInfo(path).isFile()) {
+        r.error = kNotPlain;
+    } else if (!f.open(QIODevice::ReadOnly)) {
+        r.error = f.errorString().toStdString();
+    } else {
+        r.size = static_cast<std::uint64_t>(std::max<qint64>(0, f.size()));
+        const QByteArray bytes = r.size > maxBytes ? QByteArray() : f.read(static_cast<qint64>(maxBytes) + 1);
+        r.size = std::max<std::uint64_t>(r.size, bytes.size());
+        r.status = r.size > maxBytes ? view::PickResult::Status::TooLarge : view::PickResult::Status::Read;
+        if (r.status == view::PickResult::Status::Read) r.bytes = bytes.toStdString();
+    }
+    return r;
+}
+
+struct Found {
+    bool file = false;
+    std::string error;
+};
+Found lookAt(const QString& path) { return {QFileInfo(path).isFile(), {}}; }
+
+std::string writeFile(const QString& path, const QByteArray& data, const std::atomic<bool>&) {
+    QSaveFile f(path);
+    f.setDirectWriteFallback(true);
+    if (f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.commit()) return {};
+    return f.errorString().toStdString();
+}
+
+#endif
 
 }  // namespace
 
@@ -369,21 +478,6 @@ private:
     bool busy_ = false, filled_ = false;
 };
 
-// The common reasons a file cannot be read or written, in the English the translation
-// tables hold, whatever language the system gave them in; others as given.
-std::string fileFailure(const QString& given) {
-    static const std::pair<int, const char*> common[] = {
-        {ENOENT, "No such file or directory"}, {EACCES, "Permission denied"}, {EPERM, "Permission denied"},
-        {ENOSPC, "No space left on device"},
-#ifdef EDQUOT
-        {EDQUOT, "No space left on device"},
-#endif
-        {EROFS, "Read-only file system"}};
-    for (const auto& [code, words] : common)
-        if (given == qt_error_string(code)) return words;
-    return given.toStdString();
-}
-
 }  // namespace
 
 QString QtServices::startFolder() const {
@@ -467,20 +561,80 @@ bool QtServices::askFile(int fileMode, const QString& extension, const view::Fil
     return true;
 }
 
+// One file call on a thread of its own. The thread is never waited for: a
+// call that the file system does not answer holds it until the process ends.
+struct QtServices::FileWork {
+    std::mutex m;
+    QtServices* services = nullptr;  // under m: none once the services have gone
+    bool settled = false;            // answered, or given up on (UI thread)
+    bool ended = false;              // under m: the call has returned
+    std::atomic<bool> abandoned{false};
+};
+
+template <class T>
+void QtServices::offThread(std::function<T(const std::atomic<bool>& abandoned)> call,
+                           std::function<void(std::optional<T>)> done) {
+    auto work = std::make_shared<FileWork>();
+    work->services = this;
+    // A call given up on may still return: its services must know where they went.
+    std::erase_if(fileWork_, [](const std::shared_ptr<FileWork>& w) {
+        std::lock_guard<std::mutex> hold(w->m);
+        return w->settled && w->ended;
+    });
+    fileWork_.push_back(work);
+    auto settle = [work, done](std::optional<T> result) {
+        if (work->settled) return;  // a late answer changes nothing
+        work->settled = true;
+        if (!result) work->abandoned = true;
+        done(std::move(result));
+    };
+    QTimer::singleShot(fileAnswerMs, this, [settle] { settle(std::nullopt); });
+    std::thread([work, call = std::move(call), settle]() mutable {
+        T result = call(work->abandoned);
+        std::lock_guard<std::mutex> hold(work->m);
+        work->ended = true;
+        if (work->services)
+            QMetaObject::invokeMethod(
+                work->services, [settle, result = std::move(result)]() mutable { settle(std::move(result)); },
+                Qt::QueuedConnection);
+    }).detach();
+}
+
+QtServices::~QtServices() {
+    for (const auto& work : fileWork_) {
+        std::lock_guard<std::mutex> hold(work->m);
+        work->services = nullptr;
+    }
+}
+
+int QtServices::fileWorkInFlight() const {
+    return static_cast<int>(
+        std::count_if(fileWork_.begin(), fileWork_.end(), [](const auto& w) { return !w->settled; }));
+}
+
 void QtServices::pickFile(const std::string& extension, std::uint64_t maxBytes, const view::FileDialogWords& words,
                           std::function<void(view::PickResult)> done) {
-    bool shown = askFile(0, QString::fromStdString(extension), words, {},
-                         [this, maxBytes, done](std::optional<QString> path, bool) {
-                             view::PickResult r;
-                             if (path) {
-                                 r = readPicked(*path, maxBytes);
-                                 if (r.status == view::PickResult::Status::Failed) {
-                                     log("cannot read " + r.path + ": " + r.error);
-                                     r.error = fileFailure(QString::fromStdString(r.error));
-                                 }
-                             }
-                             if (done) done(std::move(r));
-                         });
+    auto read = [this, maxBytes, done](std::optional<QString> path, bool) {
+        if (!path) {
+            if (done) done({});
+            return;
+        }
+        const QString file = *path;
+        offThread<view::PickResult>(
+            [file, maxBytes](const std::atomic<bool>&) { return readPicked(file, maxBytes); },
+            [this, file, done](std::optional<view::PickResult> r) {
+                if (!r) {
+                    r.emplace();
+                    r->path = file.toStdString();
+                    r->status = view::PickResult::Status::Failed;
+                    r->error = kNoAnswer;
+                }
+                if (r->status == view::PickResult::Status::Failed)
+                    log("cannot read " + share::visibleControls(r->path) + ": " + r->error);
+                if (done) done(std::move(*r));
+            });
+    };
+    bool shown = askFile(0, QString::fromStdString(extension), words, {}, read);
     if (!shown && done) done({view::PickResult::Status::NoDialog});
 }
 
@@ -495,47 +649,35 @@ void QtServices::saveFile(const std::string& suggestedName, const std::string& b
         auto finish = [done](view::SaveResult r) {
             if (done) done(std::move(r));
         };
-        if (!path || path->isEmpty()) return finish({view::SaveResult::Status::Cancelled, {}, {}});
+        if (!path || path->isEmpty() || !self) return finish({view::SaveResult::Status::Cancelled, {}, {}});
         const QString file = *path;
-        auto write = [self, data, file, finish](bool go) {
-            if (!go || !self) return finish({view::SaveResult::Status::Cancelled, {}, {}});
-            view::SaveResult r;
-            r.path = file.toStdString();
-            // A file is replaced whole or not at all: written beside it, then
-            // renamed over it. A device or a link is written where it is, as a
-            // rename would replace it (a pipe or a socket is refused); so is a
-            // file that cannot be written, for the system's own reason.
-            const QFileInfo at(file);
-            std::unique_ptr<QFileDevice> f;
-            QString why;
-            if (!at.exists() || (at.isFile() && !at.isSymLink() && at.isWritable())) {
-                auto save = std::make_unique<QSaveFile>(file);
-                save->setDirectWriteFallback(true);  // a folder that takes no new file
-                if (save->open(QIODevice::WriteOnly)) f = std::move(save);
-                else why = save->errorString();
-            } else {
-                f = openPlain(file, QIODevice::WriteOnly, &why);
-            }
-            auto* saving = qobject_cast<QSaveFile*>(f.get());
-            const bool written =
-                f && f->write(data) == data.size() && f->flush() && (!saving || saving->commit());
-            if (f && !written) why = f->errorString();
-            if (!written) {
-                r.status = view::SaveResult::Status::Failed;
-                r.error = fileFailure(why);
-                self->log("cannot save " + r.path + ": " + why.toStdString());
-                if (saving) saving->cancelWriting();
-            }
-            finish(std::move(r));
+        auto failed = [self, file, finish](const std::string& why) {
+            if (self) self->log("cannot save " + share::visibleControls(file.toStdString()) + ": " + why);
+            finish({view::SaveResult::Status::Failed, why, file.toStdString()});
         };
-        const QFileInfo there(file);
-        if (there.isFile() && !platformAsked) {
-            // Nothing is replaced without a yes.
-            if (askReplace) askReplace(there.fileName().toStdString(), write);
-            else write(false);
-            return;
-        }
-        write(true);
+        auto write = [self, data, file, finish, failed](bool go) {
+            if (!go || !self) return finish({view::SaveResult::Status::Cancelled, {}, {}});
+            self->offThread<std::string>(
+                [file, data](const std::atomic<bool>& abandoned) { return writeFile(file, data, abandoned); },
+                [file, finish, failed](std::optional<std::string> why) {
+                    if (!why) return failed(kNoAnswer);
+                    if (!why->empty()) return failed(*why);
+                    finish({view::SaveResult::Status::Saved, {}, file.toStdString()});
+                });
+        };
+        // What is there is asked off the window's thread as well.
+        self->offThread<Found>([file](const std::atomic<bool>&) { return lookAt(file); },
+                               [file, platformAsked, askReplace, write, failed](std::optional<Found> found) {
+                                   if (!found) return failed(kNoAnswer);
+                                   if (!found->error.empty()) return failed(found->error);
+                                   if (found->file && !platformAsked) {
+                                       // Nothing is replaced without a yes.
+                                       if (askReplace) askReplace(QFileInfo(file).fileName().toStdString(), write);
+                                       else write(false);
+                                       return;
+                                   }
+                                   write(true);
+                               });
     };
     bool shown = askFile(2, QFileInfo(name).suffix(), words, name, chosen);
     if (!shown && done) done({view::SaveResult::Status::NoDialog, {}, {}});
@@ -674,10 +816,43 @@ std::string noReplyReason(QNetworkReply::NetworkError error, const QString& host
     return "no reply";
 }
 
+namespace {
+
+// A server as the requests are counted and cookies kept: scheme, host and port.
+QString serverOf(const QUrl& url) {
+    return url.scheme() + QLatin1String("://") + url.host() + QLatin1Char(':') + QString::number(url.port());
+}
+
+// Cookies kept apart for each server: what one service sets never goes to
+// another one on the same host.
+class ServerCookieJar : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl& url) const override { return jar(url).cookiesForUrl(url); }
+    bool setCookiesFromUrl(const QList<QNetworkCookie>& cookies, const QUrl& url) override {
+        return jar(url).setCookiesFromUrl(cookies, url);
+    }
+
+private:
+    QNetworkCookieJar& jar(const QUrl& url) const {
+        std::unique_ptr<QNetworkCookieJar>& j = jars_[serverOf(url)];
+        if (!j) j = std::make_unique<QNetworkCookieJar>();
+        return *j;
+    }
+    mutable std::map<QString, std::unique_ptr<QNetworkCookieJar>> jars_;
+};
+
+}  // namespace
+
 void QtServices::startRequest(view::HttpRequest request, std::function<void(view::HttpResponse)> done,
                               std::weak_ptr<void> owner) {
-    if (!view::isWebUrl(request.url)) {
-        // Qt would answer a file:, qrc: or data: address itself, with what it holds.
+    const std::string& address = request.url;
+    const bool refused =
+        std::any_of(refused_.begin(), refused_.end(), [&](const std::string& a) { return address.starts_with(a); }) ||
+        std::any_of(address.begin(), address.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; });
+    if (!view::isWebUrl(address) || refused) {
+        // Qt would answer a file:, qrc: or data: address itself, with what it
+        // holds, and percent-encode a blank or a control character.
         QMetaObject::invokeMethod(
             this,
             [done = std::move(done), owner] {
@@ -687,8 +862,7 @@ void QtServices::startRequest(view::HttpRequest request, std::function<void(view
         return;
     }
     auto q = std::make_shared<Request>();
-    const QUrl url(QString::fromStdString(request.url));
-    q->server = url.scheme() + QLatin1String("://") + url.host() + QLatin1Char(':') + QString::number(url.port());
+    q->server = serverOf(QUrl(QString::fromStdString(request.url)));
     q->request = std::move(request);
     q->done = std::move(done);
     q->owner = std::move(owner);
@@ -738,6 +912,7 @@ void QtServices::sendWaiting() {
 void QtServices::send(const std::shared_ptr<Request>& q) {
     if (!network_) {
         network_ = new QNetworkAccessManager(this);
+        network_->setCookieJar(new ServerCookieJar(network_));
         // A redirect could carry the token or the key to another server.
         network_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     }
@@ -846,7 +1021,9 @@ void QtServices::changeAppIcon(const std::string&, std::function<void(bool, std:
 }
 
 void QtServices::log(const std::string& line) {
-    const std::string safe = withoutSecrets(line);
+    // Every line, a server's echoed item too: no user, password or query value of
+    // an address, no secret, nothing that turns the line around.
+    const std::string safe = share::consoleLine(withoutSecrets(line));
     if (watch.log) watch.log(safe);
     else std::cout << safe << std::endl;
 }

@@ -4,8 +4,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <atomic>
+#include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,7 @@ class QtServices : public QObject, public view::Services {
     Q_OBJECT
 public:
     QtServices(QQmlEngine& engine, QObject* parent = nullptr);
+    ~QtServices() override;
     // The window's snack-bar item (from Main.qml).
     void attachWindow(QQuickItem* snackBar);
 
@@ -70,6 +74,8 @@ public:
     void log(const std::string& line) override;
     const view::Secrets& secrets() const override { return secrets_; }
     void setSecrets(view::Secrets s);
+    // Service addresses refused at the start: nothing under one is ever asked.
+    void refuseAddresses(std::vector<std::string> addresses) { refused_ = std::move(addresses); }
 
     // Every request ends after this long from its sending at the latest, as a
     // failure without a reply.
@@ -88,6 +94,12 @@ public:
     // How often requests are looked over for an owner that has gone (its page
     // or dialog closed): those are aborted, or never sent while they wait.
     int ownerCheckMs = 250;
+
+    // A file that has not answered a read or a write after this long is one that
+    // does not answer: the player is told so, and its late answer changes nothing.
+    int fileAnswerMs = 5000;
+    // File calls on their way that the player still waits for.
+    int fileWorkInFlight() const;
 
     // What the user is shown or given, as it happens (the driver prints it).
     // A set `launch` takes the URLs instead of the browser.
@@ -114,6 +126,12 @@ private:
     // Ends a running request now, as a failure unless its reply has come whole.
     void end(const std::shared_ptr<Request>& q);
     void finish(const std::shared_ptr<Request>& q);
+    struct FileWork;
+    // Runs `call` off the window's thread; `done` gets its result on it, or
+    // nullopt once fileAnswerMs have passed without one. `call` may look at
+    // whether it has been given up on.
+    template <class T>
+    void offThread(std::function<T(const std::atomic<bool>& abandoned)> call, std::function<void(std::optional<T>)> done);
     QObject* makeFileDialog();
     // Shows the dialog for files with the extension, or asks fileAnswer; then
     // `chosen` gets a local path or nullopt, and whether the platform's own
@@ -133,9 +151,11 @@ private:
     QString lastFolder_;
     QNetworkAccessManager* network_ = nullptr;
     view::Secrets secrets_;
-    std::vector<std::string> secretForms_;  // each secret as it is and as an address holds it
+    std::vector<std::string> secretForms_;
+    std::vector<std::string> refused_;  // each secret as it is and as an address holds it
     std::list<std::shared_ptr<Request>> requests_;  // in the order they were made
     QTimer ownerCheck_;
+    std::vector<std::shared_ptr<FileWork>> fileWork_;
 };
 
 }  // namespace app

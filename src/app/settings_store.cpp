@@ -2,9 +2,10 @@
 
 #include <QSettings>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "share/address.h"
-#include "view/services.h"
 #include "view/theme.h"
 
 namespace app {
@@ -65,12 +66,30 @@ bool isRuntimeSetting(std::string_view name) {
                        [&](const RuntimeSetting& s) { return name == s.name; });
 }
 
+namespace {
+
+constexpr std::pair<const char*, std::string view::BuildSettings::*> kServices[] = {
+    {"contentServer", &view::BuildSettings::contentServer}, {"showcaseServer", &view::BuildSettings::showcaseServer}};
+
+}  // namespace
+
 std::vector<std::string> refusedServiceAddresses(const view::BuildSettings& b) {
+    std::vector<std::string> refused;
+    for (const auto& [name, field] : kServices)
+        if (!(b.*field).empty() && share::serviceAddressFault(b.*field)) refused.push_back(b.*field);
+    return refused;
+}
+
+std::vector<std::string> settingNotes(const view::BuildSettings& b) {
     std::vector<std::string> lines;
-    for (const auto& [name, address] : {std::pair{"contentServer", &b.contentServer}, {"showcaseServer", &b.showcaseServer}})
-        if (!address->empty() && !view::isWebUrl(*address))
-            lines.push_back(std::string(name) + ": " + share::loggedAddress(*address) +
-                            " is not an http or https address; nothing is asked of it");
+    for (const auto& [name, field] : kServices)
+        if (const auto fault = (b.*field).empty() ? std::nullopt : share::serviceAddressFault(b.*field))
+            lines.push_back(std::string(name) + ": " + share::loggedAddress(b.*field) + " " + *fault +
+                            "; nothing is asked of it");
+    const std::string root = share::siteRoot(b.websiteAddress);
+    if (b.websiteAddress != root && b.websiteAddress != root + "/")
+        lines.push_back("website: " + share::loggedAddress(b.websiteAddress) +
+                        " holds more than a scheme, a host and a port; share links use " + root);
     return lines;
 }
 

@@ -49,8 +49,13 @@ struct RuntimeSettings {
 RuntimeSettings loadRuntimeSettings(const Preferences& prefs);
 // True for the names above.
 bool isRuntimeSetting(std::string_view name);
-// A console line for each service address that is set and is not an http or
-// https address: nothing is asked of it.
+// The service addresses that are set and are never asked (share/address.h,
+// serviceAddressFault): not http or https, a blank or a control character, a
+// query or a fragment, or not well formed.
 std::vector<std::string> refusedServiceAddresses(const view::BuildSettings& b);
+// The console lines of the start about the settings: one for each refused
+// service address, with why; one for a website setting that holds more than a
+// scheme, a host and a port, which share links leave out.
+std::vector<std::string> settingNotes(const view::BuildSettings& b);
 
 }  // namespace app

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "share/shown_text.h"
+
 namespace share {
 namespace {
 
@@ -87,6 +89,137 @@ std::string loggedAddress(std::string_view address) {
         }
     }
     return shown;
+}
+
+namespace {
+
+bool schemeChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+}
+
+// Where an address in running text ends.
+bool endsAddress(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u <= 0x20 || u == 0x7F || c == '"' || c == '\'' || c == '<' || c == '>' || c == '`';
+}
+
+bool hexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+// RFC 3986's characters of a part: unreserved, sub-delims, the part's own
+// extras and percent escapes; letters beyond ASCII as whole UTF-8 sequences.
+bool strictPart(std::string_view s, std::string_view extra) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || std::string_view("-._~!$&'()*+,;=").find(c) != std::string_view::npos ||
+            extra.find(c) != std::string_view::npos)
+            continue;
+        if (c == '%') {
+            if (i + 2 >= s.size() || !hexDigit(s[i + 1]) || !hexDigit(s[i + 2])) return false;
+            i += 2;
+            continue;
+        }
+        if (u < 0x80) return false;
+        const std::size_t n = (u >> 5) == 6 ? 2 : (u >> 4) == 14 ? 3 : (u >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n - 1;
+    }
+    return true;
+}
+
+// Characters that break or turn a line: C1 controls, line and paragraph
+// separators, direction marks, overrides and isolates (as UTF-8).
+bool holdsUnicodeControl(std::string_view s) {
+    for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+        const auto a = static_cast<unsigned char>(s[i]), b = static_cast<unsigned char>(s[i + 1]);
+        if (a == 0xC2 && b >= 0x80 && b <= 0x9F) return true;
+        if (a == 0xE2 && b == 0x80 && i + 2 < s.size()) {
+            const auto c = static_cast<unsigned char>(s[i + 2]);
+            if (c == 0x8E || c == 0x8F || c == 0xA8 || c == 0xA9 || (c >= 0xAA && c <= 0xAE)) return true;
+        }
+        if (a == 0xE2 && b == 0x81 && i + 2 < s.size()) {
+            const auto c = static_cast<unsigned char>(s[i + 2]);
+            if (c >= 0xA6 && c <= 0xA9) return true;
+        }
+    }
+    return false;
+}
+
+bool wellFormedAuthority(std::string_view authority) {
+    const std::size_t at = authority.rfind('@');
+    if (at != std::string_view::npos) {
+        if (!strictPart(authority.substr(0, at), ":")) return false;
+        authority.remove_prefix(at + 1);
+    }
+    std::string_view port;
+    if (!authority.empty() && authority.front() == '[') {
+        const std::size_t close = authority.find(']');
+        if (close == std::string_view::npos || close < 3) return false;
+        const std::string_view literal = authority.substr(1, close - 1);
+        if (!std::all_of(literal.begin(), literal.end(), [](char c) { return hexDigit(c) || c == ':' || c == '.'; }))
+            return false;
+        const std::string_view after = authority.substr(close + 1);
+        if (!after.empty() && after.front() != ':') return false;
+        if (!after.empty()) port = after.substr(1);
+    } else {
+        const std::size_t colon = authority.rfind(':');
+        const std::string_view host = authority.substr(0, colon);
+        if (host.empty() || !strictPart(host, "")) return false;
+        if (colon != std::string_view::npos) port = authority.substr(colon + 1);
+    }
+    return port.size() <= 5 && isDigits(port) && (port.empty() || std::stoi(std::string(port)) <= 65535);
+}
+
+}  // namespace
+
+std::string consoleLine(std::string_view line) {
+    std::string out;
+    std::size_t done = 0;
+    for (std::size_t mark = line.find("://"); mark != std::string_view::npos; mark = line.find("://", mark + 3)) {
+        std::size_t start = mark;
+        while (start > done && schemeChar(line[start - 1])) --start;
+        while (start < mark && !std::isalpha(static_cast<unsigned char>(line[start]))) ++start;
+        if (start == mark) continue;
+        std::size_t end = mark + 3;
+        while (end < line.size() && !endsAddress(line[end])) ++end;
+        // Punctuation that follows an address in a sentence is the sentence's.
+        while (end > mark + 3 && std::string_view(":.,;!?)").find(line[end - 1]) != std::string_view::npos) --end;
+        out.append(line.substr(done, start - done));
+        out += loggedAddress(line.substr(start, end - start));
+        done = end;
+        mark = end - std::min<std::size_t>(end, 3);
+    }
+    out.append(line.substr(done));
+    return visibleControls(out, true);
+}
+
+std::optional<std::string> serviceAddressFault(std::string_view address) {
+    const std::size_t mark = address.find("://");
+    std::string scheme(address.substr(0, mark));
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (mark == std::string_view::npos || (scheme != "http" && scheme != "https") || address.size() == mark + 3)
+        return "is not an http or https address";
+    if (std::any_of(address.begin(), address.end(),
+                    [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; }) ||
+        holdsUnicodeControl(address))
+        return "holds a blank or a control character";
+    if (address.find_first_of("?#") != std::string_view::npos) return "has a query or a fragment";
+    const std::string_view rest = address.substr(mark + 3);
+    const std::size_t slash = rest.find('/');
+    const std::string_view path = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+    if (!wellFormedAuthority(rest.substr(0, slash)) || !strictPart(path, ":@/")) return "is not a well-formed address";
+    return std::nullopt;
+}
+
+std::string siteRoot(std::string_view address) {
+    const std::size_t mark = address.find("://");
+    if (mark == std::string_view::npos) return std::string(address);
+    std::string_view authority = address.substr(mark + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#\\"));
+    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    return std::string(address.substr(0, mark + 3)) + std::string(authority);
 }
 
 }  // namespace share

@@ -1,6 +1,7 @@
 #pragma once
 // Web addresses as the console gets them: whatever logs an address (a request,
 // a picture, a link refused, a setting) writes it through loggedAddress.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,5 +12,21 @@ namespace share {
 // characters percent-encoded, so that it stays one line. Text that is no valid
 // address is cleaned the same way, as far as it has those parts.
 std::string loggedAddress(std::string_view address);
+
+// A console line as it is written: every address in it (from a scheme's "://"
+// to a blank or a quote) cleaned as loggedAddress does, and its control and
+// direction characters made visible (share/shown_text.h), newlines kept.
+std::string consoleLine(std::string_view line);
+
+// Why a service's address (the content server's, the showcase service's) is
+// never asked, for the console ("is not an http or https address", "holds a
+// blank or a control character", "has a query or a fragment", "is not a
+// well-formed address"); nullopt for one that can be asked: http or https,
+// then a host, a port and a path that parse strictly.
+std::optional<std::string> serviceAddressFault(std::string_view address);
+
+// The scheme, host and port of a web address ("https://site.example:8443"),
+// without user, password, path, query or fragment; text without "://" as it is.
+std::string siteRoot(std::string_view address);
 
 }  // namespace share

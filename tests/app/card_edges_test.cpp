@@ -26,6 +26,8 @@ namespace {
 const std::string kAddress =
     "https://www.example-video-site.com/video/BV1xx411c7mD?spm_id_from=333.999.0.0&vd_source=0123456789abcdef";
 const std::string kRun(1000, 'A');
+// A share link is made of the website's scheme, host and port: a long host.
+const std::string kSite = "https://builds." + std::string(90, 'b') + ".example-video-site.com";
 
 nlohmann::json verifiedBuild(int id, const std::string& title, const std::string& info) {
     const nlohmann::json text{{"character", "yelan"}, {"Constellation", 1}, {"weapon", "aqua"}, {"weaponref", 1},
@@ -57,7 +59,7 @@ TEST(CardEdges, RunsWithoutABreakWrapInsideTheirCardsAtEveryWidth) {
     for (const Case& c : cases) {
         // The share link: the site's address (a setting), then the longest id a server can give.
         std::istringstream script("setting contentServer " + server.address() + "\nsetting uploadToken " +
-                                  server.token + "\nsetting website " + kAddress + "\nsize " +
+                                  server.token + "\nsetting website " + kSite + "\nsize " +
                                   std::to_string(c.width) + " 900\nlocale " + c.locale +
                                   "\ntap sharebuild\nwait\ntexts sharelink\nback\n"
                                   "tap menu\ntap paneldojo\nwait\ntexts verifiedstrip/build-1/info\nback\nback\n"
@@ -69,7 +71,7 @@ TEST(CardEdges, RunsWithoutABreakWrapInsideTheirCardsAtEveryWidth) {
         ASSERT_EQ(drive::run(script, out), 0) << out.str();
         const std::string read = out.str();
         EXPECT_EQ(read.find("\ncut: "), std::string::npos) << c.width << " " << c.locale << ":\n" << read;
-        const std::string link = kAddress + "/build.html?id=" + std::to_string(100 + uploads++);
+        const std::string link = kSite + "/build.html?id=" + std::to_string(100 + uploads++);
         for (const std::string& whole : {link, info, kAddress, kRun})
             EXPECT_NE(read.find("\ntext: " + whole + "\n"), std::string::npos) << c.width << ": " << whole;
     }

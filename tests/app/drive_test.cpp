@@ -412,15 +412,24 @@ TEST(QtServicesFiles, SaveAndPickReportWhatBecameOfTheFile) {
         return a;
     };
     using S = view::SaveResult::Status;
-    std::vector<view::SaveResult> saved;
+    // (Each by its own call: the file work runs off the window's thread, and a
+    // cancel, which has none, may well be told first.)
+    std::vector<view::SaveResult> saved(3);
+    int told = 0;
     for (int i = 0; i < 3; ++i)
-        services.saveFile("/ganyu.txt", "{\"level\":80}", {}, {}, [&](view::SaveResult r) { saved.push_back(r); });
-    std::vector<std::optional<std::string>> picked;
-    for (int i = 0; i < 2; ++i)
-        services.pickFile("txt", 1 << 20, {}, [&](view::PickResult r) {
-            picked.push_back(r.status == view::PickResult::Status::Read ? std::optional(r.bytes) : std::nullopt);
+        services.saveFile("/ganyu.txt", "{\"level\":80}", {}, {}, [&, i](view::SaveResult r) {
+            saved[static_cast<std::size_t>(i)] = r;
+            ++told;
         });
-    ASSERT_TRUE(testing::waitUntil([&] { return saved.size() == 3 && picked.size() == 2; }));
+    ASSERT_TRUE(testing::waitUntil([&] { return told == 3; }));  // the file is there to be read
+    std::vector<std::optional<std::string>> picked(2);
+    for (int i = 0; i < 2; ++i)
+        services.pickFile("txt", 1 << 20, {}, [&, i](view::PickResult r) {
+            picked[static_cast<std::size_t>(i)] =
+                r.status == view::PickResult::Status::Read ? std::optional(r.bytes) : std::nullopt;
+            ++told;
+        });
+    ASSERT_TRUE(testing::waitUntil([&] { return told == 5; }));
 
     EXPECT_EQ(saved[0].status, S::Saved);
     EXPECT_EQ(saved[1].status, S::Cancelled);

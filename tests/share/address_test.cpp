@@ -37,3 +37,79 @@ TEST(LoggedAddress, LeavesNoCredentialAndNoQueryValue) {
 
 }  // namespace
 }  // namespace share
+
+namespace share {
+namespace {
+
+// Every address inside a console line, Qt's own words included, is cleaned;
+// nothing in the line turns it around or breaks it but its own newlines.
+TEST(ConsoleLine, CleansEveryAddressInTheTextAndShowsItsControls) {
+    struct Case {
+        const char* given;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"Unable to detect a web browser to launch 'https://vuser:VidLinkPw@video.example/2/v?x=1&token=LinkTok3n'",
+         "Unable to detect a web browser to launch 'https://video.example/2/v?x=***&token=***'"},
+        {"{\"videolink\":\"ftp://dave:0penPw@127.0.0.1/v.mp4?t=0penQ\",\"cover\":\"http://c:P@h/c.png?sig=S\"}",
+         "{\"videolink\":\"ftp://127.0.0.1/v.mp4?t=***\",\"cover\":\"http://h/c.png?sig=***\"}"},
+        {"two: http://a:b@h1/x?q=1 and https://h2/?k=v.", "two: http://h1/x?q=*** and https://h2/?k=***."},
+        {"already clean: http://h/x?key=*** stays", "already clean: http://h/x?key=*** stays"},
+        {"no reply from http://h/u?key=K3y: Connection refused (see http://u:p@h/x.)",
+         "no reply from http://h/u?key=***: Connection refused (see http://h/x.)"},
+        {"no address: a://, ://x, 9://", "no address: a://, ://x, 9://"},
+        {"line one\nline two\tand \xE2\x80\xAE" "gnp.txt", "line one\nline two\\tand \\u202Egnp.txt"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(consoleLine(c.given), c.written) << c.given;
+}
+
+TEST(ServiceAddress, OnlyAStrictlyWellFormedWebAddressIsAsked) {
+    struct Case {
+        const char* address;
+        const char* fault;  // nullptr: asked
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:1337", nullptr},
+        {"HTTPS://content.example/strapi/", nullptr},
+        {"http://alice:S3cret@127.0.0.1:9/", nullptr},
+        {"http://[::1]:8080", nullptr},
+        {"http://b\xC3\xBC" "cher.example/%C3%BC", nullptr},
+        {"file:///etc/passwd", "is not an http or https address"},
+        {" http://127.0.0.1:1", "is not an http or https address"},
+        {"http://", "is not an http or https address"},
+        {"http://127.0.0.1:1/ x", "holds a blank or a control character"},
+        {"http://127.0.0.1:1/\nX-Evil: 1", "holds a blank or a control character"},
+        {"http://127.0.0.1:1/\x01", "holds a blank or a control character"},
+        {"http://127.0.0.1:1/\x7F", "holds a blank or a control character"},
+        {"http://127.0.0.1:1/\xE2\x80\xAE", "holds a blank or a control character"},
+        {"http://127.0.0.1:1/\xC2\x85", "holds a blank or a control character"},
+        {"http://127.0.0.1:1/?tok=QueryVal1", "has a query or a fragment"},
+        {"http://127.0.0.1:1/#top", "has a query or a fragment"},
+        {"http://bob:p#ssW0rd@127.0.0.1:1/", "has a query or a fragment"},
+        {"http://:80/", "is not a well-formed address"},
+        {"http://127.0.0.1:99999", "is not a well-formed address"},
+        {"http://127.0.0.1:8x", "is not a well-formed address"},
+        {"http://h/a%zz", "is not a well-formed address"},
+        {"http://h/a\\b", "is not a well-formed address"},
+        {"http://h/a|b", "is not a well-formed address"},
+        {"http://[::1", "is not a well-formed address"},
+        {"http://h/\xFF", "is not a well-formed address"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> fault = serviceAddressFault(c.address);
+        if (c.fault) EXPECT_EQ(fault.value_or("(asked)"), c.fault) << c.address;
+        else EXPECT_FALSE(fault) << c.address << ": " << *fault;
+    }
+}
+
+TEST(SiteRoot, KeepsTheSchemeTheHostAndThePortOnly) {
+    EXPECT_EQ(siteRoot("https://webuser:WebPw@vantiro.example/?ref=WebQ"), "https://vantiro.example");
+    EXPECT_EQ(siteRoot("https://vantiro.example/"), "https://vantiro.example");
+    EXPECT_EQ(siteRoot("http://site.example:8443/a/b#c"), "http://site.example:8443");
+    EXPECT_EQ(siteRoot("ftp://site.example"), "ftp://site.example");
+    EXPECT_EQ(siteRoot("vantiro.example"), "vantiro.example");
+}
+
+}  // namespace
+}  // namespace share

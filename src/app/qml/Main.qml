@@ -86,6 +86,9 @@ ApplicationWindow {
         }
     }
 
+    // The snack bar: never more than a third of the window, a longer text
+    // scrolls inside it, and its × (a Tab stop; Escape presses it too when
+    // nothing above takes the key) always lies in the window.
     Rectangle {
         id: snack
         objectName: "snackbar"
@@ -94,18 +97,35 @@ ApplicationWindow {
         visible: false
         z: 1001
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-        height: Math.max(48, snackText.implicitHeight + 28)
+        height: Math.min(Math.max(48, snackText.implicitHeight + 28), Math.max(48, Math.floor(parent.height / 3)))
         color: "#323232"
         signal closeClicked()
+        onVisibleChanged: snackScroll.contentY = 0
         // The bar is a surface: a press on it never reaches what lies under it.
         MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: (wheel) => { wheel.accepted = true } }
-        Label {
-            id: snackText
-            objectName: "snacktext"
-            anchors { left: parent.left; leftMargin: 16; right: closeButton.left; verticalCenter: parent.verticalCenter }
-            color: "white"
-            font.pixelSize: 14
-            wrapMode: Text.Wrap
+        Flickable {
+            id: snackScroll
+            objectName: "snackscroll"
+            anchors {
+                left: parent.left; leftMargin: 16
+                right: snack.closable ? closeButton.left : parent.right; rightMargin: snack.closable ? 8 : 16
+                top: parent.top; bottom: parent.bottom; topMargin: 14; bottomMargin: 14
+            }
+            clip: true
+            contentWidth: width
+            contentHeight: snackText.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: contentHeight > height
+            ScrollBar.vertical: ScrollBar { policy: snackScroll.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+            Label {
+                id: snackText
+                objectName: "snacktext"
+                width: snackScroll.width
+                y: Math.max(0, (snackScroll.height - implicitHeight) / 2)
+                color: "white"
+                font.pixelSize: 14
+                wrapMode: Text.Wrap
+            }
         }
         Text {
             id: closeButton
@@ -115,7 +135,10 @@ ApplicationWindow {
             text: "×"
             color: "white"
             font.pixelSize: 20
-            MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: snack.closeClicked() }
+            activeFocusOnTab: visible
+            // A tap, or Space and Enter while it has the keyboard focus.
+            function press() { snack.closeClicked() }
+            MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: closeButton.press() }
         }
     }
 }

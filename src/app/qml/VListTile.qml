@@ -17,7 +17,11 @@ Rectangle {
     activeFocusOnTab: tappable
     readonly property bool ringInside: true  // as wide as its list: a ring around it would be cut
     readonly property bool hasLeading: iconName !== "" || imageSource !== ""
-    implicitHeight: Math.max(dense ? (subtitle !== "" ? 64 : 48) : (subtitle !== "" ? 72 : 56), texts.implicitHeight + 16)
+    // Grows with its texts, counted whether or not the tile shows yet: the
+    // drawer lays its tiles out while it is closed, where the column would
+    // leave out the subtitle as hidden.
+    implicitHeight: Math.max(dense ? (subtitle !== "" ? 64 : 48) : (subtitle !== "" ? 72 : 56),
+                             titleText.implicitHeight + (subtitle !== "" ? subText.implicitHeight : 0) + 16)
     implicitWidth: texts.x + Math.max(titleText.implicitWidth, subText.implicitWidth) + 16
     color: "transparent"
     Text {

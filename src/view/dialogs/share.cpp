@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "share/address.h"
 #include "share/buildtext.h"
 #include "share/content_server.h"
 #include "share/json_input.h"
@@ -17,7 +18,9 @@ constexpr std::string_view kRedirected = "The server answered with a redirect; t
 }  // namespace
 
 std::string shareLinkPrefix(const Env& env) {
-    std::string_view site = env.settings ? std::string_view(env.settings->websiteAddress) : std::string_view();
+    // Only the site's scheme, host and port: a user, a password or a query of
+    // the setting would go to whoever gets the link, and break it.
+    const std::string site = env.settings ? share::siteRoot(env.settings->websiteAddress) : std::string();
     return sc::joinAddress(site, "/build.html?id=");
 }
 

@@ -11,7 +11,8 @@
 
 namespace view {
 
-// The web site's root address followed by "/build.html?id=": one key of the
+// The web site's root address (the setting's scheme, host and port) followed
+// by "/build.html?id=": one key of the
 // translation lookup, so a table may give another prefix.
 std::string shareLinkPrefix(const Env& env);
 // The translated prefix followed by the id, unchanged.

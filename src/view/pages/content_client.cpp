@@ -12,7 +12,7 @@ namespace sc = share::content;
 std::string unusableServer(const Env& env) {
     const std::string server = env.settings ? env.settings->contentServer : "";
     if (server.empty()) return env.tr(kNoServer);
-    if (!isWebUrl(server)) return noReplyText(env, {.error = std::string(kNotWebAddress)});
+    if (share::serviceAddressFault(server)) return noReplyText(env, {.error = std::string(kNotWebAddress)});
     return {};
 }
 
@@ -47,8 +47,10 @@ void showError(Context& ctx, const std::string& text) { ctx.services().showSnack
 void openLink(Context& ctx, const std::string& link, const std::string& rest) {
     Services& services = ctx.services();
     if (services.canLaunchUrl(link) && services.launchUrl(link)) return;
-    services.log("Could not launch" + share::clipped(share::loggedAddress(rest)));
-    showError(ctx, ctx.env().tr("Could not launch") + share::shortened(rest, sc::kMaxShownChars));
+    // The link as the console has it; the browser would have had it whole.
+    const std::string cleaned = share::loggedAddress(rest);
+    services.log("Could not launch" + share::clipped(cleaned));
+    showError(ctx, ctx.env().tr("Could not launch") + share::shortened(cleaned, sc::kMaxShownChars));
 }
 
 void fetchserverversion(Context& ctx) {

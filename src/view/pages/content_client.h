@@ -19,8 +19,9 @@ inline constexpr std::string_view kNoServer = "No content server address is set"
 inline constexpr std::string_view kNoReply = "Could not reach the content server: ";
 
 // Why nothing can be asked of the content server, as the player reads it: no
-// address is set, or it is not an http or https address (a local file is never
-// read as a reply); "" when requests can go.
+// address is set, or it is not one to ask (share/address.h: not http or https, a
+// blank, a control character, a query, a fragment, not well formed; a local
+// file is never read as a reply); "" when requests can go.
 std::string unusableServer(const Env& env);
 
 // Sends a GET of the path (see share/content_server.h) to the content server;
@@ -42,7 +43,8 @@ std::string trJoined(const Env& env, std::string_view fixed, std::string_view re
 // Opens a link that came from the server or a build, after asking whether it
 // can be opened: only http and https. One that cannot be opened writes "Could
 // not launch" and `rest` (clipped) to the console and shows it, translated, in
-// red, `rest` cut to kMaxShownChars characters.
+// red, `rest` cut to kMaxShownChars characters; both without the link's user,
+// password and query values (share::loggedAddress).
 void openLink(Context& ctx, const std::string& link, const std::string& rest);
 
 // Puts the text on the clipboard and confirms it with "Copied to your clipboard !".

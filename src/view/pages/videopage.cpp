@@ -56,18 +56,25 @@ VideoGrid videoGrid(double width) {
     return g;
 }
 
+namespace {
+// A server's text in a box of its own that clips it: a letter under a heap of
+// accents reaches far above its line, over the button above it.
+Node clippedText(Node t) { return box({.clip = true}, std::move(t)); }
+}  // namespace
+
 Node videoCard(const DVideo& v, const Env& env) {
     std::vector<Node> c;
     if (v.videoimagelink && isWebUrl(*v.videoimagelink)) c.push_back(image(*v.videoimagelink).keyed("cover"));
-    c.push_back(text(v.title.value_or(""), {.selectable = true}).keyed("title"));
-    c.push_back(text(v.user.value_or(""), {.color = grey(), .size = 15, .lineHeight = 1.1f, .selectable = true})
-                    .keyed("user"));
+    c.push_back(clippedText(text(v.title.value_or(""), {.selectable = true}).keyed("title")));
+    c.push_back(clippedText(
+        text(v.user.value_or(""), {.color = grey(), .size = 15, .lineHeight = 1.1f, .selectable = true}).keyed("user")));
     c.push_back(vgap(10));
     c.push_back(button("openvideo", env.tr("Open Video"), "video_collection", {}, openLinkOf(v.videolink))
                     .withHeight(40));
     if (v.buildlink && v.description) {
         c.push_back(vgap(10));
-        c.push_back(text(*v.description, {.size = 15, .lineHeight = 1.1f, .selectable = true}).keyed("description"));
+        c.push_back(
+            clippedText(text(*v.description, {.size = 15, .lineHeight = 1.1f, .selectable = true}).keyed("description")));
     }
     if (v.buildlink) {
         c.push_back(vgap(10));

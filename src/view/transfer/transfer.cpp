@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "share/buildtext.h"
+#include "share/file_errors.h"
 #include "share/json_input.h"
+#include "share/shown_text.h"
 #include "view/home/slots.h"
 #include "view/messages.h"
 
@@ -43,7 +45,7 @@ Node replaceQuestion(const Env& env, const std::string& name) {
     // The name may be long: it wraps in the body, where a title would cut it.
     const float width = static_cast<float>(std::min(420.0, std::max(120.0, env.width - 128)));
     return dialog("", {box({.width = width},
-                           column({text(say(env, share::words("Replace %1?", {share::named(name)})),
+                           column({text(say(env, share::words("Replace %1?", {share::named(share::shownPath(name))})),
                                         {.color = kBlack, .size = 16, .lineHeight = 1.2f})
                                        .keyed("question"),
                                    vgap(24),
@@ -106,8 +108,8 @@ void importbuildfile(Context& ctx) {
             return transfer::showError(ctx, "the file is larger than 1 MB");
         }
         if (r.status == S::Failed)
-            return transfer::showError(ctx, share::words("could not read %1: %2",
-                                                         {share::named(r.path), share::words(r.error)}));
+            return transfer::showError(ctx, share::words("could not read %1: %2", {share::named(share::shownPath(r.path)),
+                                                                                 share::fileErrorMessage(r.error)}));
         if (r.status != S::Read) return;  // dismissed
         if (!share::isUtf8(r.bytes)) {
             ctx.services().log("Import Data: the file is not UTF-8 text; nothing imported");
@@ -129,10 +131,11 @@ void exportbuildfile(Context& ctx) {
         if (r.status == SaveResult::Status::NoDialog) transfer::showError(ctx, transfer::kNoFileDialog);
         // The file the player chose, which need not bear the suggested name.
         const std::string& chosen = r.path.empty() ? name : r.path;
+        const share::Message file = share::named(share::shownPath(chosen));
         if (r.status == SaveResult::Status::Failed)
-            transfer::showError(ctx, r.error.empty() ? share::words("could not save %1", {share::named(chosen)})
+            transfer::showError(ctx, r.error.empty() ? share::words("could not save %1", {file})
                                                      : share::words("could not save %1: %2",
-                                                                    {share::named(chosen), share::words(r.error)}));
+                                                                    {file, share::fileErrorMessage(r.error)}));
     });
 }
 

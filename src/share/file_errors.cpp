@@ -1,0 +1,78 @@
+#include "share/file_errors.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+namespace share {
+namespace {
+
+constexpr std::string_view kGeneral = "the system reported error %1";
+
+// Every error a file's open, stat, read, write, sync, close or rename can give
+// where the player picked the file (the system's own words, as the tables hold
+// them). Codes a platform lacks are left out.
+const std::pair<int, const char*> kWords[] = {
+    {ENOENT, "No such file or directory"},
+    {EACCES, "Permission denied"},
+    {EPERM, "Permission denied"},
+    {ENOSPC, "No space left on device"},
+#ifdef EDQUOT
+    {EDQUOT, "Disk quota exceeded"},
+#endif
+    {EROFS, "Read-only file system"},
+    {ENAMETOOLONG, "File name too long"},
+    {EISDIR, "Is a directory"},
+    {ENOTDIR, "Not a directory"},
+    {ELOOP, "Too many levels of symbolic links"},
+    {EMFILE, "Too many open files"},
+    {ENFILE, "Too many open files"},
+    {EIO, "Input/output error"},
+    {EFBIG, "File too large"},
+    {EBUSY, "Device or resource busy"},
+    {ETXTBSY, "Text file busy"},
+    {EEXIST, "File exists"},
+    {ENXIO, "No such device or address"},
+    {ENODEV, "No such device"},
+    {EINVAL, "Invalid argument"},
+    {EAGAIN, "Resource temporarily unavailable"},
+    {EINTR, "Interrupted system call"},
+    {ENOMEM, "Cannot allocate memory"},
+    {EOVERFLOW, "Value too large for defined data type"},
+    {EILSEQ, "Invalid or incomplete multibyte or wide character"},
+    {ENOTSUP, "Operation not supported"},
+    {EXDEV, "Invalid cross-device link"},
+    {ETIMEDOUT, "Connection timed out"},
+#ifdef ESTALE
+    {ESTALE, "Stale file handle"},
+#endif
+#ifdef ENOTCONN
+    {ENOTCONN, "Transport endpoint is not connected"},
+#endif
+#ifdef ECONNABORTED
+    {ECONNABORTED, "Software caused connection abort"},
+#endif
+#ifdef ENOLCK
+    {ENOLCK, "No locks available"},
+#endif
+};
+
+}  // namespace
+
+std::string fileErrorWords(int code) {
+    const auto* found = std::find_if(std::begin(kWords), std::end(kWords), [code](const auto& w) { return w.first == code; });
+    if (found != std::end(kWords)) return found->second;
+    std::string general(kGeneral);
+    return general.replace(general.find("%1"), 2, std::to_string(code));
+}
+
+Message fileErrorMessage(std::string_view words) {
+    const std::string_view head = kGeneral.substr(0, kGeneral.size() - 2);
+    if (words.size() > head.size() && words.starts_with(head) &&
+        std::all_of(words.begin() + static_cast<std::ptrdiff_t>(head.size()), words.end(),
+                    [](char c) { return c >= '0' && c <= '9'; }))
+        return share::words(std::string(kGeneral), {named(std::string(words.substr(head.size())))});
+    return share::words(std::string(words));
+}
+
+}  // namespace share

@@ -1,0 +1,100 @@
+#include "share/shown_text.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace share {
+namespace {
+
+// One character of UTF-8 text: where it starts, how many bytes, its code point
+// (a byte that starts no valid sequence is one character of its own, 0xFFFFFFFF).
+struct Char {
+    std::size_t at, size;
+    std::uint32_t code;
+};
+
+std::vector<Char> characters(std::string_view s) {
+    std::vector<Char> out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        std::uint32_t code = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
+        bool valid = n > 0 && i + n <= s.size();
+        for (std::size_t k = 1; valid && k < n; ++k) {
+            const auto c = static_cast<unsigned char>(s[i + k]);
+            valid = (c & 0xC0) == 0x80;
+            code = (code << 6) | (c & 0x3F);
+        }
+        if (!valid) {
+            out.push_back({i, 1, 0xFFFFFFFF});
+            ++i;
+            continue;
+        }
+        out.push_back({i, n, code});
+        i += n;
+    }
+    return out;
+}
+
+bool reorders(std::uint32_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
+
+std::string hex(std::uint32_t c, int digits) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string s(static_cast<std::size_t>(digits), '0');
+    for (int i = digits - 1; i >= 0; --i, c >>= 4) s[static_cast<std::size_t>(i)] = kHex[c & 15];
+    return s;
+}
+
+// The characters from..to of the text.
+std::string part(std::string_view s, const std::vector<Char>& cs, std::size_t from, std::size_t to) {
+    if (from >= to) return {};
+    const std::size_t begin = cs[from].at, end = cs[to - 1].at + cs[to - 1].size;
+    return std::string(s.substr(begin, end - begin));
+}
+
+}  // namespace
+
+std::string visibleControls(std::string_view text, bool keepNewlines) {
+    std::string out;
+    out.reserve(text.size());
+    for (const Char& c : characters(text)) {
+        const std::uint32_t u = c.code;
+        if (u == '\n' && keepNewlines) out += '\n';
+        else if (u == '\t') out += "\\t";
+        else if (u == '\n') out += "\\n";
+        else if (u == '\r') out += "\\r";
+        else if (u < 0x20 || u == 0x7F) out += "\\x" + hex(u, 2);
+        else if ((u >= 0x80 && u <= 0x9F) || u == 0x2028 || u == 0x2029 || reorders(u)) out += "\\u" + hex(u, 4);
+        else out.append(text.substr(c.at, c.size));
+    }
+    return out;
+}
+
+std::string shortenedPath(std::string_view path, std::size_t chars) {
+    const std::vector<Char> cs = characters(path);
+    if (cs.size() <= chars || chars < 8) return std::string(path);
+    std::size_t slash = cs.size();  // where the name starts, with its "/"
+    for (std::size_t i = cs.size(); i-- > 0;)
+        if (cs[i].code == '/') {
+            slash = i;
+            break;
+        }
+    const std::size_t name = slash == cs.size() ? 0 : slash;
+    const std::size_t head = chars / 3;
+    if (cs.size() - name + 1 + head <= chars) {
+        // The whole name, and as much of the start as the rest allows.
+        const std::size_t start = chars - 1 - (cs.size() - name);
+        return part(path, cs, 0, start) + "…" + part(path, cs, name, cs.size());
+    }
+    // The name alone is too long: the start, then the name's start and its end.
+    const std::size_t start = std::min(head, name);
+    const std::size_t room = chars - start - 2;  // the name's share, less its own "…"
+    const std::size_t nameHead = room / 3, tail = room - nameHead;
+    return part(path, cs, 0, start) + (start < name ? "…" : "") + part(path, cs, name, name + nameHead) + "…" +
+           part(path, cs, cs.size() - tail, cs.size());
+}
+
+std::string shownPath(std::string_view path) { return shortenedPath(visibleControls(path)); }
+
+}  // namespace share

@@ -1,0 +1,24 @@
+#pragma once
+// Names from outside (a file's path) as a red bar or a console line shows them:
+// nothing in them breaks or turns the line around them, and a long one keeps
+// what tells it apart.
+#include <string>
+#include <string_view>
+
+namespace share {
+
+// The text with every control character (tab, newline, the C1 controls) and every
+// direction override or isolate (U+202A-U+202E, U+2066-U+2069) written as a
+// visible escape: "\t", "\n", "\r", "\x01", "\u202E". With `keepNewlines`, a
+// newline stays (a console line of several lines). Bytes that are no UTF-8 stay.
+std::string visibleControls(std::string_view text, bool keepNewlines = false);
+
+// A path of more than `chars` characters cut in its middle: its start, "…", and
+// its last part, the file's name (itself cut in its middle where it alone is too
+// long, its end kept).
+std::string shortenedPath(std::string_view path, std::size_t chars = 120);
+
+// A path as a red bar names it: its controls visible, then shortened.
+std::string shownPath(std::string_view path);
+
+}  // namespace share

@@ -1,0 +1,178 @@
+// A file on a share that does not answer (a FUSE file system of the test's own
+// whose reads and look-ups hang): Import Data and Export Data say so in red
+// after a few seconds, in the player's language; the window stays free all the
+// while, the late answer changes nothing, and the application ends at once
+// while the read still hangs, in the process and as a process of its own.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <sstream>
+#include <thread>
+
+#include "app/application.h"
+#include "app/drive.h"
+#include "drive_script.h"
+#include "app/driver.h"
+#include "app/qt_services.h"
+#include "calc/state/state.h"
+#include "layout_window.h"
+#include "share/buildtext.h"
+#include "stalled_fs.h"
+#include "view/store.h"
+
+namespace app {
+namespace {
+
+using testing::waitUntil;
+
+std::string buildAtLevel70() {
+    calc::MyHomePageState s;
+    s.level = 70;
+    return share::buildText(s);
+}
+
+#define SKIP_WITHOUT_FUSE(fs) \
+    if (!(fs).unavailable().empty()) GTEST_SKIP() << (fs).unavailable()
+
+TEST(StalledFile, ImportAndExportSayInRedThatTheFileDoesNotAnswerAndChangeNothing) {
+    testing::StalledFileSystem share(buildAtLevel70());
+    SKIP_WITHOUT_FUSE(share);
+    struct Case {
+        const char* locale;
+        std::string importSnack, exportSnack;
+    };
+    const std::string hang = share.folder() + "/hang.txt";
+    const Case cases[] = {
+        {"en", "snack error: Error: could not read " + share.file() + ": the file does not answer",
+         "snack error: Error: could not save " + hang + ": the file does not answer"},
+        {"ja-JP", "snack error: エラー：" + share.file() + "を読み込めません：ファイルが応答しません",
+         "snack error: エラー：" + hang + "を保存できません：ファイルが応答しません"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const int reads = share.readsAsked();
+        QElapsedTimer took;
+        took.start();
+        const std::string out = testing::driveScript(std::string("size 992 700\nlocale ") + c.locale +
+                                      "\nget level\nfile " + share.file() + "\ntap importdata\nget level\nfile " +
+                                      hang + "\ntap exportdata\n");
+        EXPECT_GT(share.readsAsked(), reads) << "the file was read";
+        EXPECT_LT(took.elapsed(), 15000) << "a few seconds each, not the share's 20";
+        EXPECT_NE(out.find(c.importSnack + "\n"), std::string::npos) << out;
+        EXPECT_NE(out.find(c.exportSnack + "\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("log: cannot read " + share.file() + ": the file does not answer\n"), std::string::npos)
+            << out;
+        EXPECT_EQ(out.find("level=70"), std::string::npos) << out;
+    }
+}
+
+class StalledFileWindow : public testing::HomeWindow {};
+
+TEST_F(StalledFileWindow, TheWindowStaysFreeTheLateAnswerChangesNothingAndTheEndComesAtOnce) {
+    testing::StalledFileSystem share(buildAtLevel70(), 60000);
+    SKIP_WITHOUT_FUSE(share);
+    start(1280, 800);
+    QtServices& services = application->services();
+    services.fileAnswer = [&]() -> std::optional<QString> { return QString::fromStdString(share.file()); };
+    auto* snack = application->window()->findChild<QQuickItem*>(QStringLiteral("snackbar"));
+    std::vector<std::string> snacks;
+    services.watch.snack = [&](const std::string& text, view::SnackKind) { snacks.push_back(text); };
+    const int level = store().state().level;
+
+    QElapsedTimer since;
+    since.start();
+    driver->click(item("importdata"));
+    ASSERT_TRUE(waitUntil([&] { return share.readsAsked() > 0; }, 3000));
+    // While the read hangs the window takes a click: the drawer opens, and closes.
+    driver->click(item("appbar")->findChild<QQuickItem*>(QStringLiteral("menubutton")));
+    EXPECT_TRUE(waitUntil([&] { return application->renderer().topPopup() != nullptr; }, 2000));
+    EXPECT_LT(since.elapsed(), 3000) << "the window waited for the file";
+    driver->key(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return application->renderer().topPopup() == nullptr; }, 2000));
+
+    ASSERT_TRUE(waitUntil([&] { return !snacks.empty(); }, 10000));
+    EXPECT_EQ(snacks, std::vector<std::string>{"Error: could not read " + share.file() + ": the file does not answer"});
+    EXPECT_TRUE(snack->isVisible());
+
+    // The answer comes late: it changes nothing.
+    share.answerReads();
+    testing::spin(500);
+    EXPECT_EQ(snacks.size(), 1u);
+    EXPECT_EQ(store().state().level, level);
+
+    // A second import hangs as well; the application ends while it does.
+    driver->click(application->window()->findChild<QQuickItem*>(QStringLiteral("snackclose")));
+    const int reads = share.readsAsked();
+    testing::StalledFileSystem second(buildAtLevel70(), 60000);
+    services.fileAnswer = [&]() -> std::optional<QString> { return QString::fromStdString(second.file()); };
+    driver->click(item("importdata"));
+    ASSERT_TRUE(waitUntil([&] { return second.readsAsked() > 0; }, 3000));
+    EXPECT_EQ(share.readsAsked(), reads);
+    QElapsedTimer ending;
+    ending.start();
+    driver.reset();
+    application.reset();
+    EXPECT_LT(ending.elapsed(), 2000) << "the end waited for the file";
+}
+
+// Whether the process's own thread has ended: the process is gone, or only a
+// thread that the system holds in a file call is left of it.
+bool mainThreadEnded(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || line.size() < close + 3 || line.at(close + 2) == 'Z' || line.at(close + 2) == 'X';
+}
+
+// The driver, a process of its own: its script ends while the read still hangs,
+// and the process with it. A read the file system has taken is ended by the
+// system only once the share answers (a hung share's read cannot be killed):
+// until then that one thread is all that is left.
+TEST(StalledFileQuit, TheProcessEndsAtOnceWhileTheReadHangs) {
+    testing::qtApp();
+    testing::StalledFileSystem share(buildAtLevel70(), 60000);
+    SKIP_WITHOUT_FUSE(share);
+    QTemporaryDir dir;
+    QProcess drive;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    drive.setProcessEnvironment(env);
+    drive.setProcessChannelMode(QProcess::MergedChannels);
+    drive.setStandardOutputFile(dir.filePath(QStringLiteral("out.txt")));
+    drive.start(QStringLiteral(VC_DRIVE_PROGRAM), {QStringLiteral("-")});
+    ASSERT_TRUE(drive.waitForStarted());
+    drive.write(QByteArray("size 992 700\nfile ") + QByteArray::fromStdString(share.file()) + "\ntap importdata\n");
+    drive.waitForBytesWritten();
+    drive.closeWriteChannel();
+    drive.waitForBytesWritten();
+    QElapsedTimer took;
+    took.start();
+    const qint64 pid = drive.processId();
+    while (!mainThreadEnded(pid) && took.elapsed() < 20000) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const qint64 ms = took.elapsed();
+    const int reads = share.readsAsked();
+    share.answerReads();
+    const bool ended = drive.waitForFinished(10000);
+    if (!ended) {
+        drive.kill();
+        drive.waitForFinished();
+    }
+    QFile out(dir.filePath(QStringLiteral("out.txt")));
+    const std::string printed = out.open(QIODevice::ReadOnly) ? out.readAll().toStdString() : std::string();
+    EXPECT_LT(ms, 15000) << "the driver ran on while the read hung\n" << printed;
+    EXPECT_GT(reads, 0);
+    EXPECT_TRUE(ended) << printed;
+    EXPECT_NE(printed.find("the file does not answer"), std::string::npos) << printed;
+    EXPECT_EQ(drive.exitStatus(), QProcess::NormalExit) << printed;
+    EXPECT_EQ(drive.exitCode(), 0) << printed;
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,250 @@
+#pragma once
+// A file system of the test's own that does not answer, as a hung network share
+// does: a FUSE server on the raw /dev/fuse (no library), mounted on a folder of
+// its own, holding one file, build.txt, whose reads are answered only when the
+// test lets them be (or after `holdMs`), and answering a look-up of a name that
+// starts with "hang" only after `holdMs` (that it is not there). Mounting needs /dev/fuse and the right to mount
+// (root); where either is missing, unavailable() says why and the tests skip.
+#include <linux/fuse.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace app::testing {
+
+class StalledFileSystem {
+public:
+    explicit StalledFileSystem(std::string content, int holdMs = 20000)
+        : content_(std::move(content)), holdMs_(holdMs) {
+        char folder[] = "/tmp/vc-stalled-XXXXXX";
+        if (!::mkdtemp(folder)) {
+            why_ = std::string("no folder to mount on: ") + std::strerror(errno);
+            return;
+        }
+        folder_ = folder;
+        fd_ = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
+        if (fd_ < 0) {
+            why_ = std::string("/dev/fuse cannot be opened: ") + std::strerror(errno);
+            return;
+        }
+        const std::string options = "fd=" + std::to_string(fd_) + ",rootmode=40000,user_id=" +
+                                    std::to_string(::getuid()) + ",group_id=" + std::to_string(::getgid());
+        if (::mount("stalledfs", folder_.c_str(), "fuse.stalledfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
+            why_ = std::string("a FUSE file system cannot be mounted here: ") + std::strerror(errno);
+            return;
+        }
+        mounted_ = true;
+        if (::pipe2(wake_, O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
+        thread_ = std::thread([this] { serve(); });
+    }
+
+    ~StalledFileSystem() {
+        stop_ = true;
+        if (wake_[1] >= 0) (void)!::write(wake_[1], "x", 1);
+        if (thread_.joinable()) thread_.join();
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+        // Closing the device ends the connection: a read still held fails now.
+        if (fd_ >= 0) ::close(fd_);
+        for (int f : wake_)
+            if (f >= 0) ::close(f);
+        if (!folder_.empty()) ::rmdir(folder_.c_str());
+    }
+
+    const std::string& unavailable() const { return why_; }
+    std::string folder() const { return folder_; }
+    std::string file() const { return folder_ + "/build.txt"; }
+    int readsAsked() const { return readsAsked_; }
+    int lookupsHeld() const { return lookupsHeld_; }
+    // Every held read is answered now, and later ones at once.
+    void answerReads() { answerNow_ = true; }
+
+private:
+    struct Held {
+        std::uint64_t unique, offset;
+        std::uint32_t size;
+        std::chrono::steady_clock::time_point since;
+        bool lookup = false;  // answered as a name that is not there
+    };
+
+    static constexpr std::uint64_t kFile = 2;
+
+    void reply(std::uint64_t unique, int error, const void* data = nullptr, std::size_t size = 0) {
+        fuse_out_header out{};
+        out.len = static_cast<std::uint32_t>(sizeof out + (error ? 0 : size));
+        out.error = -error;
+        out.unique = unique;
+        iovec parts[2] = {{&out, sizeof out}, {const_cast<void*>(data), error ? 0 : size}};
+        (void)!::writev(fd_, parts, error || !size ? 1 : 2);
+    }
+    fuse_attr attrOf(std::uint64_t node) const {
+        fuse_attr a{};
+        a.ino = node;
+        a.mode = node == kFile ? S_IFREG | 0644 : S_IFDIR | 0755;
+        a.nlink = node == kFile ? 1 : 2;
+        a.size = node == kFile ? content_.size() : 0;
+        a.blocks = (a.size + 511) / 512;
+        a.uid = ::getuid();
+        a.gid = ::getgid();
+        a.blksize = 4096;
+        return a;
+    }
+    void answer(const Held& h) {
+        if (h.lookup) return reply(h.unique, ENOENT);
+        const std::size_t from = std::min<std::size_t>(h.offset, content_.size());
+        const std::size_t n = std::min<std::size_t>(h.size, content_.size() - from);
+        reply(h.unique, 0, content_.data() + from, n);
+    }
+    void dirEntries(std::uint64_t unique, std::uint64_t offset) {
+        std::vector<char> out;
+        const char* names[] = {".", "..", "build.txt"};
+        for (std::uint64_t i = offset; i < 3; ++i) {
+            const std::size_t len = std::strlen(names[i]);
+            std::vector<char> entry(FUSE_DIRENT_ALIGN(FUSE_NAME_OFFSET + len), 0);
+            auto* d = reinterpret_cast<fuse_dirent*>(entry.data());
+            d->ino = i == 2 ? kFile : FUSE_ROOT_ID;
+            d->off = i + 1;
+            d->namelen = static_cast<std::uint32_t>(len);
+            d->type = i == 2 ? DT_REG : DT_DIR;
+            std::memcpy(entry.data() + FUSE_NAME_OFFSET, names[i], len);
+            out.insert(out.end(), entry.begin(), entry.end());
+        }
+        reply(unique, 0, out.data(), out.size());
+    }
+
+    void serve() {
+        std::vector<char> buffer(1 << 20);
+        std::vector<Held> held;
+        while (!stop_) {
+            for (auto h = held.begin(); h != held.end();) {
+                if ((answerNow_ && !h->lookup) || std::chrono::steady_clock::now() - h->since > std::chrono::milliseconds(holdMs_)) {
+                    answer(*h);
+                    h = held.erase(h);
+                } else {
+                    ++h;
+                }
+            }
+            pollfd ask[2] = {{fd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+            if (::poll(ask, wake_[0] >= 0 ? 2 : 1, 50) <= 0 || !(ask[0].revents & POLLIN)) continue;
+            const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
+            if (n < static_cast<ssize_t>(sizeof(fuse_in_header))) {
+                if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == ENOENT)) continue;
+                return;  // unmounted
+            }
+            const auto* in = reinterpret_cast<const fuse_in_header*>(buffer.data());
+            const char* body = buffer.data() + sizeof(fuse_in_header);
+            switch (in->opcode) {
+            case FUSE_INIT: {
+                const auto* init = reinterpret_cast<const fuse_init_in*>(body);
+                fuse_init_out out{};
+                out.major = FUSE_KERNEL_VERSION;
+                out.minor = FUSE_KERNEL_MINOR_VERSION;
+                out.max_readahead = init->max_readahead;
+                out.max_background = 16;
+                out.congestion_threshold = 12;
+                out.max_write = 4096;
+                out.time_gran = 1;
+                out.max_pages = 1;
+                reply(in->unique, 0, &out, sizeof out);
+                break;
+            }
+            case FUSE_LOOKUP: {
+                const std::string name(body);
+                if (name.rfind("hang", 0) == 0) {
+                    ++lookupsHeld_;
+                    held.push_back({in->unique, 0, 0, std::chrono::steady_clock::now(), true});
+                    break;
+                }
+                if (in->nodeid != FUSE_ROOT_ID || name != "build.txt") {
+                    reply(in->unique, ENOENT);
+                    break;
+                }
+                fuse_entry_out out{};
+                out.nodeid = kFile;
+                out.attr = attrOf(kFile);
+                reply(in->unique, 0, &out, sizeof out);
+                break;
+            }
+            case FUSE_GETATTR: {
+                fuse_attr_out out{};
+                out.attr = attrOf(in->nodeid);
+                reply(in->unique, 0, &out, sizeof out);
+                break;
+            }
+            case FUSE_OPEN: {
+                const auto* open = reinterpret_cast<const fuse_open_in*>(body);
+                if ((open->flags & O_ACCMODE) != O_RDONLY) {
+                    reply(in->unique, EROFS);
+                    break;
+                }
+                fuse_open_out out{};
+                out.fh = 1;
+                out.open_flags = FOPEN_DIRECT_IO;  // every read comes here, none from a cache
+                reply(in->unique, 0, &out, sizeof out);
+                break;
+            }
+            case FUSE_OPENDIR: {
+                fuse_open_out out{};
+                out.fh = 1;
+                reply(in->unique, 0, &out, sizeof out);
+                break;
+            }
+            case FUSE_READ: {
+                const auto* read = reinterpret_cast<const fuse_read_in*>(body);
+                ++readsAsked_;
+                Held h{in->unique, read->offset, read->size, std::chrono::steady_clock::now()};
+                if (answerNow_) answer(h);
+                else held.push_back(h);
+                break;
+            }
+            case FUSE_READDIR: {
+                const auto* read = reinterpret_cast<const fuse_read_in*>(body);
+                dirEntries(in->unique, read->offset);
+                break;
+            }
+            case FUSE_STATFS: {
+                fuse_statfs_out out{};
+                out.st.bsize = out.st.frsize = 4096;
+                out.st.namelen = 255;
+                reply(in->unique, 0, &out, sizeof out);
+                break;
+            }
+            case FUSE_FORGET:
+            case FUSE_BATCH_FORGET:
+            case FUSE_INTERRUPT: break;  // no answer is wanted
+            case FUSE_RELEASE:
+            case FUSE_RELEASEDIR:
+            case FUSE_FLUSH:
+            case FUSE_ACCESS:
+            case FUSE_DESTROY: reply(in->unique, 0); break;
+            default: reply(in->unique, ENOSYS); break;
+            }
+        }
+    }
+
+    std::string content_;
+    int holdMs_;
+    std::string folder_, why_;
+    int fd_ = -1;
+    int wake_[2] = {-1, -1};
+    bool mounted_ = false;
+    std::thread thread_;
+    std::atomic<bool> stop_{false}, answerNow_{false};
+    std::atomic<int> readsAsked_{0}, lookupsHeld_{0};
+};
+
+}  // namespace app::testing

@@ -1,0 +1,77 @@
+// Names from outside as a red bar or a console line shows them: controls and
+// direction overrides visible, a long path cut in its middle with its name kept.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "share/file_errors.h"
+#include "share/shown_text.h"
+
+namespace share {
+namespace {
+
+std::size_t characters(const std::string& s) {
+    std::size_t n = 0;
+    for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+TEST(ShownText, ControlsAndDirectionOverridesAreVisibleEscapes) {
+    struct Case {
+        const char* given;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"evil\tname\xE2\x80\xAEgnp.txt", "evil\\tname\\u202Egnp.txt"},
+        {"a\nb\rc\x01" "d\x7F", "a\\nb\\rc\\x01d\\x7F"},
+        {"\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD", "\\u202A\\u202B\\u202C\\u202D"},
+        {"\xE2\x81\xA6x\xE2\x81\xA9", "\\u2066x\\u2069"},
+        {"\xC2\x85 \xE2\x80\xA8", "\\u0085 \\u2028"},
+        {"攻略/ビルド.txt", "攻略/ビルド.txt"},
+        {"bad \xFF byte", "bad \xFF byte"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(visibleControls(c.given), c.shown) << c.given;
+    EXPECT_EQ(visibleControls("one\ntwo\t", true), "one\ntwo\\t");
+}
+
+TEST(ShownText, ALongPathIsCutInItsMiddleKeepingItsStartAndItsName) {
+    const std::string deep = "/tmp/files/" + std::string(3800, 'e') + "/f.txt";
+    const std::string shown = shortenedPath(deep);
+    EXPECT_EQ(characters(shown), 120u);
+    EXPECT_TRUE(shown.starts_with("/tmp/files/eee")) << shown;
+    EXPECT_TRUE(shown.ends_with("e…/f.txt")) << shown;
+
+    // A name that alone is too long keeps its start and its end (the extension).
+    const std::string longName = "/home/p/" + std::string(300, 'L') + ".txt";
+    const std::string cut = shortenedPath(longName);
+    EXPECT_LE(characters(cut), 120u);
+    EXPECT_TRUE(cut.starts_with("/home/p/")) << cut;
+    EXPECT_TRUE(cut.ends_with("LLL.txt")) << cut;
+    EXPECT_EQ(cut.find("…/"), std::string::npos) << cut << ": the start is the folder's, whole";
+
+    // Short paths and letters beyond ASCII stay whole; cuts fall between characters.
+    EXPECT_EQ(shortenedPath("/home/p/ganyu.txt"), "/home/p/ganyu.txt");
+    const std::string kana = "/" + [] { std::string s; for (int i = 0; i < 200; ++i) s += "ビ"; return s; }() + "/甘雨.txt";
+    const std::string kanaCut = shortenedPath(kana);
+    EXPECT_EQ(characters(kanaCut), 120u);
+    EXPECT_TRUE(kanaCut.ends_with("ビ…/甘雨.txt")) << kanaCut;
+    EXPECT_EQ(shownPath("/tmp/a\tb.txt"), "/tmp/a\\tb.txt");
+}
+
+TEST(FileErrors, EveryErrorHasItsWordsAndAnyOtherTheGeneralFormWithItsNumber) {
+    EXPECT_EQ(fileErrorWords(ENAMETOOLONG), "File name too long");
+    EXPECT_EQ(fileErrorWords(EDQUOT), "Disk quota exceeded");
+    EXPECT_EQ(fileErrorWords(EMFILE), "Too many open files");
+    EXPECT_EQ(fileErrorWords(EIO), "Input/output error");
+    EXPECT_EQ(fileErrorWords(133), "the system reported error 133");
+    const Message general = fileErrorMessage("the system reported error 133");
+    EXPECT_EQ(general.text, "the system reported error %1");
+    ASSERT_EQ(general.parts.size(), 1u);
+    EXPECT_TRUE(general.parts[0].asIs);
+    EXPECT_EQ(general.english(), "the system reported error 133");
+    EXPECT_EQ(fileErrorMessage("it is not a plain file").text, "it is not a plain file");
+    EXPECT_TRUE(fileErrorMessage("it is not a plain file").parts.empty());
+}
+
+}  // namespace
+}  // namespace share
