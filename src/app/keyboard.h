@@ -3,7 +3,8 @@
 // comes into view when Tab brought it there, and Space or Enter press it as a
 // tap does (the window's buttons, chips, tiles, cards and checkboxes; a closed
 // drop-down opens its list). On a pushed page Escape, Alt+Left and Backspace
-// (outside a text field) press its back arrow. A control that gets the focus
+// (outside a text field) press its back arrow; where nothing above takes
+// Escape, it closes the snack bar. A control that gets the focus
 // back once what covered it has gone shows it as it did before.
 #include <QObject>
 #include <QPointer>
