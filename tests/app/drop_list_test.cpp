@@ -1,15 +1,26 @@
-// Drop-down lists and the driver around them: the driver's wheel, pick and
-// texts give what the window gives.
+// Drop-down lists and the driver around them: an open list stays inside the
+// window with its names whole, broken between words, and its scroll bar in
+// sight; the driver's wheel, pick and texts give what the window gives.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <algorithm>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "app/drive.h"
-#include "app/driver.h"
+#include "calc/data/enemies.h"
+#include "layout_window.h"
+#include "view/translator.h"
+#include "word_breaks.h"
 
 namespace app {
 namespace {
+
+using testing::waitUntil;
 
 struct Script {
     int status = 0;
@@ -103,6 +114,132 @@ TEST_P(DropListDrive, AHoveredHeaderTextReadsOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, DropListDrive, ::testing::ValuesIn(kWindows),
+                         [](const auto& info) { return PrintTo(info.param); });
+
+const char* const kLocales[] = {"en", "zh-Hans-CN", "ja-JP"};
+
+view::Translator translator(const std::string& tag) {
+    QFile f(QStringLiteral(VC_SOURCE_DIR "/langs/") + QString::fromStdString(tag) + QStringLiteral(".json"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return view::Translator::fromJson(f.readAll().toStdString());
+}
+
+QString withoutBlanks(QString t) {
+    t.remove(QLatin1Char(' '));
+    return t;
+}
+
+class EnemyListDrive : public ::testing::TestWithParam<Window> {};
+
+// The list opened at every tenth enemy in turn, read through the driver: no name
+// is cut, each reads whole and is broken only between words, so all 113 can be
+// told apart.
+TEST_P(EnemyListDrive, EveryNameShowsWholeInsideTheWindowInEveryLanguage) {
+    const Window& w = GetParam();
+    const auto menu = calc::data::enemymenu();
+    ASSERT_EQ(menu.size(), 113u);
+    for (const char* locale : kLocales) {
+        SCOPED_TRACE(locale);
+        const view::Translator tr = translator(locale);
+        ASSERT_GT(tr.size(), 0u);
+        std::map<QString, QString> names;  // by their letters
+        for (const auto& e : menu) {
+            const QString name = QString::fromStdString(tr.tr(e.label));
+            names[withoutBlanks(name)] = name;
+        }
+        ASSERT_EQ(names.size(), menu.size());
+        std::string script = "size " + std::to_string(w.width) + " " + std::to_string(w.height) + "\nplatform " +
+                             w.platform + "\nlocale " + locale + "\n";
+        for (std::size_t i = 0; i < menu.size(); i += std::min<std::size_t>(10, std::max<std::size_t>(1, menu.size() - 1 - i)))
+            script += "set enemytype " + std::to_string(menu[i].type) + "\ntap enemytype\ntexts\nback\n";
+        Script r = runScript(script);
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_TRUE(r.starting("cut: ").empty()) << r.out;
+        std::set<QString> seen;
+        for (const std::string& t : r.starting("text: ")) {
+            const QStringList lines = QString::fromStdString(t).split(QStringLiteral("\\n"));
+            const auto name = names.find(withoutBlanks(lines.join(QString())));
+            if (name == names.end()) {
+                ADD_FAILURE() << "not a whole name: " << t;
+                continue;
+            }
+            EXPECT_TRUE(testing::wholeBetweenWords(name->second, lines)) << t;
+            seen.insert(name->second);
+        }
+        EXPECT_EQ(seen.size(), menu.size()) << r.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, EnemyListDrive,
+                         ::testing::Values(Window{390, 844, "linux"}, Window{390, 844, "ios"},
+                                           Window{390, 844, "android"}, Window{992, 700, "linux"},
+                                           Window{1366, 768, "linux"}, Window{1920, 1080, "linux"}),
+                         [](const auto& info) { return PrintTo(info.param); });
+
+QRectF sceneRect(QQuickItem* it) { return it->mapRectToScene(QRectF(0, 0, it->width(), it->height())); }
+
+struct ListCase {
+    int width, height, theme;
+};
+std::string PrintTo(const ListCase& c) {
+    return std::to_string(c.width) + "x" + std::to_string(c.height) + "_theme" + std::to_string(c.theme);
+}
+class EveryDropList : public testing::HomeWindow, public ::testing::WithParamInterface<ListCase> {};
+
+// Every drop-down of the home screen (Yelan's kit has pickers, the usual buffs
+// level pickers): its open list lies inside the window, no entry's text is
+// elided or reaches past the list, and a list longer than its view shows its
+// scroll bar inside the window.
+TEST_P(EveryDropList, StaysInsideTheWindowWithItsBar) {
+    start(GetParam().width, GetParam().height, GetParam().theme);
+    QQuickWindow* window = application->window();
+    const QRectF inside = QRectF(0, 0, window->width(), window->height()).adjusted(-0.5, -0.5, 0.5, 0.5);
+    driver->click(item("section-usualbuffs"));
+    testing::spin(50);
+    std::vector<QQuickItem*> boxes;
+    testing::findItem(window->contentItem(), [&](QQuickItem* i) {
+        if (i->inherits("QQuickComboBox") && i->isVisible() && i->width() > 0) boxes.push_back(i);
+        return false;
+    });
+    ASSERT_GE(boxes.size(), 10u);
+    for (QQuickItem* box : boxes) {
+        SCOPED_TRACE(application->renderer().keyOf(box));
+        driver->click(box);
+        auto* popup = box->property("popup").value<QObject*>();
+        ASSERT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); }));
+        auto* list = popup->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(list, nullptr);
+        const QRectF surface = sceneRect(list->parentItem());
+        EXPECT_TRUE(inside.contains(surface)) << "the list at " << surface.left() << " to " << surface.right();
+        const QRectF listRect = sceneRect(list).adjusted(-0.5, -0.5, 0.5, 0.5);
+        const int count = list->property("count").toInt();
+        for (int i = 0; i < count; ++i) {
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 1 /* Contain */));
+            QQuickItem* entry = nullptr;
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i));
+            ASSERT_NE(entry, nullptr);
+            auto* text = entry->property("contentItem").value<QQuickItem*>();
+            ASSERT_NE(text, nullptr);
+            EXPECT_FALSE(text->property("truncated").toBool()) << i;
+            const QRectF drawn = text->mapRectToScene(
+                QRectF(0, 0, text->property("contentWidth").toReal(), text->property("contentHeight").toReal()));
+            EXPECT_LE(drawn.right(), listRect.right()) << text->property("text").toString().toStdString();
+            EXPECT_GE(drawn.left(), listRect.left()) << i;
+        }
+        if (list->property("contentHeight").toReal() > list->height() + 0.5) {
+            QQuickItem* bar = testing::findItem(list, [](QQuickItem* i) { return i->inherits("QQuickScrollBar"); });
+            ASSERT_NE(bar, nullptr);
+            auto* thumb = bar->property("contentItem").value<QQuickItem*>();
+            ASSERT_TRUE(bar->isVisible() && thumb && thumb->isVisible());
+            EXPECT_TRUE(inside.contains(sceneRect(bar)));
+        }
+        driver->key(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !popup->property("visible").toBool(); }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, EveryDropList,
+                         ::testing::Values(ListCase{390, 844, 13}, ListCase{992, 700, 0}, ListCase{1366, 768, 13}),
                          [](const auto& info) { return PrintTo(info.param); });
 
 }  // namespace

@@ -67,19 +67,37 @@ ComboBox {
         font.pixelSize: root.arrowSize
         color: "#8A000000"
     }
+    // An entry's name breaks onto lines between words, as the box's value does,
+    // where the list is narrower than the name.
     delegate: MenuItem {
+        id: entry
         required property int index
         required property var modelData
         width: ListView.view ? ListView.view.width : implicitWidth
         text: modelData
         font: root.fontAt(index)
+        topPadding: 6
+        bottomPadding: 6
         highlighted: root.highlightedIndex === index
         hoverEnabled: root.hoverEnabled
+        contentItem: Text {
+            readonly property var fit: TextTools.wrapWords(entry.text, entry.font, entry.availableWidth, lineHeight)
+            text: fit.text
+            font: fit.font
+            textFormat: Text.PlainText
+            lineHeight: 0.9
+            color: entry.enabled ? "#DE000000" : "#61000000"
+            verticalAlignment: Text.AlignVCenter
+        }
     }
     // Every drop-down opens its list on a click.
     HoverHandler { id: pointer; cursorShape: Qt.PointingHandCursor }
-    // The list is as wide as its widest item, so that no item is cut.
-    popup.width: Math.max(root.width, listWidth + 40)
+    // As wide as its widest item, and inside the window, a margin from its edges.
+    readonly property real listMargin: 8
+    popup.width: Math.min(Math.max(root.width, listWidth + 40),
+                          root.Window.width > 0 ? root.Window.width - 2 * listMargin : Infinity)
+    popup.leftMargin: listMargin
+    popup.rightMargin: listMargin
     popup.background: Rectangle {
         color: "white"
         radius: 2
