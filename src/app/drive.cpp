@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <charconv>
@@ -299,7 +300,12 @@ public:
         opt_.maximize = false;
         opt_.settingsFile = settingsFile_;
         opt_.home = options.home;
+        // The toolkit's controls (a list's entries) follow the pointer as on a
+        // desktop, which the offscreen platform does not say it is.
+        hoverWas_ = QGuiApplication::styleHints()->useHoverEffects();
+        QGuiApplication::styleHints()->setUseHoverEffects(true);
     }
+    ~Session() { QGuiApplication::styleHints()->setUseHoverEffects(hoverWas_); }
 
     void exec(const std::string& command, std::string rest) {
         if (command == "size") return size(rest);
@@ -835,6 +841,7 @@ private:
     std::unique_ptr<testing::Driver> driver_;
     std::deque<std::optional<QString>> answers_;
     bool unanswered_ = false;
+    bool hoverWas_ = false;
 };
 
 // Replaces $1 ... $9 with the run's arguments.

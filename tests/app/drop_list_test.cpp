@@ -1,6 +1,7 @@
 // Drop-down lists and the driver around them: an open list stays inside the
 // window with its names whole, broken between words, and its scroll bar in
-// sight; the driver's wheel, pick and texts give what the window gives.
+// sight; a list opened by a key starts at the chosen entry whatever the pointer
+// rests on; the driver's wheel, pick and texts give what the window gives.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -65,6 +66,33 @@ protected:
         return "size " + std::to_string(w.width) + " " + std::to_string(w.height) + "\nplatform " + w.platform + "\n";
     }
 };
+
+// The enemy that follows `type` in the list.
+int nextEnemy(int type) {
+    const auto menu = calc::data::enemymenu();
+    const auto at = std::find_if(menu.begin(), menu.end(), [&](const auto& e) { return e.type == type; });
+    return std::next(at)->type;
+}
+
+// With the pointer resting where the list opens (it opened there on a click and
+// was closed by Escape), Space or Return opens it at the chosen enemy: one Down
+// and Return take the next one.
+TEST_P(DropListDrive, AListOpenedByAKeyStartsAtTheChosenEntry) {
+    for (const char* opener : {"Space", "Return"}) {
+        SCOPED_TRACE(opener);
+        Script r = runScript(start() +
+                             "set enemytype 50\n"
+                             "tap enemytype\n"
+                             "key Escape\n"
+                             "focus\n"
+                             "key " + opener + "\n"
+                             "key Down Return\n"
+                             "get enemytype\n");
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.starting("focus: "), std::vector<std::string>{"enemytype"}) << r.out;
+        EXPECT_EQ(r.starting("enemytype="), std::vector<std::string>{std::to_string(nextEnemy(50))}) << r.out;
+    }
+}
 
 // Each notch moves the drawer as far as the window moves every view, 72 px.
 TEST_P(DropListDrive, EachWheelNotchMovesTheDrawerAsInTheWindow) {
@@ -178,6 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, EnemyListDrive,
 
 QRectF sceneRect(QQuickItem* it) { return it->mapRectToScene(QRectF(0, 0, it->width(), it->height())); }
 
+class DropLists : public testing::HomeWindow {};
 struct ListCase {
     int width, height, theme;
 };
@@ -241,6 +270,37 @@ TEST_P(EveryDropList, StaysInsideTheWindowWithItsBar) {
 INSTANTIATE_TEST_SUITE_P(Windows, EveryDropList,
                          ::testing::Values(ListCase{390, 844, 13}, ListCase{992, 700, 0}, ListCase{1366, 768, 13}),
                          [](const auto& info) { return PrintTo(info.param); });
+
+// The entry under a pointer that rests where the list opens is not taken for
+// the player's; once the pointer moves, the entry under it is the current one.
+TEST_F(DropLists, TheHoveredEntryBecomesCurrentOnlyWhenThePointerMoves) {
+    start(1366, 768);
+    QQuickItem* box = item("enemytype");
+    ASSERT_NE(box, nullptr);
+    box->setProperty("hoverEnabled", true);  // as on a desktop
+    store().update([](calc::MyHomePageState& s) { s.enemytype = 50; });
+    const int chosen = box->property("currentIndex").toInt();
+    auto* popup = box->property("popup").value<QObject*>();
+    driver->click(box);
+    ASSERT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); }));
+    driver->key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !popup->property("visible").toBool(); }));
+    driver->key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); }));
+    testing::spin(100);
+    EXPECT_EQ(box->property("highlightedIndex").toInt(), chosen);
+    // The pointer moves onto another entry.
+    auto* list = popup->property("contentItem").value<QQuickItem*>();
+    QQuickItem* other = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, other), Q_ARG(int, chosen + 2));
+    ASSERT_NE(other, nullptr);
+    // A pointer moves in many small steps: the first one is seen at its place.
+    driver->hover(other);
+    testing::spin(50);
+    driver->hover(other);
+    EXPECT_TRUE(waitUntil([&] { return box->property("highlightedIndex").toInt() == chosen + 2; }));
+    driver->key(Qt::Key_Escape);
+}
 
 }  // namespace
 }  // namespace app

@@ -22,6 +22,10 @@ ComboBox {
     readonly property real around: leftPadding + rightPadding + contentItem.leftPadding + contentItem.rightPadding
     // The shared tooltip shows the value while the pointer rests on the closed box.
     readonly property bool tipShown: pointer.hovered && !popup.visible
+    // Whether the pointer moved over the open list since it opened, and where
+    // it first stood there.
+    property bool pointerMoved: false
+    property var pointerRest: null
     signal picked(var value)
     function fontAt(i) {
         const f = i >= 0 && i < fonts.length ? fonts[i] : undefined
@@ -79,7 +83,9 @@ ComboBox {
         topPadding: 6
         bottomPadding: 6
         highlighted: root.highlightedIndex === index
-        hoverEnabled: root.hoverEnabled
+        // The entry under a pointer that has not moved since the list opened is
+        // not the player's: a list opened by a key starts at the chosen entry.
+        hoverEnabled: root.hoverEnabled && root.pointerMoved
         contentItem: Text {
             readonly property var fit: TextTools.wrapWords(entry.text, entry.font, entry.availableWidth, lineHeight)
             text: fit.text
@@ -92,6 +98,13 @@ ComboBox {
     }
     // Every drop-down opens its list on a click.
     HoverHandler { id: pointer; cursorShape: Qt.PointingHandCursor }
+    Connections {
+        target: root.popup
+        function onAboutToShow() {
+            root.pointerMoved = false
+            root.pointerRest = null
+        }
+    }
     // As wide as its widest item, and inside the window, a margin from its edges.
     readonly property real listMargin: 8
     popup.width: Math.min(Math.max(root.width, listWidth + 40),
@@ -127,5 +140,13 @@ ComboBox {
         // A notch moves it at once: the entry the pointer comes over is kept in
         // view, which would cut a glide short.
         WheelScroll { view: list; glideMs: 0 }
+        HoverHandler {
+            onPointChanged: {
+                const p = point.scenePosition
+                if (root.pointerRest === null) root.pointerRest = p
+                else if (Math.abs(p.x - root.pointerRest.x) + Math.abs(p.y - root.pointerRest.y) > 1)
+                    root.pointerMoved = true
+            }
+        }
     }
 }
