@@ -1,6 +1,7 @@
 #include "app/drive.h"
 
 #include <QClipboard>
+#include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <charconv>
@@ -177,7 +179,10 @@ void collectTexts(QQuickItem* it, std::vector<Seen>& out, bool top = true) {
         if (!view.inner.empty()) out.push_back(std::move(view));
         return;
     }
-    if (it->inherits("QQuickText") || isTextInput(it)) {
+    // A text drawn in no colour shows nothing: a selectable text's own glyphs
+    // while the editor made over it shows them.
+    const bool drawn = !it->inherits("QQuickText") || it->property("color").value<QColor>().alpha() > 0;
+    if (drawn && (it->inherits("QQuickText") || isTextInput(it))) {
         QString t = it->property("text").toString();
         bool icon = it->property("font").value<QFont>().family() == QLatin1String("Material Icons");
         if (!icon && !t.trimmed().isEmpty() && it->width() > 0 && it->height() > 0) {
@@ -270,6 +275,16 @@ Hit pressAt(QQuickItem* it, QPointF scene, QQuickItem* target, QQuickItem*& othe
     return Hit::Other;
 }
 
+// Something at or under the item still moves by itself: a view glides on after
+// a wheel notch, or a drop-down's list fades in or out.
+bool inMotion(QQuickItem* root) {
+    return testing::findItem(root, [](QQuickItem* i) {
+        if (i->property("gliding").toBool()) return true;
+        auto* list = i->inherits("QQuickComboBox") ? i->property("popup").value<QObject*>() : nullptr;
+        return list && list->property("visible").toBool() != list->property("opened").toBool();
+    }) != nullptr;
+}
+
 // An image still on its way.
 bool loadingImage(QQuickItem* it) {
     if (it->inherits("QQuickImageBase") && it->property("status").toInt() == 2 /* Image.Loading */) return true;
@@ -285,7 +300,12 @@ public:
         opt_.maximize = false;
         opt_.settingsFile = settingsFile_;
         opt_.home = options.home;
+        // The toolkit's controls (a list's entries) follow the pointer as on a
+        // desktop, which the offscreen platform does not say it is.
+        hoverWas_ = QGuiApplication::styleHints()->useHoverEffects();
+        QGuiApplication::styleHints()->setUseHoverEffects(true);
     }
+    ~Session() { QGuiApplication::styleHints()->setUseHoverEffects(hoverWas_); }
 
     void exec(const std::string& command, std::string rest) {
         if (command == "size") return size(rest);
@@ -358,13 +378,15 @@ private:
         };
     }
 
-    // Events run until no popup is opening or closing (bars may still grow).
+    // Events run until no popup or list is opening or closing and no view
+    // glides (bars may still grow).
     void settle() {
         testing::spin(20);
         // A file read or written off the window's thread: its answer, or the
         // word that it does not answer.
         testing::waitUntil([&] { return app_->services().fileWorkInFlight() == 0; }, 30000);
-        testing::waitUntil([&] { return !app_->renderer().animating(false); }, 2000);
+        testing::waitUntil(
+            [&] { return !app_->renderer().animating(false) && !inMotion(app_->window()->contentItem()); }, 2000);
     }
 
     std::vector<Renderer::Match> visibleMatches(const std::string& key, const std::function<bool(QQuickItem*)>& fits) {
@@ -562,6 +584,9 @@ private:
         if (!entry) fail("the item " + rest + " does not show in the list of " + key);
         reachable(entry, entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)), rest);
         driver_->click(entry);
+        // Done once the list has gone: while it fades out it still takes presses.
+        if (!testing::waitUntil([&] { return !popup->property("visible").toBool(); }, 2000))
+            fail("the list of " + key + " did not close");
         settle();
     }
 
@@ -857,6 +882,7 @@ private:
     std::unique_ptr<testing::Driver> driver_;
     std::deque<std::optional<QString>> answers_;
     bool unanswered_ = false;
+    bool hoverWas_ = false;
 };
 
 // Replaces $1 ... $9 with the run's arguments.

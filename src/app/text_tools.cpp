@@ -42,15 +42,30 @@ qreal TextTools::fixLineHeight(QQuickTextDocument* document, qreal px) const {
     return ascent + std::max<qreal>(m.leading(), 0) - px * 4 / 5;
 }
 
+namespace {
+
+constexpr int kFloor = 7;  // still legible, where even the smallest size does not fit
+
+int pixelSizeOf(const QFont& font) { return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize(); }
+
+QVariantMap shown(const FittedWords& fit, QFont font) {
+    font.setPixelSize(fit.pixelSize);
+    return {{QStringLiteral("text"), fit.lines.join(QLatin1Char('\n'))}, {QStringLiteral("font"), font}};
+}
+
+}  // namespace
+
 QVariantMap TextTools::fitWords(const QString& text, const QFont& font, qreal width, qreal height,
                                 qreal lineHeight, int smallest) const {
-    constexpr int kFloor = 7;  // still legible, where even the smallest size does not fit
-    const int own = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-    const int largest = std::max(own, smallest);
-    const FittedWords fit = app::fitWords(text, font, QSizeF(width, height), lineHeight, largest, smallest, kFloor);
-    QFont shown = font;
-    shown.setPixelSize(fit.pixelSize);
-    return {{QStringLiteral("text"), fit.lines.join(QLatin1Char('\n'))}, {QStringLiteral("font"), shown}};
+    const int largest = std::max(pixelSizeOf(font), smallest);
+    return shown(app::fitWords(text, font, QSizeF(width, height), lineHeight, largest, smallest, kFloor), font);
+}
+
+QVariantMap TextTools::wrapWords(const QString& text, const QFont& font, qreal width, qreal lineHeight) const {
+    // Before its width is known an entry reads on one line.
+    if (!(width > 0)) return {{QStringLiteral("text"), text}, {QStringLiteral("font"), font}};
+    const int own = pixelSizeOf(font);
+    return shown(app::fitWords(text, font, QSizeF(width, 1e9), lineHeight, own, own, kFloor), font);
 }
 
 void TextTools::registerType() {

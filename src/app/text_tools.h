@@ -27,6 +27,10 @@ public:
     // largest; below `smallest` it goes only where nothing larger fits.
     Q_INVOKABLE QVariantMap fitWords(const QString& text, const QFont& font, qreal width, qreal height,
                                      qreal lineHeight, int smallest) const;
+    // The text broken onto lines between words (as fitWords breaks it) to fit
+    // `width` at the font's own size, smaller only where a word alone is wider:
+    // an entry of a list, which grows as tall as its lines need.
+    Q_INVOKABLE QVariantMap wrapWords(const QString& text, const QFont& font, qreal width, qreal lineHeight) const;
 
     // Makes TextTools a QML singleton of the module "Vantiro" (once per process).
     static void registerType();

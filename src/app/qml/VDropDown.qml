@@ -22,6 +22,10 @@ ComboBox {
     readonly property real around: leftPadding + rightPadding + contentItem.leftPadding + contentItem.rightPadding
     // The shared tooltip shows the value while the pointer rests on the closed box.
     readonly property bool tipShown: pointer.hovered && !popup.visible
+    // Whether the pointer moved over the open list since it opened, and where
+    // it first stood there.
+    property bool pointerMoved: false
+    property var pointerRest: null
     signal picked(var value)
     function fontAt(i) {
         const f = i >= 0 && i < fonts.length ? fonts[i] : undefined
@@ -67,19 +71,46 @@ ComboBox {
         font.pixelSize: root.arrowSize
         color: "#8A000000"
     }
+    // An entry's name breaks onto lines between words, as the box's value does,
+    // where the list is narrower than the name.
     delegate: MenuItem {
+        id: entry
         required property int index
         required property var modelData
         width: ListView.view ? ListView.view.width : implicitWidth
         text: modelData
         font: root.fontAt(index)
+        topPadding: 6
+        bottomPadding: 6
         highlighted: root.highlightedIndex === index
-        hoverEnabled: root.hoverEnabled
+        // The entry under a pointer that has not moved since the list opened is
+        // not the player's: a list opened by a key starts at the chosen entry.
+        hoverEnabled: root.hoverEnabled && root.pointerMoved
+        contentItem: Text {
+            readonly property var fit: TextTools.wrapWords(entry.text, entry.font, entry.availableWidth, lineHeight)
+            text: fit.text
+            font: fit.font
+            textFormat: Text.PlainText
+            lineHeight: 0.9
+            color: entry.enabled ? "#DE000000" : "#61000000"
+            verticalAlignment: Text.AlignVCenter
+        }
     }
     // Every drop-down opens its list on a click.
     HoverHandler { id: pointer; cursorShape: Qt.PointingHandCursor }
-    // The list is as wide as its widest item, so that no item is cut.
-    popup.width: Math.max(root.width, listWidth + 40)
+    Connections {
+        target: root.popup
+        function onAboutToShow() {
+            root.pointerMoved = false
+            root.pointerRest = null
+        }
+    }
+    // As wide as its widest item, and inside the window, a margin from its edges.
+    readonly property real listMargin: 8
+    popup.width: Math.min(Math.max(root.width, listWidth + 40),
+                          root.Window.width > 0 ? root.Window.width - 2 * listMargin : Infinity)
+    popup.leftMargin: listMargin
+    popup.rightMargin: listMargin
     popup.background: Rectangle {
         color: "white"
         radius: 2
@@ -109,5 +140,13 @@ ComboBox {
         // A notch moves it at once: the entry the pointer comes over is kept in
         // view, which would cut a glide short.
         WheelScroll { view: list; glideMs: 0 }
+        HoverHandler {
+            onPointChanged: {
+                const p = point.scenePosition
+                if (root.pointerRest === null) root.pointerRest = p
+                else if (Math.abs(p.x - root.pointerRest.x) + Math.abs(p.y - root.pointerRest.y) > 1)
+                    root.pointerMoved = true
+            }
+        }
     }
 }
