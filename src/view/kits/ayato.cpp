@@ -27,10 +27,11 @@ Node namisenStackRow(const S& s, const Env& env) {
     opts.divisions = s.ayatoc2On ? 5 : 4;
     opts.active = blue();
     opts.inactive = blue(300);
-    return row({text(env.tr("Namisen Stack") + ": " + calc::fmt::integer(s.namisenstacks),
-                     TextStyle{kBlack, 15}).keyed("caption"),
-                slider("namisenstacks", opts, handlers::sliderAction(&S::namisenstacks))},
-               FlexStyle{0, Align::Center, Align::Center})
+    // In a narrow column the slider goes under its caption.
+    return wrap({text(env.tr("Namisen Stack") + ": " + calc::fmt::integer(s.namisenstacks),
+                      TextStyle{kBlack, 15}).keyed("caption"),
+                 slider("namisenstacks", opts, handlers::sliderAction(&S::namisenstacks))},
+                WrapStyle{0, 0, Align::Center})
         .keyed("namisenstackrow");
 }
 

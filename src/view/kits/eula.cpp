@@ -35,9 +35,10 @@ Node stackSlider(const Env& env, std::string key, std::string_view label, const 
                      handlers::sliderAction(field));
     // The caption keeps the room of its largest value: the slider stays put while dragged.
     const std::string name = env.tr(label) + ": ";
-    return row({text(name + calc::fmt::integer(s.*field)).asWideAs(name + calc::fmt::integer(int(max))).keyed("caption"),
-                std::move(sl)},
-               FlexStyle{0, Align::Start, Align::Center})
+    // In a narrow column the slider goes under its caption.
+    return wrap({text(name + calc::fmt::integer(s.*field)).asWideAs(name + calc::fmt::integer(int(max))).keyed("caption"),
+                 std::move(sl)},
+                WrapStyle{0, 0, Align::Center})
         .keyed(key + "row");
 }
 

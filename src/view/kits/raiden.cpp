@@ -28,11 +28,12 @@ std::vector<Node> talents(const S& s, const Env& env) {
                     .active = purple(), .inactive = purple(200)};
     // The caption keeps the room of its largest value: the slider stays put while dragged.
     const std::string name = env.tr("Resolve Stack") + ": ";
-    Node stacks = row({text(name + calc::fmt::integer(s.resolvestacks), TextStyle{kBlack, 15})
-                           .asWideAs(name + calc::fmt::integer(int(opts.max)))
-                           .keyed("caption"),
-                       slider("resolvestacks", opts, handlers::sliderAction(&S::resolvestacks))},
-                      FlexStyle{0, Align::Start, Align::Center});
+    // In a narrow column the slider goes under its caption.
+    Node stacks = wrap({text(name + calc::fmt::integer(s.resolvestacks), TextStyle{kBlack, 15})
+                            .asWideAs(name + calc::fmt::integer(int(opts.max)))
+                            .keyed("caption"),
+                        slider("resolvestacks", opts, handlers::sliderAction(&S::resolvestacks))},
+                       WrapStyle{0, 0, Align::Center});
     return {wrap({std::move(enlightened)}, WrapStyle{5, 5, Align::Center}), std::move(stacks).keyed("resolvestacksrow")};
 }
 

@@ -19,11 +19,12 @@ std::vector<Node> talents(const S& s, const Env& env) {
     const double low = s.yaec2On ? 2 : 1;
     SliderSpec opts{.value = double(s.sesshousakuralv), .min = low, .max = low + 2, .divisions = 2,
                     .active = purple(), .inactive = purple(300)};
-    Node level = row({text(env.tr("Sesshou Sakura LV") + ": " + calc::fmt::integer(s.sesshousakuralv),
-                           TextStyle{kBlack, 15})
-                          .keyed("caption"),
-                      slider("sesshousakuralv", opts, handlers::sliderAction(&S::sesshousakuralv))},
-                     FlexStyle{0, Align::Start, Align::Center});
+    // In a narrow column the slider goes under its caption.
+    Node level = wrap({text(env.tr("Sesshou Sakura LV") + ": " + calc::fmt::integer(s.sesshousakuralv),
+                            TextStyle{kBlack, 15})
+                           .keyed("caption"),
+                       slider("sesshousakuralv", opts, handlers::sliderAction(&S::sesshousakuralv))},
+                      WrapStyle{0, 0, Align::Center});
     return {std::move(blessing), vgap(10), std::move(level).keyed("sesshousakuralvrow")};
 }
 

@@ -44,11 +44,9 @@ Node adaptSlider(const S& s, const Env& env) {
     // The caption keeps the room of its largest value (the bonus at 14 seconds):
     // the slider stays put while dragged.
     const std::string name = env.tr("DMG Bonus") + ": ";
-    return row({options::caption(name + percent + "%")
-                    .asWideAs(name + "50.0%")
-                    .keyed("caption"),
-                std::move(sl)},
-               FlexStyle{0, Align::Center, Align::Center})
+    // In a narrow column the slider goes under its caption.
+    return wrap({options::caption(name + percent + "%").asWideAs(name + "50.0%").keyed("caption"), std::move(sl)},
+                WrapStyle{0, 0, Align::Center})
         .keyed("adaptwitheaseseconds-group");
 }
 

@@ -27,8 +27,8 @@ std::vector<Node> troubleMaker(const S& s, const Env& env) {
     Node caption = text(env.tr("Tricks of the Trouble-Maker:2% pryo per stack"),
                         TextStyle{.color = kBlack, .size = 15, .selectable = true})
                        .keyed("caption");
-    return {row({std::move(caption), std::move(sl)}, FlexStyle{0, Align::Center, Align::Center})
-                .keyed("troublemakerrow")};
+    // In a narrow column the slider goes under its caption.
+    return {wrap({std::move(caption), std::move(sl)}, WrapStyle{0, 0, Align::Center}).keyed("troublemakerrow")};
 }
 
 std::vector<Node> options(OptionGroup group, const S& s, const Env& env) {

@@ -26,14 +26,15 @@ std::vector<Node> options(OptionGroup group, const S& s, const Env& env) {
     Node waves = options::chipNode(talentChip("resonantwaves", env,
                                               "Resonant Waves: When Jade Shield takes DMG + 5% Shield Strengh",
                                               s.zhonglieOn, Press::toggle(&S::zhonglieOn)));
-    Node stacks = row({text(env.tr("Resonant Waves Stack") + ": " + calc::fmt::integer(s.resonantwavesstacks),
+    // In a narrow column the slider goes under its caption.
+    Node stacks = wrap({text(env.tr("Resonant Waves Stack") + ": " + calc::fmt::integer(s.resonantwavesstacks),
                             TextStyle{kBlack, 15, 0, false, true})
                            .keyed("resonantwavesstackscaption"),
                        slider("resonantwavesstacks",
                               {.value = double(s.resonantwavesstacks), .min = 1, .max = 5, .divisions = 30,
                                .active = c.selected, .inactive = c.unselected},
                               handlers::sliderAction(&S::resonantwavesstacks))},
-                      FlexStyle{0, Align::Start, Align::Center});
+                      WrapStyle{0, 0, Align::Center});
     Node dominance = options::chipNode(talentChip(
         "dominanceofearth", env, "Dominance of Earth: Zhongli deals bonus DMG based on Max HP", true, Press::rebuild()));
     return {column({std::move(jade), vgap(10),
