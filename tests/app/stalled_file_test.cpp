@@ -143,6 +143,11 @@ TEST(StalledFileQuit, TheProcessEndsAtOnceWhileTheReadHangs) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    // Under the address sanitizer the leak check at exit stops every thread
+    // first, and the one in the hung read never stops: the check would hold
+    // the process, not the driver.
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
     drive.setProcessEnvironment(env);
     drive.setProcessChannelMode(QProcess::MergedChannels);
     drive.setStandardOutputFile(dir.filePath(QStringLiteral("out.txt")));
