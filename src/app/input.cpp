@@ -58,7 +58,10 @@ PointerInput::PointerInput(QQuickWindow* window, PanSink pans, QObject* parent)
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-PointerInput::~PointerInput() { QCoreApplication::instance()->removeEventFilter(this); }
+PointerInput::~PointerInput() {
+    QCoreApplication::instance()->removeEventFilter(this);
+    delete sink_.data();
+}
 
 bool PointerInput::takesDrags(const QObject* grabber) const {
     if (grabber == sink_) return true;
