@@ -7,6 +7,8 @@
 // (root); where either is missing, unavailable() says why and the tests skip.
 #include <linux/fuse.h>
 
+#include <QDir>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -31,12 +33,13 @@ class StalledFileSystem {
 public:
     explicit StalledFileSystem(std::string content, int holdMs = 20000)
         : content_(std::move(content)), holdMs_(holdMs) {
-        char folder[] = "/tmp/vc-stalled-XXXXXX";
-        if (!::mkdtemp(folder)) {
+        // In the machine's folder for temporary files (TMPDIR, as QDir::tempPath reads it).
+        std::string pattern = QDir::tempPath().toStdString() + "/vc-stalled-XXXXXX";
+        if (!::mkdtemp(pattern.data())) {
             why_ = std::string("no folder to mount on: ") + std::strerror(errno);
             return;
         }
-        folder_ = folder;
+        folder_ = pattern;
         fd_ = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
         if (fd_ < 0) {
             why_ = std::string("/dev/fuse cannot be opened: ") + std::strerror(errno);

@@ -35,27 +35,27 @@ TEST(ShownText, ControlsAndDirectionOverridesAreVisibleEscapes) {
 }
 
 TEST(ShownText, ALongPathIsCutInItsMiddleKeepingItsStartAndItsName) {
-    const std::string deep = "/tmp/files/" + std::string(3800, 'e') + "/f.txt";
+    const std::string deep = "exports/files/" + std::string(3800, 'e') + "/f.txt";
     const std::string shown = shortenedPath(deep);
     EXPECT_EQ(characters(shown), 120u);
-    EXPECT_TRUE(shown.starts_with("/tmp/files/eee")) << shown;
+    EXPECT_TRUE(shown.starts_with("exports/files/eee")) << shown;
     EXPECT_TRUE(shown.ends_with("e…/f.txt")) << shown;
 
     // A name that alone is too long keeps its start and its end (the extension).
-    const std::string longName = "/home/p/" + std::string(300, 'L') + ".txt";
+    const std::string longName = "builds/p/" + std::string(300, 'L') + ".txt";
     const std::string cut = shortenedPath(longName);
     EXPECT_LE(characters(cut), 120u);
-    EXPECT_TRUE(cut.starts_with("/home/p/")) << cut;
+    EXPECT_TRUE(cut.starts_with("builds/p/")) << cut;
     EXPECT_TRUE(cut.ends_with("LLL.txt")) << cut;
     EXPECT_EQ(cut.find("…/"), std::string::npos) << cut << ": the start is the folder's, whole";
 
     // Short paths and letters beyond ASCII stay whole; cuts fall between characters.
-    EXPECT_EQ(shortenedPath("/home/p/ganyu.txt"), "/home/p/ganyu.txt");
+    EXPECT_EQ(shortenedPath("builds/p/ganyu.txt"), "builds/p/ganyu.txt");
     const std::string kana = "/" + [] { std::string s; for (int i = 0; i < 200; ++i) s += "ビ"; return s; }() + "/甘雨.txt";
     const std::string kanaCut = shortenedPath(kana);
     EXPECT_EQ(characters(kanaCut), 120u);
     EXPECT_TRUE(kanaCut.ends_with("ビ…/甘雨.txt")) << kanaCut;
-    EXPECT_EQ(shownPath("/tmp/a\tb.txt"), "/tmp/a\\tb.txt");
+    EXPECT_EQ(shownPath("exports/a\tb.txt"), "exports/a\\tb.txt");
 }
 
 TEST(FileErrors, EveryErrorHasItsWordsAndAnyOtherTheGeneralFormWithItsNumber) {
