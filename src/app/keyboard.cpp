@@ -46,12 +46,18 @@ bool popupShows(const QQuickWindow* window) {
     return false;
 }
 
-// The back arrow of the pushed page that holds the item, if it shows one.
-QQuickItem* backArrowOver(QQuickItem* item) {
+// The page that holds the item (a child of the stage), or nullptr (a popup's item).
+QQuickItem* pageOf(QQuickItem* item) {
     QQuickItem* page = item;
     while (page && page->parentItem() && page->parentItem()->objectName() != QLatin1String("stage"))
         page = page->parentItem();
-    if (!page || !page->parentItem()) return nullptr;
+    return page && page->parentItem() ? page : nullptr;
+}
+
+// The back arrow of the pushed page that holds the item, if it shows one.
+QQuickItem* backArrowOver(QQuickItem* item) {
+    QQuickItem* page = pageOf(item);
+    if (!page) return nullptr;
     auto* arrow = page->findChild<QQuickItem*>(QStringLiteral("menubutton"));
     return arrow && arrow->property("back").toBool() && arrow->isVisible() && arrow->isEnabled() ? arrow : nullptr;
 }
@@ -86,9 +92,7 @@ QRectF sceneRect(const QQuickItem* it) { return it->mapRectToScene(QRectF(0, 0, 
 // floating button and a snack bar.
 std::vector<QRectF> coversOver(QQuickItem* item) {
     std::vector<QRectF> out;
-    QQuickItem* page = item;
-    while (page->parentItem() && page->parentItem()->objectName() != QLatin1String("stage")) page = page->parentItem();
-    if (page->parentItem())
+    if (QQuickItem* page = pageOf(item))
         for (QQuickItem* c : page->childItems())
             if (c->objectName() == QLatin1String("fab") && c->isVisible() && c != item) out.push_back(sceneRect(c));
     if (QQuickWindow* w = item->window())

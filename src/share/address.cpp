@@ -129,24 +129,6 @@ bool strictPart(std::string_view s, std::string_view extra) {
     return true;
 }
 
-// Characters that break or turn a line: C1 controls, line and paragraph
-// separators, direction marks, overrides and isolates (as UTF-8).
-bool holdsUnicodeControl(std::string_view s) {
-    for (std::size_t i = 0; i + 1 < s.size(); ++i) {
-        const auto a = static_cast<unsigned char>(s[i]), b = static_cast<unsigned char>(s[i + 1]);
-        if (a == 0xC2 && b >= 0x80 && b <= 0x9F) return true;
-        if (a == 0xE2 && b == 0x80 && i + 2 < s.size()) {
-            const auto c = static_cast<unsigned char>(s[i + 2]);
-            if (c == 0x8E || c == 0x8F || c == 0xA8 || c == 0xA9 || (c >= 0xAA && c <= 0xAE)) return true;
-        }
-        if (a == 0xE2 && b == 0x81 && i + 2 < s.size()) {
-            const auto c = static_cast<unsigned char>(s[i + 2]);
-            if (c >= 0xA6 && c <= 0xA9) return true;
-        }
-    }
-    return false;
-}
-
 bool wellFormedAuthority(std::string_view authority) {
     const std::size_t at = authority.rfind('@');
     if (at != std::string_view::npos) {
@@ -201,9 +183,7 @@ std::optional<std::string> serviceAddressFault(std::string_view address) {
     for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (mark == std::string_view::npos || (scheme != "http" && scheme != "https") || address.size() == mark + 3)
         return "is not an http or https address";
-    if (std::any_of(address.begin(), address.end(),
-                    [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; }) ||
-        holdsUnicodeControl(address))
+    if (address.find(' ') != std::string_view::npos || holdsControls(address))
         return "holds a blank or a control character";
     if (address.find_first_of("?#") != std::string_view::npos) return "has a query or a fragment";
     const std::string_view rest = address.substr(mark + 3);

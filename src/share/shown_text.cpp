@@ -37,7 +37,12 @@ std::vector<Char> characters(std::string_view s) {
     return out;
 }
 
-bool reorders(std::uint32_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
+// What breaks a line or turns the text around it: the controls, C0 and C1, the
+// line and paragraph separators, the direction marks, overrides and isolates.
+bool escaped(std::uint32_t c) {
+    return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || c == 0x200E || c == 0x200F || c == 0x2028 ||
+           c == 0x2029 || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
 
 std::string hex(std::uint32_t c, int digits) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -65,10 +70,15 @@ std::string visibleControls(std::string_view text, bool keepNewlines) {
         else if (u == '\n') out += "\\n";
         else if (u == '\r') out += "\\r";
         else if (u < 0x20 || u == 0x7F) out += "\\x" + hex(u, 2);
-        else if ((u >= 0x80 && u <= 0x9F) || u == 0x2028 || u == 0x2029 || reorders(u)) out += "\\u" + hex(u, 4);
+        else if (escaped(u)) out += "\\u" + hex(u, 4);
         else out.append(text.substr(c.at, c.size));
     }
     return out;
+}
+
+bool holdsControls(std::string_view text) {
+    const std::vector<Char> cs = characters(text);
+    return std::any_of(cs.begin(), cs.end(), [](const Char& c) { return escaped(c.code); });
 }
 
 std::string shortenedPath(std::string_view path, std::size_t chars) {

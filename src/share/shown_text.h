@@ -7,11 +7,15 @@
 
 namespace share {
 
-// The text with every control character (tab, newline, the C1 controls) and every
-// direction override or isolate (U+202A-U+202E, U+2066-U+2069) written as a
-// visible escape: "\t", "\n", "\r", "\x01", "\u202E". With `keepNewlines`, a
-// newline stays (a console line of several lines). Bytes that are no UTF-8 stay.
+// The text with every control character (tab, newline, the C1 controls), line
+// or paragraph separator and direction mark, override or isolate (U+200E,
+// U+200F, U+202A-U+202E, U+2066-U+2069) written as a visible escape: "\t", "\n",
+// "\r", "\x01", "\u202E". With `keepNewlines`, a newline stays (a console line of
+// several lines). Bytes that are no UTF-8 stay.
 std::string visibleControls(std::string_view text, bool keepNewlines = false);
+
+// Whether the text holds a character visibleControls writes as an escape.
+bool holdsControls(std::string_view text);
 
 // A path of more than `chars` characters cut in its middle: its start, "…", and
 // its last part, the file's name (itself cut in its middle where it alone is too

@@ -84,6 +84,8 @@ TEST(ServiceAddress, OnlyAStrictlyWellFormedWebAddressIsAsked) {
         {"http://127.0.0.1:1/\x7F", "holds a blank or a control character"},
         {"http://127.0.0.1:1/\xE2\x80\xAE", "holds a blank or a control character"},
         {"http://127.0.0.1:1/\xC2\x85", "holds a blank or a control character"},
+        {"http://127.0.0.1:1/\xE2\x80\x8F", "holds a blank or a control character"},  // a direction mark
+        {"http://127.0.0.1:1/\xE2\x81\xA6x", "holds a blank or a control character"},  // an isolate
         {"http://127.0.0.1:1/?tok=QueryVal1", "has a query or a fragment"},
         {"http://127.0.0.1:1/#top", "has a query or a fragment"},
         {"http://bob:p#ssW0rd@127.0.0.1:1/", "has a query or a fragment"},

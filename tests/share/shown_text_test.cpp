@@ -26,6 +26,7 @@ TEST(ShownText, ControlsAndDirectionOverridesAreVisibleEscapes) {
         {"a\nb\rc\x01" "d\x7F", "a\\nb\\rc\\x01d\\x7F"},
         {"\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD", "\\u202A\\u202B\\u202C\\u202D"},
         {"\xE2\x81\xA6x\xE2\x81\xA9", "\\u2066x\\u2069"},
+        {"ab\xE2\x80\x8F" "c\xE2\x80\x8E", "ab\\u200Fc\\u200E"},
         {"\xC2\x85 \xE2\x80\xA8", "\\u0085 \\u2028"},
         {"攻略/ビルド.txt", "攻略/ビルド.txt"},
         {"bad \xFF byte", "bad \xFF byte"},
