@@ -78,8 +78,10 @@ TEST_P(TouchDriven, ASwipeOverARowsTextsScrollsAndATapOpensTheRow) {
     // Sideways: the row moves when it is wider than its room.
     const double rowRoom = field(scrolls[0], "w") - std::stod(scrolls[0].substr(scrolls[0].find("view=") + 5));
     if (rowRoom > 1) EXPECT_GT(field(scrolls[1], "x"), field(scrolls[0], "x") + 20) << text;
-    // Down: the view moves back by the swipe, and flings on past it.
-    EXPECT_LT(field(scrolls[3], "y"), field(scrolls[2], "y") - 250) << text;
+    // Down: the view follows the finger, less the way a press goes before it
+    // is a drag. How far it flings on past that depends on how fast the busy
+    // window took the moves, so it is no figure to hold a test to.
+    EXPECT_LT(field(scrolls[3], "y"), field(scrolls[2], "y") - 180) << text;
     // A tap with the finger on the heading's words opens the row.
     EXPECT_NE(text.find("text: Melt:"), std::string::npos) << text;
 }
