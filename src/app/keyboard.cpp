@@ -166,10 +166,23 @@ void giveFocusBack(QQuickItem* scope) {
                                                                             : Qt::OtherFocusReason);
 }
 
+void KeyboardFocus::crossHid() {
+    QQuickItem* focus = window_ ? window_->activeFocusItem() : nullptr;
+    if (!focus || focus->isVisible() || focus->objectName() != QLatin1String("snackclose")) return;
+    if (beforeSnack_ && beforeSnack_->isVisible())
+        beforeSnack_->forceActiveFocus(focusByKeys_ ? Qt::TabFocusReason : Qt::OtherFocusReason);
+}
+
 void KeyboardFocus::focusMoved() {
     QQuickItem* focus = window_ ? window_->activeFocusItem() : nullptr;
     if (focus != focus_) {
         if (focus_) focus_->setProperty(kByKeys, focusByKeys_);
+        // The snack bar's × goes with its bar, keeping the focus where nothing
+        // shows it: the focus goes back where it came from.
+        if (focus && focus->objectName() == QLatin1String("snackclose") && focus_ != focus) {
+            beforeSnack_ = focus_;
+            connect(focus, &QQuickItem::visibleChanged, this, &KeyboardFocus::crossHid, Qt::UniqueConnection);
+        }
         // Back from under a popup that closed (the drawer, a dialog, a list): as
         // it was before it.
         if (focus && focus->property("focusReason").toInt() == Qt::PopupFocusReason &&

@@ -28,11 +28,13 @@ protected:
 
 private:
     void focusMoved();
+    void crossHid();
 
     QPointer<QQuickWindow> window_;
     QPointer<QQuickItem> ring_;
     QPointer<QQuickItem> focus_;  // what has the focus, and whether the keyboard gave it
     bool focusByKeys_ = false;
+    QPointer<QQuickItem> beforeSnack_;  // what had the focus before the snack bar's ×
     int swallowRelease_ = 0;  // a key whose release is not passed on
 };
 

@@ -111,8 +111,9 @@ TEST(SnackBar, EscapeClosesItWhenNothingAboveTakesTheKeyAndItsCrossIsATabStop) {
          {}, 0},
         {"a page, the drawer, then the bar",
          "tap menu\ntap paneldojo\nkey Escape\nkey Escape\nkey Escape\ntap snackclose\n", {}, 1},
-        {"Tab to the cross, Space", "key Tab\nkey Shift+Tab\nfocus\nkey Space\ntap snackclose\n",
-         {"focus: snackclose"}, 1},
+        // The focus goes back to the control it came from.
+        {"Tab to the cross, Space", "key Tab\nkey Shift+Tab\nfocus\nkey Space\nfocus\ntap snackclose\n",
+         {"focus: snackclose", "focus: menu"}, 1},
         {"Tab to the cross, Return", "key Tab\nkey Shift+Tab\nkey Return\ntap snackclose\n", {}, 1},
     };
     for (const Case& c : cases) {
@@ -137,6 +138,15 @@ TEST_F(SnackBarWindow, TheCrossReachedByTabShowsTheRingWhole) {
         ASSERT_NE(focus, nullptr);
         EXPECT_EQ(focus->objectName(), QStringLiteral("snackclose"));
         EXPECT_TRUE(testing::focusRingWhole(application->window())) << width;
+        // Closed by Space, it gives the focus back to the menu button, ringed.
+        driver->key(Qt::Key_Space, QStringLiteral(" "));
+        testing::spin(20);
+        focus = application->window()->activeFocusItem();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->objectName(), QStringLiteral("menubutton"));
+        auto* ring = application->window()->findChild<QQuickItem*>(QStringLiteral("focusring"));
+        ASSERT_NE(ring, nullptr);
+        EXPECT_TRUE(ring->isVisible() && ring->parentItem() == focus) << width;
     }
 }
 

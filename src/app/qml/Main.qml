@@ -135,7 +135,7 @@ ApplicationWindow {
             text: "×"
             color: "white"
             font.pixelSize: 20
-            activeFocusOnTab: visible
+            activeFocusOnTab: true
             // A tap, or Space and Enter while it has the keyboard focus.
             function press() { snack.closeClicked() }
             MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: closeButton.press() }
