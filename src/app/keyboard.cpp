@@ -179,7 +179,7 @@ void KeyboardFocus::focusMoved() {
         if (focus_) focus_->setProperty(kByKeys, focusByKeys_);
         // The snack bar's × goes with its bar, keeping the focus where nothing
         // shows it: the focus goes back where it came from.
-        if (focus && focus->objectName() == QLatin1String("snackclose") && focus_ != focus) {
+        if (focus && focus->objectName() == QLatin1String("snackclose")) {
             beforeSnack_ = focus_;
             connect(focus, &QQuickItem::visibleChanged, this, &KeyboardFocus::crossHid, Qt::UniqueConnection);
         }
