@@ -21,6 +21,8 @@
 #include <QStringDecoder>
 #include <QUrl>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cerrno>
 #include <iostream>
 #include <limits>
@@ -478,10 +480,36 @@ private:
     bool busy_ = false, filled_ = false;
 };
 
+// Whether the path is a folder, asked on a thread of its own: a share that does
+// not answer holds that thread, and the window no longer than `wait`. Nullopt
+// when no answer came in time.
+std::optional<bool> isFolderWithin(const QString& path, std::chrono::milliseconds wait) {
+    struct Answer {
+        std::mutex m;
+        std::condition_variable came;
+        std::optional<bool> folder;
+    };
+    auto answer = std::make_shared<Answer>();
+    std::thread([answer, path] {
+        const bool folder = QFileInfo(path).isDir();
+        std::lock_guard<std::mutex> hold(answer->m);
+        answer->folder = folder;
+        answer->came.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(answer->m);
+    answer->came.wait_for(lock, wait, [&] { return answer->folder.has_value(); });
+    return answer->folder;
+}
 }  // namespace
 
-QString QtServices::startFolder() const {
-    if (!lastFolder_.isEmpty() && QFileInfo(lastFolder_).isDir()) return lastFolder_;
+QString QtServices::startFolder() {
+    if (!lastFolder_.isEmpty()) {
+        const std::optional<bool> folder = isFolderWithin(lastFolder_, std::chrono::milliseconds(250));
+        if (folder == true) return lastFolder_;
+        // Gone, or on a share that does not answer: not a place to start from.
+        if (!folder) log("file dialog: " + share::visibleControls(lastFolder_.toStdString()) + " does not answer");
+        lastFolder_.clear();
+    }
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }

@@ -141,8 +141,9 @@ private:
     bool askFile(int fileMode, const QString& extension, const view::FileDialogWords& words,
                  const QString& suggested, Chosen chosen);
     // Where the next file dialog opens: the folder of the last file chosen in
-    // this run, else the user's documents.
-    QString startFolder() const;
+    // this run, else the user's documents. A last folder that does not answer
+    // at once is forgotten.
+    QString startFolder();
 
     QQmlEngine& engine_;
     QPointer<QQuickItem> snack_;

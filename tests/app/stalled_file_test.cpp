@@ -122,6 +122,54 @@ TEST_F(StalledFileWindow, TheWindowStaysFreeTheLateAnswerChangesNothingAndTheEnd
     EXPECT_LT(ending.elapsed(), 20000) << "the end waited for the file";
 }
 
+// The folder of the last file chosen lies on the share, and no longer answers:
+// the next file dialog opens at once, elsewhere, and the window stays free.
+TEST_F(StalledFileWindow, AFileDialogOpensAtOnceWhenTheLastFolderDoesNotAnswer) {
+    testing::StalledFileSystem share(buildAtLevel70(), 60000);
+    SKIP_WITHOUT_FUSE(share);
+    start(1280, 800);
+    QtServices& services = application->services();
+    std::vector<std::string> logs;
+    services.watch.log = [&](const std::string& line) { logs.push_back(line); };
+    services.fileAnswerMs = 300;
+    // Its own Cancel button, clicked.
+    auto cancel = [&] {
+        QQuickItem* button = testing::findItemWithText(application->window()->contentItem(), QStringLiteral("Cancel"));
+        ASSERT_NE(button, nullptr);
+        driver->click(button);
+        ASSERT_TRUE(waitUntil([&] { return !services.findChild<QObject*>(QStringLiteral("filedialog")); }));
+    };
+    const std::string gone = share.folder() + "/hangs";
+    services.fileAnswer = [&]() -> std::optional<QString> { return QString::fromStdString(gone + "/mine.txt"); };
+    driver->click(item("exportdata"));
+    ASSERT_TRUE(waitUntil([&] { return share.lookupsHeld() > 0; }, 5000));
+
+    services.fileAnswer = nullptr;
+    QElapsedTimer since;
+    since.start();
+    driver->click(item("importdata"));
+    auto* dialog = services.findChild<QObject*>(QStringLiteral("filedialog"));
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = services.findChild<QObject*>(QStringLiteral("filedialog"));
+        return dialog && dialog->property("visible").toBool();
+    }, 10000));
+    EXPECT_LT(since.elapsed(), 20000) << "the window waited for the share";
+    const QString opened = dialog->property("currentFolder").toUrl().toLocalFile();
+    EXPECT_FALSE(opened.startsWith(QString::fromStdString(share.folder()))) << opened.toStdString();
+    EXPECT_NE(std::find(logs.begin(), logs.end(), "file dialog: " + gone + " does not answer"), logs.end());
+    cancel();
+
+    // Forgotten: the next dialog does not ask the share again.
+    since.start();
+    driver->click(item("importdata"));
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = services.findChild<QObject*>(QStringLiteral("filedialog"));
+        return dialog && dialog->property("visible").toBool();
+    }, 10000));
+    EXPECT_LT(since.elapsed(), 20000);
+    cancel();
+}
+
 // Whether the process's own thread has ended: the process is gone, or only a
 // thread that the system holds in a file call is left of it.
 bool mainThreadEnded(qint64 pid) {
