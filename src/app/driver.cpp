@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/qt_services.h"
 #include "app/renderer.h"
 
 namespace app::testing {
@@ -49,6 +50,22 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
     return true;
 }
 
+bool waitQueued(int timeoutMs) {
+    QObject marker;
+    bool delivered = false;
+    QMetaObject::invokeMethod(&marker, [&] { delivered = true; }, Qt::QueuedConnection);
+    return waitUntil([&] { return delivered; }, timeoutMs);
+}
+
+bool waitForFrame(QQuickWindow* window, int timeoutMs) {
+    bool drawn = false;
+    QMetaObject::Connection c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { drawn = true; });
+    window->update();
+    const bool done = waitUntil([&] { return drawn; }, timeoutMs);
+    QObject::disconnect(c);
+    return done;
+}
+
 QQuickItem* findItem(QQuickItem* root, const std::function<bool(QQuickItem*)>& test) {
     if (!root) return nullptr;
     std::vector<QQuickItem*> queue{root};
@@ -66,6 +83,25 @@ QQuickItem* findItemWithText(QQuickItem* root, const QString& text) {
 QQuickWindow* Driver::window() const { return app_.window(); }
 
 QQuickItem* Driver::item(std::string_view key) const { return app_.renderer().itemFor(key); }
+
+bool Driver::waitStill(int timeoutMs) {
+    auto moving = [](QQuickItem* i) {
+        if (i->inherits("QQuickImageBase") && i->property("status").toInt() == 2 /* Image.Loading */) return true;
+        if (i->property("gliding").toBool()) return true;
+        auto* list = i->inherits("QQuickComboBox") ? i->property("popup").value<QObject*>() : nullptr;
+        return list && list->property("visible").toBool() != list->property("opened").toBool();
+    };
+    int calm = 0;
+    return waitUntil(
+        [&] {
+            const QtServices& s = app_.services();
+            const bool busy = s.requestsInFlight() > 0 || s.fileWorkInFlight() > 0 || app_.renderer().animating(true) ||
+                              findItem(window()->contentItem(), moving);
+            calm = busy ? 0 : calm + 1;
+            return calm >= 3;  // over a few rounds: what one delivers may start more
+        },
+        timeoutMs);
+}
 
 void Driver::reveal(QQuickItem* it) {
     for (QQuickItem* p = it->parentItem(); p; p = p->parentItem()) {

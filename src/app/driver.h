@@ -25,7 +25,14 @@ QGuiApplication& qtApp();
 // Runs the event loop for about ms milliseconds.
 void spin(int ms);
 // Runs the event loop until the condition holds or timeoutMs pass; the final answer.
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
+// The bound is generous: a busy machine may take seconds for what is quick alone.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
+// Until what is queued for the event loop now has been delivered (in its
+// order); whether that came within timeoutMs.
+bool waitQueued(int timeoutMs = 10000);
+// Until the window has drawn a frame asked for now (a frame also brings the
+// hover that an item moved under a resting pointer gets); whether it did.
+bool waitForFrame(QQuickWindow* window, int timeoutMs = 10000);
 
 // The first item at or under root (breadth first) for which the test holds.
 QQuickItem* findItem(QQuickItem* root, const std::function<bool(QQuickItem*)>& test);
@@ -37,6 +44,10 @@ public:
     explicit Driver(Application& app) : app_(app) {}
 
     QQuickWindow* window() const;
+    // Until nothing is on its way over a few rounds of events: no request or
+    // file work in flight, no picture loading, no popup or list opening or
+    // closing, no view gliding, no bar growing; whether that came within timeoutMs.
+    bool waitStill(int timeoutMs = 10000);
     // The item of the node with the key (topmost open root first).
     QQuickItem* item(std::string_view key) const;
 
