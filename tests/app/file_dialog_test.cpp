@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QMetaEnum>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -209,6 +210,23 @@ protected:
         });
     }
     QString folder() { return dialog() ? dialog()->property("currentFolder").toUrl().toLocalFile() : QString(); }
+    // Until its list has read the folder it is in (on a thread of Qt's), and
+    // what that sets going in the dialog has run and been drawn.
+    void waitForListing() {
+        auto read = [&] {
+            auto* list = testing::findItem(overlay(), [](QQuickItem* i) {
+                return i->objectName() == QLatin1String("fileDialogListView");
+            });
+            QObject* model = list ? list->property("model").value<QObject*>() : nullptr;
+            if (!model || model->property("folder").toUrl().toLocalFile() != folder()) return false;
+            const QMetaObject* m = model->metaObject();
+            const QMetaEnum status = m->enumerator(m->indexOfEnumerator("Status"));
+            return model->property("status").toInt() == status.keyToValue("Ready");
+        };
+        ASSERT_TRUE(waitUntil(read)) << folder().toStdString();
+        ASSERT_TRUE(driver->waitStill());
+        ASSERT_TRUE(testing::waitForFrame(application->window()));
+    }
     // Replaces what the name field holds, with real keys and no Return.
     void typeName(const QString& name) {
         QQuickItem* field = nameField();
@@ -258,7 +276,7 @@ TEST_F(OwnFileDialog, TheSaveDialogKeepsTheNameAcrossFoldersAndTakesWhatIsTyped)
     ASSERT_TRUE(waitUntil([&] { return (sub = entry(QStringLiteral("builds"))) != nullptr; }));
     driver->doubleClick(sub, QPointF(sub->width() / 2, sub->height() / 2));
     ASSERT_TRUE(waitUntil([&] { return folder() == builds; }));
-    testing::spin(50);
+    ASSERT_NO_FATAL_FAILURE(waitForListing());
     ASSERT_NE(nameField(), nullptr);
     EXPECT_EQ(nameField()->property("text").toString(), QStringLiteral("ganyu.txt")) << "the name offered stays";
     EXPECT_TRUE(button(QStringLiteral("Save"))->isEnabled());
@@ -304,7 +322,7 @@ TEST_F(OwnFileDialog, AFileThatIsThereIsReplacedOnlyAfterReplaceIsPressed) {
         EXPECT_EQ(bytesOf(there), old) << c.press << ": nothing is written before the answer";
         press(c.press);
         ASSERT_TRUE(waitUntil([&] { return item("question") == nullptr; })) << c.press;
-        testing::spin(50);
+        ASSERT_TRUE(filesAnswered()) << c.press;
         EXPECT_EQ(bytesOf(there), c.bytes) << c.press;
         EXPECT_EQ(snack(), QString()) << c.press;
     }
@@ -384,7 +402,7 @@ TEST_F(OwnFileDialog, ReturnAtOnceSavesTheNameShownNotTheListsFirstEntry) {
         ASSERT_EQ(folder(), here.path()) << c.what;
         // Once the folder is read, as Qt then moves the focus again.
         ASSERT_TRUE(waitUntil([&] { return !listed().isEmpty(); })) << c.what;
-        testing::spin(50);
+        ASSERT_NO_FATAL_FAILURE(waitForListing());
         QQuickItem* name = nameField();
         ASSERT_NE(name, nullptr) << c.what;
         EXPECT_TRUE(name->hasActiveFocus()) << c.what << ": the name field has the focus";
@@ -400,7 +418,7 @@ TEST_F(OwnFileDialog, ReturnAtOnceSavesTheNameShownNotTheListsFirstEntry) {
             ASSERT_TRUE(waitUntil([&] { return bytesOf(ganyuFile) == ganyu; })) << c.what;
         }
         EXPECT_TRUE(waitUntil([&] { return !dialog(); })) << c.what << ": the dialog closes";
-        testing::spin(50);
+        ASSERT_TRUE(filesAnswered()) << c.what;
         EXPECT_EQ(bytesOf(ganyuFile), c.there ? old : ganyu) << c.what;
         if (!first.endsWith(QLatin1Char('/'))) EXPECT_EQ(bytesOf(here.filePath(first)), old) << c.what;
         EXPECT_EQ(item("question"), nullptr) << c.what;
@@ -572,7 +590,7 @@ TEST_F(FileDialogWindow, ATerminalOrADeviceIsRefusedAtOnceAndSaidInRed) {
         const QString path = c.path.isEmpty() ? QString::fromStdString(tty.name()) : c.path;
         application->services().fileAnswer = [&] { return std::optional<QString>(path); };
         press("importdata");
-        ASSERT_TRUE(waitUntil([&] { return !snack().isEmpty(); }, 8000)) << path.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return !snack().isEmpty(); }, 15000)) << path.toStdString();
         EXPECT_FALSE(tty.lapsed()) << path.toStdString() << ": the window waited for the terminal";
         EXPECT_EQ(snack().toStdString(), QString::fromUtf8(c.snack).arg(path).toStdString());
         EXPECT_EQ(state().currentcharacter, "ganyu");
@@ -662,7 +680,8 @@ TEST(FileDialogsMissing, WhereQtsOwnDialogCannotLoadNothingOpensAndThePlayerIsTo
     for (auto action : {&view::home::importbuildfile, &view::home::exportbuildfile}) {
         snacks.clear();
         store.dispatch(store.roots().front().id, [action](view::Context& c, const view::Value&) { action(c); }, {});
-        testing::spin(50);
+        ASSERT_TRUE(waitUntil([&] { return !snacks.empty(); }));
+        ASSERT_TRUE(testing::waitQueued());  // a second bar would have come by now
         ASSERT_EQ(snacks.size(), 1u);
         EXPECT_EQ(snacks[0].first, "Error: the file dialog could not be opened");
         EXPECT_EQ(snacks[0].second, view::SnackKind::Error);

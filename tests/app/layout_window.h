@@ -10,6 +10,7 @@
 
 #include "app/application.h"
 #include "app/driver.h"
+#include "app/qt_services.h"
 #include "app/renderer.h"
 #include "view/store.h"
 
@@ -25,7 +26,9 @@ protected:
         o.home = std::move(home);
         application = std::make_unique<Application>(o);
         ASSERT_TRUE(application->start());
-        spin(50);
+        // Shown, and its first frame drawn.
+        ASSERT_TRUE(waitUntil([&] { return application->window()->isExposed(); }));
+        ASSERT_TRUE(waitForFrame(application->window()));
     }
     QQuickItem* item(std::string_view key) { return application->renderer().itemFor(key); }
 
@@ -57,6 +60,11 @@ protected:
     QString settingsFile() const { return prefs.filePath("settings.ini"); }
     view::Store& store() { return application->store(); }
     QQuickItem* item(std::string_view key) { return driver->item(key); }
+    // Until every file call the window made (a look, a write, each on a thread of
+    // its own) has had its answer: what a write wrote is on the disk.
+    bool filesAnswered() {
+        return waitUntil([&] { return application->services().fileWorkInFlight() == 0; }, 30000);
+    }
 
     QTemporaryDir prefs;
     std::unique_ptr<Application> application;

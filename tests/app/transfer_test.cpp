@@ -132,7 +132,7 @@ TEST_F(TransferWindow, TheReplaceQuestionKeepsTheFileUnlessReplaceIsChosen) {
         EXPECT_TRUE(waitUntil([&] { return cancel->hasActiveFocus(); })) << c.what << ": Cancel is the default";
         for (const auto& [key, modifiers] : c.keys) driver->key(key, {}, modifiers);
         ASSERT_TRUE(waitUntil([&] { return driver->item("question") == nullptr; })) << c.what;
-        testing::spin(50);
+        ASSERT_TRUE(filesAnswered()) << c.what;
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll().toStdString() == old, !c.replaced) << c.what;
         f.close();
