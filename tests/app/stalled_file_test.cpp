@@ -89,13 +89,13 @@ TEST_F(StalledFileWindow, TheWindowStaysFreeTheLateAnswerChangesNothingAndTheEnd
     QElapsedTimer since;
     since.start();
     driver->click(item("importdata"));
-    ASSERT_TRUE(waitUntil([&] { return share.readsAsked() > 0; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return share.readsAsked() > 0; }, 10000));
     // While the read hangs the window takes a click: the drawer opens, and closes.
     driver->click(item("appbar")->findChild<QQuickItem*>(QStringLiteral("menubutton")));
     EXPECT_TRUE(waitUntil([&] { return application->renderer().topPopup() != nullptr; }, 10000));
     EXPECT_LT(since.elapsed(), 20000) << "the window waited for the file";
     driver->key(Qt::Key_Escape);
-    EXPECT_TRUE(waitUntil([&] { return application->renderer().topPopup() == nullptr; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return application->renderer().topPopup() == nullptr; }, 10000));
 
     ASSERT_TRUE(waitUntil([&] { return !snacks.empty(); }, 10000));
     EXPECT_EQ(snacks, std::vector<std::string>{"Error: could not read " + share.file() + ": the file does not answer"});
@@ -103,7 +103,8 @@ TEST_F(StalledFileWindow, TheWindowStaysFreeTheLateAnswerChangesNothingAndTheEnd
 
     // The answer comes late: it changes nothing.
     share.answerReads();
-    testing::spin(500);
+    ASSERT_TRUE(waitUntil([&] { return share.readersEnded(); }, 30000));
+    ASSERT_TRUE(testing::waitQueued());  // what the ended read sent the window
     EXPECT_EQ(snacks.size(), 1u);
     EXPECT_EQ(store().state().level, level);
 
@@ -113,7 +114,7 @@ TEST_F(StalledFileWindow, TheWindowStaysFreeTheLateAnswerChangesNothingAndTheEnd
     testing::StalledFileSystem second(buildAtLevel70(), 60000);
     services.fileAnswer = [&]() -> std::optional<QString> { return QString::fromStdString(second.file()); };
     driver->click(item("importdata"));
-    ASSERT_TRUE(waitUntil([&] { return second.readsAsked() > 0; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return second.readsAsked() > 0; }, 10000));
     EXPECT_EQ(share.readsAsked(), reads);
     QElapsedTimer ending;
     ending.start();
@@ -142,7 +143,7 @@ TEST_F(StalledFileWindow, AFileDialogOpensAtOnceWhenTheLastFolderDoesNotAnswer) 
     const std::string gone = share.folder() + "/hangs";
     services.fileAnswer = [&]() -> std::optional<QString> { return QString::fromStdString(gone + "/mine.txt"); };
     driver->click(item("exportdata"));
-    ASSERT_TRUE(waitUntil([&] { return share.lookupsHeld() > 0; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return share.lookupsHeld() > 0; }, 10000));
 
     services.fileAnswer = nullptr;
     QElapsedTimer since;

@@ -17,6 +17,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -75,6 +76,14 @@ public:
     int lookupsHeld() const { return lookupsHeld_; }
     // Every held read is answered now, and later ones at once.
     void answerReads() { answerNow_ = true; }
+    // Whether every thread that asked for a read has ended: a late answer has
+    // come back to its caller and all it posted is in the caller's queue.
+    bool readersEnded() const {
+        std::lock_guard<std::mutex> hold(readersLock_);
+        return std::none_of(readers_.begin(), readers_.end(), [](std::uint32_t tid) {
+            return ::access(("/proc/self/task/" + std::to_string(tid)).c_str(), F_OK) == 0;
+        });
+    }
 
 private:
     struct Held {
@@ -209,6 +218,10 @@ private:
             case FUSE_READ: {
                 const auto* read = reinterpret_cast<const fuse_read_in*>(body);
                 ++readsAsked_;
+                if (in->pid) {  // the thread that reads
+                    std::lock_guard<std::mutex> hold(readersLock_);
+                    readers_.push_back(in->pid);
+                }
                 Held h{in->unique, read->offset, read->size, std::chrono::steady_clock::now()};
                 if (answerNow_) answer(h);
                 else held.push_back(h);
@@ -248,6 +261,8 @@ private:
     std::thread thread_;
     std::atomic<bool> stop_{false}, answerNow_{false};
     std::atomic<int> readsAsked_{0}, lookupsHeld_{0};
+    mutable std::mutex readersLock_;
+    std::vector<std::uint32_t> readers_;
 };
 
 }  // namespace app::testing
