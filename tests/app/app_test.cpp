@@ -25,6 +25,8 @@ namespace {
 
 using testing::qtApp;
 using testing::spin;
+using testing::waitForFrame;
+using testing::waitUntil;
 
 // The controls under test at the top of a page, so that no scrolling is needed.
 view::Node controls(const calc::MyHomePageState& s, const view::Env& env) {
@@ -66,7 +68,9 @@ protected:
         o.home = controls;
         application = std::make_unique<Application>(o);
         ASSERT_TRUE(application->start());
-        spin(50);
+        // Shown, and its first frame drawn.
+        ASSERT_TRUE(waitUntil([&] { return application->window()->isExposed(); }));
+        ASSERT_TRUE(waitForFrame(application->window()));
     }
 
     QQuickItem* item(std::string_view key) { return application->renderer().itemFor(key); }
@@ -153,8 +157,7 @@ TEST_F(AppTest, SliderUnderTheUsersHandIsNotMoved) {
     QQuickWindow* w = application->window();
     QMouseEvent press(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, {});
     QCoreApplication::sendEvent(w, &press);
-    spin(10);
-    ASSERT_TRUE(slider->property("pressed").toBool());
+    ASSERT_TRUE(waitUntil([&] { return slider->property("pressed").toBool(); }));
     double held = slider->property("value").toDouble();
     // Something else changes the state while the user holds the slider.
     application->store().update([](calc::MyHomePageState& s) { s.dmgscale = 2; });

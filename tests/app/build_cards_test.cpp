@@ -50,7 +50,7 @@ TEST_P(BuildCardWindow, RoundedCornersCutTheArtAndTheLastButton) {
     QQuickItem* content = item("content");
     ASSERT_NE(content, nullptr);
     ASSERT_TRUE(testing::waitUntil([&] { return content->height() > 0; }));
-    testing::spin(50);
+    ASSERT_TRUE(testing::Driver(*application).waitStill());  // laid out and drawn whole
     const QRectF at = content->mapRectToScene(QRectF(0, 0, content->width(), content->height()));
     const QImage shot = application->window()->grabWindow();
     struct Corner {
@@ -103,7 +103,7 @@ TEST_F(BuildCardWindow, StackedAccentsStayInTheTitleBarAndTheInfoBox) {
         return it->mapRectToScene(QRectF(0, 0, it->width(), it->height())).toRect();
     };
     ASSERT_TRUE(testing::waitUntil([&] { return rectOf("both/info").height() > 0; }));
-    testing::spin(50);
+    ASSERT_TRUE(testing::Driver(*application).waitStill());  // laid out and drawn whole
     const QImage shot = application->window()->grabWindow();
     // The part of a card above one of its boxes, as drawn by two forms.
     auto above = [&](const char* form, const char* box) {

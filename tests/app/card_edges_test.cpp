@@ -117,7 +117,7 @@ TEST_F(CardEdgesWindow, NothingOfAVideoCardIsDrawnOutsideIt) {
                           view::box({.padding = {0, 300, 0, 0}}, view::row(std::move(cells))));
     }, o);
     ASSERT_TRUE(testing::waitUntil([&] { return rectOf("run").height() > 0; }));
-    testing::spin(50);
+    ASSERT_TRUE(testing::Driver(*application).waitStill());  // laid out and drawn whole
     const QImage shot = application->window()->grabWindow();
     for (const Form& f : forms) {
         // The card lies 10 inside its cell; the margin around it, and the room

@@ -58,11 +58,11 @@ TEST_F(DrawerTile, ALongVersionGrowsTheTileUnderTheHeader) {
     QSettings(settingsFile(), QSettings::IniFormat)
         .setValue("services/contentServer", QString::fromStdString(server.address()));
     start(390, 844, 0, {"ja", "", "JP"});
-    ASSERT_TRUE(testing::waitUntil([&] { return store().state().newversionavailable; }, 5000));
+    ASSERT_TRUE(testing::waitUntil([&] { return store().state().newversionavailable; }, 15000));
     driver->click(item("appbar")->findChild<QQuickItem*>(QStringLiteral("menubutton")));
     QQuickItem* tile = nullptr;
     ASSERT_TRUE(testing::waitUntil([&] { return (tile = item("officialwebsite")) && tile->isVisible(); }));
-    testing::spin(400);  // the drawer has slid in
+    ASSERT_TRUE(driver->waitStill());  // the drawer has slid in
     QQuickItem* header = item("drawerheader");
     ASSERT_NE(header, nullptr);
     const QRectF at = tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height()));

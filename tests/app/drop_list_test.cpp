@@ -224,7 +224,8 @@ TEST_P(EveryDropList, StaysInsideTheWindowWithItsBar) {
     QQuickWindow* window = application->window();
     const QRectF inside = QRectF(0, 0, window->width(), window->height()).adjusted(-0.5, -0.5, 0.5, 0.5);
     driver->click(item("section-usualbuffs"));
-    testing::spin(50);
+    ASSERT_TRUE(waitUntil([&] { return item("section-usualbuffs")->property("open").toBool(); }));
+    ASSERT_TRUE(driver->waitStill());
     std::vector<QQuickItem*> boxes;
     testing::findItem(window->contentItem(), [&](QQuickItem* i) {
         if (i->inherits("QQuickComboBox") && i->isVisible() && i->width() > 0) boxes.push_back(i);
@@ -287,7 +288,8 @@ TEST_F(DropLists, TheHoveredEntryBecomesCurrentOnlyWhenThePointerMoves) {
     ASSERT_TRUE(waitUntil([&] { return !popup->property("visible").toBool(); }));
     driver->key(Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); }));
-    testing::spin(100);
+    // A frame brings the hover of the entry that came under the resting pointer.
+    ASSERT_TRUE(testing::waitForFrame(application->window()));
     EXPECT_EQ(box->property("highlightedIndex").toInt(), chosen);
     // The pointer moves onto another entry.
     auto* list = popup->property("contentItem").value<QQuickItem*>();

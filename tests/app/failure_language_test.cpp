@@ -94,7 +94,7 @@ TEST_F(FailureLanguageTest, AFailedLiveSwitchKeepsTheLanguageAndSaysWhyInRed) {
         driver->click(item("appbar")->findChild<QQuickItem*>(QStringLiteral("menubutton")));
         QQuickItem* tile = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (tile = item("language-ja")) && tile->isVisible(); })) << c.snack;
-        testing::spin(400);  // the drawer has slid in
+        ASSERT_TRUE(driver->waitStill()) << c.snack;  // the drawer has slid in
         driver->click(tile);
         ASSERT_TRUE(waitUntil([&] { return !redSnack().empty(); })) << c.snack;
         EXPECT_EQ(redSnack(), c.snack);
@@ -155,7 +155,7 @@ TEST_F(FailureLanguageTest, ThePlayerIdImportFailsInThePlayersLanguage) {
             if (c.refused) service.stop();
             importId(c.uid);
             ASSERT_EQ(store().state().uid, c.uid);
-            ASSERT_TRUE(waitUntil([&] { return application->services().requestsInFlight() == 0; }, 5000)) << c.uid;
+            ASSERT_TRUE(waitUntil([&] { return application->services().requestsInFlight() == 0; }, 15000)) << c.uid;
             ASSERT_TRUE(waitUntil([&] { return !redSnack().empty(); })) << locale.tag() << " " << c.uid;
             seen.push_back(redSnack());
             // The name of the format is the one word kept in Latin letters.

@@ -18,7 +18,6 @@
 namespace app {
 namespace {
 
-using testing::spin;
 
 const QString kHan = QStringLiteral("角骨直");
 
@@ -82,7 +81,7 @@ TEST_F(FontsTest, HanCharactersTakeTheFaceOfTheCurrentLanguage) {
     for (const Case& c : {Case{1, "Noto Sans CJK SC"}, Case{2, "Noto Sans CJK JP"}, Case{1, "Noto Sans CJK SC"}}) {
         const view::Locale locale = view::supportedLocales()[c.locale];
         application->store().setLocale(locale);
-        spin(20);
+        ASSERT_TRUE(testing::Driver(*application).waitStill());
         for (const auto& [key, font] : itemFonts())
             EXPECT_EQ(facesDrawing(font, kHan), c.face)
                 << locale.tag() << " " << key << ": " << font.families().join(", ").toStdString();
@@ -93,7 +92,7 @@ TEST_F(FontsTest, LatinLettersKeepOneFaceInEveryLanguage) {
     std::optional<std::string> english;
     for (std::size_t i : {0, 1, 2}) {
         application->store().setLocale(view::supportedLocales()[i]);
-        spin(20);
+        ASSERT_TRUE(testing::Driver(*application).waitStill());
         for (const auto& [key, font] : itemFonts()) {
             const std::string face = facesDrawing(font, QStringLiteral("ATK"));
             if (!english) english = face;
@@ -130,7 +129,7 @@ TEST_F(CommunityTextTest, ABuildCardsChineseTextTakesTheChineseFaceInEveryLangua
             return found.empty() ? nullptr : found.front().item;
         };
         QQuickItem* info = nullptr;
-        ASSERT_TRUE(testing::waitUntil([&] { return (info = first("verifiedstrip/build-7/infotext")) != nullptr; }, 5000))
+        ASSERT_TRUE(testing::waitUntil([&] { return (info = first("verifiedstrip/build-7/infotext")) != nullptr; }, 15000))
             << locale.tag();
         QQuickItem* title = testing::findItemWithText(first("verifiedstrip/build-7/title"), kHan);
         ASSERT_NE(title, nullptr) << locale.tag();

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QQuickItem>
 #include <QRegularExpression>
+#include <QStyleHints>
+#include <QTimer>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <functional>
@@ -113,7 +115,7 @@ TEST_F(HomeWindowTest, DmgScaleSliderResizesEveryDamageBarWithAnAnimation) {
     if (since.elapsed() < 250) {
         EXPECT_GT(drawn->width(), target + 1) << "the width jumped";
     }
-    EXPECT_TRUE(waitUntil([&] { return std::abs(drawn->width() - target) < 1e-6; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return std::abs(drawn->width() - target) < 1e-6; }));
     // The printed numbers stay.
     EXPECT_NE(findItemWithText(item("caim"), qs(calc::fmt::one(state().ganyucaimdmgc))), nullptr);
 }
@@ -207,7 +209,7 @@ TEST_F(HomeWindowTest, TappingADamageRowOpensItsTileAndAChipShowsItsTooltipAbove
     const double y0 = chip->mapToScene(QPointF(0, 0)).y();
     view->setProperty("contentY", view->property("contentY").toDouble() + 6);
     ASSERT_TRUE(waitUntil([&] { return chip->mapToScene(QPointF(0, 0)).y() != y0; }));
-    testing::spin(50);
+    ASSERT_TRUE(testing::waitForFrame(application->window()));  // the tooltip is placed as a frame is drawn
     EXPECT_TRUE(tip->isVisible());
     EXPECT_NEAR(gap(), before, 0.5);
 }
@@ -267,12 +269,17 @@ TEST_F(HomeWindowTest, ALongTouchSelectsTheWordUnderTheFinger) {
     auto selected = [&] { return line->property("selectedText").toString(); };
 
     touch(true);
+    // Started after the press with the long press's interval: once it has run,
+    // a long press begun by this touch would have selected.
+    bool held = false;
+    QObject marker;
+    QTimer::singleShot(QGuiApplication::styleHints()->mousePressAndHoldInterval(), &marker, [&] { held = true; });
     touch(false);
-    testing::spin(50);
+    ASSERT_TRUE(waitUntil([&] { return held; }));
     EXPECT_TRUE(selected().isEmpty());
 
     touch(true);
-    EXPECT_TRUE(waitUntil([&] { return !selected().isEmpty(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return !selected().isEmpty(); }));
     touch(false);
     EXPECT_EQ(selected(), QStringLiteral("ATK")) << selected().toStdString();
 }

@@ -130,7 +130,7 @@ TEST_F(KeyboardTest, SpaceAndEnterPressTheFocusedControl) {
     item("piece1summary")->forceActiveFocus(Qt::TabFocusReason);
     driver->key(Qt::Key_Enter, QStringLiteral("\r"), Qt::KeypadModifier);
     ASSERT_TRUE(waitUntil([&] { return store().roots().size() == 2; }));
-    testing::spin(300);
+    ASSERT_TRUE(driver->waitStill());  // the dialog has come in
     ASSERT_TRUE(tabTo("stat1atkpercentOn"));
     EXPECT_TRUE(ringOn(item("stat1atkpercentOn")));
     driver->key(Qt::Key_Space, QStringLiteral(" "));
@@ -141,7 +141,7 @@ TEST_F(KeyboardTest, EveryStopOfTheSubStatEditorDoesSomethingAndItsRingShowsWhol
     start(1366, 768);
     driver->click(item("piece1summary"));
     ASSERT_TRUE(waitUntil([&] { return store().roots().size() == 2; }));
-    testing::spin(300);
+    ASSERT_TRUE(driver->waitStill());  // the dialog has come in
     ASSERT_TRUE(tabTo("stat1atkpercentOn"));
     // Per row its box, its arrows and its slider; a tap on the row beside them
     // changes nothing, so the row is no stop. The box stands at the list's left
@@ -164,7 +164,7 @@ TEST_F(KeyboardTest, EveryStopOfTheSubStatEditorDoesSomethingAndItsRingShowsWhol
     store().dispatch(
         store().roots().front().id, [](view::Context& c, const view::Value&) { view::showShareDialog(c, "b1"); }, {});
     ASSERT_TRUE(waitUntil([&] { return store().roots().size() == 2; }));
-    testing::spin(300);
+    ASSERT_TRUE(driver->waitStill());  // the dialog has come in
     for (const char* key : {"openlink", "copylink"}) {
         ASSERT_TRUE(tabTo(key)) << key;
         EXPECT_TRUE(testing::focusRingWhole(application->window())) << key;
@@ -202,7 +202,7 @@ TEST_F(KeyboardTest, TheDrawersTilesTakeTheFocusAndSpaceSelects) {
 
     // In Chinese a tile comes in after the website's: Tab meets it there, not last.
     store().setLocale(view::Locale{"zh", "Hans", "CN"});
-    testing::spin(50);
+    ASSERT_TRUE(waitUntil([&] { return item("recommendedvideo") && item("recommendedvideo")->isVisible(); }));
     item("officialwebsite")->forceActiveFocus(Qt::TabFocusReason);
     tab();
     EXPECT_EQ(focusKey(), "recommendedvideo");
@@ -313,18 +313,18 @@ TEST_F(KeyboardTest, OnAPageBackspaceDeletesInAFieldAndEscapeClosesOnlyTheDialog
     ASSERT_TRUE(field->hasActiveFocus() || field->isAncestorOf(focus()));
     driver->key(Qt::Key_Backspace, QStringLiteral("\b"));
     EXPECT_NE(field->property("text").toString(), QStringLiteral("123"));
-    testing::spin(100);
+    ASSERT_TRUE(driver->waitStill());  // what the key set going has run
     EXPECT_EQ(store().roots().size(), 2u) << "Backspace in a field stays on the page";
 
     // A dialog over the page keeps the keys: Left and Escape are its own.
     store().dispatch(
         store().roots().back().id, [](view::Context& c, const view::Value&) { view::showShareDialog(c, "b1"); }, {});
     ASSERT_TRUE(waitUntil([&] { return store().roots().size() == 3; }));
-    testing::spin(300);
+    ASSERT_TRUE(driver->waitStill());  // the dialog has come in
     driver->key(Qt::Key_Left, {}, Qt::AltModifier);
     driver->key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return store().roots().size() == 2; }));
-    testing::spin(300);
+    ASSERT_TRUE(driver->waitStill());  // the dialog has gone
     EXPECT_EQ(store().roots().back().kind, view::Store::RootKind::Page) << "only the dialog closed";
     driver->key(Qt::Key_Left, {}, Qt::AltModifier);
     EXPECT_TRUE(waitUntil([&] { return store().roots().size() == 1; }));

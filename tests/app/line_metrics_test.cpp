@@ -80,7 +80,8 @@ protected:
             ASSERT_NE(section, nullptr) << key;
             driver->reveal(section);
             driver->click(section, QPointF(section->width() / 2, 20));
-            testing::spin(50);
+            ASSERT_TRUE(testing::waitUntil([&] { return section->property("open").toBool(); })) << key;
+            ASSERT_TRUE(driver->waitStill()) << key;
         }
     }
 };

@@ -79,7 +79,7 @@ TEST_F(NarrowWindow, ATenLineSummaryCardKeepsItsFirstAndLastLinesClearOfItsBorde
                                  &s.stat1defOn})
                     *on = true;
             });
-            testing::spin(20);
+            ASSERT_TRUE(driver->waitStill());
             auto under = [&](const char* path) {
                 auto found = application->renderer().itemsFor(path);
                 return found.size() == 1 ? found.front().item : nullptr;
@@ -137,7 +137,10 @@ TEST_F(NarrowWindow, ShrinkingTheWindowToNothingWarnsOfNoBindingLoop) {
     for (QSize s : {QSize(150, 150), QSize(1, 1), QSize(150, 150), QSize(1, 1), QSize(1920, 1080), QSize(150, 150),
                     QSize(800, 600)}) {
         application->window()->resize(s);
-        testing::spin(50);
+        // Laid out and drawn at that size, where a loop would warn.
+        EXPECT_TRUE(waitUntil([&] { return application->window()->contentItem()->size() == QSizeF(s); }));
+        EXPECT_TRUE(driver->waitStill());
+        EXPECT_TRUE(testing::waitForFrame(application->window()));
     }
     qInstallMessageHandler(before);
     warnings = nullptr;

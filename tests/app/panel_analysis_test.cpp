@@ -103,7 +103,7 @@ TEST_F(PanelAnalysisWindow, ADragOnAnOptionIsNoPress) {
         const std::string label = store().state().dialoglabel;
         const QPointF centre(option->width() / 2, option->height() / 4);
         driver->dragPath(option, {centre, centre + c.by}, 1);
-        testing::spin(100);
+        ASSERT_TRUE(driver->waitStill()) << c.what;
         EXPECT_EQ(store().roots().size(), c.closes ? 1u : 2u) << c.what;
         EXPECT_EQ(store().state().dialoglabel, c.closes ? "user1" : label) << c.what;
     }

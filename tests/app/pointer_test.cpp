@@ -203,9 +203,9 @@ TEST_F(PointerTest, EveryNotchMovesTheViewTheSameStep) {
             QObject* m = application->window()->findChild<QObject*>(QStringLiteral("textmenu"));
             return m && m->property("visible").toBool();
         };
-        ASSERT_TRUE(waitUntil(menuShows, 2000));
+        ASSERT_TRUE(waitUntil(menuShows));
         driver->key(Qt::Key_Escape);
-        ASSERT_TRUE(waitUntil([&] { return !menuShows(); }, 2000));
+        ASSERT_TRUE(waitUntil([&] { return !menuShows(); }));
     };
     auto dragOnBars = [&](QQuickItem* row) {
         QQuickItem* b = bars(row);
@@ -518,7 +518,7 @@ TEST_F(CopyMenuTest, ALongTouchOpensItInTheLanguageShown) {
     const QPoint at = line->mapToScene(QPointF(6, line->height() / 2)).toPoint();
     // The word is selected while the finger stays; the menu opens as it lifts.
     QTest::touchEvent(window, finger).press(0, at, window);
-    ASSERT_TRUE(waitUntil([&] { return !line->property("selectedText").toString().isEmpty(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !line->property("selectedText").toString().isEmpty(); }));
     EXPECT_FALSE(menuShows());
     QTest::touchEvent(window, finger).release(0, at, window);
     ASSERT_TRUE(waitUntil([&] { return menuShows(); }));

@@ -68,7 +68,7 @@ protected:
     // Runs an action of the home screen as its own handler would.
     void onHome(void (*action)(view::Context&)) {
         store().dispatch(store().roots().front().id, [action](view::Context& c, const view::Value&) { action(c); }, {});
-        testing::spin(20);
+        ASSERT_TRUE(testing::waitQueued());
     }
     // A bad build pasted: the red snack bar shows.
     void showRedBar() {
@@ -76,7 +76,7 @@ protected:
         const std::size_t before = errors.size();
         driver->click(item("pastebuild"));
         ASSERT_TRUE(waitUntil([&] { return errors.size() > before && snack->isVisible(); }));
-        testing::spin(20);  // the pages make room for it
+        ASSERT_TRUE(driver->waitStill());  // the pages make room for it
     }
     const calc::MyHomePageState& state() { return store().state(); }
 
@@ -164,11 +164,11 @@ TEST_F(ReachWindow, TheVideoPagesLastRowScrollsClearOfARedSnackBar) {
             const auto found = application->renderer().itemsFor("video-" + std::to_string(card) + "/" + key);
             return found.empty() ? nullptr : found.front().item;
         };
-        ASSERT_TRUE(waitUntil([&] { return inCard(23, "openbuild") != nullptr; }, 5000));
-        testing::spin(20);
+        ASSERT_TRUE(waitUntil([&] { return inCard(23, "openbuild") != nullptr; }, 15000));
+        ASSERT_TRUE(driver->waitStill());
         driver->click(inCard(0, "openvideo"));  // refused: the red bar shows
         ASSERT_TRUE(waitUntil([&] { return !errors.empty() && snack->isVisible(); }));
-        testing::spin(20);
+        ASSERT_TRUE(driver->waitStill());  // the pages make room for it
         const double barTop = sceneRect(snack).top();
         QQuickItem* last = inCard(23, "openbuild");
         driver->reveal(last);
@@ -204,8 +204,8 @@ TEST_F(ReachWindow, TheOutsideSitesPageFitsEveryWindowWithASquareAndAWidePicture
                 ASSERT_TRUE(waitUntil([&] {
                     picture = item("picture");
                     return picture && picture->width() > 0;
-                }, 5000)) << "the picture did not arrive";
-                testing::spin(20);
+                }, 15000)) << "the picture did not arrive";
+                ASSERT_TRUE(driver->waitStill());  // laid out at the picture's size
                 const QRectF area = sceneRect(item("area"));
                 const QRectF shown = sceneRect(picture);
                 QQuickItem* button = item("sitebutton");
@@ -231,7 +231,7 @@ TEST_F(ReachWindow, ASummaryCardShowsEveryLineCentred) {
             s.stat1atkpercentOn = s.stat1hppercentOn = s.stat1defpercentOn = s.stat1CRpercentOn = true;
             s.stat1CDpercentOn = s.stat1EMOn = s.stat1ERpercentOn = s.stat1atkOn = s.stat1hpOn = s.stat1defOn = true;
         });
-        testing::spin(20);
+        ASSERT_TRUE(driver->waitStill());
         // All ten switches on the flower; the plume shows the prompt alone.
         for (const auto& [key, count] : {std::pair{"piece1summary", 10}, std::pair{"piece2summary", 1}}) {
             QQuickItem* card = item(key);

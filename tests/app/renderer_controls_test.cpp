@@ -18,7 +18,6 @@ namespace app {
 namespace {
 
 using testing::qtApp;
-using testing::spin;
 using testing::waitUntil;
 
 view::Node controls(const calc::MyHomePageState& s, const view::Env& env) {
@@ -149,7 +148,7 @@ TEST_F(RendererControlsTest, NumberFieldLabelStaysInViewOnceTheFieldHoldsText) {
 
     // Emptied by the state: the label goes back into the field.
     application->store().update([](calc::MyHomePageState& s) { s.manualatkcontroller.text = ""; });
-    spin(20);
+    ASSERT_TRUE(testing::Driver(*application).waitStill());
     EXPECT_FALSE(label(filled)->isVisible());
     EXPECT_EQ(filled->property("placeholderText").toString(), QStringLiteral("Shenhe atk:"));
 }
@@ -168,7 +167,7 @@ TEST_F(RendererControlsTest, DropDownDrawsEachItemAtItsOwnSize) {
     };
     for (const Case& c : {Case{1, 15}, Case{5, 10}, Case{7, -1}}) {
         application->store().update([&](calc::MyHomePageState& s) { s.artifact4mainstatcat = c.value; });
-        spin(20);
+        ASSERT_TRUE(testing::Driver(*application).waitStill()) << c.value;
         if (c.size > 0) EXPECT_EQ(shownSize(), c.size) << c.value;
         else EXPECT_EQ(shownSize(), own.pixelSize()) << c.value;
     }
@@ -209,7 +208,7 @@ TEST_F(RendererControlsTest, SelectableTextKeepsItsLineHeightWhileItsEditorShows
         ASSERT_NE(shown, nullptr) << key;
         const QRect area = shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height())).toAlignedRect();
         auto shot = [&] {
-            spin(50);
+            EXPECT_TRUE(driver.waitStill()) << key;
             return w->grabWindow().copy(area);
         };
         const QImage plain = shot();

@@ -166,7 +166,7 @@ TEST_F(ShowcaseWindow, EachKindOfReply) {
     for (const Case& c : cases) {
         fetch(c.uid);
         EXPECT_EQ(snack(), QStringLiteral("Loading.....")) << c.uid;
-        ASSERT_TRUE(waitUntil([&] { return settled(); }, 5000)) << c.uid;
+        ASSERT_TRUE(waitUntil([&] { return settled(); }, 15000)) << c.uid;
         EXPECT_EQ(snack(), QString::fromUtf8(c.snack)) << c.uid;
         EXPECT_EQ(state().showcasecharacters, c.filled ? realSlots() : share::ShowcaseSlots(8)) << c.uid;
         EXPECT_EQ(view::find(store().top(), "showcaseslot2") != nullptr, c.filled) << c.uid;
@@ -185,7 +185,7 @@ TEST_F(ShowcaseWindow, AReplyThatNeverEndsTimesOut) {
     fire("importfromuid");
     fetch(kHangs);
     EXPECT_EQ(snack(), QStringLiteral("Loading....."));
-    ASSERT_TRUE(waitUntil([&] { return settled(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return settled(); }, 15000));
     EXPECT_EQ(snack(), QStringLiteral("Failed to get (timed out)"));
     EXPECT_EQ(state().showcasedata, std::nullopt);
 }
@@ -195,7 +195,7 @@ TEST_F(ShowcaseWindow, ALateReplyToAnEarlierPressIsDropped) {
     fire("importfromuid");
     fetch(kSlow);  // answered after the next one
     fetch(kGood);
-    ASSERT_TRUE(waitUntil([&] { return settled(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return settled(); }, 15000));
     EXPECT_EQ(state().showcasecharacters, realSlots()) << "the newest press's reply stands";
     EXPECT_EQ(snack(), QString());
 }
@@ -207,7 +207,7 @@ TEST_F(ShowcaseWindow, SevenQuickPressesAgainstASlowServiceEndInItsReply) {
     application->services().requestTimeoutMs = 2300;
     fire("importfromuid");
     for (int i = 0; i < 7; ++i) fetch(kSlow);
-    ASSERT_TRUE(waitUntil([&] { return settled(); }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return settled(); }, 15000));
     EXPECT_EQ(snack(), QString());
     ASSERT_TRUE(state().showcasedata);
     EXPECT_EQ(state().showcasecharacters[2], "raiden");  // the reply that lacks Ayaka
@@ -218,7 +218,7 @@ TEST_F(ShowcaseWindow, AKeyOfAnyCharactersArrivesWholeAndStaysHidden) {
     start(server.address() + "/", key);  // a slash at the end of the address doubles none
     fire("importfromuid");
     fetch(kEcho);
-    ASSERT_TRUE(waitUntil([&] { return settled(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return settled(); }, 15000));
     EXPECT_EQ(server.keys(), std::vector<std::string>{key});
     ASSERT_TRUE(state().showcasedata);
     EXPECT_NE(state().showcasedata->find("/u/800000003/__data.json?key=KEY%20SECRET%2Bb81d%26x%3D1%23%C3%A9"),
@@ -244,7 +244,7 @@ TEST_F(ShowcaseWindow, AServiceAddressThatIsNotTheWebIsNeverAsked) {
     start("file://" + file.toStdString() + "#");
     fire("importfromuid");
     fetch(kGood);
-    ASSERT_TRUE(waitUntil([&] { return snack() != QStringLiteral("Loading....."); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return snack() != QStringLiteral("Loading....."); }, 15000));
     EXPECT_EQ(snack(), QStringLiteral("Failed to get (the address is not an http or https address)"));
     EXPECT_FALSE(state().showcasedata.has_value()) << "the file was read as the reply";
     EXPECT_EQ(state().showcasecharacters, share::ShowcaseSlots(8));
@@ -263,7 +263,7 @@ TEST_F(ShowcaseWindow, TypeAnIdPressImportTapACard) {
     EXPECT_EQ(state().uid, kGood);
 
     driver->click(item("import"));
-    ASSERT_TRUE(waitUntil([&] { return item("showcaseslot3") != nullptr; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return item("showcaseslot3") != nullptr; }, 15000));
     EXPECT_TRUE(findItemWithText(item("import"), QStringLiteral("5")) ||
                 findItemWithText(item("import"), QStringLiteral("4")))
         << "the button counts down";
@@ -280,7 +280,7 @@ TEST_F(ShowcaseWindow, TypeAnIdPressImportTapACard) {
     ASSERT_TRUE(waitUntil([&] { return state().currentcharacter == "raiden"; }));
     EXPECT_EQ(store().themeIndex(), calc::data::findCharacter("raiden")->color);
     EXPECT_EQ(store().roots().size(), 2u) << "the dialog stays open";
-    testing::spin(300);
+    ASSERT_TRUE(driver->waitStill());
     driver->click(application->window()->contentItem(), QPointF(20, 300));  // outside the dialog
     ASSERT_TRUE(waitUntil([&] { return store().roots().size() == 1; }));
 

@@ -131,7 +131,7 @@ TEST_F(SnackBarWindow, TheCrossReachedByTabShowsTheRingWhole) {
     for (const int width : {1366, 390}) {
         start(width, 844);
         application->services().showSnackBar("Error: " + std::string(2000, 'x'), view::SnackKind::Error);
-        testing::spin(50);
+        ASSERT_TRUE(driver->waitStill()) << width;  // the bar is in, the pages made room for it
         driver->key(Qt::Key_Tab);
         driver->key(Qt::Key_Backtab, {}, Qt::ShiftModifier);
         QQuickItem* focus = application->window()->activeFocusItem();
@@ -140,7 +140,10 @@ TEST_F(SnackBarWindow, TheCrossReachedByTabShowsTheRingWhole) {
         EXPECT_TRUE(testing::focusRingWhole(application->window())) << width;
         // Closed by Space, it gives the focus back to the menu button, ringed.
         driver->key(Qt::Key_Space, QStringLiteral(" "));
-        testing::spin(20);
+        testing::waitUntil([&] {
+            QQuickItem* f = application->window()->activeFocusItem();
+            return f && f->objectName() == QStringLiteral("menubutton");
+        });
         focus = application->window()->activeFocusItem();
         ASSERT_NE(focus, nullptr);
         EXPECT_EQ(focus->objectName(), QStringLiteral("menubutton"));

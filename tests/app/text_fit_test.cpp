@@ -109,7 +109,7 @@ TEST_F(MainStatWindow, ChineseAndJapaneseValuesWrapAtTheirItemSize) {
         application.reset();
         start(992, 1080, 0, locale);  // four columns, each a quarter of the narrowest such window
         store().update([](calc::MyHomePageState& s) { s.artifact4mainstatcat = 8; });  // Cryo DMG Bonus
-        testing::spin(50);
+        ASSERT_TRUE(driver->waitStill()) << locale.tag();
         QQuickItem* box = item("artifact4mainstatcat");
         ASSERT_NE(box, nullptr);
         auto* value = box->property("contentItem").value<QQuickItem*>();

@@ -185,8 +185,7 @@ protected:
                " popups " + std::to_string(popups);
     }
     void settle() {
-        testing::spin(30);
-        waitUntil([&] { return !application->renderer().animating(false); }, 2000);
+        EXPECT_TRUE(driver->waitStill());
     }
     // A press at the item's centre moving `by` and a release there, with the mouse or a finger.
     void dragOn(QQuickItem* it, QPointF by, bool finger) {
@@ -282,7 +281,7 @@ TEST_F(DragNoTap, OneSelectionAtATimeAndAClickThatTogglesLeavesNone) {
     driver->press(words, QPointF(4, words->height() / 2));
     driver->moveBy(QPointF(3, 1));
     driver->release();
-    testing::spin(30);
+    waitUntil([&] { return arrow->property("open").toBool() != open; });
     EXPECT_NE(arrow->property("open").toBool(), open) << "the click toggles the row";
     EXPECT_EQ(selected(words), QString()) << "and leaves nothing selected";
     // A drag selects in one row; a selection made in another row takes its place.
@@ -294,7 +293,7 @@ TEST_F(DragNoTap, OneSelectionAtATimeAndAClickThatTogglesLeavesNone) {
     EXPECT_EQ(selected(words), QString()) << "two selections at once";
     // A click elsewhere (on a chip) clears it.
     driver->click(item("ganyuc1"));
-    testing::spin(30);
+    waitUntil([&] { return selected(other).isEmpty(); });
     EXPECT_EQ(selected(other), QString());
 }
 
