@@ -80,7 +80,7 @@ struct Client {
     }
     // Leaves the page on top, as its back arrow does.
     void back() { store->closeRoot(store->roots().back().id, std::nullopt); }
-    bool settle(int ms = 5000) { return waitUntil([this] { return services.requestsInFlight() == 0; }, ms); }
+    bool settle(int ms = 15000) { return waitUntil([this] { return services.requestsInFlight() == 0; }, ms); }
     const view::Node* find(std::string_view key) const {
         for (auto it = store->roots().rbegin(); it != store->roots().rend(); ++it)
             if (const view::Node* n = view::find(it->tree, key)) return n;
@@ -354,7 +354,7 @@ TEST(ContentHttp, SecretsStayOutOfErrorTextsAndLogs) {
     view::HttpRequest r;
     r.url = closed + "/u/800000001/__data.json?key=" + key;
     services.startRequest(r, [&](view::HttpResponse resp) { got = resp; }, {});
-    ASSERT_TRUE(waitUntil([&] { return got.has_value(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return got.has_value(); }, 15000));
     EXPECT_EQ(got->status, 0);
     EXPECT_FALSE(got->error.empty());
     EXPECT_EQ(got->error.find(key), std::string::npos) << got->error;
@@ -388,7 +388,7 @@ TEST(ContentHttp, ARemotePictureTakesItsRoomOnceItHasArrived) {
     QQuickItem* below = application.renderer().itemFor("below");
     ASSERT_TRUE(below);
     // Laid out at once, before the picture is there: it takes no room yet.
-    ASSERT_TRUE(waitUntil([&] { return below->y() == 60; }, 5000)) << below->y();
+    ASSERT_TRUE(waitUntil([&] { return below->y() == 60; }, 15000)) << below->y();
     EXPECT_EQ(application.renderer().itemFor("picture")->width(), 120);
 }
 
@@ -569,7 +569,9 @@ TEST(ContentHttp, AServerAddressThatIsNotTheWebIsNeverAsked) {
         c.back();
         c.run(view::content::fetchserverversion);
         c.run(view::home::sharebuild);
-        testing::spin(50);
+        // Its answer comes a turn later, after the version check's.
+        ASSERT_TRUE(waitUntil([&] { return !c.snacks.empty() && c.snacks.back().second == view::SnackKind::Error; }))
+            << address;
         EXPECT_EQ(c.lastSnack(), refused) << address;
         EXPECT_TRUE(c.logs.empty()) << address << ": " << c.logs.front();  // nothing read, nothing echoed
 

@@ -269,7 +269,7 @@ TEST(Drive, DismissesDialogsAndTheDrawerAndPrintsWhatOpens) {
         "back\n"
         "tap menu\n"
         "tap officialwebsite\n"
-        "wait 2000\n"
+        "wait\n"
         "get weapon\n");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(r.hasRun({"text: Select Weapon:", "text: Amos' Bow"})) << r.out;

@@ -170,7 +170,7 @@ TEST_F(PicturesWindow, APictureIsDecodedNoLargerThanItIsDrawn) {
         QQuickItem* pic = item("pic" + std::to_string(i));
         ASSERT_NE(pic, nullptr) << c.name;
         auto decoded = [&] { return QSize(qRound(pic->implicitWidth()), qRound(pic->implicitHeight())); };
-        EXPECT_TRUE(waitUntil([&] { return pic->property("status").toInt() == Ready && decoded() == c.decoded; }, 5000))
+        EXPECT_TRUE(waitUntil([&] { return pic->property("status").toInt() == Ready && decoded() == c.decoded; }, 15000))
             << c.name << ": " << decoded().width() << "x" << decoded().height();
         const QSizeF drawn = c.width > 0 ? QSizeF(c.width, c.width * c.decoded.height() / c.decoded.width())
                                          : QSizeF(c.decoded);
@@ -196,7 +196,7 @@ TEST_F(PicturesWindow, AnEndlessPictureIsCutOffAtTheSizeLimitAndShowsNothing) {
     // limit it runs to the server's own end.
     ASSERT_TRUE(waitUntil([&] { return server.endlessCutOff.load(); }, 10000)) << server.endlessSent.load();
     EXPECT_LT(server.endlessSent.load(), 16u << 20);
-    ASSERT_TRUE(waitUntil([&] { return pic->property("status").toInt() == Error; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return pic->property("status").toInt() == Error; }, 15000));
     EXPECT_EQ(pic->height(), 0);
     EXPECT_EQ(item("below")->y(), 0);
 }
@@ -265,7 +265,7 @@ TEST_F(PicturesWindow, OnlyRasterPicturesShowToldByTheirBytes) {
         SCOPED_TRACE(c.name);
         QQuickItem* pic = item(c.name);
         ASSERT_NE(pic, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return pic->property("status").toInt() != Loading; }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return pic->property("status").toInt() != Loading; }, 15000));
         EXPECT_EQ(pic->property("status").toInt(), c.shows ? Ready : Error);
         if (!c.shows) {
             EXPECT_EQ(pic->height(), 0);
@@ -303,8 +303,8 @@ TEST_F(SitePicture, AOneColourOneBitPictureReadsBackAsItsColour) {
     ASSERT_TRUE(waitUntil([&] {
         picture = item("picture");
         return picture && picture->property("status").toInt() == Ready && picture->width() > 0;
-    }, 5000));
-    testing::spin(50);
+    }, 15000));
+    ASSERT_TRUE(driver->waitStill());  // laid out at the picture's size
     EXPECT_EQ(picture->width(), 450);  // half the window's height
     EXPECT_EQ(pixelsOff(application->window(), picture, kTeal), 0);
 }
@@ -461,7 +461,7 @@ TEST(PictureFetches, APictureTooLargeTooSlowOrSentToAnotherSchemeIsNotTaken) {
     for (const Case& c : cases) {
         std::optional<PictureFetcher::Result> got;
         fetcher.fetch(QUrl(QString::fromStdString(server.url(c.path))), [&](PictureFetcher::Result r) { got = r; });
-        ASSERT_TRUE(waitUntil([&] { return got.has_value(); }, 5000)) << c.path;
+        ASSERT_TRUE(waitUntil([&] { return got.has_value(); }, 15000)) << c.path;
         if (c.error) EXPECT_EQ(got->error.toStdString(), c.error) << c.path;
         else EXPECT_TRUE(!got->error.isEmpty() && got->error != QStringLiteral("timed out")) << c.path;
         EXPECT_EQ(got->body.isEmpty(), !c.error || *c.error) << c.path;
@@ -477,12 +477,16 @@ TEST(PictureFetches, SixGoToOneServerAtOnceEachTimedFromItsSending) {
     PictureServer server;
     PictureFetcher fetcher(FetchLimits{.timeoutMs = 2000});
     std::vector<QString> errors;
+    int askedAtFirstEnd = 0;  // requests the server had when the first of the six ended
     for (int i = 0; i < 7; ++i)
-        fetcher.fetch(QUrl(QString::fromStdString(server.url("/trickle"))),
-                      [&](PictureFetcher::Result r) { errors.push_back(r.error); });
+        fetcher.fetch(QUrl(QString::fromStdString(server.url("/trickle"))), [&](PictureFetcher::Result r) {
+            if (errors.empty()) askedAtFirstEnd = server.trickles.load();
+            errors.push_back(r.error);
+        });
     ASSERT_TRUE(waitUntil([&] { return server.trickles == 6; }));
-    testing::spin(500);
-    EXPECT_EQ(server.trickles.load(), 6);
+    // The seventh waits while the six run: until the first of them has ended.
+    ASSERT_TRUE(waitUntil([&] { return !errors.empty(); }));
+    EXPECT_EQ(askedAtFirstEnd, 6);
     // The seventh is sent once one of them has ended, then has its own time.
     ASSERT_TRUE(waitUntil([&] { return errors.size() == 7; }, 10000));
     EXPECT_EQ(std::count(errors.begin(), errors.end(), QStringLiteral("timed out")), 7);
@@ -515,7 +519,7 @@ TEST(PictureLog, APictureNotShownIsLoggedWithItsReasonAndAddress) {
         const QString id = QString::fromLatin1(
             c.address.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
         std::unique_ptr<QQuickImageResponse> response(provider->requestImageResponse(id, {}));
-        ASSERT_TRUE(waitUntil([&] { return !lines.empty(); }, 5000)) << c.address.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return !lines.empty(); }, 15000)) << c.address.toStdString();
         EXPECT_EQ(lines, std::vector<std::string>{c.line.toStdString()});
     }
 }

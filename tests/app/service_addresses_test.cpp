@@ -17,10 +17,12 @@
 namespace app {
 namespace {
 
-// Answers 404 to anything and counts it.
+// Answers 404 to anything and counts it, one connection after another in the
+// order they came.
 class CountingServer {
 public:
     CountingServer() {
+        srv_.new_task_queue = [] { return new httplib::ThreadPool(1); };
         srv_.set_pre_routing_handler([this](const httplib::Request&, httplib::Response& r) {
             ++asked;
             r.status = 404;
@@ -35,6 +37,11 @@ public:
         thread_.join();
     }
     std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    // The requests asked of it before now: one of ours, answered after them all.
+    int askedBefore() {
+        httplib::Client("127.0.0.1", port_).Get("/last");
+        return asked - 1;
+    }
     std::atomic<int> asked{0};
 
 private:
@@ -74,9 +81,8 @@ TEST(ServiceAddresses, AnAddressThatDoesNotParseStrictlyIsRefusedAtStartAndNever
                      "tap importfromuid\ntype uid 800000001\ntap import\nwait\n");
         qunsetenv("VC_CONTENT_SERVER");
         qunsetenv("VC_SHOWCASE_SERVER");
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_EQ(content.asked, 0) << out;
-        EXPECT_EQ(showcase.asked, 0) << out;
+        EXPECT_EQ(content.askedBefore(), 0) << out;
+        EXPECT_EQ(showcase.askedBefore(), 0) << out;
         for (const char* name : {"contentServer", "showcaseServer"}) {
             const std::string head = std::string("log: ") + name + ": http://127.0.0.1:";
             const std::string tail = std::string(" ") + c.fault + "; nothing is asked of it\n";

@@ -121,7 +121,7 @@ TEST_F(ShellWindowTest, LauncherIconPageOnAPhone) {
     ::testing::internal::CaptureStdout();
     driver->click(left);
     driver->click(item("appiconpage"), item("appiconpage")->mapFromScene(under));
-    testing::spin(100);
+    EXPECT_TRUE(testing::waitQueued());  // the refusal, a turn later
     const std::string console = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(occurrences(console, "changeIcon icon1 failed"), 1) << console;
     EXPECT_EQ(shown, 0);
