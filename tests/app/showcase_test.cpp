@@ -263,10 +263,15 @@ TEST_F(ShowcaseWindow, TypeAnIdPressImportTapACard) {
     EXPECT_EQ(state().uid, kGood);
 
     driver->click(item("import"));
+    // The button counts down from the press, whenever the reply comes.
+    auto counts = [&](const char* digits) {
+        for (const char* d = digits; *d; ++d)
+            if (findItemWithText(item("import"), QString(QChar(*d)))) return true;
+        return false;
+    };
+    EXPECT_TRUE(counts("5")) << "the button counts down";
+    EXPECT_TRUE(waitUntil([&] { return counts("4321"); })) << "the button counts down";
     ASSERT_TRUE(waitUntil([&] { return item("showcaseslot3") != nullptr; }, 15000));
-    EXPECT_TRUE(findItemWithText(item("import"), QStringLiteral("5")) ||
-                findItemWithText(item("import"), QStringLiteral("4")))
-        << "the button counts down";
     EXPECT_NE(item("showcasehint"), nullptr);
     // Tab from the field over "import" to the first card, whose ring shows whole.
     QQuickItem* first = item("showcaseslot0");
