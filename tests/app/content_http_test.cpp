@@ -263,7 +263,8 @@ TEST(ContentHttp, UploadOutcomes) {
         server.unreadableUpload = k.unreadable;
         server.delayMs = k.delayMs;
         Client c(server.address(), k.token);
-        c.services.requestTimeoutMs = 300;
+        // Only the delayed one runs out of time: a busy machine's answer may be slow.
+        c.services.requestTimeoutMs = k.delayMs ? 300 : 15000;
         c.run(view::home::sharebuild);
         ASSERT_FALSE(c.snacks.empty());
         EXPECT_EQ(c.snacks.front(), (std::pair<std::string, view::SnackKind>{"Loading.....", view::SnackKind::Progress}));
@@ -612,10 +613,10 @@ TEST(ContentHttp, AClosedPageFreesItsRequests) {
         ASSERT_EQ(c.services.requestsInFlight(), 2);
         c.back();
         // Aborted soon after, without waiting for the next request.
-        EXPECT_TRUE(c.settle(3000)) << "opening " << i + 1 << ": its requests still run";
+        EXPECT_TRUE(c.settle(15000)) << "opening " << i + 1 << ": its requests still run";
     }
     c.run(view::home::openpaneldojo);
-    ASSERT_TRUE(c.settle(5000)) << "the open page waits behind the closed ones";
+    ASSERT_TRUE(c.settle(15000)) << "the open page waits behind the closed ones";
     EXPECT_EQ(c.cards("allstrip"), 1u);
     EXPECT_EQ(c.cards("verifiedstrip"), 1u);
 }

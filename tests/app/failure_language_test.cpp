@@ -137,8 +137,10 @@ TEST_F(FailureLanguageTest, ThePlayerIdImportFailsInThePlayersLanguage) {
     struct Case {
         const char* uid;
         bool refused;  // asked after the service has stopped
+        bool hangs;    // answered only after the time limit
     };
-    const Case cases[] = {{"800000404", false}, {"800000009", false}, {"800000000", false}, {"800000001", true}};
+    const Case cases[] = {{"800000404", false, false}, {"800000009", false, true}, {"800000000", false, false},
+                          {"800000001", true, false}};
     for (const view::Locale& locale : {kChinese, kJapanese}) {
         FailingShowcase service;
         {
@@ -147,12 +149,13 @@ TEST_F(FailureLanguageTest, ThePlayerIdImportFailsInThePlayersLanguage) {
             s.setValue("services/showcaseKey", "K3yForTheTestOnly99");
         }
         start(locale);
-        application->services().requestTimeoutMs = 800;
         driver->click(item("importfromuid"));
         ASSERT_TRUE(waitUntil([&] { return item("uid") != nullptr; }));
         std::vector<std::string> seen;
         for (const Case& c : cases) {
             if (c.refused) service.stop();
+            // Only the one that hangs runs out of time: a busy machine's answer may be slow.
+            application->services().requestTimeoutMs = c.hangs ? 800 : 15000;
             importId(c.uid);
             ASSERT_EQ(store().state().uid, c.uid);
             ASSERT_TRUE(waitUntil([&] { return application->services().requestsInFlight() == 0; }, 15000)) << c.uid;

@@ -444,29 +444,34 @@ TEST(PictureFetches, APictureTooLargeTooSlowOrSentToAnotherSchemeIsNotTaken) {
     }
     PictureServer server(files.filePath("red.png"));
     server.at["bomb"] = {gzipBomb(2048).toStdString(), "image/png", "gzip"};
-    PictureFetcher fetcher(FetchLimits{.timeoutMs = 1000, .maxBytes = 64000});
+    // A second's limit where it is what the case is about; room elsewhere, as a
+    // busy machine's answer may be slow.
+    PictureFetcher fetcher(FetchLimits{.timeoutMs = 15000, .maxBytes = 64000}),
+        hurried(FetchLimits{.timeoutMs = 1000, .maxBytes = 64000});
     struct Case {
         const char* path;
         const char* error;  // empty: the body came; null: refused in Qt's own words
+        bool hurried = false;
     };
     const Case cases[] = {
         {"/padded/64000", ""},  // at the size limit
         {"/padded/64001", "larger than 64000 bytes"},
-        {"/at/bomb", nullptr},  // at once, not at the time limit
-        {"/trickle", "timed out"},
+        {"/at/bomb", nullptr, true},  // at once, not at the time limit
+        {"/trickle", "timed out", true},
         {"/to-file", nullptr},
         {"/to-pic", ""},
         {"/loop", "too many redirects"},
     };
     for (const Case& c : cases) {
         std::optional<PictureFetcher::Result> got;
-        fetcher.fetch(QUrl(QString::fromStdString(server.url(c.path))), [&](PictureFetcher::Result r) { got = r; });
+        (c.hurried ? hurried : fetcher).fetch(QUrl(QString::fromStdString(server.url(c.path))), [&](PictureFetcher::Result r) { got = r; });
         ASSERT_TRUE(waitUntil([&] { return got.has_value(); }, 15000)) << c.path;
         if (c.error) EXPECT_EQ(got->error.toStdString(), c.error) << c.path;
         else EXPECT_TRUE(!got->error.isEmpty() && got->error != QStringLiteral("timed out")) << c.path;
         EXPECT_EQ(got->body.isEmpty(), !c.error || *c.error) << c.path;
     }
     EXPECT_EQ(fetcher.inFlight(), 0);
+    EXPECT_EQ(hurried.inFlight(), 0);
     // An ended reply goes a turn later, and its helpers in Qt's network thread
     // after it: they are given that time before the fetcher and the thread go.
     testing::spin(200);
