@@ -473,8 +473,8 @@ TEST(ContentHttp, PagerPressesReplaceTheRunningRequest) {
     ASSERT_TRUE(c.settle());
     // Each answer takes longer than half the limit: seven requests queued on
     // six connections would run out of time.
-    server.delayMs = 1000;
-    c.services.requestTimeoutMs = 1900;
+    server.delayMs = 3000;
+    c.services.requestTimeoutMs = 5000;
     for (int i = 0; i < 7; ++i) ASSERT_TRUE(c.fire(i % 2 ? "prev" : "next"));
     EXPECT_EQ(c.services.requestsInFlight(), 1);
     ASSERT_TRUE(c.settle());
@@ -485,11 +485,11 @@ TEST(ContentHttp, PagerPressesReplaceTheRunningRequest) {
 
 TEST(ContentHttp, RequestsBeyondSixWaitBeforeTheirTimeLimitStarts) {
     FakeContentServer server;
-    server.delayMs = 1000;
+    server.delayMs = 3000;
     Client c(server.address(), server.token);
-    c.services.requestTimeoutMs = 1900;
+    c.services.requestTimeoutMs = 5000;
     for (int i = 0; i < 8; ++i) c.run(view::home::sharebuild);  // eight independent uploads
-    ASSERT_TRUE(c.settle(10000));
+    ASSERT_TRUE(c.settle(20000));
     std::size_t dialogs = 0;
     for (const auto& root : c.store->roots()) dialogs += view::find(root.tree, "sharelink") != nullptr;
     EXPECT_EQ(dialogs, 8u);

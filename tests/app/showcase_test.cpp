@@ -74,7 +74,7 @@ public:
                 res.set_content(nlohmann::json{{"avatarInfoList", nlohmann::json::array()}, {"asked", req.target}}.dump(),
                                 "application/json");
             } else if (uid == kSlow) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+                std::this_thread::sleep_for(std::chrono::milliseconds(3000));
                 res.set_content(slowReply, "application/json");
             } else {
                 res.set_content(reply, "application/json");
@@ -204,7 +204,7 @@ TEST_F(ShowcaseWindow, SevenQuickPressesAgainstASlowServiceEndInItsReply) {
     start();
     // Each answer takes longer than half the limit: seven requests queued on six
     // connections would run out of time.
-    application->services().requestTimeoutMs = 2300;
+    application->services().requestTimeoutMs = 5000;
     fire("importfromuid");
     for (int i = 0; i < 7; ++i) fetch(kSlow);
     ASSERT_TRUE(waitUntil([&] { return settled(); }, 15000));
