@@ -582,11 +582,11 @@ TEST_F(FileDialogWindow, ATerminalOrADeviceIsRefusedAtOnceAndSaidInRed) {
         {null, view::english(), "Error: could not read %1: it is not a plain file"},
     };
     for (const Case& c : cases) {
+        begin(c.locale);  // first: the terminal's few seconds are the press's, not the start's
         HeldTerminal tty;
         ASSERT_FALSE(tty.name().empty()) << "no pseudo-terminal";
         QFile::remove(link);
         ASSERT_TRUE(QFile::link(QString::fromStdString(tty.name()), link));
-        begin(c.locale);
         const QString path = c.path.isEmpty() ? QString::fromStdString(tty.name()) : c.path;
         application->services().fileAnswer = [&] { return std::optional<QString>(path); };
         press("importdata");
