@@ -87,7 +87,10 @@ std::vector<std::string> settingNotes(const view::BuildSettings& b) {
             lines.push_back(std::string(name) + ": " + share::loggedAddress(b.*field) + " " + *fault +
                             "; nothing is asked of it");
     const std::string root = share::siteRoot(b.websiteAddress);
-    if (b.websiteAddress != root && b.websiteAddress != root + "/")
+    if (const auto fault = share::addressFault(b.websiteAddress, share::AddressUse::Site))
+        lines.push_back("website: " + share::loggedAddress(b.websiteAddress) + " " +
+                        std::string(share::consoleWords(*fault)) + "; no share link is made");
+    else if (b.websiteAddress != root && b.websiteAddress != root + "/")
         lines.push_back("website: " + share::loggedAddress(b.websiteAddress) +
                         " holds more than a scheme, a host and a port; share links use " + root);
     return lines;

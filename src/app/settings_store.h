@@ -54,8 +54,9 @@ bool isRuntimeSetting(std::string_view name);
 // query or a fragment, or not well formed.
 std::vector<std::string> refusedServiceAddresses(const view::BuildSettings& b);
 // The console lines of the start about the settings: one for each refused
-// service address, with why; one for a website setting that holds more than a
-// scheme, a host and a port, which share links leave out.
+// service address, with why; one for a website setting that gives no share
+// link, with why, or else that holds more than a scheme, a host and a port,
+// which share links leave out.
 std::vector<std::string> settingNotes(const view::BuildSettings& b);
 
 }  // namespace app
