@@ -269,11 +269,11 @@ view::PickResult readPicked(const QString& path, std::uint64_t maxBytes, const s
     char buffer[1 << 16];
     int interruptions = 0;
     while (bytes.size() <= maxBytes) {
-        const ssize_t n = abandoned ? -1 : ::read(fd, buffer, sizeof buffer);
-        const int error = abandoned ? EINTR : errno;
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const int error = errno;
         if (n < 0 && error == EINTR && askAgain(interruptions, abandoned)) continue;
-        if (n < 0) {
-            r.error = error == EINTR ? kNoAnswer : share::fileErrorWords(error);
+        if (n < 0 || abandoned) {
+            r.error = n < 0 && error != EINTR ? share::fileErrorWords(error) : kNoAnswer;
             ::close(fd);
             return r;
         }
@@ -341,15 +341,16 @@ std::string writeFile(const QString& path, const QByteArray& data, const std::at
     }
     if (fd < 0) return writeInPlace(name, data, abandoned);
     std::string why;
-    auto given = [&] {
+    // Whether to go no further: a step failed, or the export was given up.
+    auto stop = [&] {
         if (why.empty() && abandoned) why = kNoAnswer;
         return !why.empty();
     };
-    if (!given() && there && ::fchmod(fd, link.st_mode & 07777) != 0) why = errnoWords();
-    if (!given()) why = writeAll(fd, data, abandoned);
-    if (!given() && ::fsync(fd) != 0) why = errnoWords();
+    if (!stop() && there && ::fchmod(fd, link.st_mode & 07777) != 0) why = errnoWords();
+    if (!stop()) why = writeAll(fd, data, abandoned);
+    if (!stop() && ::fsync(fd) != 0) why = errnoWords();
     if (::close(fd) != 0 && why.empty() && errno != EINTR) why = errnoWords();
-    if (!given() && ::rename(beside.constData(), name.constData()) != 0) why = errnoWords();
+    if (!stop() && ::rename(beside.constData(), name.constData()) != 0) why = errnoWords();
     if (!why.empty()) ::unlink(beside.constData());
     leftovers.remove(beside);
     return why;
