@@ -27,7 +27,10 @@
 #include "app/wheel_scroll.h"
 #include "app/web_pictures.h"
 #include "share/address.h"
+#include "share/file_errors.h"
 #include "share/message.h"
+#include "share/shown_text.h"
+#include "view/messages.h"
 #include "view/pages/content_client.h"
 #include "view/store.h"
 
@@ -55,6 +58,10 @@ void prepareProcess() {
 }
 
 namespace {
+
+constexpr const char* kNotRead =
+    "could not read the settings %1: %2. The defaults are used, and the language and character you pick will not be kept";
+constexpr const char* kNotSaved = "could not save the settings %1: %2. The language and character you pick will not be kept";
 
 view::Translator loadTable(const QString& folder, const view::Locale& l) {
     const std::string name = l.tag() + ".json";
@@ -101,6 +108,8 @@ Application::~Application() {
 }
 
 bool Application::start() {
+    // The settings are read while the window loads.
+    prefs_ = std::make_unique<Preferences>(options_.settingsFile);
     TextTools::registerType();
     WheelScroll::registerType();
     pictures_ = std::make_unique<WebPictures>();
@@ -131,10 +140,25 @@ bool Application::start() {
 
     services_ = std::make_unique<QtServices>(*engine_);
     services_->attachWindow(window_->findChild<QQuickItem*>(QStringLiteral("snackbar")));
-    prefs_ = std::make_unique<Preferences>(options_.settingsFile);
     RuntimeSettings runtime = loadRuntimeSettings(*prefs_);
     services_->setSecrets(std::move(runtime.secrets));
     if (options_.prepareServices) options_.prepareServices(*services_);
+    const std::string settingsFile = share::visibleControls(prefs_->file());
+    const std::string unread = prefs_->readFault();
+    if (!unread.empty())
+        services_->log("settings: cannot read " + settingsFile + ": " + unread + "; the defaults are used and nothing is saved");
+    // Told once, in red, in the language of the moment.
+    auto tell = [this](const char* form, const std::string& why) {
+        services_->showSnackBar(view::sayAfter(store_->env(), "Error: ",
+                                               share::words(form, {share::named(share::shownPath(prefs_->file())),
+                                                                   share::fileErrorMessage(why)})),
+                                view::SnackKind::Error);
+    };
+    prefs_->unsaved = [this, tell, settingsFile](const std::string& why) {
+        services_->log("settings: cannot save " + settingsFile + ": " + why +
+                       "; the language and character chosen will not be kept");
+        tell(kNotSaved, why);
+    };
     for (const std::string& line : settingNotes(runtime.build)) services_->log(line);
     services_->refuseAddresses(refusedServiceAddresses(runtime.build));
 
@@ -158,6 +182,7 @@ bool Application::start() {
         view::startLocale(prefs_->locale(), view::parseDeviceLocale(QLocale::system().name().toStdString())));
     try {
         store_->start(theme, locale);
+        if (!unread.empty()) tell(kNotRead, unread);
         // The state's set-up asks the content server for the latest version and
         // does not wait for the answer.
         store_->dispatch(store_->roots().front().id,

@@ -152,6 +152,19 @@ KeyboardFocus::KeyboardFocus(QQuickWindow* window, QQmlEngine& engine, QObject* 
     if (!window_) return;
     window_->installEventFilter(this);
     connect(window_, &QQuickWindow::activeFocusItemChanged, this, &KeyboardFocus::focusMoved);
+    // A bar that comes up (or grows) over the control the keyboard is on: the
+    // view brings the control clear of it at once, as Tab would.
+    if (auto* snack = window_->findChild<QQuickItem*>(QStringLiteral("snackbar"))) {
+        connect(snack, &QQuickItem::visibleChanged, this, &KeyboardFocus::snackMoved);
+        connect(snack, &QQuickItem::heightChanged, this, &KeyboardFocus::snackMoved);
+    }
+}
+
+void KeyboardFocus::snackMoved() {
+    auto* snack = qobject_cast<QQuickItem*>(sender());
+    QQuickItem* focus = window_ ? window_->activeFocusItem() : nullptr;
+    if (snack && snack->isVisible() && focus && focus == focus_ && focusByKeys_ && !snack->isAncestorOf(focus))
+        scrollIntoView(focus);
 }
 
 KeyboardFocus::~KeyboardFocus() {

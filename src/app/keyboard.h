@@ -5,7 +5,8 @@
 // drop-down opens its list). On a pushed page Escape, Alt+Left and Backspace
 // (outside a text field) press its back arrow; where nothing above takes
 // Escape, it closes the snack bar. A control that gets the focus
-// back once what covered it has gone shows it as it did before.
+// back once what covered it has gone shows it as it did before, and one the
+// keyboard is on comes clear of a snack bar that comes up over it.
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -29,6 +30,7 @@ protected:
 private:
     void focusMoved();
     void crossHid();
+    void snackMoved();
 
     QPointer<QQuickWindow> window_;
     QPointer<QQuickItem> ring_;

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cerrno>
+#include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <map>
@@ -124,17 +125,97 @@ constexpr const char* kNoAnswer = "the file does not answer";
 
 std::string errnoWords() { return share::fileErrorWords(errno); }
 
+// Whether a call the system interrupted (EINTR) is made again: never once the
+// player has been told the file does not answer, and each time after a longer
+// pause (1 ms, doubling, then every quarter second): a share that answers every
+// call so would otherwise be asked as fast as it can answer, for good.
+bool askAgain(int& interruptions, const std::atomic<bool>& abandoned) {
+    if (abandoned) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(250, 1 << std::min(interruptions, 8))));
+    ++interruptions;
+    return !abandoned;
+}
+
 // Every byte written, or the reason not.
-std::string writeAll(int fd, const QByteArray& data) {
+std::string writeAll(int fd, const QByteArray& data, const std::atomic<bool>& abandoned) {
     qsizetype done = 0;
+    int interruptions = 0;
     while (done < data.size()) {
+        if (abandoned) return kNoAnswer;
         const ssize_t n = ::write(fd, data.constData() + done, static_cast<std::size_t>(data.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errnoWords();
+        const int error = errno;
+        if (n < 0 && error == EINTR && askAgain(interruptions, abandoned)) continue;
+        if (n < 0) return error == EINTR ? kNoAnswer : share::fileErrorWords(error);
         done += n;
     }
     return {};
 }
+
+// The files an export writes beside the one it replaces, while they are on
+// their way. A process that ends while one is (its write held by a slow share:
+// the system lets the thread go only when the share answers, and then ends it
+// before it can remove its file) leaves a small process of its own behind,
+// which removes them once the whole process has gone.
+class Leftovers {
+public:
+    static Leftovers& get() {
+        // Never destroyed: a writer may outlive the destructors of the end.
+        static Leftovers* const leftovers = [] {
+            auto* l = new Leftovers;
+            std::atexit([] { get().atEnd(); });
+            return l;
+        }();
+        return *leftovers;
+    }
+    // Whether a file may be made at `path`: not once the process is ending.
+    bool add(const QByteArray& path) {
+        std::lock_guard<std::mutex> hold(m_);
+        if (ending_) return false;
+        paths_.push_back(path.toStdString());
+        return true;
+    }
+    // The file at `path` is gone, renamed, or was never made.
+    void remove(const QByteArray& path) {
+        std::lock_guard<std::mutex> hold(m_);
+        if (auto p = std::find(paths_.begin(), paths_.end(), path.toStdString()); p != paths_.end()) paths_.erase(p);
+    }
+
+private:
+    void atEnd() {
+        std::vector<std::string> paths;
+        {
+            std::lock_guard<std::mutex> hold(m_);
+            ending_ = true;
+            paths = paths_;
+        }
+        if (paths.empty()) return;
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) return;
+        const pid_t pid = ::fork();
+        if (pid < 0) {
+            for (int end : ends) ::close(end);
+            return;
+        }
+        if (pid == 0) {
+            // Only calls that are safe in the child of a process with threads.
+            // It keeps nothing of the process open (a console's pipe, the file
+            // itself) but the pipe's reading end, which ends when the last
+            // thread of the process has gone.
+            ::setsid();
+            if (ends[0] > 0) ::close_range(0, static_cast<unsigned>(ends[0] - 1), 0);
+            ::close_range(static_cast<unsigned>(ends[0] + 1), ~0U, 0);
+            char c;
+            while (::read(ends[0], &c, 1) != 0 && errno == EINTR) {}
+            for (const std::string& p : paths) ::unlink(p.c_str());
+            ::_exit(0);
+        }
+        ::close(ends[0]);  // the writing end stays open until the process has gone
+    }
+
+    std::mutex m_;
+    std::vector<std::string> paths_;
+    bool ending_ = false;
+};
 
 // Opens the file without waiting on it: a named pipe, a socket or a terminal,
 // which no build is kept in, would hold the thread until another process came
@@ -168,7 +249,7 @@ bool writable(const struct stat& st) { return !S_ISFIFO(st.st_mode) && !S_ISSOCK
 
 // The file's bytes, or why not: only a regular file (after links) is read; a
 // file longer than maxBytes is not.
-view::PickResult readPicked(const QString& path, std::uint64_t maxBytes) {
+view::PickResult readPicked(const QString& path, std::uint64_t maxBytes, const std::atomic<bool>& abandoned) {
     using S = view::PickResult::Status;
     view::PickResult r;
     r.path = path.toStdString();
@@ -186,11 +267,13 @@ view::PickResult readPicked(const QString& path, std::uint64_t maxBytes) {
     // A file that grows, or one of /proc, may hold more than its size said.
     std::string bytes;
     char buffer[1 << 16];
+    int interruptions = 0;
     while (bytes.size() <= maxBytes) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            r.error = errnoWords();
+        const int error = errno;
+        if (n < 0 && error == EINTR && askAgain(interruptions, abandoned)) continue;
+        if (n < 0 || abandoned) {
+            r.error = n < 0 && error != EINTR ? share::fileErrorWords(error) : kNoAnswer;
             ::close(fd);
             return r;
         }
@@ -219,11 +302,11 @@ Found lookAt(const QString& path) {
 
 // Writes the bytes where the file is: a device, a link, a file the folder
 // would not let be replaced.
-std::string writeInPlace(const QByteArray& name, const QByteArray& data) {
+std::string writeInPlace(const QByteArray& name, const QByteArray& data, const std::atomic<bool>& abandoned) {
     std::string why;
     const int fd = openWithoutWaiting(name, O_WRONLY | O_CREAT | O_TRUNC, writable, &why);
     if (fd < 0) return why;
-    why = writeAll(fd, data);
+    why = writeAll(fd, data, abandoned);
     struct stat st {};
     if (why.empty() && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fsync(fd) != 0) why = errnoWords();
     if (::close(fd) != 0 && why.empty() && errno != EINTR) why = errnoWords();
@@ -235,37 +318,47 @@ std::string writeInPlace(const QByteArray& name, const QByteArray& data) {
 // where it is, as a rename would replace it (a pipe or a socket is refused); so
 // is a file that cannot be written, for the system's own reason, and a folder
 // that takes no new file. Nothing goes on once the player has been told the
-// file does not answer.
+// file does not answer, or the window has gone: the file beside is removed.
 std::string writeFile(const QString& path, const QByteArray& data, const std::atomic<bool>& abandoned) {
     const QByteArray name = QFile::encodeName(path);
     struct stat link {};
     const bool there = ::lstat(name.constData(), &link) == 0;
     const bool replaceable = !there || (S_ISREG(link.st_mode) && ::access(name.constData(), W_OK) == 0);
-    if (!replaceable) return writeInPlace(name, data);
+    if (!replaceable) return writeInPlace(name, data, abandoned);
     if (abandoned) return kNoAnswer;
     int fd = -1;
     QByteArray beside;
     static std::atomic<unsigned> made{0};
+    Leftovers& leftovers = Leftovers::get();
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         beside = name + '.' + QByteArray::number(::getpid()) + '-' + QByteArray::number(made++);
+        // Known before it is made: a create the share holds makes it later.
+        if (!leftovers.add(beside)) return kNoAnswer;
         fd = ::open(beside.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, there ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST) break;
+        const int error = errno;
+        if (fd < 0) leftovers.remove(beside);
+        if (fd < 0 && error != EEXIST) break;
     }
-    if (fd < 0) return writeInPlace(name, data);
+    if (fd < 0) return writeInPlace(name, data, abandoned);
     std::string why;
-    if (there && ::fchmod(fd, link.st_mode & 07777) != 0) why = errnoWords();
-    if (why.empty()) why = writeAll(fd, data);
-    if (why.empty() && ::fsync(fd) != 0) why = errnoWords();
+    // Whether to go no further: a step failed, or the export was given up.
+    auto stop = [&] {
+        if (why.empty() && abandoned) why = kNoAnswer;
+        return !why.empty();
+    };
+    if (!stop() && there && ::fchmod(fd, link.st_mode & 07777) != 0) why = errnoWords();
+    if (!stop()) why = writeAll(fd, data, abandoned);
+    if (!stop() && ::fsync(fd) != 0) why = errnoWords();
     if (::close(fd) != 0 && why.empty() && errno != EINTR) why = errnoWords();
-    if (why.empty() && abandoned) why = kNoAnswer;
-    if (why.empty() && ::rename(beside.constData(), name.constData()) != 0) why = errnoWords();
+    if (!stop() && ::rename(beside.constData(), name.constData()) != 0) why = errnoWords();
     if (!why.empty()) ::unlink(beside.constData());
+    leftovers.remove(beside);
     return why;
 }
 
 #else
 
-view::PickResult readPicked(const QString& path, std::uint64_t maxBytes) {
+view::PickResult readPicked(const QString& path, std::uint64_t maxBytes, const std::atomic<bool>&) {
     view::PickResult r;
     r.path = path.toStdString();
     r.status = view::PickResult::Status::Failed;
@@ -630,6 +723,8 @@ void QtServices::offThread(std::function<T(const std::atomic<bool>& abandoned)> 
 
 QtServices::~QtServices() {
     for (const auto& work : fileWork_) {
+        // The window has gone: every file call still on its way is given up.
+        work->abandoned = true;
         std::lock_guard<std::mutex> hold(work->m);
         work->services = nullptr;
     }
@@ -649,7 +744,7 @@ void QtServices::pickFile(const std::string& extension, std::uint64_t maxBytes, 
         }
         const QString file = *path;
         offThread<view::PickResult>(
-            [file, maxBytes](const std::atomic<bool>&) { return readPicked(file, maxBytes); },
+            [file, maxBytes](const std::atomic<bool>& abandoned) { return readPicked(file, maxBytes, abandoned); },
             [this, file, done](std::optional<view::PickResult> r) {
                 if (!r) {
                     r.emplace();

@@ -1,40 +1,150 @@
 #include "app/settings_store.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include "share/address.h"
+#include "share/file_errors.h"
 #include "view/theme.h"
 
 namespace app {
+namespace {
 
-Preferences::Preferences(const QString& iniPath)
-    : settings_(iniPath.isEmpty() ? std::make_unique<QSettings>()
-                                  : std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}
+std::unique_ptr<QSettings> openStore(const QString& iniPath) {
+    return iniPath.isEmpty() ? std::make_unique<QSettings>() : std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
+}
+
+// The file the store is kept in, known before it is read: the given one, or
+// where Qt keeps the platform's store as a file; "" where it keeps it elsewhere.
+QString storeFile(const QString& iniPath) {
+    if (!iniPath.isEmpty()) return QFileInfo(iniPath).absoluteFilePath();
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') +
+           QCoreApplication::organizationName() + QLatin1Char('/') + QCoreApplication::applicationName() +
+           QStringLiteral(".conf");
+#else
+    return {};
+#endif
+}
+
+// Why the store's file cannot be read; "" when it can, or is not there.
+std::string unreadable(const QString& file) {
+    const QFileInfo kind(file);
+    if (file.isEmpty() || !kind.exists()) return {};
+    // A named pipe would hold the read until another process wrote to it.
+    if (!kind.isFile()) return "it is not a plain file";
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? std::string() : share::fileErrorWords(errno);
+    ::close(fd);
+#else
+    if (!QFile(file).open(QIODevice::ReadOnly)) return "the file could not be read";
+#endif
+    return {};
+}
+
+// Why a save did not reach the store's file: the system's words for the file,
+// or the folder it would be made in, where it says; else words of our own.
+std::string unwritable(const QString& file) {
+#ifdef Q_OS_UNIX
+    if (::access(QFile::encodeName(file).constData(), W_OK) != 0 && errno != ENOENT) return share::fileErrorWords(errno);
+    if (::access(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), W_OK) != 0)
+        return share::fileErrorWords(errno);
+#endif
+    return "the file could not be written";
+}
+
+}  // namespace
+
+// What the thread that reads the store hands over.
+struct Preferences::Read {
+    std::mutex m;
+    std::condition_variable came;
+    bool done = false;
+    Values got;
+};
+
+Preferences::Preferences(const QString& iniPath, std::chrono::milliseconds wait)
+    : iniPath_(iniPath), read_(std::make_shared<Read>()), deadline_(std::chrono::steady_clock::now() + wait) {
+    const QString file = storeFile(iniPath);
+    // The thread is never waited for past the bound: a share that does not
+    // answer holds it, never the window.
+    std::thread([read = read_, iniPath, file] {
+        Values got{{}, unreadable(file), file};
+        if (got.fault.empty()) {
+            const std::unique_ptr<QSettings> store = openStore(iniPath);
+            for (const QString& key : store->allKeys()) got.values.insert(key, store->value(key));
+            got.file = store->fileName();
+        }
+        std::lock_guard<std::mutex> hold(read->m);
+        read->got = std::move(got);
+        read->done = true;
+        read->came.notify_all();
+    }).detach();
+}
 
 Preferences::~Preferences() = default;
 
+const Preferences::Values& Preferences::values() const {
+    if (values_) return *values_;
+    std::unique_lock<std::mutex> lock(read_->m);
+    if (read_->came.wait_until(lock, deadline_, [this] { return read_->done; })) values_ = read_->got;
+    else values_ = Values{{}, "the file does not answer", storeFile(iniPath_)};
+    return *values_;
+}
+
+std::string Preferences::file() const { return values().file.toStdString(); }
+
+std::string Preferences::readFault() const { return values().fault; }
+
+void Preferences::save(const QString& key, const QVariant& value) {
+    // A store that could not be read is left as it is: the player has been told.
+    if (!values().fault.empty()) return;
+    values_->values.insert(key, value);
+    if (!settings_) settings_ = openStore(iniPath_);
+    settings_->setValue(key, value);
+    settings_->sync();
+    if (settings_->status() != QSettings::AccessError || told_) return;
+    told_ = true;
+    if (unsaved) unsaved(unwritable(settings_->fileName()));
+}
+
 int Preferences::themeIndex() const {
     bool ok = false;
-    int i = settings_->value(QStringLiteral("selectedThemeId")).toInt(&ok);
+    int i = values().values.value(QStringLiteral("selectedThemeId")).toInt(&ok);
     return ok && view::isThemeIndex(i) ? i : view::kDefaultThemeIndex;
 }
 
-void Preferences::saveThemeIndex(int index) { settings_->setValue(QStringLiteral("selectedThemeId"), index); }
+void Preferences::saveThemeIndex(int index) { save(QStringLiteral("selectedThemeId"), index); }
 
 std::optional<std::string> Preferences::locale() const {
-    QVariant v = settings_->value(QStringLiteral("locale"));
+    QVariant v = values().values.value(QStringLiteral("locale"));
     if (!v.isValid()) return std::nullopt;
     return v.toString().toStdString();
 }
 
 void Preferences::saveLocale(const view::Locale& l) {
-    settings_->setValue(QStringLiteral("locale"), QString::fromStdString(l.stored()));
+    save(QStringLiteral("locale"), QString::fromStdString(l.stored()));
 }
 
-std::string Preferences::text(const QString& key) const { return settings_->value(key).toString().toStdString(); }
+std::string Preferences::text(const QString& key) const {
+    return values().values.value(key).toString().toStdString();
+}
 
 namespace {
 
@@ -87,7 +197,10 @@ std::vector<std::string> settingNotes(const view::BuildSettings& b) {
             lines.push_back(std::string(name) + ": " + share::loggedAddress(b.*field) + " " + *fault +
                             "; nothing is asked of it");
     const std::string root = share::siteRoot(b.websiteAddress);
-    if (b.websiteAddress != root && b.websiteAddress != root + "/")
+    if (const auto fault = share::addressFault(b.websiteAddress, share::AddressUse::Site))
+        lines.push_back("website: " + share::loggedAddress(b.websiteAddress) + " " +
+                        std::string(share::consoleWords(*fault)) + "; no share link is made");
+    else if (b.websiteAddress != root && b.websiteAddress != root + "/")
         lines.push_back("website: " + share::loggedAddress(b.websiteAddress) +
                         " holds more than a scheme, a host and a port; share links use " + root);
     return lines;

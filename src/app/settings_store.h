@@ -2,6 +2,9 @@
 // Persisted theme index and locale (QSettings), and the build settings with
 // their run-time overrides.
 #include <QString>
+#include <QVariantMap>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,8 +20,14 @@ namespace app {
 
 class Preferences {
 public:
-    // An empty path uses the platform's own store.
-    explicit Preferences(const QString& iniPath = {});
+    // An empty path uses the platform's own store. The store is read on a
+    // thread of its own, from here on: what is read below waits for it at most
+    // `wait` from now (a file on a share that does not answer), and a store
+    // that is not a plain file (a named pipe, a socket, a device) is refused at
+    // once. A store that could not be read gives the defaults, and nothing is
+    // written to it.
+    explicit Preferences(const QString& iniPath = {},
+                         std::chrono::milliseconds wait = std::chrono::milliseconds(500));
     ~Preferences();
 
     // The saved theme index; 0 when none is saved, it cannot be read as an
@@ -30,8 +39,31 @@ public:
     // A stored text, or "" when there is none.
     std::string text(const QString& key) const;
 
+    // The store's file (where the platform keeps one).
+    std::string file() const;
+    // Why the store could not be read, in the words of share/file_errors.h;
+    // "" when it was read, or is not there yet.
+    std::string readFault() const;
+    // Called at the first save that does not reach the store, once, with why.
+    std::function<void(const std::string& why)> unsaved;
+
 private:
-    std::unique_ptr<QSettings> settings_;
+    struct Read;
+    struct Values {
+        QVariantMap values;
+        std::string fault;
+        QString file;
+    };
+    // What was read, waiting for it as long as the bound allows.
+    const Values& values() const;
+    void save(const QString& key, const QVariant& value);
+
+    QString iniPath_;
+    std::shared_ptr<Read> read_;
+    std::chrono::steady_clock::time_point deadline_;
+    mutable std::optional<Values> values_;
+    std::unique_ptr<QSettings> settings_;  // made at the first save
+    bool told_ = false;
 };
 
 // The build settings and the outside services' secrets: the defaults of
@@ -54,8 +86,9 @@ bool isRuntimeSetting(std::string_view name);
 // query or a fragment, or not well formed.
 std::vector<std::string> refusedServiceAddresses(const view::BuildSettings& b);
 // The console lines of the start about the settings: one for each refused
-// service address, with why; one for a website setting that holds more than a
-// scheme, a host and a port, which share links leave out.
+// service address, with why; one for a website setting that gives no share
+// link, with why, or else that holds more than a scheme, a host and a port,
+// which share links leave out.
 std::vector<std::string> settingNotes(const view::BuildSettings& b);
 
 }  // namespace app

@@ -129,6 +129,15 @@ bool strictPart(std::string_view s, std::string_view extra) {
     return true;
 }
 
+// http or https, any case, with something after its "://".
+bool webAddress(std::string_view address) {
+    const std::size_t mark = address.find("://");
+    if (mark == std::string_view::npos || address.size() == mark + 3) return false;
+    std::string scheme(address.substr(0, mark));
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme == "http" || scheme == "https";
+}
+
 bool wellFormedAuthority(std::string_view authority) {
     const std::size_t at = authority.rfind('@');
     if (at != std::string_view::npos) {
@@ -177,19 +186,43 @@ std::string consoleLine(std::string_view line) {
     return visibleControls(out, true);
 }
 
-std::optional<std::string> serviceAddressFault(std::string_view address) {
+std::optional<AddressFault> addressFault(std::string_view address, AddressUse use) {
+    // A blank in front ("\u3000http://...") or a zero-width space inside the
+    // scheme is told as what it is, not as another scheme.
+    if (!webAddress(withoutBlanks(address))) return AddressFault::NotWeb;
+    if (holdsBlanks(address) || holdsControls(address)) return AddressFault::BlankOrControl;
     const std::size_t mark = address.find("://");
-    std::string scheme(address.substr(0, mark));
-    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (mark == std::string_view::npos || (scheme != "http" && scheme != "https") || address.size() == mark + 3)
-        return "is not an http or https address";
-    if (address.find(' ') != std::string_view::npos || holdsControls(address))
-        return "holds a blank or a control character";
-    if (address.find_first_of("?#") != std::string_view::npos) return "has a query or a fragment";
+    if (use == AddressUse::Site) address = address.substr(0, address.find_first_of("?#"));
+    if (address.find_first_of("?#") != std::string_view::npos) return AddressFault::QueryOrFragment;
     const std::string_view rest = address.substr(mark + 3);
     const std::size_t slash = rest.find('/');
     const std::string_view path = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
-    if (!wellFormedAuthority(rest.substr(0, slash)) || !strictPart(path, ":@/")) return "is not a well-formed address";
+    if (!wellFormedAuthority(rest.substr(0, slash)) || !strictPart(path, ":@/")) return AddressFault::Malformed;
+    return std::nullopt;
+}
+
+std::string_view consoleWords(AddressFault fault) {
+    switch (fault) {
+    case AddressFault::NotWeb: return "is not an http or https address";
+    case AddressFault::BlankOrControl: return "holds a blank or a control character";
+    case AddressFault::QueryOrFragment: return "has a query or a fragment";
+    case AddressFault::Malformed: return "is not a well-formed address";
+    }
+    return {};
+}
+
+std::string_view playerWords(AddressFault fault) {
+    switch (fault) {
+    case AddressFault::NotWeb: return "the address is not an http or https address";
+    case AddressFault::BlankOrControl: return "the address holds a blank or a control character";
+    case AddressFault::QueryOrFragment: return "the address has a query or a fragment";
+    case AddressFault::Malformed: return "the address is not well formed";
+    }
+    return {};
+}
+
+std::optional<std::string> serviceAddressFault(std::string_view address) {
+    if (const std::optional<AddressFault> f = addressFault(address)) return std::string(consoleWords(*f));
     return std::nullopt;
 }
 

@@ -18,11 +18,31 @@ std::string loggedAddress(std::string_view address);
 // direction characters made visible (share/shown_text.h), newlines kept.
 std::string consoleLine(std::string_view line);
 
+// Why an address is never asked or opened.
+enum class AddressFault {
+    NotWeb,           // not http or https, or nothing after "://"
+    BlankOrControl,   // a blank, an invisible format character or a control character anywhere
+    QueryOrFragment,  // a '?' or a '#'
+    Malformed,        // a host, a port or a path that does not parse strictly
+};
+// What the address is checked for: a service is asked at the address as it
+// stands; a web site gives share links its scheme, host and port only, so its
+// query and fragment (dropped from the links) may be there.
+enum class AddressUse { Service, Site };
+// Why the address cannot be used; nullopt for one that can: http or https, then
+// a host, a port and a path that parse strictly, with no blank (Unicode's
+// White_Space), format character (U+200B, U+FEFF ...) or control character.
+std::optional<AddressFault> addressFault(std::string_view address, AddressUse use = AddressUse::Service);
+// The console's words for it ("is not an http or https address", "holds a blank
+// or a control character", "has a query or a fragment", "is not a well-formed
+// address").
+std::string_view consoleWords(AddressFault fault);
+// The player's words for it, a translation key ("the address is not an http or
+// https address", "the address holds a blank or a control character" ...).
+std::string_view playerWords(AddressFault fault);
+
 // Why a service's address (the content server's, the showcase service's) is
-// never asked, for the console ("is not an http or https address", "holds a
-// blank or a control character", "has a query or a fragment", "is not a
-// well-formed address"); nullopt for one that can be asked: http or https,
-// then a host, a port and a path that parse strictly.
+// never asked, in the console's words; nullopt for one that can be asked.
 std::optional<std::string> serviceAddressFault(std::string_view address);
 
 // The scheme, host and port of a web address ("https://site.example:8443"),

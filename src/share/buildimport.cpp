@@ -41,10 +41,11 @@ const char* kindName(FieldKind k) {
 }
 
 // The value of one key, or the reason it is refused.
-std::optional<calc::BuildValue> readValue(const FieldInfo& f, const json& v, Message& error) {
+// `whole`: the text gave it as a whole number too long for 64 bits.
+std::optional<calc::BuildValue> readValue(const FieldInfo& f, const json& v, bool whole, Message& error) {
     const Message key = named(std::string(f.buildKey));
     auto wrongKind = [&] {
-        error = words("%1: expected %2, got %3", {key, words(kindName(f.kind)), describeJson(v)});
+        error = words("%1: expected %2, got %3", {key, words(kindName(f.kind)), describeJson(v, whole)});
         return std::nullopt;
     };
     switch (f.kind) {
@@ -140,7 +141,8 @@ BuildCheck checkBuildText(std::string_view text) {
         return refuse(words("the text is nested deeper than %1 levels", {named(std::to_string(kMaxJsonDepth))}));
     }
     const json& doc = in.value;
-    if (!doc.is_object()) return refuse(words("a build text is a JSON object, not %1", {describeJson(doc)}));
+    if (!doc.is_object())
+        return refuse(words("a build text is a JSON object, not %1", {describeJson(doc, in.wholeBeyond64At({}))}));
 
     CheckedBuild b;
     Message error;
@@ -152,7 +154,8 @@ BuildCheck checkBuildText(std::string_view text) {
             b.entries.push_back({f, std::nullopt});
             continue;
         }
-        std::optional<calc::BuildValue> v = readValue(*f, *it, error);
+        const bool whole = in.wholeBeyond64At(json::json_pointer() / std::string(f->buildKey));
+        std::optional<calc::BuildValue> v = readValue(*f, *it, whole, error);
         if (!v) return refuse(error);
         if (f->buildIndex == 1) {
             const auto* info = calc::data::findCharacter(std::get<std::string>(*v));

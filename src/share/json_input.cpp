@@ -119,23 +119,30 @@ Mended mend(std::string_view text) {
 }
 
 // The library's own tree builder, refusing a level past the bound before it is
-// made, and giving the numbers a lenient reading put out of the way as infinities.
+// made, giving the numbers a lenient reading put out of the way as infinities,
+// and noting where a whole number too long for 64 bits stood (the reader gives
+// it as a double, like 8e1).
 class BoundedReader {
 public:
     BoundedReader(JsonInput& in, const std::vector<Mended::Huge>& huge) : in_(in), dom_(in.value, false), huge_(huge) {}
 
-    bool null() { return dom_.null(); }
-    bool boolean(bool v) { return dom_.boolean(v); }
-    bool number_integer(json::number_integer_t v) { return huge() || dom_.number_integer(v); }
-    bool number_unsigned(json::number_unsigned_t v) { return huge() || dom_.number_unsigned(v); }
-    bool number_float(json::number_float_t v, const json::string_t& s) { return huge() || dom_.number_float(v, s); }
-    bool string(json::string_t& v) { return dom_.string(v); }
-    bool binary(json::binary_t& v) { return dom_.binary(v); }
-    bool start_object(std::size_t n) { return deeper() && dom_.start_object(n); }
-    bool key(json::string_t& v) { return dom_.key(v); }
-    bool end_object() { return --depth_, dom_.end_object(); }
-    bool start_array(std::size_t n) { return deeper() && dom_.start_array(n); }
-    bool end_array() { return --depth_, dom_.end_array(); }
+    bool null() { return child(), dom_.null(); }
+    bool boolean(bool v) { return child(), dom_.boolean(v); }
+    bool number_integer(json::number_integer_t v) { return child(), huge() || dom_.number_integer(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return child(), huge() || dom_.number_unsigned(v); }
+    bool number_float(json::number_float_t v, const json::string_t& s) {
+        child();
+        if (huge()) return true;
+        if (s.find_first_of(".eE") == json::string_t::npos) in_.wholeBeyond64.push_back(here());
+        return dom_.number_float(v, s);
+    }
+    bool string(json::string_t& v) { return child(), dom_.string(v); }
+    bool binary(json::binary_t& v) { return child(), dom_.binary(v); }
+    bool start_object(std::size_t n) { return child(), deeper(false) && dom_.start_object(n); }
+    bool key(json::string_t& v) { return levels_.back().token = v, dom_.key(v); }
+    bool end_object() { return --depth_, levels_.pop_back(), dom_.end_object(); }
+    bool start_array(std::size_t n) { return child(), deeper(true) && dom_.start_array(n); }
+    bool end_array() { return --depth_, levels_.pop_back(), dom_.end_array(); }
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
         // 406: a number the reader cannot hold; every other error is one of syntax.
         in_.refusal = e.id == 406 ? JsonInput::Refusal::TooLarge : JsonInput::Refusal::NotJson;
@@ -144,6 +151,21 @@ public:
     }
 
 private:
+    // An array or object being read, and the name of its member being read.
+    struct Level {
+        bool array;
+        std::size_t next = 0;
+        std::string token;
+    };
+    // A value starts: in an array, it is the next element.
+    void child() {
+        if (!levels_.empty() && levels_.back().array) levels_.back().token = std::to_string(levels_.back().next++);
+    }
+    json::json_pointer here() const {
+        json::json_pointer p;
+        for (const Level& l : levels_) p /= l.token;
+        return p;
+    }
     // True when this number is one the text held beyond a double: given as an infinity.
     bool huge() {
         const std::size_t ordinal = numbers_++;
@@ -152,7 +174,8 @@ private:
         dom_.number_float(huge_[next_++].negative ? -inf : inf, {});
         return true;
     }
-    bool deeper() {
+    bool deeper(bool array) {
+        levels_.push_back({array});
         if (++depth_ <= kMaxJsonDepth) return true;
         in_.refusal = JsonInput::Refusal::TooDeep;
         return false;
@@ -160,6 +183,7 @@ private:
     JsonInput& in_;
     nlohmann::detail::json_sax_dom_parser<json> dom_;
     const std::vector<Mended::Huge>& huge_;
+    std::vector<Level> levels_;
     std::size_t numbers_ = 0, next_ = 0;
     int depth_ = 0;
 };
@@ -167,6 +191,10 @@ private:
 bool continuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 }  // namespace
+
+bool JsonInput::wholeBeyond64At(const json::json_pointer& at) const {
+    return std::find(wholeBeyond64.begin(), wholeBeyond64.end(), at) != wholeBeyond64.end();
+}
 
 std::string JsonInput::why() const {
     switch (refusal) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace share {
 
@@ -26,6 +27,10 @@ struct JsonInput {
     nlohmann::json value;  // the document when accepted
     Refusal refusal = Refusal::None;
     std::size_t byte = 0;  // where the reader stopped, counted from 1
+    // Where the text held a whole number beyond 64 bits (18446744073709551616),
+    // which the value holds as a double.
+    std::vector<nlohmann::json::json_pointer> wholeBeyond64;
+    bool wholeBeyond64At(const nlohmann::json::json_pointer& at) const;
     explicit operator bool() const { return refusal == Refusal::None; }
     // Why the text was refused, for the console: "nested deeper than 64 levels" ...
     std::string why() const;

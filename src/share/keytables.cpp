@@ -178,7 +178,8 @@ Message describeRange(Range r) {
     }
 }
 
-Message describeJson(const nlohmann::json& v) {
+Message describeJson(const nlohmann::json& v, bool whole) {
+    if (whole && v.is_number_float()) return words("an integer beyond the integer range");
     switch (v.type()) {
     case nlohmann::json::value_t::null: return named("null");
     case nlohmann::json::value_t::boolean: return words("a boolean");

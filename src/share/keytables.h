@@ -45,8 +45,10 @@ Message describeRange(Range r);
 // ---- JSON kinds ----
 
 // What a JSON value is, for messages: "a string", "null", "an array",
-// "a number with a decimal point or exponent" ...
-Message describeJson(const nlohmann::json& v);
+// "a number with a decimal point or exponent" ... A value the text gave as a
+// whole number too long for 64 bits (JsonInput::wholeBeyond64) is read as a
+// double: `whole` says it was an integer all the same.
+Message describeJson(const nlohmann::json& v, bool whole = false);
 // A JSON integer literal that fits an int (80, not 80.0, 8e1 or 3000000000).
 std::optional<int> jsonInt(const nlohmann::json& v);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace share {
@@ -44,6 +45,23 @@ bool escaped(std::uint32_t c) {
            c == 0x2029 || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
+// Unicode's White_Space and its format characters (category Cf, Unicode 15):
+// what shows as nothing or as a blank.
+bool blankOrFormat(std::uint32_t c) {
+    struct Range {
+        std::uint32_t from, to;
+    };
+    static constexpr Range kRanges[] = {
+        {0x09, 0x0D},       {0x20, 0x20},       {0x85, 0x85},       {0xA0, 0xA0},       {0xAD, 0xAD},
+        {0x600, 0x605},     {0x61C, 0x61C},     {0x6DD, 0x6DD},     {0x70F, 0x70F},     {0x890, 0x891},
+        {0x8E2, 0x8E2},     {0x1680, 0x1680},   {0x180E, 0x180E},   {0x2000, 0x200F},   {0x2028, 0x202F},
+        {0x205F, 0x2064},   {0x2066, 0x206F},   {0x3000, 0x3000},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},
+        {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+        {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+    };
+    return std::any_of(std::begin(kRanges), std::end(kRanges), [c](Range r) { return c >= r.from && c <= r.to; });
+}
+
 std::string hex(std::uint32_t c, int digits) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string s(static_cast<std::size_t>(digits), '0');
@@ -79,6 +97,18 @@ std::string visibleControls(std::string_view text, bool keepNewlines) {
 bool holdsControls(std::string_view text) {
     const std::vector<Char> cs = characters(text);
     return std::any_of(cs.begin(), cs.end(), [](const Char& c) { return escaped(c.code); });
+}
+
+bool holdsBlanks(std::string_view text) {
+    const std::vector<Char> cs = characters(text);
+    return std::any_of(cs.begin(), cs.end(), [](const Char& c) { return blankOrFormat(c.code); });
+}
+
+std::string withoutBlanks(std::string_view text) {
+    std::string out;
+    for (const Char& c : characters(text))
+        if (!blankOrFormat(c.code) && !escaped(c.code)) out.append(text.substr(c.at, c.size));
+    return out;
 }
 
 std::string shortenedPath(std::string_view path, std::size_t chars) {

@@ -17,6 +17,13 @@ std::string visibleControls(std::string_view text, bool keepNewlines = false);
 // Whether the text holds a character visibleControls writes as an escape.
 bool holdsControls(std::string_view text);
 
+// Whether the text holds a blank or an invisible format character: Unicode's
+// White_Space (the ASCII blank, U+00A0, U+3000 ...) or its category Cf (U+200B,
+// U+FEFF, the soft hyphen, the direction marks ...).
+bool holdsBlanks(std::string_view text);
+// The text without its blanks, format characters and control characters.
+std::string withoutBlanks(std::string_view text);
+
 // A path of more than `chars` characters cut in its middle: its start, "…", and
 // its last part, the file's name (itself cut in its middle where it alone is too
 // long, its end kept).

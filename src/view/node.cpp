@@ -332,6 +332,7 @@ Node wrap(Children children, WrapStyle st) {
     n.spacing = st.spacing;
     n.runSpacing = st.runSpacing;
     n.crossAlign = st.cross;
+    n.mainAlign = st.main;
     return n;
 }
 

@@ -329,6 +329,7 @@ Node stack(Children children);
 struct WrapStyle {
     float spacing = 0, runSpacing = 0;
     Align cross = Align::Start;
+    Align main = Align::Start;  // where each run sits (an aligned wrap takes the whole width)
 };
 Node wrap(Children children, WrapStyle st = {});
 

@@ -122,6 +122,29 @@ void keepWarning(QtMsgType, const QMessageLogContext&, const QString& text) {
     if (warnings) warnings->push_back(text);
 }
 
+// Ayato's talent options in a phone's window: the Namisen chip, the stack row
+// under it and the Suiyuu chip are centred in the options column, whether the
+// stack's slider stands beside its caption or under it.
+TEST_F(NarrowWindow, AyatosTalentOptionsStayCentredInTheColumn) {
+    for (const view::Locale& locale : kLocales) {
+        SCOPED_TRACE(locale.language);
+        start(390, 844, 10, locale);
+        QQuickItem* section = item("section-character");
+        ASSERT_NE(section, nullptr);
+        const double middle = sceneRect(section).center().x();
+        for (const char* key : {"namisen", "namisenstackrow", "suiyuu"}) {
+            QQuickItem* it = item(key);
+            ASSERT_NE(it, nullptr) << key;
+            // A chip by itself, the row by what it shows: its caption and its slider.
+            const bool row = std::string_view(key) == "namisenstackrow";
+            QRectF at;
+            for (QQuickItem* c : row ? it->childItems() : QList<QQuickItem*>{it})
+                if (c->isVisible() && c->width() > 0) at |= sceneRect(c);
+            EXPECT_NEAR(at.center().x(), middle, 1.0) << key << " " << at.left() << ".." << at.right();
+        }
+    }
+}
+
 TEST_F(NarrowWindow, ShrinkingTheWindowToNothingWarnsOfNoBindingLoop) {
     start(1920, 1080);
     // Sections full of chips, whose labels wrap in a narrow window.

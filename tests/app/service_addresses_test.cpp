@@ -51,29 +51,51 @@ private:
 };
 
 TEST(ServiceAddresses, AnAddressThatDoesNotParseStrictlyIsRefusedAtStartAndNeverAsked) {
+    // What the red bars say, in each language, after "Could not reach the
+    // content server: " (Share Build) and inside "Failed to get (...)" (the import).
+    struct Reason {
+        const char* en;
+        const char* zh;
+        const char* ja;
+    };
+    const Reason blank{"the address holds a blank or a control character", "该地址含有空白或控制字符",
+                       "アドレスに空白または制御文字が含まれています"};
+    const Reason query{"the address has a query or a fragment", "该地址带有查询或片段",
+                       "アドレスにクエリまたはフラグメントがあります"};
+    const Reason malformed{"the address is not well formed", "该地址格式不正确", "アドレスの形式が正しくありません"};
     struct Case {
         const char* tail;  // after the server's scheme, host and port
         const char* fault;
+        const Reason* red;
         bool environment;  // given by the environment (a newline cannot stand in a script's line)
+        const char* locale = "en";
     };
     const Case cases[] = {
-        {"/ x", "holds a blank or a control character", false},
-        {"/\x01", "holds a blank or a control character", false},
-        {"/\nX-Evil: 1", "holds a blank or a control character", true},
-        {"/?tok=QueryVal1", "has a query or a fragment", false},
-        {"/#top", "has a query or a fragment", false},
-        {"/a|b", "is not a well-formed address", false},
+        {"/ x", "holds a blank or a control character", &blank, false},
+        {" ", "holds a blank or a control character", &blank, true, "ja-JP"},
+        {"/\x01", "holds a blank or a control character", &blank, false},
+        {"/\nX-Evil: 1", "holds a blank or a control character", &blank, true},
+        // Unicode's blanks (U+00A0; U+3000, which a Chinese or Japanese keyboard
+        // types) and a zero-width space (U+200B), as the ASCII blank.
+        {"/\xC2\xA0x", "holds a blank or a control character", &blank, false},
+        {"/\xE3\x80\x80", "holds a blank or a control character", &blank, true, "zh-Hans-CN"},
+        {"/\xE2\x80\x8B", "holds a blank or a control character", &blank, false, "ja-JP"},
+        {"/?tok=QueryVal1", "has a query or a fragment", &query, false},
+        {"/?", "has a query or a fragment", &query, false, "zh-Hans-CN"},
+        {"/#top", "has a query or a fragment", &query, false, "ja-JP"},
+        {"/a|b", "is not a well-formed address", &malformed, false},
+        {":1", "is not a well-formed address", &malformed, false, "zh-Hans-CN"},  // a second port
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.tail);
+        SCOPED_TRACE(std::string(c.tail) + " " + c.locale);
         CountingServer content, showcase;
         const std::string contentAddress = content.address() + c.tail, showcaseAddress = showcase.address() + c.tail;
-        std::string script;
+        std::string script = std::string("locale ") + c.locale + "\n";
         if (c.environment) {
             qputenv("VC_CONTENT_SERVER", QByteArray::fromStdString(contentAddress));
             qputenv("VC_SHOWCASE_SERVER", QByteArray::fromStdString(showcaseAddress));
         } else {
-            script = "setting contentServer " + contentAddress + "\nsetting showcaseServer " + showcaseAddress + "\n";
+            script += "setting contentServer " + contentAddress + "\nsetting showcaseServer " + showcaseAddress + "\n";
         }
         const std::string out = testing::driveScript(
             script + "setting uploadToken T0ken\nsize 1280 800\nwait\ntap sharebuild\nwait\ntap snackclose\n"
@@ -84,18 +106,23 @@ TEST(ServiceAddresses, AnAddressThatDoesNotParseStrictlyIsRefusedAtStartAndNever
         EXPECT_EQ(content.askedBefore(), 0) << out;
         EXPECT_EQ(showcase.askedBefore(), 0) << out;
         for (const char* name : {"contentServer", "showcaseServer"}) {
-            const std::string head = std::string("log: ") + name + ": http://127.0.0.1:";
+            // (A blank at the end takes the port for a password's end: "http://***".)
+            const std::string head = std::string("log: ") + name + ": http://";
             const std::string tail = std::string(" ") + c.fault + "; nothing is asked of it\n";
             std::size_t at = out.find(head);
             ASSERT_NE(at, std::string::npos) << out;
             EXPECT_NE(out.find(tail, at), std::string::npos) << out;
             EXPECT_EQ(out.find(head, at + 1), std::string::npos) << "one line each\n" << out;
         }
-        const std::string red = "snack error: Could not reach the content server: the address is not an http or https address\n";
-        EXPECT_NE(out.find(red), std::string::npos) << out;
-        EXPECT_NE(out.find("snack error: Failed to get (the address is not an http or https address)\n"),
-                  std::string::npos)
-            << out;
+        const std::string locale = c.locale;
+        const std::string reason = locale == "en" ? c.red->en : locale == "ja-JP" ? c.red->ja : c.red->zh;
+        const std::string reach = locale == "en"   ? "Could not reach the content server: "
+                                  : locale == "ja-JP" ? "コンテンツサーバーに接続できません："
+                                                      : "无法连接内容服务器：";
+        EXPECT_NE(out.find("snack error: " + reach + reason + "\n"), std::string::npos) << out;
+        const std::string get = locale == "en" ? "Failed to get " : locale == "ja-JP" ? "取得失敗 " : "获取失败 ";
+        EXPECT_NE(out.find("snack error: " + get + "(" + reason + ")\n"), std::string::npos) << out;
+        EXPECT_EQ(out.find("http or https"), std::string::npos) << "an http address is not said to be another\n" << out;
         EXPECT_EQ(out.find("QueryVal1"), std::string::npos) << out;
     }
 }
@@ -116,6 +143,46 @@ TEST(ServiceAddresses, AShareLinkTakesTheWebsiteSettingsSchemeHostAndPortOnly) {
     EXPECT_NE(at, std::string::npos) << out;
     EXPECT_EQ(out.find("log: website:", at + 1), std::string::npos) << "named once\n" << out;
     for (const char* hidden : {"webuser", "WebPw", "WebQ"}) EXPECT_EQ(out.find(hidden), std::string::npos) << out;
+}
+
+// The website setting gets the service addresses' check: one that is no web
+// site's address gives no share link to show, copy or open; the dialog says why
+// in red, in the player's language, and the console once at the start.
+TEST(ServiceAddresses, AWebsiteSettingThatIsNoWebSiteGivesNoShareLinkAndSaysWhy) {
+    struct Case {
+        const char* website;
+        const char* fault;
+        const char* locale;
+        const char* red;
+    };
+    const Case cases[] = {
+        {"javascript:alert(1)//", "is not an http or https address", "en",
+         "No share link can be made from the website address: the address is not an http or https address"},
+        {"https://", "is not an http or https address", "zh-Hans-CN", "无法用网站地址生成分享链接：该地址不是 http 或 https 地址"},
+        {"vantiro.example", "is not an http or https address", "ja-JP",
+         "ウェブサイトのアドレスから共有リンクを作れません：アドレスがhttpまたはhttpsのアドレスではありません"},
+        {"https://vantiro.example\t.evil/", "holds a blank or a control character", "en",
+         "No share link can be made from the website address: the address holds a blank or a control character"},
+        {"file:///etc/passwd", "is not an http or https address", "en",
+         "No share link can be made from the website address: the address is not an http or https address"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.website);
+        testing::FakeContentServer server;
+        qputenv("VC_WEBSITE", c.website);
+        const std::string out = testing::driveScript(
+            "setting contentServer " + server.address() + "\nsetting uploadToken " + server.token + "\nlocale " +
+            c.locale + "\nsize 1280 800\ntap sharebuild\nwait\ntexts\n");
+        qunsetenv("VC_WEBSITE");
+        EXPECT_EQ(server.seen().size(), 2u) << "the version and the upload\n" << out;
+        EXPECT_NE(out.find(std::string("text: ") + c.red + "\n"), std::string::npos) << out;
+        for (const char* none : {"build.html", "copied:", "open:"}) EXPECT_EQ(out.find(none), std::string::npos) << out;
+        const std::string note = std::string(" ") + c.fault + "; no share link is made\n";
+        const std::size_t at = out.find("log: website: ");
+        ASSERT_NE(at, std::string::npos) << out;
+        EXPECT_EQ(out.substr(out.find('\n', at) + 1 - note.size(), note.size()), note) << out;
+        EXPECT_EQ(out.find("log: website:", at + 1), std::string::npos) << "named once\n" << out;
+    }
 }
 
 }  // namespace

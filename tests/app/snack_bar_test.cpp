@@ -153,5 +153,33 @@ TEST_F(SnackBarWindow, TheCrossReachedByTabShowsTheRingWhole) {
     }
 }
 
+// At 1366x768 Share Build, reached by Tab, stands at the foot of the page; Space
+// on it without a server brings up the red bar there. The page moves it and its
+// ring clear of the bar at once, not at the next Tab.
+TEST_F(SnackBarWindow, ABarThatComesUpOverTheFocusedControlMovesItClearAtOnce) {
+    start(1366, 768);
+    QQuickWindow* window = application->window();
+    QQuickItem* share = item("sharebuild");
+    ASSERT_NE(share, nullptr);
+    auto onShare = [&] {
+        QQuickItem* f = window->activeFocusItem();
+        return f && (f == share || share->isAncestorOf(f));
+    };
+    for (int i = 0; i < 400 && !onShare(); ++i) driver->key(Qt::Key_Tab);
+    ASSERT_TRUE(onShare());
+    auto* snack = window->findChild<QQuickItem*>(QStringLiteral("snackbar"));
+    auto* ring = window->findChild<QQuickItem*>(QStringLiteral("focusring"));
+    ASSERT_TRUE(snack && ring);
+    auto scene = [](QQuickItem* it) { return it->mapRectToScene(QRectF(0, 0, it->width(), it->height())); };
+    ASSERT_FALSE(snack->isVisible());
+    const double footOfBar = window->height() - 48;
+    EXPECT_GT(scene(ring).bottom(), footOfBar) << "the bar would not cover the button: the case shows nothing";
+    driver->key(Qt::Key_Space, QStringLiteral(" "));
+    ASSERT_TRUE(testing::waitUntil([&] { return snack->isVisible(); }));
+    EXPECT_TRUE(onShare());
+    EXPECT_FALSE(scene(ring).intersects(scene(snack))) << "ring " << scene(ring).bottom() << ", bar " << scene(snack).top();
+    EXPECT_TRUE(testing::focusRingWhole(window));
+}
+
 }  // namespace
 }  // namespace app

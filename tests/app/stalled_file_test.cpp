@@ -2,7 +2,9 @@
 // whose reads and look-ups hang): Import Data and Export Data say so in red
 // after a few seconds, in the player's language; the window stays free all the
 // while, the late answer changes nothing, and the application ends at once
-// while the read still hangs, in the process and as a process of its own.
+// while the read still hangs, in the process and as a process of its own. An
+// export the share holds when the window or the process ends leaves no file
+// behind, and a read that always fails with EINTR is not asked again and again.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -16,6 +18,7 @@
 
 #include "app/application.h"
 #include "app/drive.h"
+#include "drive_process.h"
 #include "drive_script.h"
 #include "app/driver.h"
 #include "app/qt_services.h"
@@ -171,63 +174,92 @@ TEST_F(StalledFileWindow, AFileDialogOpensAtOnceWhenTheLastFolderDoesNotAnswer) 
     cancel();
 }
 
-// Whether the process's own thread has ended: the process is gone, or only a
-// thread that the system holds in a file call is left of it.
-bool mainThreadEnded(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close < 0 || line.size() < close + 3 || line.at(close + 2) == 'Z' || line.at(close + 2) == 'X';
-}
-
 // The driver, a process of its own: its script ends while the read still hangs,
 // and the process with it. A read the file system has taken is ended by the
 // system only once the share answers (a hung share's read cannot be killed):
 // until then that one thread is all that is left.
 TEST(StalledFileQuit, TheProcessEndsAtOnceWhileTheReadHangs) {
-    testing::qtApp();
     testing::StalledFileSystem share(buildAtLevel70(), 60000);
     SKIP_WITHOUT_FUSE(share);
-    QTemporaryDir dir;
-    QProcess drive;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-    // Under the address sanitizer the leak check at exit stops every thread
-    // first, and the one in the hung read never stops: the check would hold
-    // the process, not the driver.
-    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"), asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
-    drive.setProcessEnvironment(env);
-    drive.setProcessChannelMode(QProcess::MergedChannels);
-    drive.setStandardOutputFile(dir.filePath(QStringLiteral("out.txt")));
-    drive.start(QStringLiteral(VC_DRIVE_PROGRAM), {QStringLiteral("-")});
-    ASSERT_TRUE(drive.waitForStarted());
-    drive.write(QByteArray("size 992 700\nfile ") + QByteArray::fromStdString(share.file()) + "\ntap importdata\n");
-    drive.waitForBytesWritten();
-    drive.closeWriteChannel();
-    drive.waitForBytesWritten();
+    testing::DriveProcess drive("size 992 700\nfile " + share.file() + "\ntap importdata\n");
+    ASSERT_TRUE(drive.started());
     QElapsedTimer took;
     took.start();
-    const qint64 pid = drive.processId();
-    while (!mainThreadEnded(pid) && took.elapsed() < 20000) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (!testing::mainThreadEnded(drive.pid()) && took.elapsed() < 20000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const qint64 ms = took.elapsed();
     const int reads = share.readsAsked();
     share.answerReads();
-    const bool ended = drive.waitForFinished(10000);
-    if (!ended) {
-        drive.kill();
-        drive.waitForFinished();
-    }
-    QFile out(dir.filePath(QStringLiteral("out.txt")));
-    const std::string printed = out.open(QIODevice::ReadOnly) ? out.readAll().toStdString() : std::string();
+    const bool ended = drive.finish(10000);
+    const std::string printed = drive.printed();
     EXPECT_LT(ms, 15000) << "the driver ran on while the read hung\n" << printed;
     EXPECT_GT(reads, 0);
     EXPECT_TRUE(ended) << printed;
     EXPECT_NE(printed.find("the file does not answer"), std::string::npos) << printed;
-    EXPECT_EQ(drive.exitStatus(), QProcess::NormalExit) << printed;
-    EXPECT_EQ(drive.exitCode(), 0) << printed;
+    EXPECT_TRUE(drive.endedWell()) << printed;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string all;
+    for (const std::string& n : names) all += n + " ";
+    return all;
+}
+
+// The driver ends while the share holds an export's write (after the player
+// was told the file does not answer): the file it wrote beside slow.txt goes as
+// soon as the write returns, with the process; nothing of it is left.
+TEST(StalledFileQuit, AnExportHeldAtTheEndLeavesNoFileOnceTheWriteReturns) {
+    testing::StalledFileSystem share(buildAtLevel70(), 60000);
+    SKIP_WITHOUT_FUSE(share);
+    testing::DriveProcess drive("size 992 700\nfile " + share.folder() + "/slow.txt\ntap exportdata\n");
+    ASSERT_TRUE(drive.started());
+    ASSERT_TRUE(waitUntil([&] { return testing::mainThreadEnded(drive.pid()); }, 40000)) << drive.printed();
+    EXPECT_GT(share.writesHeld(), 0);
+    EXPECT_EQ(share.names().size(), 2u) << joined(share.names());
+    share.answerWrites();
+    EXPECT_TRUE(drive.finish(20000)) << drive.printed();
+    EXPECT_TRUE(waitUntil([&] { return share.names() == std::vector<std::string>{"build.txt"}; }, 20000))
+        << joined(share.names());
+    EXPECT_NE(drive.printed().find("snack error: Error: could not save " + share.folder() +
+                                   "/slow.txt: the file does not answer\n"),
+              std::string::npos)
+        << drive.printed();
+    EXPECT_TRUE(drive.endedWell()) << drive.printed();
+}
+
+// The window goes while an export's write is held, before the player is told:
+// the export is given up, and when the write returns its file goes.
+TEST_F(StalledFileWindow, AnExportOnItsWayWhenTheWindowGoesLeavesNothing) {
+    testing::StalledFileSystem share(buildAtLevel70(), 60000);
+    SKIP_WITHOUT_FUSE(share);
+    start(1280, 800);
+    application->services().fileAnswer = [&]() -> std::optional<QString> {
+        return QString::fromStdString(share.folder() + "/slow.txt");
+    };
+    driver->click(item("exportdata"));
+    ASSERT_TRUE(waitUntil([&] { return share.writesHeld() > 0; }, 10000));
+    driver.reset();
+    application.reset();
+    share.answerWrites();
+    EXPECT_TRUE(waitUntil([&] { return share.names() == std::vector<std::string>{"build.txt"}; }, 20000))
+        << joined(share.names());
+}
+
+// Every read of the file fails with EINTR: it is asked again after a pause,
+// never as fast as the share answers, and let go once the player is told.
+TEST(StalledFile, AFileWhoseReadsAreAlwaysInterruptedIsAskedAtAPaceAndLetGoOnceThePlayerIsTold) {
+    testing::StalledFileSystem share(buildAtLevel70(), 60000);
+    SKIP_WITHOUT_FUSE(share);
+    const std::string out = testing::driveScript("size 992 700\nfile " + share.interrupted() + "\ntap importdata\n");
+    EXPECT_NE(out.find("snack error: Error: could not read " + share.interrupted() + ": the file does not answer\n"),
+              std::string::npos)
+        << out;
+    const int asked = share.interruptedReads();
+    EXPECT_GT(asked, 0);
+    // A few dozen in the seconds before the red bar, not thousands.
+    EXPECT_LT(asked, 200);
+    EXPECT_TRUE(waitUntil([&] { return share.interruptedLetGo(); }, 10000))
+        << "still asked after the red bar: " << share.interruptedReads() << " reads";
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // does: a FUSE server on the raw /dev/fuse (no library), mounted on a folder of
 // its own, holding one file, build.txt, whose reads are answered only when the
 // test lets them be (or after `holdMs`), and answering a look-up of a name that
-// starts with "hang" only after `holdMs` (that it is not there). Mounting needs /dev/fuse and the right to mount
+// starts with "hang" only after `holdMs` (that it is not there). It also holds
+// interrupted.txt, whose every read fails with EINTR, and takes new files; the
+// writes to one whose name starts with "slow" are answered as reads are. Mounting needs /dev/fuse and the right to mount
 // (root); where either is missing, unavailable() says why and the tests skip.
 #include <linux/fuse.h>
 
@@ -23,6 +25,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -72,10 +75,24 @@ public:
     const std::string& unavailable() const { return why_; }
     std::string folder() const { return folder_; }
     std::string file() const { return folder_ + "/build.txt"; }
+    std::string interrupted() const { return folder_ + "/interrupted.txt"; }
     int readsAsked() const { return readsAsked_; }
     int lookupsHeld() const { return lookupsHeld_; }
+    int interruptedReads() const { return interruptedReads_; }
+    // Whether interrupted.txt has been let go (closed by everyone who opened it).
+    bool interruptedLetGo() const { return interruptedLetGo_; }
+    int writesHeld() const { return writesHeld_; }
     // Every held read is answered now, and later ones at once.
     void answerReads() { answerNow_ = true; }
+    // The same for writes.
+    void answerWrites() { answerWritesNow_ = true; }
+    // The names in the folder now, build.txt among them.
+    std::vector<std::string> names() const {
+        std::lock_guard<std::mutex> hold(madeLock_);
+        std::vector<std::string> all{"build.txt"};
+        for (const auto& [node, made] : made_) all.push_back(made.name);
+        return all;
+    }
     // Whether every thread that asked for a read has ended: a late answer has
     // come back to its caller and all it posted is in the caller's queue.
     bool readersEnded() const {
@@ -91,9 +108,14 @@ private:
         std::uint32_t size;
         std::chrono::steady_clock::time_point since;
         bool lookup = false;  // answered as a name that is not there
+        std::uint64_t writeTo = 0;  // a write to this file, of these bytes
+        std::string bytes;
+    };
+    struct Made {
+        std::string name, bytes;
     };
 
-    static constexpr std::uint64_t kFile = 2;
+    static constexpr std::uint64_t kFile = 2, kInterrupted = 3;
 
     void reply(std::uint64_t unique, int error, const void* data = nullptr, std::size_t size = 0) {
         fuse_out_header out{};
@@ -103,12 +125,25 @@ private:
         iovec parts[2] = {{&out, sizeof out}, {const_cast<void*>(data), error ? 0 : size}};
         (void)!::writev(fd_, parts, error || !size ? 1 : 2);
     }
+    // Under madeLock_.
+    const Made* madeFile(std::uint64_t node) const {
+        const auto m = made_.find(node);
+        return m == made_.end() ? nullptr : &m->second;
+    }
+    std::uint64_t madeNamed(const std::string& name) const {
+        for (const auto& [node, made] : made_)
+            if (made.name == name) return node;
+        return 0;
+    }
     fuse_attr attrOf(std::uint64_t node) const {
+        std::lock_guard<std::mutex> hold(madeLock_);
+        const Made* made = madeFile(node);
+        const bool file = node == kFile || node == kInterrupted || made;
         fuse_attr a{};
         a.ino = node;
-        a.mode = node == kFile ? S_IFREG | 0644 : S_IFDIR | 0755;
-        a.nlink = node == kFile ? 1 : 2;
-        a.size = node == kFile ? content_.size() : 0;
+        a.mode = file ? S_IFREG | 0644 : S_IFDIR | 0755;
+        a.nlink = file ? 1 : 2;
+        a.size = made ? made->bytes.size() : file ? content_.size() : 0;
         a.blocks = (a.size + 511) / 512;
         a.uid = ::getuid();
         a.gid = ::getgid();
@@ -117,22 +152,41 @@ private:
     }
     void answer(const Held& h) {
         if (h.lookup) return reply(h.unique, ENOENT);
+        if (h.writeTo) return write(h);
         const std::size_t from = std::min<std::size_t>(h.offset, content_.size());
         const std::size_t n = std::min<std::size_t>(h.size, content_.size() - from);
         reply(h.unique, 0, content_.data() + from, n);
     }
+    void write(const Held& h) {
+        {
+            std::lock_guard<std::mutex> hold(madeLock_);
+            if (const auto m = made_.find(h.writeTo); m != made_.end()) {
+                std::string& bytes = m->second.bytes;
+                if (bytes.size() < h.offset + h.bytes.size()) bytes.resize(h.offset + h.bytes.size());
+                bytes.replace(h.offset, h.bytes.size(), h.bytes);
+            }
+        }
+        fuse_write_out out{};
+        out.size = static_cast<std::uint32_t>(h.bytes.size());
+        reply(h.unique, 0, &out, sizeof out);
+    }
     void dirEntries(std::uint64_t unique, std::uint64_t offset) {
         std::vector<char> out;
-        const char* names[] = {".", "..", "build.txt"};
-        for (std::uint64_t i = offset; i < 3; ++i) {
-            const std::size_t len = std::strlen(names[i]);
+        std::vector<std::pair<std::string, std::uint64_t>> names{
+            {".", FUSE_ROOT_ID}, {"..", FUSE_ROOT_ID}, {"build.txt", kFile}};
+        {
+            std::lock_guard<std::mutex> hold(madeLock_);
+            for (const auto& [node, made] : made_) names.emplace_back(made.name, node);
+        }
+        for (std::uint64_t i = offset; i < names.size(); ++i) {
+            const std::size_t len = names[i].first.size();
             std::vector<char> entry(FUSE_DIRENT_ALIGN(FUSE_NAME_OFFSET + len), 0);
             auto* d = reinterpret_cast<fuse_dirent*>(entry.data());
-            d->ino = i == 2 ? kFile : FUSE_ROOT_ID;
+            d->ino = names[i].second;
             d->off = i + 1;
             d->namelen = static_cast<std::uint32_t>(len);
-            d->type = i == 2 ? DT_REG : DT_DIR;
-            std::memcpy(entry.data() + FUSE_NAME_OFFSET, names[i], len);
+            d->type = i < 2 ? DT_DIR : DT_REG;
+            std::memcpy(entry.data() + FUSE_NAME_OFFSET, names[i].first.data(), len);
             out.insert(out.end(), entry.begin(), entry.end());
         }
         reply(unique, 0, out.data(), out.size());
@@ -143,7 +197,8 @@ private:
         std::vector<Held> held;
         while (!stop_) {
             for (auto h = held.begin(); h != held.end();) {
-                if ((answerNow_ && !h->lookup) || std::chrono::steady_clock::now() - h->since > std::chrono::milliseconds(holdMs_)) {
+                const bool now = h->writeTo ? answerWritesNow_.load() : answerNow_ && !h->lookup;
+                if (now || std::chrono::steady_clock::now() - h->since > std::chrono::milliseconds(holdMs_)) {
                     answer(*h);
                     h = held.erase(h);
                 } else {
@@ -181,13 +236,81 @@ private:
                     held.push_back({in->unique, 0, 0, std::chrono::steady_clock::now(), true});
                     break;
                 }
-                if (in->nodeid != FUSE_ROOT_ID || name != "build.txt") {
+                std::uint64_t node = 0;
+                if (in->nodeid == FUSE_ROOT_ID) {
+                    std::lock_guard<std::mutex> hold(madeLock_);
+                    node = name == "build.txt" ? kFile : name == "interrupted.txt" ? kInterrupted : madeNamed(name);
+                }
+                if (!node) {
                     reply(in->unique, ENOENT);
                     break;
                 }
                 fuse_entry_out out{};
-                out.nodeid = kFile;
-                out.attr = attrOf(kFile);
+                out.nodeid = node;
+                out.attr = attrOf(node);
+                reply(in->unique, 0, &out, sizeof out);
+                break;
+            }
+            case FUSE_CREATE: {
+                const std::string name(body + sizeof(fuse_create_in));
+                std::uint64_t node;
+                {
+                    std::lock_guard<std::mutex> hold(madeLock_);
+                    node = nextNode_++;
+                    made_[node] = {name, {}};
+                }
+                struct {
+                    fuse_entry_out entry;
+                    fuse_open_out open;
+                } out{};
+                out.entry.nodeid = node;
+                out.entry.attr = attrOf(node);
+                out.open.fh = node;
+                out.open.open_flags = FOPEN_DIRECT_IO;
+                reply(in->unique, 0, &out, sizeof out);
+                break;
+            }
+            case FUSE_WRITE: {
+                const auto* write = reinterpret_cast<const fuse_write_in*>(body);
+                Held h{in->unique, write->offset, write->size, std::chrono::steady_clock::now()};
+                h.writeTo = in->nodeid;
+                h.bytes.assign(body + sizeof(fuse_write_in), write->size);
+                bool slow;
+                {
+                    std::lock_guard<std::mutex> hold(madeLock_);
+                    const Made* made = madeFile(in->nodeid);
+                    slow = made && made->name.rfind("slow", 0) == 0;
+                }
+                if (slow && !answerWritesNow_) {
+                    ++writesHeld_;
+                    held.push_back(std::move(h));
+                } else {
+                    this->write(h);
+                }
+                break;
+            }
+            case FUSE_UNLINK:
+            case FUSE_RENAME: {
+                const char* name = body + (in->opcode == FUSE_RENAME ? sizeof(fuse_rename_in) : 0);
+                std::lock_guard<std::mutex> hold(madeLock_);
+                const std::uint64_t node = madeNamed(name);
+                if (!node) {
+                    reply(in->unique, ENOENT);
+                    break;
+                }
+                if (in->opcode == FUSE_UNLINK) {
+                    made_.erase(node);
+                } else {
+                    const std::string to(name + std::strlen(name) + 1);
+                    if (const std::uint64_t there = madeNamed(to)) made_.erase(there);
+                    made_[node].name = to;
+                }
+                reply(in->unique, 0);
+                break;
+            }
+            case FUSE_SETATTR: {
+                fuse_attr_out out{};
+                out.attr = attrOf(in->nodeid);
                 reply(in->unique, 0, &out, sizeof out);
                 break;
             }
@@ -217,6 +340,11 @@ private:
             }
             case FUSE_READ: {
                 const auto* read = reinterpret_cast<const fuse_read_in*>(body);
+                if (in->nodeid == kInterrupted) {
+                    ++interruptedReads_;
+                    reply(in->unique, EINTR);
+                    break;
+                }
                 ++readsAsked_;
                 if (in->pid) {  // the thread that reads
                     std::lock_guard<std::mutex> hold(readersLock_);
@@ -243,6 +371,9 @@ private:
             case FUSE_BATCH_FORGET:
             case FUSE_INTERRUPT: break;  // no answer is wanted
             case FUSE_RELEASE:
+                if (in->nodeid == kInterrupted) interruptedLetGo_ = true;
+                [[fallthrough]];
+            case FUSE_FSYNC:
             case FUSE_RELEASEDIR:
             case FUSE_FLUSH:
             case FUSE_ACCESS:
@@ -259,8 +390,11 @@ private:
     int wake_[2] = {-1, -1};
     bool mounted_ = false;
     std::thread thread_;
-    std::atomic<bool> stop_{false}, answerNow_{false};
-    std::atomic<int> readsAsked_{0}, lookupsHeld_{0};
+    std::atomic<bool> stop_{false}, answerNow_{false}, answerWritesNow_{false}, interruptedLetGo_{false};
+    std::atomic<int> readsAsked_{0}, lookupsHeld_{0}, interruptedReads_{0}, writesHeld_{0};
+    mutable std::mutex madeLock_;
+    std::map<std::uint64_t, Made> made_;  // the files made here, by node
+    std::uint64_t nextNode_ = 10;
     mutable std::mutex readersLock_;
     std::vector<std::uint32_t> readers_;
 };

@@ -76,7 +76,10 @@ TEST(ServiceAddress, OnlyAStrictlyWellFormedWebAddressIsAsked) {
         {"http://[::1]:8080", nullptr},
         {"http://b\xC3\xBC" "cher.example/%C3%BC", nullptr},
         {"file:///etc/passwd", "is not an http or https address"},
-        {" http://127.0.0.1:1", "is not an http or https address"},
+        {" http://127.0.0.1:1", "holds a blank or a control character"},
+        {"\xEF\xBB\xBFhttp://127.0.0.1:1", "holds a blank or a control character"},  // U+FEFF in front
+        {"ht\xE2\x80\x8Btp://127.0.0.1:1", "holds a blank or a control character"},  // U+200B in the scheme
+        {"java script:alert(1)//", "is not an http or https address"},
         {"http://", "is not an http or https address"},
         {"http://127.0.0.1:1/ x", "holds a blank or a control character"},
         {"http://127.0.0.1:1/\nX-Evil: 1", "holds a blank or a control character"},
@@ -86,6 +89,19 @@ TEST(ServiceAddress, OnlyAStrictlyWellFormedWebAddressIsAsked) {
         {"http://127.0.0.1:1/\xC2\x85", "holds a blank or a control character"},
         {"http://127.0.0.1:1/\xE2\x80\x8F", "holds a blank or a control character"},  // a direction mark
         {"http://127.0.0.1:1/\xE2\x81\xA6x", "holds a blank or a control character"},  // an isolate
+        // Unicode's blanks and invisible format characters, as the ASCII blank.
+        {"http://127.0.0.1:1/\xC2\xA0x", "holds a blank or a control character"},       // U+00A0
+        {"http://127.0.0.1:1/\xE3\x80\x80", "holds a blank or a control character"},   // U+3000
+        {"http://127.0.0.1:1/\xE2\x80\x8B", "holds a blank or a control character"},   // U+200B
+        {"http://127.0.0.1:1/\xEF\xBB\xBF", "holds a blank or a control character"},   // U+FEFF
+        {"http://127.0.0.1:1/\xE2\x81\xA0", "holds a blank or a control character"},   // U+2060
+        {"http://127.0.0.1:1/a\xC2\xAD" "b", "holds a blank or a control character"},      // a soft hyphen
+        {"http://127.0.0.1:1/\xE1\x9A\x80", "holds a blank or a control character"},   // U+1680
+        {"http://127.0.0.1:1/\xE2\x80\xAF", "holds a blank or a control character"},   // U+202F
+        {"http://127.0.0.1:1/\xF3\xA0\x80\x81", "holds a blank or a control character"},  // U+E0001
+        {"http://127.0.0.1:1 ", "holds a blank or a control character"},
+        {"http://127.0.0.1:1/\xE3\x80\x81", nullptr},                                   // U+3001, a comma
+        {"http://127.0.0.1:1/\xE2\x80\x90", nullptr},                                   // U+2010, a hyphen
         {"http://127.0.0.1:1/?tok=QueryVal1", "has a query or a fragment"},
         {"http://127.0.0.1:1/#top", "has a query or a fragment"},
         {"http://bob:p#ssW0rd@127.0.0.1:1/", "has a query or a fragment"},
@@ -96,6 +112,7 @@ TEST(ServiceAddress, OnlyAStrictlyWellFormedWebAddressIsAsked) {
         {"http://h/a\\b", "is not a well-formed address"},
         {"http://h/a|b", "is not a well-formed address"},
         {"http://[::1", "is not a well-formed address"},
+        {"http://127.0.0.1:1:2", "is not a well-formed address"},
         {"http://h/\xFF", "is not a well-formed address"},
     };
     for (const Case& c : cases) {
@@ -103,6 +120,36 @@ TEST(ServiceAddress, OnlyAStrictlyWellFormedWebAddressIsAsked) {
         if (c.fault) EXPECT_EQ(fault.value_or("(asked)"), c.fault) << c.address;
         else EXPECT_FALSE(fault) << c.address << ": " << *fault;
     }
+}
+
+// The website setting gives share links its scheme, host and port: it is
+// checked as a service's address, but its query and fragment, which the links
+// drop, may be there.
+TEST(SiteAddress, OnlyAWebSitesAddressGivesShareLinks) {
+    struct Case {
+        const char* address;
+        std::optional<AddressFault> fault;
+    };
+    const Case cases[] = {
+        {"https://vantiro.example/", std::nullopt},
+        {"https://webuser:WebPw@vantiro.example:8443/path/?ref=WebQ#frag", std::nullopt},
+        {"http://[::1]:8080", std::nullopt},
+        {"javascript:alert(1)//", AddressFault::NotWeb},
+        {"file:///etc/passwd", AddressFault::NotWeb},
+        {"https://", AddressFault::NotWeb},
+        {"vantiro.example", AddressFault::NotWeb},
+        {"https://vantiro.example\t.evil/", AddressFault::BlankOrControl},
+        {"https://vantiro.example/\xE3\x80\x80", AddressFault::BlankOrControl},
+        {"https://vantiro.example/?q=a b", AddressFault::BlankOrControl},
+        {"https://?x=1", AddressFault::Malformed},
+        {"https://vantiro.example:443:8443/", AddressFault::Malformed},
+    };
+    for (const Case& c : cases) {
+        const std::optional<AddressFault> fault = addressFault(c.address, AddressUse::Site);
+        EXPECT_EQ(fault, c.fault) << c.address << ": " << (fault ? consoleWords(*fault) : "(good)");
+    }
+    // A service is asked at its address whole: no query or fragment there.
+    EXPECT_EQ(addressFault("https://vantiro.example/?ref=WebQ"), AddressFault::QueryOrFragment);
 }
 
 TEST(SiteRoot, KeepsTheSchemeTheHostAndThePortOnly) {

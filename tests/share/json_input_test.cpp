@@ -219,6 +219,22 @@ TEST(OutsideJson, ABuildTextStillRefusesWhatCannotBeHeld) {
     EXPECT_EQ(r.skipped, std::vector<std::string>{"item 0 (id 4): \"buildinfo\" does not hold a JSON object"});
 }
 
+// A whole number too long for 64 bits is read as a double, as 8e1 is; the
+// reader notes where it stood, so that a message can call it an integer.
+TEST(OutsideJson, AWholeNumberBeyondSixtyFourBitsIsKnownWhereItStands) {
+    const std::string text = R"({"a":[1,18446744073709551616,{"b~/":-9223372036854775809}],"c":1e19,)"
+                             R"("d":18446744073709551615,"e":-9223372036854775808,"f":[[2.0,18446744073709551616]]})";
+    for (const share::JsonReading reading : {share::JsonReading::Strict, share::JsonReading::Lenient}) {
+        const share::JsonInput in = share::readJson(text, reading);
+        ASSERT_TRUE(in);
+        std::vector<std::string> at;
+        for (const auto& p : in.wholeBeyond64) at.push_back(p.to_string());
+        EXPECT_EQ(at, (std::vector<std::string>{"/a/1", "/a/2/b~0~1", "/f/0/1"}));
+        EXPECT_DOUBLE_EQ(in.value["a"][1].get<double>(), 18446744073709551616.0);
+    }
+    EXPECT_EQ(share::readJson("18446744073709551616").wholeBeyond64.size(), 1u);
+}
+
 TEST(OutsideJson, OneShowcaseEntryThatCannotBeHeldCostsOnlyItsSlot) {
     nlohmann::json doc = nlohmann::json::parse(fixtures::showcaseReply());
     const share::ShowcaseReply whole = share::fillshowcaseslots(doc.dump());

@@ -130,9 +130,10 @@ TEST(ShareDialog, ATranslatedPrefixChangesTheLinkEverywhere) {
 }
 
 TEST(ShareDialog, ALinkThatCannotOpenSaysSoInRedAndStaysOpen) {
-    view::BuildSettings b = settings();
-    b.websiteAddress = "ftp://site.example/";
-    Fixture t(b);
+    // A language's table may give a prefix the launcher cannot open.
+    view::Translator tr(
+        {{kPrefix, "ftp://site.example/build.html?id="}, {" " + kPrefix, " ftp://site.example/build.html?id="}});
+    Fixture t(settings(), tr);
     t.h.runOnHome([](view::Context& c) { view::showShareDialog(c, "57"); });
     t.h.fire("openlink");
     EXPECT_TRUE(t.svc().callsOf("launchUrl").empty());
@@ -142,6 +143,40 @@ TEST(ShareDialog, ALinkThatCannotOpenSaysSoInRedAndStaysOpen) {
     EXPECT_EQ(snack->snack, SnackKind::Error);
     EXPECT_EQ(t.svc().callsOf("log").back().arg, "Could not launch ftp://site.example/build.html?id=***");
     EXPECT_EQ(t.h.store.roots().size(), 2u);
+}
+
+// A website setting that is no web site's address gives no link: the dialog
+// says why in red, with nothing to open or copy, and so does a build card's link.
+TEST(ShareDialog, AWebsiteThatIsNoWebSiteGivesARedLineInsteadOfALink) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"javascript:alert(1)//", "the address is not an http or https address"},
+        {"https://", "the address is not an http or https address"},
+        {"vantiro.example", "the address is not an http or https address"},
+        {"file:///etc/passwd", "the address is not an http or https address"},
+        {"https://vantiro.example\t.evil/", "the address holds a blank or a control character"},
+        {"https://vantiro.example:1:2/", "the address is not well formed"},
+    };
+    for (const auto& [website, reason] : cases) {
+        SCOPED_TRACE(website);
+        view::BuildSettings b = settings();
+        b.websiteAddress = website;
+        Fixture t(b);
+        const std::string red = std::string("No share link can be made from the website address: ") + reason;
+        t.h.runOnHome([](view::Context& c) { view::showShareDialog(c, "57"); });
+        ASSERT_EQ(t.h.store.roots().size(), 2u);
+        EXPECT_FALSE(t.h.find("sharelink"));
+        EXPECT_FALSE(t.h.find("openlink"));
+        EXPECT_FALSE(t.h.find("copylink"));
+        const view::Node* line = t.h.find("nosharelink");
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->text, red);
+        EXPECT_EQ(line->fg, view::red());
+        t.h.runOnHome([](view::Context& c) { view::openShareLink(c, "57"); });
+        EXPECT_TRUE(t.svc().callsOf("launchUrl").empty());
+        ASSERT_TRUE(t.svc().visibleSnack());
+        EXPECT_EQ(t.svc().visibleSnack()->arg, red);
+        EXPECT_EQ(t.svc().visibleSnack()->snack, SnackKind::Error);
+    }
 }
 
 TEST(ShareDialog, ClosingRebuildsNothing) {

@@ -6,7 +6,10 @@
 #include "share/buildtext.h"
 #include "share/content_server.h"
 #include "share/json_input.h"
+#include "view/colors.h"
+#include "view/home/frame.h"
 #include "view/home/slots.h"
+#include "view/messages.h"
 #include "view/pages/content_client.h"
 
 namespace view {
@@ -15,27 +18,41 @@ namespace sc = share::content;
 
 namespace {
 constexpr std::string_view kRedirected = "The server answered with a redirect; the build was not uploaded";
+// Put (translated) before why the website setting gives no share link.
+constexpr std::string_view kNoShareLink = "No share link can be made from the website address: ";
 }  // namespace
+
+std::optional<std::string> noShareLink(const Env& env) {
+    const std::optional<share::AddressFault> fault =
+        share::addressFault(home::buildSettings(env).websiteAddress, share::AddressUse::Site);
+    if (!fault) return std::nullopt;
+    return sayAfter(env, kNoShareLink, share::words(std::string(share::playerWords(*fault))));
+}
 
 std::string shareLinkPrefix(const Env& env) {
     // Only the site's scheme, host and port: a user, a password or a query of
     // the setting would go to whoever gets the link, and break it.
-    const std::string site = env.settings ? share::siteRoot(env.settings->websiteAddress) : std::string();
-    return sc::joinAddress(site, "/build.html?id=");
+    return sc::joinAddress(share::siteRoot(home::buildSettings(env).websiteAddress), "/build.html?id=");
 }
 
 std::string shareLink(const Env& env, std::string_view id) { return env.tr(shareLinkPrefix(env)) + std::string(id); }
 
 void openShareLink(Context& ctx, std::string_view id) {
     const Env& env = ctx.env();
+    if (const std::optional<std::string> why = noShareLink(env)) return content::showError(ctx, *why);
     content::openLink(ctx, shareLink(env, id), env.tr(" " + shareLinkPrefix(env)) + std::string(id));
 }
 
 Node shareDialog(const Env& env, const std::string& id) {
-    auto copy = [id](Context& ctx, const Value&) { content::copyWithConfirmation(ctx, shareLink(ctx.env(), id)); };
-    auto open = [id](Context& ctx, const Value&) { openShareLink(ctx, id); };
     // As wide as a phone's dialog, never wider than the window allows.
     const float width = static_cast<float>(env.dialogBodyWidth());
+    if (const std::optional<std::string> why = noShareLink(env))
+        return dialog(env.tr("Share Link:"),
+                      {box({.width = width}, text(*why, {.color = red(), .size = 15, .lineHeight = 1.1f,
+                                                         .selectable = true})
+                                                 .keyed("nosharelink"))});
+    auto copy = [id](Context& ctx, const Value&) { content::copyWithConfirmation(ctx, shareLink(ctx.env(), id)); };
+    auto open = [id](Context& ctx, const Value&) { openShareLink(ctx, id); };
     return dialog(env.tr("Share Link:"),
                   {box({.width = width},
                        column({text(shareLink(env, id), {.color = kBlack, .size = 15, .lineHeight = 1.1f,

@@ -2,6 +2,7 @@
 // Sharing a build: the upload behind "Share Build" (view::home::sharebuild) and
 // the "Share Link:" dialog that shows the new record's link, and the share link
 // the community build cards open as well.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,11 @@
 #include "view/services.h"
 
 namespace view {
+
+// Why the website setting gives no share link (share/address.h, addressFault:
+// its scheme, host and port are not a web site's), in the player's words; the
+// dialog and the build cards say it in red instead of a link.
+std::optional<std::string> noShareLink(const Env& env);
 
 // The web site's root address (the setting's scheme, host and port) followed
 // by "/build.html?id=": one key of the

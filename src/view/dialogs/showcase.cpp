@@ -190,8 +190,8 @@ void fetchshowcase(Context& home) {
         sv.showSnackBar(home.env().tr("The showcase service address is not set"), SnackKind::Error);
         return;
     }
-    if (!isWebUrl(base)) {  // (logged at the start)
-        showcasefailed(home, bracketed(noReplyReason(kNotWebAddress)));
+    if (const auto fault = share::addressFault(base)) {  // (logged at the start)
+        showcasefailed(home, bracketed(noReplyReason(share::playerWords(*fault))));
         return;
     }
     const std::string& key = sv.secrets().showcaseKey;

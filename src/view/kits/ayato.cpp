@@ -27,11 +27,12 @@ Node namisenStackRow(const S& s, const Env& env) {
     opts.divisions = s.ayatoc2On ? 5 : 4;
     opts.active = blue();
     opts.inactive = blue(300);
-    // In a narrow column the slider goes under its caption.
+    // In a narrow column the slider goes under its caption. The row takes the
+    // column's width, so the chips above and below it stay centred in it.
     return wrap({text(env.tr("Namisen Stack") + ": " + calc::fmt::integer(s.namisenstacks),
                       TextStyle{kBlack, 15}).keyed("caption"),
                  slider("namisenstacks", opts, handlers::sliderAction(&S::namisenstacks))},
-                WrapStyle{0, 0, Align::Center})
+                WrapStyle{0, 0, Align::Center, Align::Center})
         .keyed("namisenstackrow");
 }
 

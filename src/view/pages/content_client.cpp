@@ -12,7 +12,8 @@ namespace sc = share::content;
 std::string unusableServer(const Env& env) {
     const std::string server = env.settings ? env.settings->contentServer : "";
     if (server.empty()) return env.tr(kNoServer);
-    if (share::serviceAddressFault(server)) return noReplyText(env, {.error = std::string(kNotWebAddress)});
+    if (const auto fault = share::addressFault(server))
+        return noReplyText(env, {.error = std::string(share::playerWords(*fault))});
     return {};
 }
 

@@ -1,0 +1,81 @@
+#pragma once
+// The driver as a process of its own, offscreen: a script on its input, what it
+// printed (both channels) in a file; and whether its own thread has ended while
+// a thread that the system holds in a file call keeps the process.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <map>
+#include <string>
+
+#include "app/driver.h"
+
+namespace app::testing {
+
+// Whether the process's own thread has ended: the process is gone, or only a
+// thread that the system holds in a file call is left of it.
+inline bool mainThreadEnded(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || line.size() < close + 3 || line.at(close + 2) == 'Z' || line.at(close + 2) == 'X';
+}
+
+class DriveProcess {
+public:
+    // `args` go before the script's "-"; `env` is added to this process's environment.
+    explicit DriveProcess(const std::string& script, QStringList args = {},
+                          const std::map<QString, QString>& env = {}) {
+        qtApp();
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        e.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+        // Under the address sanitizer the leak check at exit stops every thread
+        // first, and one in a hung file call never stops: the check would hold
+        // the process, not the driver.
+        const QString asan = e.value(QStringLiteral("ASAN_OPTIONS"));
+        e.insert(QStringLiteral("ASAN_OPTIONS"), asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
+        for (const auto& [name, value] : env) e.insert(name, value);
+        process_.setProcessEnvironment(e);
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        process_.setStandardOutputFile(dir_.filePath(QStringLiteral("out.txt")));
+        process_.start(QStringLiteral(VC_DRIVE_PROGRAM), args << QStringLiteral("-"));
+        started_ = process_.waitForStarted();
+        pid_ = process_.processId();
+        process_.write(QByteArray::fromStdString(script));
+        process_.waitForBytesWritten();
+        process_.closeWriteChannel();
+    }
+    ~DriveProcess() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+
+    bool started() const { return started_; }
+    qint64 pid() const { return pid_; }
+    // Waits for its end, at most `ms`; false when it did not come (and the
+    // process is killed).
+    bool finish(int ms) {
+        if (process_.waitForFinished(ms)) return true;
+        process_.kill();
+        process_.waitForFinished(5000);
+        return false;
+    }
+    bool endedWell() const { return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0; }
+    std::string printed() const {
+        QFile out(dir_.filePath(QStringLiteral("out.txt")));
+        return out.open(QIODevice::ReadOnly) ? out.readAll().toStdString() : std::string();
+    }
+
+private:
+    QTemporaryDir dir_;
+    QProcess process_;
+    bool started_ = false;
+    qint64 pid_ = 0;
+};
+
+}  // namespace app::testing
