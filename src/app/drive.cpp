@@ -29,6 +29,7 @@
 #include "app/qt_services.h"
 #include "app/renderer.h"
 #include "app/settings_store.h"
+#include "app/wheel_scroll.h"
 #include "calc/state/field_text.h"
 #include "share/buildtext.h"
 #include "view/store.h"
@@ -243,43 +244,12 @@ void readInOrder(std::vector<Seen> v, std::vector<Read>& out) {
 // Who takes a press at a point of the window, as far as the target is concerned:
 // nothing, the target (or what it holds, or a view around it), or another item
 // that lies above it there.
-enum class Hit { None, Target, Other };
-
-// An item that passes a press on to what lies under it: one whose only pointer
-// handlers watch (a point handler grabs passively, a hover handler takes no
-// press), and the window's layer for popups, whose own items take the presses
-// on them (a modal dialog's barrier is checked apart).
-bool passesPresses(QQuickItem* it) {
-    if (it->inherits("QQuickOverlay")) return true;
-    bool watcher = false;
-    for (QObject* c : it->children()) {
-        if (c->inherits("QQuickPointHandler") || c->inherits("QQuickHoverHandler")) watcher = true;
-        else if (c->inherits("QQuickPointerHandler")) return false;
-    }
-    return watcher && !it->inherits("QQuickMouseArea") && !it->inherits("QQuickFlickable");
-}
-
-Hit pressAt(QQuickItem* it, QPointF scene, QQuickItem* target, QQuickItem*& other) {
-    if (it == target) return Hit::Target;
-    if (!it->isVisible() || !it->isEnabled()) return Hit::None;
-    const bool inside = it->contains(it->mapFromScene(scene));
-    if (it->clip() && !inside) return Hit::None;
-    // Children in the order they are drawn: the last drawn is the first asked.
-    QList<QQuickItem*> children = it->childItems();
-    std::stable_sort(children.begin(), children.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
-    for (auto c = children.rbegin(); c != children.rend(); ++c)
-        if (Hit h = pressAt(*c, scene, target, other); h != Hit::None) return h;
-    if (!inside || !(it->acceptedMouseButtons() & Qt::LeftButton) || passesPresses(it)) return Hit::None;
-    if (it->isAncestorOf(target)) return Hit::Target;
-    other = it;
-    return Hit::Other;
-}
-
-// Something at or under the item still moves by itself: a view glides on after
-// a wheel notch, or a drop-down's list fades in or out.
+// Something in the item's window still moves by itself: a view glides on after
+// a wheel notch or a fling, or a drop-down's list fades in or out.
 bool inMotion(QQuickItem* root) {
+    for (WheelScroll* wheel : WheelScroll::all())
+        if (wheel->view() && wheel->view()->window() == root->window() && wheel->moving()) return true;
     return testing::findItem(root, [](QQuickItem* i) {
-        if (i->property("gliding").toBool()) return true;
         auto* list = i->inherits("QQuickComboBox") ? i->property("popup").value<QObject*>() : nullptr;
         return list && list->property("visible").toBool() != list->property("opened").toBool();
     }) != nullptr;
@@ -321,6 +291,8 @@ public:
         if (command == "drag") return drag(rest);
         if (command == "swipe") return swipe(rest);
         if (command == "hold") return hold(rest);
+        if (command == "touch") return touch(rest);
+        if (command == "taps") return taps(rest);
         if (command == "scroll") return scroll(word(rest));
         if (command == "wheel") return wheel(rest);
         if (command == "pick") return pick(rest);
@@ -443,11 +415,18 @@ private:
     // A press at the scene point reaches `it`: it lies in the window and nothing
     // drawn over it there (the floating button, a snack bar, an open list) takes
     // the press first.
+    // Scrolls the views around the item as a player would (the driver's
+    // reveal); then the point must be one a player can press.
+    void bring(QQuickItem* it, QPointF local, const std::string& what, QRectF need = {}) {
+        driver_->revealAt(it, local, need);
+        reachable(it, it->mapToScene(local), what);
+    }
+
     void reachable(QQuickItem* it, QPointF scene, const std::string& what) {
         QQuickWindow* w = app_->window();
         if (!QRectF(0, 0, w->width(), w->height()).contains(scene)) fail(what + " lies outside the window");
         QQuickItem* other = nullptr;
-        if (pressAt(w->contentItem(), scene, it, other) != Hit::Other) return;
+        if (testing::pressAt(w->contentItem(), scene, it, other) != testing::Hit::Other) return;
         std::string name;
         for (QQuickItem* p = other; p && name.empty(); p = p->parentItem()) {
             name = app_->renderer().keyOf(p);
@@ -507,8 +486,7 @@ private:
 
     void tap(const std::string& key) {
         QQuickItem* it = visibleItem(key);
-        driver_->reveal(it);
-        reachable(it, it->mapToScene(QPointF(it->width() / 2, it->height() / 2)), key);
+        bring(it, QPointF(it->width() / 2, it->height() / 2), key);
         driver_->click(it);
         settle();
     }
@@ -516,8 +494,7 @@ private:
     void type(std::string rest) {
         std::string key = word(rest);
         QQuickItem* it = visibleItem(key, takesText);
-        driver_->reveal(it);
-        reachable(it, it->mapToScene(QPointF(it->width() / 2, it->height() / 2)), key);
+        bring(it, QPointF(it->width() / 2, it->height() / 2), key);
         driver_->click(it);
         QQuickItem* focus = app_->window()->activeFocusItem();
         if (!focus || (focus != it && !it->isAncestorOf(focus))) fail(key + " did not take the focus");
@@ -540,9 +517,8 @@ private:
         if (v < std::min(from, to) || v > std::max(from, to))
             fail("the value lies outside the slider's range " + QString::number(from).toStdString() + " to " +
                  QString::number(to).toStdString());
-        driver_->reveal(it);
         if (auto* handle = it->property("handle").value<QQuickItem*>())
-            reachable(it, handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)), key + "'s handle");
+            bring(it, it->mapFromItem(handle, QPointF(handle->width() / 2, handle->height() / 2)), key + "'s handle");
         driver_->dragSliderTo(it, v);
         settle();
     }
@@ -568,8 +544,7 @@ private:
         for (int i = 0; index < 0 && i < labels.size(); ++i)
             if (labels[i].compare(wanted, Qt::CaseInsensitive) == 0) index = i;
         if (index < 0) fail("no item " + rest + " in the list of " + key + ": " + labels.join(QStringLiteral(", ")).toStdString());
-        driver_->reveal(box);
-        reachable(box, box->mapToScene(QPointF(box->width() / 2, box->height() / 2)), key);
+        bring(box, QPointF(box->width() / 2, box->height() / 2), key);
         driver_->click(box);
         auto* popup = box->property("popup").value<QObject*>();
         if (!popup || !testing::waitUntil([&] { return popup->property("opened").toBool(); }, 2000))
@@ -612,19 +587,23 @@ private:
         settle();
     }
 
-    // The same with a finger on a touch screen, and the fling after it. The
+    // The same with a finger on a touch screen, and the fling after it (with
+    // `glide` last: back as the finger lifts, the view still gliding). The
     // finger stays on the screen: every point of the path lies in the window.
     void swipe(std::string rest) {
         const std::string key = rest.substr(0, rest.find(' '));
+        const bool glide = rest.size() >= 6 && rest.compare(rest.size() - 6, 6, " glide") == 0;
+        if (glide) rest.resize(rest.size() - 6);
         auto [it, points] = path("swipe", std::move(rest));
-        driver_->reveal(it);
-        reachable(it, it->mapToScene(points.front()), key);
+        QRectF need(0, 0, it->width(), it->height());
+        for (const QPointF& p : points) need |= QRectF(p, QSizeF(1, 1));
+        bring(it, points.front(), key, need);
         const QRectF window(0, 0, app_->window()->width(), app_->window()->height());
         for (const QPointF& p : points)
             if (!window.contains(it->mapToScene(p)))
                 fail("the swipe leaves the window: a finger cannot go past the screen's edge");
         driver_->swipe(it, points);
-        settle();
+        if (!glide) settle();
     }
 
     // A finger held still on the item's centre for MS milliseconds (1000, a long
@@ -633,10 +612,32 @@ private:
         const std::string key = word(rest);
         QQuickItem* it = visibleItem(key);
         const std::string ms = word(rest);
-        driver_->reveal(it);
         const QPointF centre(it->width() / 2, it->height() / 2);
-        reachable(it, it->mapToScene(centre), key);
+        bring(it, centre, key);
         driver_->hold(it, centre, ms.empty() ? 1000 : toInt(ms, "MS"));
+        settle();
+    }
+
+    // A finger on the window's point X,Y for MS milliseconds (50), at once:
+    // nothing is waited for first, nothing scrolls.
+    void touch(std::string rest) {
+        const double x = toDouble(word(rest), "X"), y = toDouble(word(rest), "Y");
+        const std::string ms = word(rest);
+        QQuickWindow* w = started().window();
+        if (!QRectF(0, 0, w->width(), w->height()).contains(QPointF(x, y))) fail("the point lies outside the window");
+        driver_->touchAt(QPointF(x, y), ms.empty() ? 50 : toInt(ms, "MS"));
+        settle();
+    }
+
+    // N finger taps of 40 ms on the item's centre, GAP ms from a lift to the
+    // next touch.
+    void taps(std::string rest) {
+        const std::string key = word(rest);
+        const int n = toInt(word(rest), "N"), gap = toInt(word(rest), "GAP");
+        if (n < 1 || gap < 0) fail("taps takes a key, a count of at least 1 and a gap in ms");
+        QQuickItem* it = visibleItem(key);
+        bring(it, QPointF(it->width() / 2, it->height() / 2), key);
+        driver_->taps(it, n, gap);
         settle();
     }
 

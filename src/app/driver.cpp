@@ -80,6 +80,40 @@ QQuickItem* findItemWithText(QQuickItem* root, const QString& text) {
     return findItem(root, [&](QQuickItem* it) { return it->property("text").toString() == text; });
 }
 
+namespace {
+
+// An item that passes a press on to what lies under it: one whose only pointer
+// handlers watch (a point handler grabs passively, a hover handler takes no
+// press), and the window's layer for popups, whose own items take the presses
+// on them (a modal dialog's barrier is checked apart).
+bool passesPresses(QQuickItem* it) {
+    if (it->inherits("QQuickOverlay")) return true;
+    bool watcher = false;
+    for (QObject* c : it->children()) {
+        if (c->inherits("QQuickPointHandler") || c->inherits("QQuickHoverHandler")) watcher = true;
+        else if (c->inherits("QQuickPointerHandler")) return false;
+    }
+    return watcher && !it->inherits("QQuickMouseArea") && !it->inherits("QQuickFlickable");
+}
+
+}  // namespace
+
+Hit pressAt(QQuickItem* it, QPointF scene, QQuickItem* target, QQuickItem*& other) {
+    if (it == target) return Hit::Target;
+    if (!it->isVisible() || !it->isEnabled()) return Hit::None;
+    const bool inside = it->contains(it->mapFromScene(scene));
+    if (it->clip() && !inside) return Hit::None;
+    // Children in the order they are drawn: the last drawn is the first asked.
+    QList<QQuickItem*> children = it->childItems();
+    std::stable_sort(children.begin(), children.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
+    for (auto c = children.rbegin(); c != children.rend(); ++c)
+        if (Hit h = pressAt(*c, scene, target, other); h != Hit::None) return h;
+    if (!inside || !(it->acceptedMouseButtons() & Qt::LeftButton) || passesPresses(it)) return Hit::None;
+    if (it->isAncestorOf(target)) return Hit::Target;
+    other = it;
+    return Hit::Other;
+}
+
 QQuickWindow* Driver::window() const { return app_.window(); }
 
 QQuickItem* Driver::item(std::string_view key) const { return app_.renderer().itemFor(key); }
@@ -103,18 +137,54 @@ bool Driver::waitStill(int timeoutMs) {
         timeoutMs);
 }
 
-void Driver::reveal(QQuickItem* it) {
+namespace {
+
+bool isView(QQuickItem* it) { return it->property("flickableDirection").isValid(); }
+
+// Moves the view's content by `by` along its way, within its ends.
+void shift(QQuickItem* view, double by) {
+    const bool across = view->property("horizontal").toBool();
+    const char* name = across ? "contentX" : "contentY";
+    const double room = view->property(across ? "contentWidth" : "contentHeight").toReal() -
+                        (across ? view->width() : view->height());
+    view->setProperty(name, std::clamp(view->property(name).toReal() + by, 0.0, std::max(0.0, room)));
+}
+
+}  // namespace
+
+void Driver::reveal(QQuickItem* it, QRectF need) {
+    if (need.isEmpty()) need = QRectF(0, 0, it->width(), it->height());
     for (QQuickItem* p = it->parentItem(); p; p = p->parentItem()) {
-        if (!p->property("flickableDirection").isValid()) continue;
-        QQuickItem* content = p->property("contentItem").value<QQuickItem*>();
-        QPointF at = it->mapToItem(content, QPointF(0, 0));
-        auto within = [](double v, double content, double view) {
-            return std::clamp(v, 0.0, std::max(0.0, content - view));
-        };
-        if (p->property("horizontal").toBool())
-            p->setProperty("contentX", within(at.x() - 20, p->property("contentWidth").toReal(), p->width()));
-        else
-            p->setProperty("contentY", within(at.y() - 20, p->property("contentHeight").toReal(), p->height()));
+        if (!isView(p)) continue;
+        const QRectF r = p->mapRectFromItem(it, need);
+        const bool across = p->property("horizontal").toBool();
+        const double low = across ? r.left() : r.top(), high = across ? r.right() : r.bottom();
+        const double view = across ? p->width() : p->height();
+        if (high - low > view || low < 0) shift(p, low);
+        else if (high > view) shift(p, high - view);
+    }
+    // Its middle and its ends, where a press or a slider's handle goes.
+    const double y = it->height() / 2;
+    for (QPointF local : {QPointF(it->width() / 2, y), QPointF(4, y), QPointF(it->width() - 4, y)})
+        if (covered(it, local)) return revealAtTop(it);
+    spin(10);
+}
+
+bool Driver::covered(QQuickItem* it, QPointF local) const {
+    QQuickItem* other = nullptr;
+    return pressAt(window()->contentItem(), it->mapToScene(local), it, other) == Hit::Other;
+}
+
+void Driver::revealAt(QQuickItem* it, QPointF local, QRectF need) {
+    reveal(it, need);
+    if (covered(it, local)) revealAtTop(it);
+}
+
+void Driver::revealAtTop(QQuickItem* it) {
+    for (QQuickItem* p = it->parentItem(); p; p = p->parentItem()) {
+        if (!isView(p)) continue;
+        const QPointF at = p->mapFromItem(it, QPointF(0, 0));
+        shift(p, (p->property("horizontal").toBool() ? at.x() : at.y()) - 20);
     }
     spin(10);
 }
@@ -131,7 +201,7 @@ void Driver::send(int type, QPointF p, int button, int buttons) {
 }
 
 void Driver::click(QQuickItem* it, QPointF local) {
-    reveal(it);
+    revealAt(it, local);
     QPointF p = it->mapToScene(local);
     send(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
     send(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
@@ -142,7 +212,7 @@ void Driver::click(QQuickItem* it, QPointF local) {
 void Driver::click(QQuickItem* it) { click(it, QPointF(it->width() / 2, it->height() / 2)); }
 
 void Driver::drag(QQuickItem* it, QPointF from, QPointF to, int steps) {
-    reveal(it);
+    revealAt(it, from);
     QPointF a = it->mapToScene(from), b = it->mapToScene(to);
     send(QEvent::MouseMove, a, Qt::NoButton, Qt::NoButton);
     send(QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
@@ -154,7 +224,7 @@ void Driver::drag(QQuickItem* it, QPointF from, QPointF to, int steps) {
 
 void Driver::dragPath(QQuickItem* it, const std::vector<QPointF>& points, double step) {
     if (points.empty()) return;
-    reveal(it);
+    revealAt(it, points.front());
     QPointF at = it->mapToScene(points.front());
     send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
     send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
@@ -203,7 +273,7 @@ void Driver::dragSliderTo(QQuickItem* slider, double value) {
 }
 
 void Driver::pressSliderHandle(QQuickItem* slider) {
-    reveal(slider);
+    revealAt(slider, sliderPoint(slider, slider->property("value").toDouble()));
     QPointF p = slider->mapToScene(sliderPoint(slider, slider->property("value").toDouble()));
     send(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
     send(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
@@ -244,7 +314,7 @@ QPointF Driver::pressOn(QQuickItem* it, QPointF local, Qt::MouseButton button) {
 }
 
 void Driver::rightClick(QQuickItem* it, QPointF local) {
-    reveal(it);
+    revealAt(it, local);
     send(QEvent::MouseButtonRelease, pressOn(it, local, Qt::RightButton), Qt::RightButton, Qt::NoButton);
     spin(10);
 }
@@ -291,14 +361,57 @@ QPointingDevice* touchScreen() {
 }
 }  // namespace
 
+void Driver::touchAt(QPointF scene, int ms) {
+    touchDown(scene);
+    spin(ms);
+    lift();
+}
+
+void Driver::taps(QQuickItem* it, int n, int gapMs) {
+    reveal(it);
+    const QPointF at = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+    for (int i = 0; i < n; ++i) {
+        if (i) spin(gapMs);
+        touchAt(at, 40);
+    }
+}
+
+void Driver::clicks(QQuickItem* it, int n, int gapMs) {
+    reveal(it);
+    const QPointF at = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+    QQuickWindow* w = window();
+    // Through the system's way in, stamped on the driver's mouse clock as far
+    // apart as asked: the window tells a double click by the stamps.
+    auto mouse = [&](QEvent::Type type, Qt::MouseButtons buttons, Qt::MouseButton button, int afterMs) {
+        qt_handleMouseEvent(w, at, w->mapToGlobal(at), buttons, button, type, Qt::NoModifier, int(clock_ += afterMs));
+    };
+    mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, 200);
+    for (int i = 0; i < n; ++i) {
+        if (i) spin(gapMs);
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, i ? gapMs : 200);
+        spin(40);
+        mouse(QEvent::MouseButtonRelease, Qt::NoButton, Qt::LeftButton, 40);
+    }
+    pointer_ = at;
+    spin(10);
+}
+
 void Driver::touch(QQuickItem* it, QPointF local) {
     // A new gesture, not the second tap of a double tap: the window would take
-    // a touch this soon after the last one at the same place as one.
+    // a touch this soon after the last one, and where that one went down, as one.
+    const QPointF at = it->mapToScene(local);
     const int apart = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50;
-    if (lifted_.isValid() && lifted_.elapsed() < apart) spin(int(apart - lifted_.elapsed()));
-    finger_ = it->mapToScene(local);
-    QTest::touchEvent(window(), touchScreen()).press(0, finger_.toPoint(), window());
+    const double near = 2.0 * std::max(QGuiApplication::styleHints()->touchDoubleTapDistance(), 10);
+    if (touched_.isValid() && touched_.elapsed() < apart && QLineF(at, touchedAt_).length() <= near)
+        spin(int(apart - touched_.elapsed()));
+    touchDown(at);
     spin(10);
+}
+
+void Driver::touchDown(QPointF scene) {
+    finger_ = touchedAt_ = scene;
+    touched_.start();
+    QTest::touchEvent(window(), touchScreen()).press(0, finger_.toPoint(), window());
 }
 
 void Driver::touchMoveBy(QPointF by, double step, int stepMs) {
@@ -315,20 +428,19 @@ void Driver::touchMoveBy(QPointF by, double step, int stepMs) {
 
 void Driver::lift() {
     QTest::touchEvent(window(), touchScreen()).release(0, finger_.toPoint(), window());
-    lifted_.start();
     spin(10);
 }
 
 void Driver::swipe(QQuickItem* it, const std::vector<QPointF>& points, double step, int stepMs) {
     if (points.empty()) return;
-    reveal(it);
+    revealAt(it, points.front());
     touch(it, points.front());
     for (std::size_t i = 1; i < points.size(); ++i) touchMoveBy(points[i] - points[i - 1], step, stepMs);
     lift();
 }
 
 void Driver::hold(QQuickItem* it, QPointF local, int ms) {
-    reveal(it);
+    revealAt(it, local);
     touch(it, local);
     spin(ms);
     lift();

@@ -4,6 +4,7 @@
 // touched, and waits on conditions with a bounded timeout instead of sleeping.
 #include <QElapsedTimer>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <functional>
 #include <string_view>
@@ -39,6 +40,12 @@ QQuickItem* findItem(QQuickItem* root, const std::function<bool(QQuickItem*)>& t
 // The first item at or under root whose `text` property equals text.
 QQuickItem* findItemWithText(QQuickItem* root, const QString& text);
 
+// What a press at a window point reaches first, asked from `root` down as the
+// window asks: the target (or an item inside it), something else that takes the
+// press (set in `other`), or nothing.
+enum class Hit { None, Target, Other };
+Hit pressAt(QQuickItem* root, QPointF scene, QQuickItem* target, QQuickItem*& other);
+
 class Driver {
 public:
     explicit Driver(Application& app) : app_(app) {}
@@ -51,8 +58,18 @@ public:
     // The item of the node with the key (topmost open root first).
     QQuickItem* item(std::string_view key) const;
 
-    // Scrolls every view around the item so that it shows, as the user would.
-    void reveal(QQuickItem* it);
+    // Scrolls the views around the item, innermost first, only where `need`
+    // (item coordinates; the whole item when empty) is not wholly in sight, and
+    // only as far as that needs, as a user would; a need larger than a view is
+    // brought in from its start. Where something floats over the item then (the
+    // floating button at a view's foot), as revealAtTop does.
+    void reveal(QQuickItem* it, QRectF need = {});
+    // The same for a press at a point of the item: where something floats
+    // over that point, as revealAtTop does.
+    void revealAt(QQuickItem* it, QPointF local, QRectF need = {});
+    // Scrolls every view around the item so that it stands 20 px below their
+    // tops, clear of what floats at a view's foot.
+    void revealAtTop(QQuickItem* it);
     // A press and release at a point of the item (its own coordinates).
     void click(QQuickItem* it, QPointF local);
     void click(QQuickItem* it);  // at its centre
@@ -98,6 +115,16 @@ public:
     // the lift at the last; a touch held still for `ms` and lifted.
     void swipe(QQuickItem* it, const std::vector<QPointF>& points, double step = 10, int stepMs = 8);
     void hold(QQuickItem* it, QPointF local, int ms);
+    // `n` taps of a finger on the item's centre where it stands, each touch
+    // held 40 ms, `gapMs` from a lift to the next touch: the window sees taps
+    // soon after each other as a player's quick taps (a double tap among them).
+    void taps(QQuickItem* it, int n, int gapMs);
+    // The same with the mouse's left button, each click's events as the window
+    // gets them from the system (which makes a double click of two quick ones).
+    void clicks(QQuickItem* it, int n, int gapMs);
+    // A finger on a window point for `ms` and lifted, at once: no wait for a
+    // double tap's time since the last touch.
+    void touchAt(QPointF scene, int ms);
     // The same by hand: a touch at a point of the item, moves by `by` (window
     // pixels), and the lift where the finger is.
     void touch(QQuickItem* it, QPointF local);
@@ -106,6 +133,10 @@ public:
 
 private:
     void send(int type, QPointF scenePos, int button, int buttons);
+    // The finger down at a window point.
+    void touchDown(QPointF scene);
+    // Whether something else takes a press at the point of the item.
+    bool covered(QQuickItem* it, QPointF local) const;
     // The pointer moved over a point of the item and the button pressed there;
     // returns the point in the window.
     QPointF pressOn(QQuickItem* it, QPointF local, Qt::MouseButton button);
@@ -115,7 +146,8 @@ private:
     Application& app_;
     QPointF pointer_;  // where the last mouse event was, in the window
     QPointF finger_;   // where the finger is, in the window
-    QElapsedTimer lifted_;  // since the finger last left the screen
+    QElapsedTimer touched_;  // since the finger last went down, and where
+    QPointF touchedAt_;
     static inline quint64 clock_ = 1000000;
 };
 

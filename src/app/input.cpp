@@ -1,5 +1,7 @@
 #include "app/input.h"
 
+#include "app/wheel_scroll.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -47,6 +49,18 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
 };
 
+// The views around what had the press saw it through their filters: one that
+// never sees it end thinks itself held, "moving" for good once it moves (the
+// window tells it nothing of a grab it never had), so it is told of a release.
+void letViewsGo(QObject* grabber, QPointF scene) {
+    for (auto* it = qobject_cast<QQuickItem*>(grabber); it; it = it->parentItem()) {
+        if (!it->inherits("QQuickFlickable") || !it->window()) continue;
+        QMouseEvent release(QEvent::MouseButtonRelease, it->mapFromScene(scene), scene, it->window()->mapToGlobal(scene),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(it, &release);
+    }
+}
+
 }  // namespace
 
 PointerInput::PointerInput(QQuickWindow* window, PanSink pans, QObject* parent)
@@ -63,14 +77,93 @@ PointerInput::~PointerInput() {
     delete sink_.data();
 }
 
-bool PointerInput::takesDrags(const QObject* grabber) const {
+bool PointerInput::takesDrags(const QObject* grabber, bool across, bool touch) const {
     if (grabber == sink_) return true;
     const auto* item = qobject_cast<const QQuickItem*>(grabber);
     // Nothing to take it from, or a pointer handler, which has its own rule.
     if (!item) return true;
-    return item->inherits("QQuickFlickable") || item->inherits("QQuickSlider") || item->inherits("QQuickScrollBar") ||
-           item->inherits("QQuickTextEdit") || item->inherits("QQuickTextInput") || item->keepMouseGrab() ||
+    // A slider moves along its track only.
+    if (item->inherits("QQuickSlider")) return across == (item->property("orientation").toInt() == Qt::Horizontal);
+    // A finger's drag selects only from a word its long press selected.
+    if (item->inherits("QQuickTextEdit") || item->inherits("QQuickTextInput"))
+        return !touch || !item->property("selectedText").toString().isEmpty();
+    return item->inherits("QQuickFlickable") || item->inherits("QQuickScrollBar") || item->keepMouseGrab() ||
            item->keepTouchGrab();
+}
+
+QQuickItem* PointerInput::viewFor(QObject* grabber, bool across) {
+    for (auto* it = qobject_cast<QQuickItem*>(grabber); it; it = it->parentItem()) {
+        if (!it->inherits("QQuickFlickable") || !it->property("interactive").toBool()) continue;
+        const int direction = it->property("flickableDirection").toInt();
+        const bool room = across ? it->property("contentWidth").toReal() > it->width()
+                                 : it->property("contentHeight").toReal() > it->height();
+        // Flickable.AutoFlickDirection (0) goes where the content is larger;
+        // HorizontalFlick is 1, VerticalFlick 2, both 3.
+        if (room && (direction == 0 || (direction & (across ? 1 : 2)))) return it;
+    }
+    return nullptr;
+}
+
+namespace {
+
+const char* contentPos(bool across) { return across ? "contentX" : "contentY"; }
+
+// How far the view's content can go along the way, from its origin.
+std::pair<double, double> contentRange(const QQuickItem& view, bool across) {
+    const double origin = view.property(across ? "originX" : "originY").toDouble();
+    const double room = view.property(across ? "contentWidth" : "contentHeight").toDouble() -
+                        (across ? view.width() : view.height());
+    return {origin, origin + std::max(0.0, room)};
+}
+
+}  // namespace
+
+void PointerInput::follow(Press& p, QPointF at, qint64 time) {
+    if (!p.view) return;
+    const double along = p.across ? at.x() : at.y();
+    const auto [low, high] = contentRange(*p.view, p.across);
+    // The content goes with the finger: down the screen, towards its start.
+    const double to = std::clamp(p.start - (along - (p.across ? p.anchor.x() : p.anchor.y())), low, high);
+    p.view->setProperty(contentPos(p.across), to);
+    p.track.emplace_back(time, along);
+    // A fling takes its speed from the drag's last moments only.
+    while (p.track.size() > 2 && time - p.track.front().first > 100) p.track.erase(p.track.begin());
+}
+
+void PointerInput::fling(Press& p, qint64 time) {
+    if (!p.view || p.track.size() < 2) return;
+    const auto& [t0, x0] = p.track.front();
+    const auto& [t1, x1] = p.track.back();
+    // A finger that rested before the lift flings nothing.
+    if (t1 <= t0 || time - t1 > 50) return;
+    const double limit = p.view->property("maximumFlickVelocity").toDouble();
+    const double speed = std::clamp((x1 - x0) * 1000.0 / double(t1 - t0), -limit, limit);
+    if (std::abs(speed) < 100) return;
+    QMetaObject::invokeMethod(p.view, "flick", Q_ARG(qreal, p.across ? speed : 0.0), Q_ARG(qreal, p.across ? 0.0 : speed));
+}
+
+bool PointerInput::stopGlideAt(QPointF at) const {
+    bool stopped = false;
+    for (WheelScroll* wheel : WheelScroll::all()) {
+        QQuickItem* view = wheel->view();
+        if (!view || view->window() != window_ || !view->isVisible() || !wheel->moving()) continue;
+        if (!view->contains(view->mapFromScene(at))) continue;
+        // A fling ends as the view sees the press; a wheel's glide here.
+        wheel->stop();
+        stopped = true;
+    }
+    return stopped;
+}
+
+bool PointerInput::plainSecondTap(QObject* watched, QEvent* e) const {
+    // The window makes a finger's second touch soon after the first a double
+    // click for the control under it; a control that does not take it then
+    // lost the whole tap, its release too.
+    if (e->type() != QEvent::MouseButtonDblClick || !watched->inherits("QQuickMouseArea")) return false;
+    const auto* m = static_cast<QMouseEvent*>(e);
+    if (!m->pointingDevice() || m->pointingDevice()->type() != QInputDevice::DeviceType::TouchScreen) return false;
+    e->accept();
+    return true;
 }
 
 PointerInput::Press* PointerInput::find(int id) {
@@ -79,7 +172,7 @@ PointerInput::Press* PointerInput::find(int id) {
 }
 
 bool PointerInput::eventFilter(QObject* watched, QEvent* e) {
-    if (watched != window_) return false;
+    if (watched != window_) return plainSecondTap(watched, e);
     switch (e->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -112,7 +205,7 @@ void PointerInput::pointer(QPointerEvent* e) {
             // Only the left button presses, drags and taps; another one still
             // ends a selection elsewhere.
             if (e->type() != QEvent::MouseMove && m->button() != Qt::LeftButton) {
-                if (e->type() == QEvent::MouseButtonPress) clearSelectionUnless(at);
+                if (e->type() == QEvent::MouseButtonPress) clearSelectionUnless(at, false);
                 continue;
             }
             if (e->type() == QEvent::MouseButtonDblClick) {
@@ -134,23 +227,45 @@ void PointerInput::pointer(QPointerEvent* e) {
         }
         Press* p = find(id);
         if (!p) continue;
-        // A drag is never a tap: once past the drag distance (the move that goes
-        // past it is the views' to take), a control that takes taps lets go.
-        if (p->moved && !takesDrags(e->exclusiveGrabber(pt))) e->setExclusiveGrabber(pt, sink_);
-        if (std::max(std::abs(at.x() - p->at.x()), std::abs(at.y() - p->at.y())) > distance) p->moved = true;
+        const QPointF d = at - p->at;
+        if (!p->moved && std::max(std::abs(d.x()), std::abs(d.y())) > distance) {
+            p->moved = true;
+            p->across = std::abs(d.x()) > std::abs(d.y());
+        }
+        // Taken before the move reaches anyone: the move that goes past the
+        // drag distance is the view's first.
+        QObject* grabber = e->exclusiveGrabber(pt);
+        if (p->moved && !takesDrags(grabber, p->across, touch)) {
+            letViewsGo(grabber, at);
+            e->setExclusiveGrabber(pt, sink_);
+            if (grabber != sink_ && (p->view = viewFor(grabber, p->across))) {
+                p->anchor = at;
+                p->start = p->view->property(contentPos(p->across)).toDouble();
+            }
+        }
+        if (p->view) follow(*p, at, qint64(e->timestamp()));
         if (up) {
-            if (p->moved && !takesDrags(e->exclusiveGrabber(pt))) e->setExclusiveGrabber(pt, sink_);
+            // A touch that stopped a view taps nothing under it.
+            if (p->stops && !p->moved && !(grabber && grabber->inherits("QQuickFlickable"))) {
+                letViewsGo(grabber, at);
+                e->setExclusiveGrabber(pt, sink_);
+                e->clearPassiveGrabbers(pt);
+            }
+            if (e->type() != QEvent::TouchCancel) fling(*p, qint64(e->timestamp()));
             const Press press = *p;
             presses_.erase(presses_.begin() + (p - presses_.data()));
-            if (!press.moved && e->type() != QEvent::TouchCancel) tapped(e, pt, press);
+            if (!press.moved && !press.stops && e->type() != QEvent::TouchCancel) tapped(e, pt, press);
         }
     }
 }
 
 void PointerInput::pressed(int id, QPointF at) {
-    clearSelectionUnless(at);
+    clearSelectionUnless(at, id >= 0);
     if (Press* old = find(id)) presses_.erase(presses_.begin() + (old - presses_.data()));
-    presses_.push_back(Press{id, at, clock_.elapsed(), false, false});
+    Press press{id, at, clock_.elapsed()};
+    // A click on a desktop still clicks what a wheel's glide brought under it.
+    press.stops = id >= 0 && stopGlideAt(at);
+    presses_.push_back(press);
 }
 
 void PointerInput::tapped(QPointerEvent* e, const QEventPoint& pt, const Press& press) {
@@ -166,10 +281,16 @@ void PointerInput::tapped(QPointerEvent* e, const QEventPoint& pt, const Press& 
         if (QQuickItem* watcher = tapWatcher(g)) QMetaObject::invokeMethod(watcher, "press");
 }
 
-void PointerInput::clearSelectionUnless(QPointF at) {
+void PointerInput::clearSelectionUnless(QPointF at, bool touch) {
     auto* text = window_ ? window_->property("selecting").value<QQuickItem*>() : nullptr;
-    if (!text || text->property("menu").toBool()) return;
-    if (text->contains(text->mapFromScene(at))) return;
+    if (!text || text->contains(text->mapFromScene(at))) return;
+    if (text->property("menu").toBool()) {
+        // The copy menu needs the selection; a finger's touch elsewhere closes
+        // the menu and leaves nothing selected, as on a phone.
+        auto* menu = window_->property("textMenu").value<QObject*>();
+        auto* box = menu ? menu->property("background").value<QQuickItem*>() : nullptr;
+        if (!touch || (box && box->contains(box->mapFromScene(at)))) return;
+    }
     QMetaObject::invokeMethod(text, "deselect");
 }
 

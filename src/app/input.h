@@ -2,19 +2,27 @@
 // The window's pointer gestures, mouse and touch alike, in one place. It watches
 // every pointer event before the window hands it to an item, and keeps these
 // rules:
-//  - A drag is never a tap: a press that goes further than the drag distance
-//    ends on nothing. A control that takes taps (a button, a chip, a tile, a
-//    card, a drop-down, a check box, a dialog's barrier) loses the press, so its
-//    release does nothing; the controls that take a drag for themselves (views,
-//    sliders, scroll bar thumbs, texts being selected) keep it, and a view
-//    takes the drag over where it goes the view's way.
+//  - A drag is never a tap, and it scrolls: a press that goes further than the
+//    drag distance ends on nothing, and moves the nearest view around it that
+//    scrolls the drag's way (along its longer side), whatever it started on. A
+//    control that takes taps (a button, a chip, a tile, a card, a drop-down, a
+//    check box, a dialog's barrier) loses the press to that view, or to nobody
+//    where no view scrolls that way, so its release does nothing. What takes a
+//    drag for itself keeps it: a view, a scroll bar's thumb, a text the mouse
+//    selects, a text with a finger's selection, a slider that the drag goes
+//    along; a slider the drag goes across loses it as a control does.
+//  - A touch on a view that moves on its own (a fling, a wheel's glide) stops it
+//    and does nothing else: it is no tap, and a drag from it scrolls.
+//  - Every tap counts: a finger's second tap soon after the first on a control
+//    without a double-tap action is a tap of its own, as the mouse's is.
 //  - A tap on what watches for taps without taking the press (a damage row's
 //    heading, whose texts select and whose row scrolls): a press and release in
 //    place, shorter than a long press, presses it; for a finger too, whose
 //    release a view under it keeps for itself.
 //  - One selection at a time, as in a browser: a press elsewhere, or a click
 //    that does not drag (a double click aside, which selects a word), leaves
-//    no text selected.
+//    no text selected; a finger's touch elsewhere also closes the copy menu a
+//    long press opened.
 //  - A stroke area follows its drag (the hidden mode's pattern) from the
 //    window's own events, whoever takes them, until a control keeps the drag.
 //  - Shift turns a vertical wheel sideways, as a tilt wheel turns.
@@ -43,8 +51,9 @@ public:
     PointerInput(QQuickWindow* window, PanSink pans, QObject* parent = nullptr);
     ~PointerInput() override;
 
-    // Whether what has the press keeps a drag that starts on it (it is no control that takes taps).
-    bool takesDrags(const QObject* grabber) const;
+    // Whether what has the press keeps a drag that starts on it and goes along
+    // (`across`: sideways) or across: it is no control that takes taps.
+    bool takesDrags(const QObject* grabber, bool across, bool touch) const;
 
 public slots:
     // A press reached a stroke area (its `started` signal): where, and the touch
@@ -62,15 +71,33 @@ private:
         QPointF at;         // in the window
         qint64 time = 0;    // when it went down
         bool moved = false;
+        bool across = false; // the drag went sideways first
         bool twice = false;  // a double click's second press
+        bool stops = false;  // it stopped a view that moved on its own
+        // The view this drag moves for a control that lost it: where the drag
+        // took it over, where the view stood then, and the drag's last points
+        // (time, position along the way it moves), for the fling at the lift.
+        QPointer<QQuickItem> view;
+        QPointF anchor;
+        double start = 0;
+        std::vector<std::pair<qint64, double>> track;
     };
 
     void pointer(QPointerEvent* e);
     void pressed(int id, QPointF at);
+    // The nearest view around what has the press that scrolls the drag's way.
+    static QQuickItem* viewFor(QObject* grabber, bool across);
+    // A drag that a control lost: the view follows it, and flings on at the lift.
+    static void follow(Press& p, QPointF at, qint64 time);
+    static void fling(Press& p, qint64 time);
+    // A view under the point that moves on its own, stopped.
+    bool stopGlideAt(QPointF at) const;
+    // A finger's second tap on a control that has no double-tap action.
+    bool plainSecondTap(QObject* watched, QEvent* e) const;
     // A press released where it went down (a tap, unless it was held long).
     void tapped(QPointerEvent* e, const QEventPoint& pt, const Press& press);
     Press* find(int id);
-    void clearSelectionUnless(QPointF at);
+    void clearSelectionUnless(QPointF at, bool touch);
 
     void strokeMove(QPointF scene);
     void strokeEnd();

@@ -22,7 +22,27 @@ double room(const QQuickItem& view, bool across) {
     return std::max(0.0, content - (across ? view.width() : view.height()));
 }
 
+std::vector<WheelScroll*>& instances() {
+    static std::vector<WheelScroll*> list;
+    return list;
+}
+
 }  // namespace
+
+WheelScroll::WheelScroll(QObject* parent) : QObject(parent) { instances().push_back(this); }
+
+WheelScroll::~WheelScroll() { std::erase(instances(), this); }
+
+const std::vector<WheelScroll*>& WheelScroll::all() { return instances(); }
+
+bool WheelScroll::moving() const {
+    // A fling, not a drag: a view held by a press it never saw end stays "moving".
+    return gliding() || (view_ && view_->property("flicking").toBool());
+}
+
+void WheelScroll::stop() {
+    if (glide_) glide_->stop();
+}
 
 void WheelScroll::setView(QQuickItem* view) {
     if (view == view_) return;

@@ -9,6 +9,7 @@
 // notches it could not use.
 #include <QObject>
 #include <QPointer>
+#include <vector>
 
 class QQuickItem;
 class QVariantAnimation;
@@ -25,11 +26,20 @@ class WheelScroll : public QObject {
     // highlighted entry in view would cut a glide short).
     Q_PROPERTY(int glideMs MEMBER glideMs_)
 public:
-    using QObject::QObject;
+    explicit WheelScroll(QObject* parent = nullptr);
+    ~WheelScroll() override;
+
+    // Every scroll view's wheel: the pointer rules look for a view that glides
+    // under a new touch among them.
+    static const std::vector<WheelScroll*>& all();
 
     QQuickItem* view() const { return view_; }
     void setView(QQuickItem* view);
     bool gliding() const;
+    // Whether the view moves on its own: a wheel's glide, or a fling.
+    bool moving() const;
+    // Ends a wheel's glide where the view stands.
+    void stop();
 
     // Pixels one notch (120 eighths of a degree) moves: the platform's lines per
     // notch, 24 pixels a line.

@@ -149,6 +149,7 @@ TEST(ServiceAddresses, AShareLinkTakesTheWebsiteSettingsSchemeHostAndPortOnly) {
 // site's address gives no share link to show, copy or open; the dialog says why
 // in red, in the player's language, and the console once at the start.
 TEST(ServiceAddresses, AWebsiteSettingThatIsNoWebSiteGivesNoShareLinkAndSaysWhy) {
+    // The share dialog and the drawer's website tile.
     struct Case {
         const char* website;
         const char* fault;
@@ -172,8 +173,10 @@ TEST(ServiceAddresses, AWebsiteSettingThatIsNoWebSiteGivesNoShareLinkAndSaysWhy)
         qputenv("VC_WEBSITE", c.website);
         const std::string out = testing::driveScript(
             "setting contentServer " + server.address() + "\nsetting uploadToken " + server.token + "\nlocale " +
-            c.locale + "\nsize 1280 800\ntap sharebuild\nwait\ntexts\n");
+            c.locale + "\nsize 1280 800\ntap sharebuild\nwait\ntexts\nback\nget level\ntap menu\ntap officialwebsite\n");
         qunsetenv("VC_WEBSITE");
+        // Nor does the drawer's website tile hand it to the browser: it says so in red.
+        EXPECT_NE(out.find("snack error: ", out.find("level=")), std::string::npos) << out;
         EXPECT_EQ(server.seen().size(), 2u) << "the version and the upload\n" << out;
         EXPECT_NE(out.find(std::string("text: ") + c.red + "\n"), std::string::npos) << out;
         for (const char* none : {"build.html", "copied:", "open:"}) EXPECT_EQ(out.find(none), std::string::npos) << out;

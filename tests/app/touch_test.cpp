@@ -11,6 +11,7 @@
 #include <QQuickWindow>
 #include <QStyleHints>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 
 #include "app/drive.h"
@@ -21,6 +22,12 @@
 
 namespace app {
 namespace {
+
+// The `scroll:` line's value of a field (x or y).
+double field(const std::string& line, const char* name) {
+    const auto at = line.find(std::string(" ") + name + "=");
+    return at == std::string::npos ? -1e9 : std::stod(line.substr(at + std::strlen(name) + 2));
+}
 
 using testing::findItemWithText;
 using testing::waitUntil;
@@ -54,11 +61,7 @@ protected:
         for (std::string l; std::getline(read, l);) lines.push_back(l);
         return lines;
     }
-    // The `scroll:` line's value of a field (x or y).
-    static double field(const std::string& line, const char* name) {
-        const auto at = line.find(std::string(" ") + name + "=");
-        return at == std::string::npos ? -1e9 : std::stod(line.substr(at + std::strlen(name) + 2));
-    }
+    static double field(const std::string& line, const char* name) { return app::field(line, name); }
     int status = -1;
     std::string text;
 };
@@ -141,6 +144,66 @@ INSTANTIATE_TEST_SUITE_P(Phones, TouchDriven,
                          [](const auto& info) {
                              return std::string(info.param.platform) + std::to_string(info.param.width);
                          });
+
+// ---- The kept scripts: every swipe between two readings of its view moved it ----
+
+// The script's lines, the ARGs put in, without comments and blank lines.
+std::vector<std::string> scriptLines(const std::string& name, const std::vector<std::string>& args) {
+    std::ifstream in(std::string(VC_SOURCE_DIR) + "/tools/drive/scripts/" + name);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) {
+        const auto first = l.find_first_not_of(' ');
+        if (first == std::string::npos || l[first] == '#') continue;
+        for (std::size_t i = 0; i < args.size(); ++i)
+            for (std::size_t at; (at = l.find("$" + std::to_string(i + 1))) != std::string::npos;)
+                l.replace(at, 2, args[i]);
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+TEST(KeptScripts, EverySwipeBetweenTwoReadingsMovesItsView) {
+    const std::pair<const char*, std::vector<std::string>> scripts[] = {{"touch.drive", {}},
+                                                                        {"finger-tour.drive", {"390", "844"}}};
+    for (const auto& [name, args] : scripts) {
+        SCOPED_TRACE(name);
+        const std::vector<std::string> lines = scriptLines(name, args);
+        std::string script;
+        for (const std::string& l : lines) script += l + "\n";
+        testing::qtApp();
+        std::istringstream in(script);
+        std::ostringstream out;
+        ASSERT_EQ(drive::run(in, out, {}), 0) << out.str();
+        std::vector<std::string> readings;
+        std::istringstream read(out.str());
+        for (std::string l; std::getline(read, l);)
+            if (l.rfind("scroll:", 0) == 0) readings.push_back(l);
+        // The readings in the order of the script's `scroll` lines.
+        std::size_t reading = 0;
+        int checked = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].rfind("scroll ", 0) != 0) continue;
+            ASSERT_LT(reading, readings.size()) << out.str();
+            const std::size_t before = reading++;
+            if (i + 2 >= lines.size() || lines[i + 1].rfind("swipe ", 0) != 0 || lines[i + 2].rfind("scroll ", 0) != 0)
+                continue;
+            // DX,DY of the swipe (one move), against the view's move.
+            const std::string move = lines[i + 1].substr(lines[i + 1].rfind(' ') + 1);
+            const double dx = std::stod(move.substr(0, move.find(','))), dy = std::stod(move.substr(move.find(',') + 1));
+            ASSERT_LT(reading, readings.size());
+            const std::string& a = readings[before];
+            const std::string& b = readings[reading];
+            const bool across = std::abs(dx) > std::abs(dy);
+            const double finger = across ? dx : dy;
+            const double moved = field(b, across ? "x" : "y") - field(a, across ? "x" : "y");
+            SCOPED_TRACE(lines[i + 1] + ": " + a + " -> " + b);
+            // The content goes against the finger by at least half the swipe.
+            EXPECT_LE(moved * (finger > 0 ? 1 : -1), -std::abs(finger) / 2);
+            ++checked;
+        }
+        EXPECT_GE(checked, 3);
+    }
+}
 
 // ---- In the window ----
 

@@ -4,9 +4,11 @@
 #include <utility>
 
 #include "calc/data/characters.h"
+#include "share/address.h"
 #include "view/home/frame.h"
 #include "view/home/slots.h"
 #include "view/pages/app_icon_page.h"
+#include "view/pages/content_client.h"
 #include "view/transfer/transfer.h"
 
 namespace view::home {
@@ -70,7 +72,11 @@ void openappiconpage(Context& ctx) { ctx.openPage(appIconPage); }
 
 void openofficialwebsite(Context& ctx) {
     const Env& env = ctx.env();
-    ctx.services().launchUrl(env.tr(buildSettings(env).websiteAddress));
+    const std::string address = env.tr(buildSettings(env).websiteAddress);
+    // A setting that is no web site's address (a tab in its host, a script) is
+    // never handed to the browser.
+    if (share::addressFault(address, share::AddressUse::Site)) return content::cannotLaunch(ctx, " " + address);
+    ctx.services().launchUrl(address);
 }
 
 Node homeDrawer(const calc::MyHomePageState& s, const Env& env) {

@@ -48,9 +48,13 @@ void showError(Context& ctx, const std::string& text) { ctx.services().showSnack
 void openLink(Context& ctx, const std::string& link, const std::string& rest) {
     Services& services = ctx.services();
     if (services.canLaunchUrl(link) && services.launchUrl(link)) return;
+    cannotLaunch(ctx, rest);
+}
+
+void cannotLaunch(Context& ctx, const std::string& rest) {
     // The link as the console has it; the browser would have had it whole.
     const std::string cleaned = share::loggedAddress(rest);
-    services.log("Could not launch" + share::clipped(cleaned));
+    ctx.services().log("Could not launch" + share::clipped(cleaned));
     showError(ctx, ctx.env().tr("Could not launch") + share::shortened(cleaned, sc::kMaxShownChars));
 }
 

@@ -46,6 +46,8 @@ std::string trJoined(const Env& env, std::string_view fixed, std::string_view re
 // red, `rest` cut to kMaxShownChars characters; both without the link's user,
 // password and query values (share::loggedAddress).
 void openLink(Context& ctx, const std::string& link, const std::string& rest);
+// What openLink says of a link it cannot open.
+void cannotLaunch(Context& ctx, const std::string& rest);
 
 // Puts the text on the clipboard and confirms it with "Copied to your clipboard !".
 void copyWithConfirmation(Context& ctx, const std::string& text);

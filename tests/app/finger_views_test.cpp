@@ -1,0 +1,490 @@
+// A phone player's fingers over every view that scrolls, found by walking the
+// screens (the home screen with its option sections open, both pickers, the
+// drawer and its pages, every drop-down list, the dialogs): a swipe that starts
+// on any kind of control moves the view under it and changes nothing; a touch
+// on a view that glides only stops it; a list too short to scroll moves nothing
+// behind it. The mouse's drag does in the pickers and the drawer what it does
+// on the page.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <cmath>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "../fixtures/showcase.h"
+#include "app/driver.h"
+#include "app/qt_services.h"
+#include "calc/state/field_text.h"
+#include "calc/state/registry.h"
+#include "fake_content_server.h"
+#include "layout_window.h"
+#include "view/home/slots.h"
+#include "view/node.h"
+
+namespace app {
+namespace {
+
+using testing::Driver;
+using testing::waitUntil;
+
+// The kind of control an item is, by the type it is made from; "" for none.
+std::string kindOf(QQuickItem* it) {
+    static const std::map<QString, std::string> kinds = {
+        {"VChip", "chip"},           {"VCard", "card"},          {"VButton", "button"},
+        {"VIconButton", "icon button"}, {"VListTile", "tile"},   {"VCheck", "check box"},
+        {"VDropDown", "drop-down"},  {"VSlider", "slider"},      {"VNumberField", "field"},
+        {"VSelText", "text"},        {"QQuickMenuItem", "entry"}, {"VRect", "box"}};
+    const QString type = QString::fromLatin1(it->metaObject()->className()).section(QLatin1String("_QML"), 0, 0);
+    const auto k = kinds.find(type);
+    if (k == kinds.end()) return {};
+    // A card or a box without an action is only a surface.
+    if ((k->second == "card" || k->second == "box") && !it->property("tappable").toBool()) return {};
+    return k->second;
+}
+
+// Whether a control takes taps (what a touch during a glide must not press).
+bool takesTaps(const std::string& kind) { return kind != "text" && kind != "slider" && kind != "field"; }
+
+bool across(QQuickItem* view) {
+    const int direction = view->property("flickableDirection").toInt();
+    if (direction == 1) return true;  // Flickable.HorizontalFlick
+    if (direction == 2) return false;
+    return view->property("contentWidth").toReal() > view->width() + 0.5 &&
+           view->property("contentHeight").toReal() <= view->height() + 0.5;
+}
+double position(QQuickItem* view) { return view->property(across(view) ? "contentX" : "contentY").toReal(); }
+// How far the content can still go towards its start and its end.
+std::pair<double, double> room(QQuickItem* view) {
+    const bool a = across(view);
+    const double origin = view->property(a ? "originX" : "originY").toReal();
+    const double last = origin + view->property(a ? "contentWidth" : "contentHeight").toReal() -
+                        (a ? view->width() : view->height());
+    return {position(view) - origin, last - position(view)};
+}
+
+QRectF sceneRect(QQuickItem* it) { return it->mapRectToScene(QRectF(0, 0, it->width(), it->height())); }
+
+// Every view at or under the root that a player can scroll.
+std::vector<QQuickItem*> scrollViews(QQuickItem* root) {
+    std::vector<QQuickItem*> out;
+    std::vector<QQuickItem*> queue{root};
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        QQuickItem* it = queue[i];
+        if (!it->isVisible()) continue;
+        if (it->inherits("QQuickFlickable") && it->property("interactive").toBool()) {
+            const auto [back, ahead] = room(it);
+            if (back + ahead > 60) out.push_back(it);
+        }
+        for (QQuickItem* c : it->childItems()) queue.push_back(c);
+    }
+    return out;
+}
+
+// A screen to try, and how it is opened from the home screen.
+struct Screen {
+    std::string name;
+    std::function<void()> open;
+    // Whether something in it scrolls at a phone's size (a dialog may fit whole).
+    bool scrolls = true;
+};
+
+// A content server with a page of builds and of videos, and a showcase
+// service with the real reply, on 127.0.0.1.
+class Services {
+public:
+    Services() {
+        for (int i = 0; i < 24; ++i) {
+            nlohmann::json text{{"character", "ganyu"}, {"weapon", "amos"}, {"weaponref", 1}};
+            content.builds.push_back({{"id", 100 - i},
+                                      {"attributes",
+                                       {{"character", "ganyu"}, {"buildinfo", text.dump()}, {"verified", i % 2 == 0},
+                                        {"official", false}, {"CNtitle", "t" + std::to_string(i)}, {"CNinfo", "i"}}}});
+            content.videos.push_back({{"id", i},
+                                      {"attributes",
+                                       {{"title", "t" + std::to_string(i)},
+                                        {"videolink", "https://example.org/v" + std::to_string(i)},
+                                        {"dbuildlink", "https://example.org/b" + std::to_string(i)}}}});
+        }
+        const std::string reply = fixtures::showcaseReply();
+        showcase_.Get(R"(/u/(\d*)/__data\.json)", [reply](const httplib::Request&, httplib::Response& res) {
+            res.set_content(reply, "application/json");
+        });
+        port_ = showcase_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { showcase_.listen_after_bind(); });
+        while (!showcase_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ~Services() {
+        showcase_.stop();
+        thread_.join();
+    }
+    void writeTo(const QString& settingsFile) {
+        QSettings s(settingsFile, QSettings::IniFormat);
+        s.setValue("services/contentServer", QString::fromStdString(content.address()));
+        s.setValue("services/uploadToken", QString::fromStdString(content.token));
+        s.setValue("services/showcaseServer", QStringLiteral("http://127.0.0.1:%1").arg(port_));
+        s.setValue("services/showcaseKey", QStringLiteral("k"));
+        s.setValue("services/website", QStringLiteral("https://example.org"));
+    }
+
+    testing::FakeContentServer content;
+
+private:
+    httplib::Server showcase_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+struct Phone {
+    const char* platform;
+    view::Platform value;
+};
+
+class FingerViews : public testing::HomeWindow, public ::testing::WithParamInterface<Phone> {
+protected:
+    void startPhone(int width = 390, int height = 844) {
+        services.writeTo(settingsFile());
+        testing::qtApp();
+        StartOptions o;
+        o.maximize = false;
+        o.width = width;
+        o.height = height;
+        o.settingsFile = settingsFile();
+        o.platform = GetParam().value;
+        application = std::make_unique<Application>(o);
+        ASSERT_TRUE(application->start());
+        driver = std::make_unique<Driver>(*application);
+        ASSERT_TRUE(waitUntil([&] { return application->window()->isExposed(); }));
+        settle();
+    }
+
+    // Until nothing moves, opens or fades, and no request is on its way.
+    void settle() {
+        testing::spin(20);
+        waitUntil([&] { return application->services().requestsInFlight() == 0; }, 15000);
+        waitUntil([&] { return !application->renderer().animating(false) && !anyViewMoving(); }, 15000);
+    }
+    bool anyViewMoving() {
+        for (QQuickItem* v : scrollViews(application->window()->contentItem()))
+            if (v->property("moving").toBool()) return true;
+        return false;
+    }
+
+    // What a tap could change: every state field, the open roots, the popups
+    // shown, the rows and sections open.
+    std::string snapshot() {
+        std::string out;
+        for (const calc::FieldInfo& f : calc::fieldRegistry())
+            out += calc::fieldText(store().state(), f.name).value_or("") + ";";
+        out += " roots " + std::to_string(store().roots().size());
+        std::vector<QQuickItem*> queue{application->window()->contentItem()};
+        for (std::size_t i = 0; i < queue.size(); ++i) {
+            QQuickItem* it = queue[i];
+            if (it->inherits("QQuickOverlay"))
+                for (QQuickItem* p : it->childItems()) out += p->isVisible() ? " popup" : "";
+            if (it->property("open").toBool()) out += " open:" + application->renderer().keyOf(it);
+            for (QQuickItem* c : it->childItems()) queue.push_back(c);
+        }
+        return out;
+    }
+
+    QQuickItem* topSurface() {
+        if (QObject* popup = application->renderer().topPopup()) {
+            auto* content = popup->property("contentItem").value<QQuickItem*>();
+            return content && content->parentItem() ? content->parentItem() : content;
+        }
+        if (QQuickItem* page = application->renderer().topPageItem()) return page;
+        return application->window()->contentItem();
+    }
+
+    // The controls of each kind inside the view (not inside a view of theirs
+    // that scrolls the same way), whole in sight and pressable at their centre.
+    std::map<std::string, std::vector<QQuickItem*>> controls(QQuickItem* view) {
+        std::map<std::string, std::vector<QQuickItem*>> out;
+        const QRectF shown = sceneRect(view);
+        std::vector<QQuickItem*> queue{view};
+        for (std::size_t i = 0; i < queue.size(); ++i) {
+            for (QQuickItem* c : queue[i]->childItems()) {
+                if (!c->isVisible()) continue;
+                if (c->inherits("QQuickFlickable") && c != view && across(c) == across(view) &&
+                    c->property("interactive").toBool())
+                    continue;
+                queue.push_back(c);
+                const std::string kind = kindOf(c);
+                if (kind.empty() || !shown.adjusted(-1, -1, 1, 1).contains(sceneRect(c))) continue;
+                if (kind == "slider" && across(view)) continue;  // a slider takes a sideways drag
+                QQuickItem* other = nullptr;
+                const QPointF centre = c->mapToScene(QPointF(c->width() / 2, c->height() / 2));
+                if (testing::pressAt(application->window()->contentItem(), centre, c, other) != testing::Hit::Target)
+                    continue;
+                out[kind].push_back(c);
+            }
+        }
+        return out;
+    }
+
+    // A swipe of `length` from the control's centre along the view's way, the
+    // way the view has room to go, kept inside the view; none when it does not fit.
+    std::optional<QPointF> swipeFor(QQuickItem* view, QQuickItem* control, double length) {
+        const bool a = across(view);
+        const auto [back, ahead] = room(view);
+        const QRectF shown = sceneRect(view).adjusted(4, 4, -4, -4);
+        const QPointF from = control->mapToScene(QPointF(control->width() / 2, control->height() / 2));
+        // A finger going up (or left) moves the content towards its end.
+        for (double sign : {-1.0, 1.0}) {
+            if ((sign < 0 ? ahead : back) < length / 2 + 2) continue;
+            const QPointF by = a ? QPointF(sign * length, 0) : QPointF(0, sign * length);
+            if (shown.contains(from + by)) return by;
+        }
+        return std::nullopt;
+    }
+
+    // Every view of the screen, by a swipe from each kind of control in it.
+    void swipeEveryView(const Screen& screen, bool finger) {
+        int tried = 0;
+        for (QQuickItem* view : scrollViews(topSurface())) {
+            for (auto& [kind, list] : controls(view)) {
+                for (QQuickItem* control : list) {
+                    const double length = across(view) ? 80 : 160;
+                    const auto by = swipeFor(view, control, length);
+                    if (!by) continue;
+                    SCOPED_TRACE(screen.name + ": a " + (finger ? "finger" : "mouse") + " on a " + kind + " (" +
+                                 application->renderer().keyOf(control) + ") in a " +
+                                 (across(view) ? "row" : "view") + " of " + std::to_string(int(view->width())) + "x" +
+                                 std::to_string(int(view->height())));
+                    const std::string before = snapshot();
+                    const double at = position(view);
+                    const QPointF c(control->width() / 2, control->height() / 2);
+                    if (finger) driver->swipe(control, {c, c + *by});
+                    else driver->dragPath(control, {c, c + *by});
+                    // Read as the finger lifts: the fling after it is no part of the swipe.
+                    const double moved = position(view) - at;
+                    QMetaObject::invokeMethod(view, "cancelFlick");
+                    settle();
+                    EXPECT_GE(-moved * ((by->x() + by->y()) > 0 ? 1 : -1), length / 2) << "moved " << moved;
+                    EXPECT_EQ(snapshot(), before);
+                    ++tried;
+                    break;
+                }
+            }
+        }
+        if (screen.scrolls) {
+            EXPECT_GT(tried, 0) << screen.name << ": no view that scrolls";
+        }
+    }
+
+    // Every view of the screen glides (flung), and a finger touches a control
+    // in it within a few milliseconds: the view stops, and nothing else happens.
+    void touchEveryGlide(const Screen& screen) {
+        int tried = 0;
+        for (QQuickItem* view : scrollViews(topSurface())) {
+            QQuickItem* target = nullptr;
+            std::string kind;
+            for (auto& [k, list] : controls(view))
+                if (!target && takesTaps(k) && !list.empty()) target = list.front(), kind = k;
+            if (!target) continue;
+            SCOPED_TRACE(screen.name + ": a touch on a " + kind + " (" + application->renderer().keyOf(target) +
+                         ") of a gliding " + (across(view) ? "row" : "view"));
+            const auto [back, ahead] = room(view);
+            const double speed = ahead > back ? -2500 : 2500;
+            const std::string before = snapshot();
+            QMetaObject::invokeMethod(view, "flick", Q_ARG(qreal, across(view) ? speed : 0.0),
+                                      Q_ARG(qreal, across(view) ? 0.0 : speed));
+            ASSERT_TRUE(waitUntil([&] { return view->property("moving").toBool(); }, 2000)) << "no glide";
+            testing::spin(20);
+            ASSERT_TRUE(view->property("moving").toBool()) << "the glide ended before the touch";
+            const QRectF shown = sceneRect(view);
+            const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+            // Where the control is as the finger comes; inside the view.
+            driver->touchAt(QPointF(std::clamp(centre.x(), shown.left() + 4, shown.right() - 4),
+                                    std::clamp(centre.y(), shown.top() + 4, shown.bottom() - 4)),
+                            40);
+            const double stopped = position(view);
+            testing::spin(150);
+            EXPECT_NEAR(position(view), stopped, 1.0) << "the view glided on";
+            EXPECT_FALSE(view->property("moving").toBool());
+            settle();
+            EXPECT_EQ(snapshot(), before);
+            ++tried;
+        }
+        if (screen.scrolls) {
+            EXPECT_GT(tried, 0) << screen.name << ": no view that scrolls";
+        }
+    }
+
+    // The screens a phone player scrolls, each opened from the home screen.
+    std::vector<Screen> screens() {
+        auto tap = [this](const char* key) {
+            return [this, key] {
+                driver->click(item(key));
+                settle();
+            };
+        };
+        auto onHome = [this](void (*action)(view::Context&)) {
+            return [this, action] {
+                store().dispatch(store().roots().front().id,
+                                 [action](view::Context& c, const view::Value&) { action(c); }, {});
+                settle();
+            };
+        };
+        return {
+            {"the home screen", [this] { openEverySection(); }},
+            {"the weapon picker", tap("weaponcard")},
+            {"the set picker", tap("setA")},
+            {"the drawer", [this] { QMetaObject::invokeMethod(application->renderer().drawerPopup(), "open"); settle(); }},
+            {"Panel Analysis", tap("panelanalysis"), false},
+            {"the showcase dialog",
+             [this, tap] {
+                 tap("importfromuid")();
+                 fire("uid", std::string("800000001"));
+                 fire("import");
+                 ASSERT_TRUE(waitUntil([&] { return item("showcaseslot3") != nullptr; }, 10000));
+                 settle();
+             },
+             false},
+            {"the share dialog",
+             [this, tap] {
+                 tap("sharebuild")();
+                 ASSERT_TRUE(waitUntil([&] { return item("sharelink") != nullptr; }, 10000));
+                 settle();
+             },
+             false},
+            {"Panel Dojo", onHome(view::home::openpaneldojo)},
+            {"the video page", onHome(view::home::openvideopage)},
+            {"the sub-stat editor", tap("piece2summary"), false},
+        };
+    }
+
+    void fire(std::string_view key, const view::Value& v = {}) {
+        const auto& roots = store().roots();
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+            if (const view::Node* n = view::find(it->tree, key)) {
+                view::Action a = n->action;
+                store().dispatch(it->id, a, v);
+                return;
+            }
+        FAIL() << "no node " << key;
+    }
+
+    void openEverySection() {
+        for (int round = 0; round < 2; ++round)
+            for (QQuickItem* s : findAll([](QQuickItem* i) {
+                     return i->property("open").isValid() && i->inherits("QQuickItem") &&
+                            QString::fromLatin1(i->metaObject()->className()).startsWith(QLatin1String("VExpansion"));
+                 })) {
+                if (s->property("open").toBool()) continue;
+                driver->click(s, QPointF(s->width() - 24, 24));
+            }
+        settle();
+    }
+    std::vector<QQuickItem*> findAll(const std::function<bool(QQuickItem*)>& test) {
+        std::vector<QQuickItem*> out, queue{application->window()->contentItem()};
+        for (std::size_t i = 0; i < queue.size(); ++i) {
+            if (test(queue[i]) && queue[i]->isVisible()) out.push_back(queue[i]);
+            for (QQuickItem* c : queue[i]->childItems()) queue.push_back(c);
+        }
+        return out;
+    }
+
+    Services services;
+};
+
+TEST_P(FingerViews, ASwipeFromAnyControlScrollsTheViewAndChangesNothing) {
+    for (const Screen& s : screens()) {
+        SCOPED_TRACE(s.name);
+        startPhone();
+        s.open();
+        swipeEveryView(s, true);
+        application.reset();
+    }
+}
+
+TEST_P(FingerViews, ATouchOnAGlidingViewOnlyStopsIt) {
+    for (const Screen& s : screens()) {
+        SCOPED_TRACE(s.name);
+        startPhone();
+        s.open();
+        touchEveryGlide(s);
+        application.reset();
+    }
+}
+
+// Every drop-down of the home screen, its list open: a list that scrolls does
+// under a swipe from its entries; one too short to scroll moves nothing, the
+// page behind it neither, and its entries stay by their box.
+TEST_P(FingerViews, EveryDropDownListScrollsOrHoldsStill) {
+    startPhone();
+    openEverySection();
+    std::set<std::string> seen;
+    int scrolled = 0, still = 0;
+    for (QQuickItem* box : findAll([](QQuickItem* i) { return i->inherits("QQuickComboBox") && i->isEnabled(); })) {
+        const std::string key = application->renderer().keyOf(box);
+        if (key.empty() || !seen.insert(key).second) continue;
+        SCOPED_TRACE(key);
+        driver->click(box);
+        auto* popup = box->property("popup").value<QObject*>();
+        ASSERT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); }));
+        settle();
+        auto* list = popup->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(list, nullptr);
+        if (!scrollViews(list).empty()) {
+            for (QQuickItem* view : scrollViews(list)) {
+                const auto found = controls(view);
+                ASSERT_TRUE(found.count("entry")) << "no entry in sight";
+                QQuickItem* entry = nullptr;
+                std::optional<QPointF> by;
+                for (QQuickItem* e : found.at("entry"))
+                    if (!by && (by = swipeFor(view, e, 120))) entry = e;
+                if (!by) continue;
+                const std::string before = snapshot();
+                const double at = position(view);
+                const QPointF c(entry->width() / 2, entry->height() / 2);
+                driver->swipe(entry, {c, c + *by});
+                const double moved = position(view) - at;
+                QMetaObject::invokeMethod(view, "cancelFlick");
+                EXPECT_GE(std::abs(moved), 60) << "the list did not follow";
+                EXPECT_TRUE(popup->property("visible").toBool()) << "the list closed";
+                EXPECT_EQ(snapshot(), before);
+                ++scrolled;
+            }
+        } else {
+            QQuickItem* page = nullptr;
+            for (QQuickItem* p = box->parentItem(); p && !page; p = p->parentItem())
+                if (p->inherits("QQuickFlickable")) page = p;
+            const double pageAt = page ? position(page) : 0;
+            const QRectF boxAt = sceneRect(box);
+            QQuickItem* entry = nullptr;
+            for (QQuickItem* e : findAll([&](QQuickItem* i) { return kindOf(i) == "entry" && list->isAncestorOf(i); }))
+                entry = entry ? entry : e;
+            ASSERT_NE(entry, nullptr);
+            const std::string before = snapshot();
+            const QPointF c(entry->width() / 2, entry->height() / 2);
+            const QRectF window(0, 0, application->window()->width(), application->window()->height());
+            const QPointF by = window.contains(entry->mapToScene(c) + QPointF(0, -100)) ? QPointF(0, -100) : QPointF(0, 100);
+            driver->swipe(entry, {c, c + by});
+            settle();
+            if (page) EXPECT_EQ(position(page), pageAt) << "the page behind the list moved";
+            EXPECT_EQ(sceneRect(box), boxAt);
+            EXPECT_TRUE(popup->property("visible").toBool()) << "the list closed";
+            EXPECT_EQ(snapshot(), before);
+            ++still;
+        }
+        driver->key(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !popup->property("visible").toBool(); }));
+        settle();
+    }
+    EXPECT_GT(scrolled, 0) << "no list that scrolls (the enemy's does)";
+    EXPECT_GT(still, 0) << "no list too short to scroll (the sands' is)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, FingerViews,
+                         ::testing::Values(Phone{"linux", view::Platform::Linux}, Phone{"ios", view::Platform::IOS},
+                                           Phone{"android", view::Platform::Android}),
+                         [](const auto& info) { return std::string(info.param.platform); });
+
+}  // namespace
+}  // namespace app
