@@ -41,9 +41,15 @@ bool controlKeepsDrag(QQuickWindow* w) {
 // bookkeeping of the mouse it stands for, and the next tap went nowhere.
 class PressSink : public QQuickItem {
 public:
-    explicit PressSink(QQuickItem* parent) : QQuickItem(parent) { setAcceptedMouseButtons(Qt::AllButtons); }
+    explicit PressSink(QQuickItem* parent) : QQuickItem(parent) {
+        setAcceptedMouseButtons(Qt::AllButtons);
+        setAcceptTouchEvents(true);
+    }
 
 protected:
+    // A finger's own events end here: one left unaccepted went on to the
+    // views as a mouse's, and the page took back the drag it follows.
+    void touchEvent(QTouchEvent* e) override { e->accept(); }
     void mousePressEvent(QMouseEvent* e) override { e->accept(); }
     void mouseMoveEvent(QMouseEvent* e) override { e->accept(); }
     void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
@@ -87,20 +93,25 @@ bool PointerInput::takesDrags(const QObject* grabber, bool across, bool touch) c
     // A finger's drag selects only from a word its long press selected.
     if (item->inherits("QQuickTextEdit") || item->inherits("QQuickTextInput"))
         return !touch || !item->property("selectedText").toString().isEmpty();
-    return item->inherits("QQuickFlickable") || item->inherits("QQuickScrollBar") || item->keepMouseGrab() ||
-           item->keepTouchGrab();
+    // A view that took the press keeps a drag it can follow; a row's drag up
+    // or down goes to the page around it.
+    if (item->inherits("QQuickFlickable")) return movesAlong(item, across);
+    return item->inherits("QQuickScrollBar") || item->keepMouseGrab() || item->keepTouchGrab();
+}
+
+bool PointerInput::movesAlong(const QQuickItem* view, bool across) {
+    if (!view->inherits("QQuickFlickable") || !view->property("interactive").toBool()) return false;
+    const int direction = view->property("flickableDirection").toInt();
+    const bool room = across ? view->property("contentWidth").toReal() > view->width()
+                             : view->property("contentHeight").toReal() > view->height();
+    // Flickable.AutoFlickDirection (0) goes where the content is larger;
+    // HorizontalFlick is 1, VerticalFlick 2, both 3.
+    return room && (direction == 0 || (direction & (across ? 1 : 2)));
 }
 
 QQuickItem* PointerInput::viewFor(QObject* grabber, bool across) {
-    for (auto* it = qobject_cast<QQuickItem*>(grabber); it; it = it->parentItem()) {
-        if (!it->inherits("QQuickFlickable") || !it->property("interactive").toBool()) continue;
-        const int direction = it->property("flickableDirection").toInt();
-        const bool room = across ? it->property("contentWidth").toReal() > it->width()
-                                 : it->property("contentHeight").toReal() > it->height();
-        // Flickable.AutoFlickDirection (0) goes where the content is larger;
-        // HorizontalFlick is 1, VerticalFlick 2, both 3.
-        if (room && (direction == 0 || (direction & (across ? 1 : 2)))) return it;
-    }
+    for (auto* it = qobject_cast<QQuickItem*>(grabber); it; it = it->parentItem())
+        if (movesAlong(it, across)) return it;
     return nullptr;
 }
 
@@ -123,7 +134,9 @@ void PointerInput::follow(Press& p, QPointF at, qint64 time) {
     const double along = p.across ? at.x() : at.y();
     const auto [low, high] = contentRange(*p.view, p.across);
     // The content goes with the finger: down the screen, towards its start.
-    const double to = std::clamp(p.start - (along - (p.across ? p.anchor.x() : p.anchor.y())), low, high);
+    // On whole pixels: the view rounds a part of one when it thinks itself
+    // still, and that stopped the fling just begun.
+    const double to = std::clamp(std::round(p.start - (along - (p.across ? p.anchor.x() : p.anchor.y()))), low, high);
     p.view->setProperty(contentPos(p.across), to);
     p.track.emplace_back(time, along);
     // A fling takes its speed from the drag's last moments only.

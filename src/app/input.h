@@ -87,6 +87,8 @@ private:
     void pressed(int id, QPointF at);
     // The nearest view around what has the press that scrolls the drag's way.
     static QQuickItem* viewFor(QObject* grabber, bool across);
+    // Whether the view can scroll that way (sideways when `across`).
+    static bool movesAlong(const QQuickItem* view, bool across);
     // A drag that a control lost: the view follows it, and flings on at the lift.
     static void follow(Press& p, QPointF at, qint64 time);
     static void fling(Press& p, qint64 time);
