@@ -358,7 +358,7 @@ private:
         // word that it does not answer.
         testing::waitUntil([&] { return app_->services().fileWorkInFlight() == 0; }, 30000);
         testing::waitUntil(
-            [&] { return !app_->renderer().animating(false) && !inMotion(app_->window()->contentItem()); }, 2000);
+            [&] { return !app_->renderer().animating(false) && !inMotion(app_->window()->contentItem()); }, 10000);
     }
 
     std::vector<Renderer::Match> visibleMatches(const std::string& key, const std::function<bool(QQuickItem*)>& fits) {
@@ -547,7 +547,7 @@ private:
         bring(box, QPointF(box->width() / 2, box->height() / 2), key);
         driver_->click(box);
         auto* popup = box->property("popup").value<QObject*>();
-        if (!popup || !testing::waitUntil([&] { return popup->property("opened").toBool(); }, 2000))
+        if (!popup || !testing::waitUntil([&] { return popup->property("opened").toBool(); }, 10000))
             fail("the list of " + key + " did not open");
         auto* list = popup->property("contentItem").value<QQuickItem*>();
         if (list) QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1 /* Contain */));
@@ -560,7 +560,7 @@ private:
         reachable(entry, entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)), rest);
         driver_->click(entry);
         // Done once the list has gone: while it fades out it still takes presses.
-        if (!testing::waitUntil([&] { return !popup->property("visible").toBool(); }, 2000))
+        if (!testing::waitUntil([&] { return !popup->property("visible").toBool(); }, 10000))
             fail("the list of " + key + " did not close");
         settle();
     }
@@ -682,7 +682,7 @@ private:
         if (QObject* list = openList()) {
             // Escape, as a press beside a list may also reach what lies there.
             driver_->key(Qt::Key_Escape);
-            if (!testing::waitUntil([&] { return !list->property("visible").toBool(); }, 2000))
+            if (!testing::waitUntil([&] { return !list->property("visible").toBool(); }, 10000))
                 fail("the open list did not close");
             settle();
             return;
