@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -39,7 +40,10 @@ std::string kindOf(QQuickItem* it) {
         {"VIconButton", "icon button"}, {"VListTile", "tile"},   {"VCheck", "check box"},
         {"VDropDown", "drop-down"},  {"VSlider", "slider"},      {"VNumberField", "field"},
         {"VSelText", "text"},        {"QQuickMenuItem", "entry"}, {"VRect", "box"}};
-    const QString type = QString::fromLatin1(it->metaObject()->className()).section(QLatin1String("_QML"), 0, 0);
+    // A list's entry is the style's own type made from a menu item.
+    const QString type = it->inherits("QQuickMenuItem")
+                             ? QStringLiteral("QQuickMenuItem")
+                             : QString::fromLatin1(it->metaObject()->className()).section(QLatin1String("_QML"), 0, 0);
     const auto k = kinds.find(type);
     if (k == kinds.end()) return {};
     // A card or a box without an action is only a surface.
@@ -143,8 +147,9 @@ struct Phone {
     const char* platform;
     view::Platform value;
 };
+void PrintTo(const Phone& p, std::ostream* os) { *os << p.platform; }
 
-class FingerViews : public testing::HomeWindow, public ::testing::WithParamInterface<Phone> {
+class ViewsWindow : public testing::HomeWindow {
 protected:
     void startPhone(int width = 390, int height = 844) {
         services.writeTo(settingsFile());
@@ -154,7 +159,7 @@ protected:
         o.width = width;
         o.height = height;
         o.settingsFile = settingsFile();
-        o.platform = GetParam().value;
+        o.platform = platform;
         application = std::make_unique<Application>(o);
         ASSERT_TRUE(application->start());
         driver = std::make_unique<Driver>(*application);
@@ -248,6 +253,8 @@ protected:
         int tried = 0;
         for (QQuickItem* view : scrollViews(topSurface())) {
             for (auto& [kind, list] : controls(view)) {
+                // A mouse's drag moves a slider and selects words, as on a desktop.
+                if (!finger && !takesTaps(kind)) continue;
                 for (QQuickItem* control : list) {
                     const double length = across(view) ? 80 : 160;
                     const auto by = swipeFor(view, control, length);
@@ -284,11 +291,16 @@ protected:
         for (QQuickItem* view : scrollViews(topSurface())) {
             QQuickItem* target = nullptr;
             std::string kind;
-            for (auto& [k, list] : controls(view))
-                if (!target && takesTaps(k) && !list.empty()) target = list.front(), kind = k;
+            // A control that takes taps if one is in sight, else a text (a damage
+            // row's words open the row).
+            const auto found = controls(view);
+            for (bool taps : {true, false})
+                for (auto& [k, list] : found)
+                    if (!target && (taps ? takesTaps(k) : k == "text") && !list.empty()) target = list.front(), kind = k;
             if (!target) continue;
             SCOPED_TRACE(screen.name + ": a touch on a " + kind + " (" + application->renderer().keyOf(target) +
                          ") of a gliding " + (across(view) ? "row" : "view"));
+            const QPointer<QQuickItem> guard(view);
             const auto [back, ahead] = room(view);
             const double speed = ahead > back ? -2500 : 2500;
             const std::string before = snapshot();
@@ -303,6 +315,10 @@ protected:
             driver->touchAt(QPointF(std::clamp(centre.x(), shown.left() + 4, shown.right() - 4),
                                     std::clamp(centre.y(), shown.top() + 4, shown.bottom() - 4)),
                             40);
+            if (!guard) {
+                ADD_FAILURE() << "the touch closed the view";
+                return;
+            }
             const double stopped = position(view);
             testing::spin(150);
             EXPECT_NEAR(position(view), stopped, 1.0) << "the view glided on";
@@ -391,6 +407,15 @@ protected:
     }
 
     Services services;
+    view::Platform platform = view::Platform::Linux;
+};
+
+class FingerViews : public ViewsWindow, public ::testing::WithParamInterface<Phone> {
+protected:
+    void SetUp() override {
+        ViewsWindow::SetUp();
+        platform = GetParam().value;
+    }
 };
 
 TEST_P(FingerViews, ASwipeFromAnyControlScrollsTheViewAndChangesNothing) {
@@ -479,6 +504,21 @@ TEST_P(FingerViews, EveryDropDownListScrollsOrHoldsStill) {
     }
     EXPECT_GT(scrolled, 0) << "no list that scrolls (the enemy's does)";
     EXPECT_GT(still, 0) << "no list too short to scroll (the sands' is)";
+}
+
+// On a desktop, a mouse's drag from an entry of a picker or a tile of the
+// drawer scrolls it as a drag on the page does, and picks nothing.
+TEST_F(ViewsWindow, AMouseDragScrollsThePickersAndTheDrawerAsItDoesThePage) {
+    for (const Screen& s : screens()) {
+        if (s.name != "the home screen" && s.name != "the weapon picker" && s.name != "the set picker" &&
+            s.name != "the drawer")
+            continue;
+        SCOPED_TRACE(s.name);
+        startPhone(1366, 768);
+        s.open();
+        swipeEveryView(s, false);
+        application.reset();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, FingerViews,

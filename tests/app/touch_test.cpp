@@ -67,8 +67,8 @@ protected:
 };
 
 TEST_P(TouchDriven, ASwipeOverARowsTextsScrollsAndATapOpensTheRow) {
-    // The burst row's heading is brought to the top of its view; swipes go down
-    // from there (a finger stays on the screen) and sideways along the row.
+    // The burst row's heading is brought into its view; swipes go up from there
+    // (a finger stays on the screen) and sideways along the row.
     const std::string page = GetParam().page;
     const auto lines = run("crop celestialshower/title " + ::testing::TempDir() + "touch.png\n"
                            "scroll celestialshower/title\n"
@@ -76,7 +76,7 @@ TEST_P(TouchDriven, ASwipeOverARowsTextsScrollsAndATapOpensTheRow) {
                            "scroll celestialshower/title\n"
                            "swipe celestialshower/title 150,0\n"
                            "scroll " + page + "\n"
-                           "swipe celestialshower/title 0,250\n"
+                           "swipe celestialshower/title 0,-200\n"
                            "scroll " + page + "\n"
                            "hold celestialshower/title 50\n"
                            "texts celestialshower\n");
@@ -88,10 +88,10 @@ TEST_P(TouchDriven, ASwipeOverARowsTextsScrollsAndATapOpensTheRow) {
     // Sideways: the row moves when it is wider than its room.
     const double rowRoom = field(scrolls[0], "w") - std::stod(scrolls[0].substr(scrolls[0].find("view=") + 5));
     if (rowRoom > 1) EXPECT_GT(field(scrolls[1], "x"), field(scrolls[0], "x") + 20) << text;
-    // Down: the view follows the finger, less the way a press goes before it
-    // is a drag. How far it flings on past that depends on how fast the busy
+    // Up: the view follows the finger, less the way a press goes before it is
+    // a drag. How far it flings on past that depends on how fast the busy
     // window took the moves, so it is no figure to hold a test to.
-    EXPECT_LT(field(scrolls[3], "y"), field(scrolls[2], "y") - 180) << text;
+    EXPECT_GT(field(scrolls[3], "y"), field(scrolls[2], "y") + 140) << text;
     // A tap with the finger on the heading's words opens the row.
     EXPECT_NE(text.find("text: Melt:"), std::string::npos) << text;
 }
@@ -99,7 +99,7 @@ TEST_P(TouchDriven, ASwipeOverARowsTextsScrollsAndATapOpensTheRow) {
 TEST_P(TouchDriven, ASliderTakesOnlyASidewaysSwipeAndChipsTakeNoSwipe) {
     const auto lines = run("crop levelrow/level " + ::testing::TempDir() + "touch.png\n"
                            "scroll levelrow/level\n"
-                           "swipe levelrow/level 0,150\n"
+                           "swipe levelrow/level 0,-150\n"
                            "scroll levelrow/level\n"
                            "get level\n"
                            "swipe levelrow/level -60,0\n"
@@ -121,8 +121,8 @@ TEST_P(TouchDriven, ASliderTakesOnlyASidewaysSwipeAndChipsTakeNoSwipe) {
             gets.push_back(l);
     }
     ASSERT_EQ(scrolls.size(), 2u) << text;
-    // Down the page: the page moves, the level stays.
-    EXPECT_LT(field(scrolls[1], "y"), field(scrolls[0], "y") - 100) << text;
+    // Up the page: the page moves, the level stays.
+    EXPECT_GT(field(scrolls[1], "y"), field(scrolls[0], "y") + 100) << text;
     const std::vector<std::string> want = {"level=80", "level=", "ganyuc1On=false", "ganyuc1On=false",
                                            "ganyuc1On=true"};
     ASSERT_EQ(gets.size(), want.size()) << text;
@@ -197,8 +197,13 @@ TEST(KeptScripts, EverySwipeBetweenTwoReadingsMovesItsView) {
             const double finger = across ? dx : dy;
             const double moved = field(b, across ? "x" : "y") - field(a, across ? "x" : "y");
             SCOPED_TRACE(lines[i + 1] + ": " + a + " -> " + b);
-            // The content goes against the finger by at least half the swipe.
-            EXPECT_LE(moved * (finger > 0 ? 1 : -1), -std::abs(finger) / 2);
+            // The content goes against the finger by at least half the swipe, or
+            // to its end when less room was left that way.
+            const double pos = field(a, across ? "x" : "y"), size = field(a, across ? "w" : "h");
+            const std::string viewSize = a.substr(a.find("view=") + 5);
+            const double shown = std::stod(across ? viewSize : viewSize.substr(viewSize.find('x') + 1));
+            const double room = finger < 0 ? size - shown - pos : pos;
+            EXPECT_LE(moved * (finger > 0 ? 1 : -1), -std::min(std::abs(finger) / 2, room - 1));
             ++checked;
         }
         EXPECT_GE(checked, 3);
