@@ -38,7 +38,9 @@ struct Setting {
     const char* platform;
     int width, height;
     const char* page;  // an item of the view that scrolls the burst panel up and down
+    int swipeY;        // a swipe that fits where the burst row's heading stands
 };
+void PrintTo(const Setting& s, std::ostream* os) { *os << s.platform << ' ' << s.width << 'x' << s.height; }
 
 class TouchDriven : public ::testing::TestWithParam<Setting> {
 protected:
@@ -67,8 +69,9 @@ protected:
 };
 
 TEST_P(TouchDriven, ASwipeOverARowsTextsScrollsAndATapOpensTheRow) {
-    // The burst row's heading is brought into its view; swipes go up from there
-    // (a finger stays on the screen) and sideways along the row.
+    // The burst row's heading is brought into its view; swipes go from there
+    // (a finger stays on the screen, and nothing scrolls before it comes)
+    // sideways along the row and up or down the page.
     const std::string page = GetParam().page;
     const auto lines = run("crop celestialshower/title " + ::testing::TempDir() + "touch.png\n"
                            "scroll celestialshower/title\n"
@@ -76,7 +79,7 @@ TEST_P(TouchDriven, ASwipeOverARowsTextsScrollsAndATapOpensTheRow) {
                            "scroll celestialshower/title\n"
                            "swipe celestialshower/title 150,0\n"
                            "scroll " + page + "\n"
-                           "swipe celestialshower/title 0,-200\n"
+                           "swipe celestialshower/title 0," + std::to_string(GetParam().swipeY) + "\n"
                            "scroll " + page + "\n"
                            "hold celestialshower/title 50\n"
                            "texts celestialshower\n");
@@ -88,10 +91,11 @@ TEST_P(TouchDriven, ASwipeOverARowsTextsScrollsAndATapOpensTheRow) {
     // Sideways: the row moves when it is wider than its room.
     const double rowRoom = field(scrolls[0], "w") - std::stod(scrolls[0].substr(scrolls[0].find("view=") + 5));
     if (rowRoom > 1) EXPECT_GT(field(scrolls[1], "x"), field(scrolls[0], "x") + 20) << text;
-    // Up: the view follows the finger, less the way a press goes before it is
-    // a drag. How far it flings on past that depends on how fast the busy
-    // window took the moves, so it is no figure to hold a test to.
-    EXPECT_GT(field(scrolls[3], "y"), field(scrolls[2], "y") + 140) << text;
+    // The view follows the finger, less the way a press goes before it is a
+    // drag. How far it flings on past that depends on how fast the busy window
+    // took the moves, so it is no figure to hold a test to.
+    const double moved = field(scrolls[3], "y") - field(scrolls[2], "y");
+    EXPECT_GT(GetParam().swipeY < 0 ? moved : -moved, 110) << text;
     // A tap with the finger on the heading's words opens the row.
     EXPECT_NE(text.find("text: Melt:"), std::string::npos) << text;
 }
@@ -137,10 +141,10 @@ TEST_P(TouchDriven, ASliderTakesOnlyASidewaysSwipeAndChipsTakeNoSwipe) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, TouchDriven,
-                         ::testing::Values(Setting{"linux", 390, 844, "charactercolumn"},
-                                           Setting{"ios", 390, 844, "charactercolumn"},
-                                           Setting{"android", 390, 844, "charactercolumn"},
-                                           Setting{"linux", 1366, 768, "celestialshower"}),
+                         ::testing::Values(Setting{"linux", 390, 844, "charactercolumn", 150},
+                                           Setting{"ios", 390, 844, "charactercolumn", 150},
+                                           Setting{"android", 390, 844, "charactercolumn", 150},
+                                           Setting{"linux", 1366, 768, "celestialshower", -150}),
                          [](const auto& info) {
                              return std::string(info.param.platform) + std::to_string(info.param.width);
                          });
