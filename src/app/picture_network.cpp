@@ -1,10 +1,12 @@
 #include "app/picture_network.h"
 
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace app {
 namespace {
@@ -15,7 +17,6 @@ bool webScheme(const QUrl& url) {
 
 // Why a reply failed, without its address (Qt's texts quote it, query and all).
 QString failure(const QNetworkReply& reply) {
-    if (reply.error() == QNetworkReply::TooManyRedirectsError) return QStringLiteral("too many redirects");
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 400) return QStringLiteral("the server answered %1").arg(status);
     QString why = reply.errorString();
@@ -28,12 +29,13 @@ QString failure(const QNetworkReply& reply) {
 
 struct PictureFetcher::Fetch {
     quint64 id = 0;
-    QUrl url;
+    QUrl url;  // where the request goes: the last redirect's target
     QString server;  // scheme, host and port
     Done done;
     bool refused = false;  // never sent
     QNetworkReply* reply = nullptr;
     QTimer* clock = nullptr;
+    QDeadlineTimer deadline{QDeadlineTimer::Forever};  // set at the first sending
     QByteArray body;
     int redirects = 0;
 };
@@ -85,21 +87,16 @@ void PictureFetcher::sendWaiting() {
 void PictureFetcher::send(Fetch& f) {
     if (!network_) network_ = new QNetworkAccessManager(this);
     QNetworkRequest request(f.url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(limits_.maxRedirects);
+    // Redirects are followed here, a request each: Qt's own following ends the
+    // reply early and goes on sending in its network thread, whose objects are
+    // then never freed if the manager goes meanwhile.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply* reply = network_->get(request);
     f.reply = reply;
     // The body is taken as it comes; Qt reads no further ahead than this.
     reply->setReadBufferSize(64 << 10);
     const quint64 id = f.id;
     const Result tooLarge{{}, QStringLiteral("larger than %1 bytes").arg(limits_.maxBytes)};
-    connect(reply, &QNetworkReply::redirected, this, [this, id, reply](const QUrl& to) {
-        ++find(id)->redirects;
-        const bool downgrade =
-            reply->url().scheme() == QLatin1String("https") && to.scheme() == QLatin1String("http");
-        if (webScheme(to) && !downgrade) emit reply->redirectAllowed();
-        else end(id, {{}, QStringLiteral("redirected to a %1 address").arg(to.scheme())});
-    });
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, id, reply, tooLarge] {
         if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > limits_.maxBytes) end(id, tooLarge);
     });
@@ -117,18 +114,43 @@ void PictureFetcher::send(Fetch& f) {
         f->body += reply->readAll();
         if (f->body.size() > limits_.maxBytes) return end(id, tooLarge);
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        // Past its redirect limit Qt ends the reply with no error, and a status of
-        // its own making (100), not the server's.
-        if (f->redirects > 0 && (status < 200 || (status >= 300 && status <= 399)))
-            return end(id, {{}, QStringLiteral("too many redirects")});
+        const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        if (status >= 300 && status <= 399 && target.isValid()) {
+            if (++f->redirects > limits_.maxRedirects) return end(id, {{}, QStringLiteral("too many redirects")});
+            const QUrl to = reply->url().resolved(target);
+            const bool downgrade =
+                reply->url().scheme() == QLatin1String("https") && to.scheme() == QLatin1String("http");
+            if (!webScheme(to) || downgrade)
+                return end(id, {{}, QStringLiteral("redirected to a %1 address").arg(to.scheme())});
+            letGo(*f);
+            f->body.clear();
+            f->url = to;
+            return send(*f);
+        }
         if (status < 200 || status > 299) return end(id, {{}, QStringLiteral("the server answered %1").arg(status)});
         end(id, {std::move(f->body), {}});
     });
     // The whole fetch, redirects included, not only a quiet spell.
+    if (f.deadline.isForever()) f.deadline = QDeadlineTimer(limits_.timeoutMs);
     f.clock = new QTimer(reply);
     f.clock->setSingleShot(true);
     connect(f.clock, &QTimer::timeout, this, [this, id] { end(id, {{}, QStringLiteral("timed out")}); });
-    f.clock->start(limits_.timeoutMs);
+    f.clock->start(static_cast<int>(f.deadline.remainingTime()));
+}
+
+void PictureFetcher::letGo(Fetch& f) {
+    QNetworkReply* reply = std::exchange(f.reply, nullptr);
+    f.clock->stop();
+    reply->disconnect(this);
+    // Once Qt's own signal has returned, as Qt goes on with the reply after it;
+    // a reply that has failed already is not aborted a second time.
+    QMetaObject::invokeMethod(
+        reply,
+        [reply] {
+            if (reply->error() == QNetworkReply::NoError && !reply->isFinished()) reply->abort();
+            reply->deleteLater();
+        },
+        Qt::QueuedConnection);
 }
 
 void PictureFetcher::end(quint64 id, Result result, bool tell) {
@@ -136,19 +158,7 @@ void PictureFetcher::end(quint64 id, Result result, bool tell) {
     if (it == fetches_.end()) return;
     std::unique_ptr<Fetch> f = std::move(*it);
     fetches_.erase(it);
-    if (QNetworkReply* reply = f->reply) {
-        f->clock->stop();
-        reply->disconnect(this);
-        // Once Qt's own signal has returned, as Qt goes on with the reply after
-        // it; a reply that has failed already is not aborted a second time.
-        QMetaObject::invokeMethod(
-            reply,
-            [reply] {
-                if (reply->error() == QNetworkReply::NoError && !reply->isFinished()) reply->abort();
-                reply->deleteLater();
-            },
-            Qt::QueuedConnection);
-    }
+    if (f->reply) letGo(*f);
     sendWaiting();
     if (tell && f->done) f->done(std::move(result));
 }

@@ -52,6 +52,8 @@ private:
     struct Fetch;
     void sendWaiting();
     void send(Fetch& f);
+    // Stops its clock and lets go of its reply: aborted unless ended, and deleted, a turn later.
+    void letGo(Fetch& f);
     // Takes the fetch out (its reply let go of) and, unless cancelled, tells its owner.
     void end(quint64 id, Result result, bool tell = true);
     Fetch* find(quint64 id);

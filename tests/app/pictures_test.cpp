@@ -56,6 +56,7 @@ public:
     std::atomic<bool> endlessCutOff{false};  // the client hung up before the end
     std::atomic<int> trickles{0};
     std::atomic<int> asked{0};  // for /at/...
+    std::atomic<int> loops{0};  // for /loop
 
     // What /at/NAME serves (set before the requests): its bytes, type and encoding.
     struct Served {
@@ -112,7 +113,10 @@ public:
         srv_.Get("/to-file", [localPicture](const httplib::Request&, httplib::Response& r) {
             r.set_redirect(QUrl::fromLocalFile(localPicture).toString().toStdString());
         });
-        srv_.Get("/loop", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/loop"); });
+        srv_.Get("/loop", [this](const httplib::Request&, httplib::Response& r) {
+            ++loops;
+            r.set_redirect("/loop");
+        });
         srv_.Get("/to-pic", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/pic/40x20.png"); });
         // Room for the fetches a test leaves hanging.
         srv_.new_task_queue = [] { return new httplib::ThreadPool(32); };
@@ -472,9 +476,8 @@ TEST(PictureFetches, APictureTooLargeTooSlowOrSentToAnotherSchemeIsNotTaken) {
     }
     EXPECT_EQ(fetcher.inFlight(), 0);
     EXPECT_EQ(hurried.inFlight(), 0);
-    // An ended reply goes a turn later, and its helpers in Qt's network thread
-    // after it: they are given that time before the fetcher and the thread go.
-    testing::spin(200);
+    // The loop took the first request and six redirects, each sent by the fetcher.
+    EXPECT_EQ(server.loops.load(), 7);
 }
 
 TEST(PictureFetches, SixGoToOneServerAtOnceEachTimedFromItsSending) {
