@@ -5,8 +5,8 @@
 // it), matches children by key, then kind and position, sets only the
 // properties that changed since the previous tree, and creates or destroys
 // items only where the shape changed. Layout (sizes and positions) is computed
-// here from the node properties and the items' implicit sizes; QML positioners
-// are not used.
+// from the node properties and the items' implicit sizes (renderer_layout.cpp);
+// QML positioners are not used.
 #include <QHash>
 #include <QObject>
 #include <QPointF>
@@ -124,6 +124,25 @@ private:
     // tightW the node takes exactly maxW (a stretching column's child).
     QSizeF layout(RNode& r, double maxW, double maxH, bool tightW = false);
     QSizeF layoutInner(RNode& r, double maxW, double maxH, bool tightW);
+    // One for each kind of node (or kinds laid out alike), as layoutInner.
+    QSizeF layoutText(RNode& r, double maxW, double maxH, bool tightW);
+    QSizeF layoutImage(RNode& r, double maxW, double maxH, bool tightW);
+    QSizeF layoutChip(RNode& r, double maxW, double maxH, bool tightW);
+    QSizeF layoutDropDown(RNode& r, double maxW, double maxH, bool tightW);
+    QSizeF layoutTile(RNode& r, double maxW, double maxH, bool tightW);
+    QSizeF layoutBox(RNode& r, double maxW, double maxH, bool tightW);
+    QSizeF layoutRow(RNode& r, double maxW, double maxH, bool tightW);
+    QSizeF layoutColumn(RNode& r, double maxW, double maxH, bool tightW);
+    QSizeF layoutStack(RNode& r, double maxW, double maxH, bool tightW);
+    QSizeF layoutWrap(RNode& r, double maxW, double maxH, bool tightW);
+    QSizeF layoutFitDown(RNode& r, double maxW, double maxH, bool tightW);
+    QSizeF layoutScroll(RNode& r, double maxW, double maxH, bool tightW);
+    QSizeF layoutStrokeArea(RNode& r, double maxW, double maxH, bool tightW);
+    QSizeF layoutGridRow(RNode& r, double maxW, double maxH, bool tightW);
+    QSizeF layoutExpansion(RNode& r, double maxW, double maxH, bool tightW);
+    QSizeF layoutAppBar(RNode& r, double maxW, double maxH, bool tightW);
+    QSizeF layoutPage(RNode& r, double maxW, double maxH, bool tightW);
+    QSizeF layoutDialog(RNode& r, double maxW, double maxH, bool tightW);
     void sizeBar(RNode& r, QSizeF s);
     void place(RNode& r, double x, double y);
     void layoutRoot(RootView& v);
