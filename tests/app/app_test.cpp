@@ -13,10 +13,10 @@
 #include <QTimer>
 
 #include "app/application.h"
-#include "app/driver.h"
 #include "app/renderer.h"
 #include "app/settings_store.h"
 #include "calc/state/state.h"
+#include "drive/lib/driver.h"
 #include "view/store.h"
 #include "view/testing/sample_home.h"
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/driver.h"
 #include "app/renderer.h"
+#include "drive/lib/driver.h"
 #include "layout_window.h"
 #include "view/pages/buildcards.h"
 

@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "app/drive.h"
-#include "app/driver.h"
 #include "app/renderer.h"
+#include "drive/lib/drive.h"
+#include "drive/lib/driver.h"
 #include "fake_content_server.h"
 #include "layout_window.h"
 #include "view/pages/buildcards.h"

@@ -9,7 +9,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "app/driver.h"
+#include "drive/lib/driver.h"
 #include "drive_script.h"
 #include "fake_content_server.h"
 #include "layout_window.h"

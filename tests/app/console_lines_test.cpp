@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "app/driver.h"
+#include "drive/lib/driver.h"
 #include "drive_script.h"
 #include "fake_content_server.h"
 

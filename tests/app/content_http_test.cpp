@@ -19,9 +19,9 @@
 #include <sstream>
 
 #include "app/application.h"
-#include "app/driver.h"
 #include "app/qt_services.h"
 #include "app/renderer.h"
+#include "drive/lib/driver.h"
 #include "fake_content_server.h"
 #include "solid_png.h"
 #include "view/dialogs/share.h"

@@ -16,10 +16,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/drive.h"
-#include "app/driver.h"
 #include "app/qt_services.h"
 #include "calc/data/characters.h"
+#include "drive/lib/drive.h"
+#include "drive/lib/driver.h"
 #include "view/home/slots.h"
 #include "view/pages/content_client.h"
 #include "view/pages/paneldojo.h"

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "app/driver.h"
+#include "drive/lib/driver.h"
 
 namespace app::testing {
 

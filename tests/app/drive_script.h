@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/drive.h"
-#include "app/driver.h"
+#include "drive/lib/drive.h"
+#include "drive/lib/driver.h"
 
 namespace app::testing {
 

@@ -12,9 +12,9 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/driver.h"
-#include "app/drive.h"
 #include "app/qt_services.h"
+#include "drive/lib/drive.h"
+#include "drive/lib/driver.h"
 #include "view/node.h"
 
 namespace app {

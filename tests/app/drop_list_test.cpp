@@ -12,8 +12,8 @@
 #include <set>
 #include <sstream>
 
-#include "app/drive.h"
 #include "calc/data/enemies.h"
+#include "drive/lib/drive.h"
 #include "layout_window.h"
 #include "view/translator.h"
 #include "word_breaks.h"

@@ -17,8 +17,8 @@
 #include <thread>
 
 #include "app/application.h"
-#include "app/driver.h"
 #include "app/qt_services.h"
+#include "drive/lib/driver.h"
 #include "layout_window.h"
 #include "view/store.h"
 

@@ -35,9 +35,9 @@
 #include <unistd.h>
 
 #include "app/application.h"
-#include "app/driver.h"
 #include "app/qt_services.h"
 #include "calc/state/state.h"
+#include "drive/lib/driver.h"
 #include "share/buildtext.h"
 #include "view/home/slots.h"
 #include "view/store.h"

@@ -11,9 +11,9 @@
 
 #include <unistd.h>
 
-#include "app/drive.h"
+#include "drive/lib/drive.h"
+#include "drive/lib/driver.h"
 #include "drive_script.h"
-#include "app/driver.h"
 
 namespace app {
 namespace {

@@ -9,9 +9,9 @@
 #include <cmath>
 #include <regex>
 
-#include "app/driver.h"
 #include "calc/state/field_text.h"
 #include "calc/state/registry.h"
+#include "drive/lib/driver.h"
 #include "layout_window.h"
 #include "view/node.h"
 

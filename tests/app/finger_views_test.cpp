@@ -18,10 +18,10 @@
 #include <thread>
 
 #include "../fixtures/showcase.h"
-#include "app/driver.h"
 #include "app/qt_services.h"
 #include "calc/state/field_text.h"
 #include "calc/state/registry.h"
+#include "drive/lib/driver.h"
 #include "fake_content_server.h"
 #include "layout_window.h"
 #include "view/home/slots.h"

@@ -10,8 +10,8 @@
 #include <set>
 #include <sstream>
 
-#include "app/drive.h"
-#include "app/driver.h"
+#include "drive/lib/drive.h"
+#include "drive/lib/driver.h"
 #include "layout_window.h"
 
 namespace app {

@@ -21,10 +21,10 @@
 #include <memory>
 
 #include "app/application.h"
-#include "app/driver.h"
 #include "app/renderer.h"
 #include "calc/data/characters.h"
 #include "calc/format.h"
+#include "drive/lib/driver.h"
 #include "view/dialogs/pickers.h"
 #include "view/store.h"
 #include "view/theme.h"

@@ -8,8 +8,8 @@
 #include <QQuickWindow>
 
 #include "app/application.h"
-#include "app/driver.h"
 #include "app/renderer.h"
+#include "drive/lib/driver.h"
 #include "layout_window.h"
 #include "view/dialogs/share.h"
 #include "view/pages/feed.h"

@@ -7,9 +7,9 @@
 
 #include <sstream>
 
-#include "app/drive.h"
-#include "app/driver.h"
 #include "calc/data/characters.h"
+#include "drive/lib/drive.h"
+#include "drive/lib/driver.h"
 
 namespace app {
 namespace {

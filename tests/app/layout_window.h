@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "app/application.h"
-#include "app/driver.h"
 #include "app/qt_services.h"
 #include "app/renderer.h"
+#include "drive/lib/driver.h"
 #include "view/store.h"
 
 namespace app::testing {

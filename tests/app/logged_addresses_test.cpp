@@ -6,8 +6,8 @@
 
 #include <sstream>
 
-#include "app/drive.h"
-#include "app/driver.h"
+#include "drive/lib/drive.h"
+#include "drive/lib/driver.h"
 #include "fake_content_server.h"
 
 namespace app {

@@ -8,7 +8,7 @@
 #include <QQuickWindow>
 #include <QStringList>
 
-#include "app/driver.h"
+#include "drive/lib/driver.h"
 #include "layout_window.h"
 
 namespace app {

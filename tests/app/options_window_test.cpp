@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "app/application.h"
-#include "app/driver.h"
+#include "drive/lib/driver.h"
 #include "layout_window.h"
 #include "app/renderer.h"
 #include "view/store.h"

@@ -28,11 +28,11 @@
 #include <thread>
 
 #include "app/application.h"
-#include "app/driver.h"
 #include "app/picture_decode.h"
 #include "app/picture_network.h"
 #include "app/renderer.h"
 #include "app/web_pictures.h"
+#include "drive/lib/driver.h"
 #include "fake_content_server.h"
 #include "layout_window.h"
 #include "solid_png.h"

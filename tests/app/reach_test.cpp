@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/drive.h"
-#include "app/driver.h"
 #include "app/qt_services.h"
 #include "app/renderer.h"
+#include "drive/lib/drive.h"
+#include "drive/lib/driver.h"
 #include "fake_content_server.h"
 #include "layout_window.h"
 #include "solid_png.h"

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "app/application.h"
-#include "app/driver.h"
 #include "app/renderer.h"
 #include "calc/state/state.h"
+#include "drive/lib/driver.h"
 #include "view/store.h"
 #include "layout_window.h"
 

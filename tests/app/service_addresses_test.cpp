@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "app/driver.h"
+#include "drive/lib/driver.h"
 #include "drive_script.h"
 #include "fake_content_server.h"
 

@@ -16,9 +16,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/drive.h"
-#include "app/driver.h"
 #include "calc/state/state.h"
+#include "drive/lib/drive.h"
+#include "drive/lib/driver.h"
 #include "drive_process.h"
 #include "share/buildtext.h"
 #include "stalled_fs.h"

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/application.h"
-#include "app/driver.h"
 #include "app/renderer.h"
+#include "drive/lib/driver.h"
 #include "layout_window.h"
 #include "view/store.h"
 

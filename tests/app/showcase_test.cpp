@@ -19,9 +19,9 @@
 #include <thread>
 
 #include "app/application.h"
-#include "app/driver.h"
 #include "app/qt_services.h"
 #include "calc/data/characters.h"
+#include "drive/lib/driver.h"
 #include "fixtures/showcase.h"
 #include "share/showcase.h"
 #include "view/store.h"

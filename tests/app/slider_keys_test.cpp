@@ -13,9 +13,9 @@
 #include <set>
 #include <sstream>
 
-#include "app/drive.h"
-#include "app/driver.h"
 #include "calc/data/characters.h"
+#include "drive/lib/drive.h"
+#include "drive/lib/driver.h"
 #include "layout_window.h"
 
 namespace app {

@@ -13,9 +13,9 @@
 
 #include <sys/stat.h>
 
-#include "app/drive.h"
-#include "app/driver.h"
 #include "app/qt_services.h"
+#include "drive/lib/drive.h"
+#include "drive/lib/driver.h"
 #include "fake_content_server.h"
 #include "layout_window.h"
 

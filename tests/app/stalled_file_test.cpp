@@ -17,10 +17,10 @@
 #include <thread>
 
 #include "app/application.h"
-#include "app/drive.h"
+#include "drive/lib/drive.h"
+#include "drive/lib/driver.h"
 #include "drive_process.h"
 #include "drive_script.h"
-#include "app/driver.h"
 #include "app/qt_services.h"
 #include "calc/state/state.h"
 #include "layout_window.h"

@@ -14,8 +14,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/drive.h"
-#include "app/driver.h"
+#include "drive/lib/drive.h"
+#include "drive/lib/driver.h"
 #include "layout_window.h"
 #include "calc/state/field_text.h"
 #include "calc/state/registry.h"

@@ -13,9 +13,9 @@
 #include <memory>
 
 #include "app/application.h"
-#include "app/driver.h"
 #include "app/qt_services.h"
 #include "calc/data/characters.h"
+#include "drive/lib/driver.h"
 #include "share/buildtext.h"
 #include "view/store.h"
 #include "layout_window.h"

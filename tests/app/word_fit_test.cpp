@@ -6,8 +6,8 @@
 
 #include <QFontMetricsF>
 
-#include "app/driver.h"
 #include "app/word_fit.h"
+#include "drive/lib/driver.h"
 
 namespace app {
 namespace {

@@ -9,7 +9,7 @@
 #include <iostream>
 
 #include "app/application.h"
-#include "app/drive.h"
+#include "drive/lib/drive.h"
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

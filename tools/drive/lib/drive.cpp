@@ -1,4 +1,4 @@
-#include "app/drive.h"
+#include "drive/lib/drive.h"
 
 #include <QClipboard>
 #include <QColor>
@@ -25,12 +25,12 @@
 #include <sstream>
 
 #include "app/application.h"
-#include "app/driver.h"
 #include "app/qt_services.h"
 #include "app/renderer.h"
 #include "app/settings_store.h"
 #include "app/wheel_scroll.h"
 #include "calc/state/field_text.h"
+#include "drive/lib/driver.h"
 #include "share/buildtext.h"
 #include "view/store.h"
 

@@ -1,4 +1,4 @@
-#include "app/driver.h"
+#include "drive/lib/driver.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
