@@ -173,7 +173,8 @@ bool PointerInput::plainSecondTap(QObject* watched, QEvent* e) const {
     // click for the control under it; a control that does not take it then
     // lost the whole tap, its release too.
     if (e->type() != QEvent::MouseButtonDblClick || !watched->inherits("QQuickMouseArea")) return false;
-    const auto* m = static_cast<QMouseEvent*>(e);
+    // Qt sends its own kind of single-point event to items, not a QMouseEvent.
+    const auto* m = static_cast<QSinglePointEvent*>(e);
     if (!m->pointingDevice() || m->pointingDevice()->type() != QInputDevice::DeviceType::TouchScreen) return false;
     e->accept();
     return true;
@@ -214,7 +215,7 @@ void PointerInput::pointer(QPointerEvent* e) {
             down = pt.state() == QEventPoint::Pressed;
             up = pt.state() == QEventPoint::Released || e->type() == QEvent::TouchCancel;
         } else {
-            auto* m = static_cast<QMouseEvent*>(e);
+            auto* m = static_cast<QSinglePointEvent*>(e);
             // Only the left button presses, drags and taps; another one still
             // ends a selection elsewhere.
             if (e->type() != QEvent::MouseMove && m->button() != Qt::LeftButton) {

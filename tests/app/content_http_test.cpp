@@ -611,6 +611,8 @@ TEST(ContentHttp, AClosedPageFreesItsRequests) {
     for (int i = 0; i < 3; ++i) {
         c.run(view::home::openpaneldojo);
         ASSERT_EQ(c.services.requestsInFlight(), 2);
+        // Closed once the server holds both: each takes one of its silences.
+        ASSERT_TRUE(waitUntil([&] { return server.seen().size() == 2u * (i + 1); })) << "opening " << i + 1;
         c.back();
         // Aborted soon after, without waiting for the next request.
         EXPECT_TRUE(c.settle(15000)) << "opening " << i + 1 << ": its requests still run";
