@@ -142,7 +142,8 @@ BuildCheck checkBuildText(std::string_view text) {
     }
     const json& doc = in.value;
     if (!doc.is_object())
-        return refuse(words("a build text is a JSON object, not %1", {describeJson(doc, in.wholeBeyond64At({}))}));
+        return refuse(words("a build text is a JSON object, not %1",
+                            {describeJson(doc, in.wholeBeyond64At(json::json_pointer()))}));
 
     CheckedBuild b;
     Message error;
