@@ -375,17 +375,6 @@ protected:
         };
     }
 
-    void fire(std::string_view key, const view::Value& v = {}) {
-        const auto& roots = store().roots();
-        for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-            if (const view::Node* n = view::find(it->tree, key)) {
-                view::Action a = n->action;
-                store().dispatch(it->id, a, v);
-                return;
-            }
-        FAIL() << "no node " << key;
-    }
-
     void openEverySection() {
         for (int round = 0; round < 2; ++round)
             for (QQuickItem* s : findAll([](QQuickItem* i) {

@@ -12,6 +12,7 @@
 #include "app/qt_services.h"
 #include "app/renderer.h"
 #include "drive/lib/driver.h"
+#include "view/node.h"
 #include "view/store.h"
 
 namespace app::testing {
@@ -59,6 +60,17 @@ protected:
     // The settings store the window starts with (a test may write to it first).
     QString settingsFile() const { return prefs.filePath("settings.ini"); }
     view::Store& store() { return application->store(); }
+    // Fires a node's action in the topmost root that has it, as a tap does.
+    void fire(std::string_view key, const view::Value& v = {}) {
+        const auto& roots = store().roots();
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+            if (const view::Node* n = view::find(it->tree, key)) {
+                view::Action a = n->action;
+                store().dispatch(it->id, a, v);
+                return;
+            }
+        FAIL() << "no node " << key;
+    }
     QQuickItem* item(std::string_view key) { return driver->item(key); }
     // Until every file call the window made (a look, a write, each on a thread of
     // its own) has had its answer: what a write wrote is on the disk.

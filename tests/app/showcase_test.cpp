@@ -122,17 +122,6 @@ protected:
 
     const calc::MyHomePageState& state() { return store().state(); }
 
-    // Fires a node's action in the topmost root that has it, as a tap does.
-    void fire(std::string_view key, const view::Value& v = {}) {
-        const auto& roots = store().roots();
-        for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-            if (const view::Node* n = view::find(it->tree, key)) {
-                view::Action a = n->action;
-                store().dispatch(it->id, a, v);
-                return;
-            }
-        FAIL() << "no node " << key;
-    }
     void fetch(const char* uid) {
         fire("uid", std::string(uid));
         fire("import");
