@@ -8,6 +8,7 @@ namespace share {
 namespace {
 
 constexpr std::string_view kGeneral = "the system reported error %1";
+constexpr std::string_view kKept = "%1. The old file is kept as it was";
 
 // Every error a file's open, stat, read, write, sync, close or rename can give
 // where the player picked the file (the system's own words, as the tables hold
@@ -66,7 +67,14 @@ std::string fileErrorWords(int code) {
     return general.replace(general.find("%1"), 2, std::to_string(code));
 }
 
+std::string keptFileWords(std::string_view why) {
+    std::string words(why);
+    return words.append(kKept.substr(2));
+}
+
 Message fileErrorMessage(std::string_view words) {
+    if (const std::string_view tail = kKept.substr(2); words.size() > tail.size() && words.ends_with(tail))
+        return share::words(std::string(kKept), {fileErrorMessage(words.substr(0, words.size() - tail.size()))});
     const std::string_view head = kGeneral.substr(0, kGeneral.size() - 2);
     if (words.size() > head.size() && words.starts_with(head) &&
         std::all_of(words.begin() + static_cast<std::ptrdiff_t>(head.size()), words.end(),
