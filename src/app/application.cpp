@@ -11,7 +11,10 @@
 #include <QQmlError>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSocketNotifier>
 #include <cctype>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -33,6 +36,11 @@
 #include "view/messages.h"
 #include "view/pages/content_client.h"
 #include "view/store.h"
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace app {
 
@@ -100,7 +108,65 @@ std::optional<view::Platform> platformNamed(std::string_view name) {
 
 Application::Application(StartOptions options) : options_(std::move(options)) {}
 
+#ifdef Q_OS_UNIX
+namespace {
+
+// A signal that quits is written to this pipe, and read on the window's thread,
+// where the quit can be done as the window's close does it.
+int signalPipe[2] = {-1, -1};
+constexpr std::pair<int, const char*> kQuitSignals[] = {{SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGINT, "SIGINT"}};
+
+void toSignalPipe(int signal) {
+    const int saved = errno;
+    const auto c = static_cast<unsigned char>(signal);
+    (void)!::write(signalPipe[1], &c, 1);
+    errno = saved;
+}
+
+// The signals that quit end the process at once again.
+void defaultSignals() {
+    for (const auto& [signal, name] : kQuitSignals) {
+        struct sigaction was {};
+        if (::sigaction(signal, nullptr, &was) == 0 && was.sa_handler == toSignalPipe) ::signal(signal, SIG_DFL);
+    }
+}
+
+}  // namespace
+#endif
+
+void Application::quitOnSignals() {
+#ifdef Q_OS_UNIX
+    if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notifier = new QSocketNotifier(static_cast<qintptr>(signalPipe[0]), QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        unsigned char c = 0;
+        int got = 0;
+        while (::read(signalPipe[0], &c, 1) == 1) got = c;
+        if (!got || quitAsked_) return;
+        quitAsked_ = true;
+        // A second signal is not kept waiting for a quit that hangs.
+        defaultSignals();
+        for (const auto& [signal, name] : kQuitSignals)
+            if (signal == got) services_->log(std::string("quitting on ") + name);
+        QCoreApplication::quit();
+    });
+    for (const auto& [signal, name] : kQuitSignals) {
+        struct sigaction was {};
+        // (nohup's hang-up, a background job's Ctrl+C)
+        if (::sigaction(signal, nullptr, &was) != 0 || was.sa_handler == SIG_IGN) continue;
+        struct sigaction to {};
+        to.sa_handler = toSignalPipe;
+        sigemptyset(&to.sa_mask);
+        to.sa_flags = SA_RESTART;
+        ::sigaction(signal, &to, nullptr);
+    }
+#endif
+}
+
 Application::~Application() {
+#ifdef Q_OS_UNIX
+    if (options_.endOnSignals) defaultSignals();
+#endif
     // Pictures on their way end now, with no thread of theirs left running.
     if (pictures_) pictures_->shutDown();
     renderer_.reset();
@@ -195,6 +261,8 @@ bool Application::start() {
             [this] { store_->setViewport(window_->width(), window_->height()); });
     connect(window_, &QQuickWindow::heightChanged, this,
             [this] { store_->setViewport(window_->width(), window_->height()); });
+
+    if (options_.endOnSignals) quitOnSignals();
 
     if (options_.show) {
         // The first frame shows at once; the maximise follows when the window is up.

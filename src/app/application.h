@@ -36,6 +36,9 @@ struct StartOptions {
     QString tables;                // the translation tables' folder; empty: the assets' langs
     // Runs once the services exist, before the first pass (tools watch them).
     std::function<void(QtServices&)> prepareServices;
+    // SIGTERM, SIGHUP and SIGINT quit as the window's close does (the
+    // process's own application; a signal ignored at the start stays ignored).
+    bool endOnSignals = false;
 };
 
 class Application : public QObject {
@@ -55,9 +58,12 @@ public:
     QQuickWindow* window() const { return window_; }
     QQmlApplicationEngine& engine() { return *engine_; }
     const QString& startError() const { return startError_; }
+    // A signal has asked the application to quit (endOnSignals).
+    bool quitAsked() const { return quitAsked_; }
 
 private:
     void showError(const QString& text);
+    void quitOnSignals();
 
     StartOptions options_;
     std::unique_ptr<WebPictures> pictures_;  // shut down before the engine goes
@@ -69,6 +75,7 @@ private:
     std::unique_ptr<KeyboardFocus> keyboard_;
     QQuickWindow* window_ = nullptr;
     QString startError_;
+    bool quitAsked_ = false;
 };
 
 // Style, names and fonts, and Qt's console lines cleaned as the application's

@@ -10,6 +10,9 @@
 #include <map>
 #include <string>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include "drive/lib/driver.h"
 
 namespace app::testing {
@@ -42,6 +45,13 @@ public:
         process_.setProcessEnvironment(e);
         process_.setProcessChannelMode(QProcess::MergedChannels);
         process_.setStandardOutputFile(dir_.filePath(QStringLiteral("out.txt")));
+        // The signals as a terminal gives them (a test run in the background
+        // ignores Ctrl+C's), and no core file from a crash a test makes.
+        process_.setChildProcessModifier([] {
+            for (int s : {SIGINT, SIGHUP, SIGTERM}) ::signal(s, SIG_DFL);
+            const rlimit none{0, 0};
+            ::setrlimit(RLIMIT_CORE, &none);
+        });
         process_.start(QStringLiteral(VC_DRIVE_PROGRAM), args << QStringLiteral("-"));
         started_ = process_.waitForStarted();
         pid_ = process_.processId();

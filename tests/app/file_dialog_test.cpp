@@ -455,7 +455,7 @@ TEST_F(FileDialogWindow, AFailedSaveSaysWhyInThePlayersLanguage) {
         {"/nonexistent-dir/x.txt", "错误：无法保存 /nonexistent-dir/x.txt：文件或文件夹不存在"},
         {"/dev/full", "错误：无法保存 /dev/full：磁盘空间不足"},
         // Read-only to root as well; the file is there, so the save asks first.
-        {"/proc/sys/kernel/osrelease", "错误：无法保存 /proc/sys/kernel/osrelease：权限不足"},
+        {"/proc/sys/kernel/osrelease", "错误：无法保存 /proc/sys/kernel/osrelease：权限不足。原有文件保持原样，未被改动"},
     };
     for (const Case& c : cases) {
         begin({"zh", "Hans", "CN"});

@@ -7,12 +7,15 @@
 // behind, and a read that always fails with EINTR is not asked again and again.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <csignal>
+#include <cstring>
 #include <sstream>
 #include <thread>
 
@@ -225,6 +228,68 @@ TEST(StalledFileQuit, AnExportHeldAtTheEndLeavesNoFileOnceTheWriteReturns) {
               std::string::npos)
         << drive.printed();
     EXPECT_TRUE(drive.endedWell()) << drive.printed();
+}
+
+// The pids of the processes whose parent is `pid`.
+std::vector<qint64> childrenOf(qint64 pid) {
+    std::vector<qint64> children;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 child = entry.toLongLong(&number);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!number || !stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (after.size() > 1 && after[1].toLongLong() == pid) children.push_back(child);
+    }
+    return children;
+}
+
+// The driver gets a signal while the share holds an export's write, before the
+// player was told it does not answer. SIGTERM, SIGHUP and SIGINT quit it as the
+// window's close does: it ends while the share still holds the write. After
+// SIGKILL or a crash it cannot do anything: the watcher it started with removes
+// the file beside slow.txt once the write returns. No process of the run is left
+// after the share's answer.
+TEST(StalledFileQuit, ASignalDuringAHeldExportLeavesNothingOnceTheWriteReturns) {
+    struct Case {
+        int signal;
+        const char* quit;  // the console's word of a quit; null: the signal ends the process
+    };
+    const Case cases[] = {{SIGTERM, "log: quitting on SIGTERM"},
+                          {SIGHUP, "log: quitting on SIGHUP"},
+                          {SIGINT, "log: quitting on SIGINT"},
+                          {SIGKILL, nullptr},
+                          {SIGSEGV, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::strsignal(c.signal));
+        testing::StalledFileSystem share(buildAtLevel70(), 60000);
+        SKIP_WITHOUT_FUSE(share);
+        testing::DriveProcess drive("size 992 700\nfile " + share.folder() + "/slow.txt\ntap exportdata\n");
+        ASSERT_TRUE(drive.started());
+        ASSERT_TRUE(waitUntil([&] { return share.writesHeld() > 0; }, 20000)) << drive.printed();
+        const std::vector<qint64> watchers = childrenOf(drive.pid());
+        ASSERT_EQ(watchers.size(), 1u) << "the watcher, forked at the start";
+        EXPECT_EQ(share.names().size(), 2u) << joined(share.names());
+        ASSERT_EQ(::kill(static_cast<pid_t>(drive.pid()), c.signal), 0);
+        if (c.quit) {
+            // The share holds the write for a minute and answers only when told.
+            EXPECT_TRUE(waitUntil([&] { return testing::mainThreadEnded(drive.pid()); }, 40000)) << drive.printed();
+            EXPECT_EQ(share.names().size(), 2u) << "still held: " << joined(share.names());
+        }
+        share.answerWrites();
+        EXPECT_TRUE(drive.finish(20000)) << drive.printed();
+        EXPECT_TRUE(waitUntil([&] { return share.names() == std::vector<std::string>{"build.txt"}; }, 20000))
+            << joined(share.names());
+        EXPECT_TRUE(waitUntil([&] { return testing::mainThreadEnded(watchers.front()); }, 20000))
+            << "the watcher outlived the application";
+        if (c.quit) {
+            EXPECT_NE(drive.printed().find(std::string(c.quit) + "\n"), std::string::npos) << drive.printed();
+            EXPECT_TRUE(drive.endedWell()) << drive.printed();
+        } else {
+            EXPECT_FALSE(drive.endedWell());
+        }
+    }
 }
 
 // The window goes while an export's write is held, before the player is told:

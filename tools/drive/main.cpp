@@ -9,9 +9,11 @@
 #include <iostream>
 
 #include "app/application.h"
+#include "app/file_work.h"
 #include "drive/lib/drive.h"
 
 int main(int argc, char* argv[]) {
+    app::startLeftoverWatcher();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
     app::prepareProcess();
@@ -20,6 +22,7 @@ int main(int argc, char* argv[]) {
     static QGuiApplication* qapp = new QGuiApplication(argc, argv);
 
     app::drive::Options options;
+    options.endOnSignals = true;
     QStringList args = qapp->arguments();
     int i = 1;
     if (i + 1 < args.size() && args[i] == QLatin1String("--settings")) {

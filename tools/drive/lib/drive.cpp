@@ -273,12 +273,16 @@ public:
         opt_.maximize = false;
         opt_.settingsFile = settingsFile_;
         opt_.home = options.home;
+        opt_.endOnSignals = options.endOnSignals;
         // The toolkit's controls (a list's entries) follow the pointer as on a
         // desktop, which the offscreen platform does not say it is.
         hoverWas_ = QGuiApplication::styleHints()->useHoverEffects();
         QGuiApplication::styleHints()->setUseHoverEffects(true);
     }
     ~Session() { QGuiApplication::styleHints()->setUseHoverEffects(hoverWas_); }
+
+    // A signal has quit the application: the script goes no further.
+    bool quitting() const { return app_ && app_->quitAsked(); }
 
     void exec(const std::string& command, std::string rest) {
         if (command == "size") return size(rest);
@@ -359,7 +363,7 @@ private:
         testing::spin(20);
         // A file read or written off the window's thread: its answer, or the
         // word that it does not answer.
-        testing::waitUntil([&] { return app_->services().fileWorkInFlight() == 0; }, 30000);
+        testing::waitUntil([&] { return app_->services().fileWorkInFlight() == 0 || quitting(); }, 30000);
         testing::waitUntil(
             [&] { return !app_->renderer().animating(false) && !inMotion(app_->window()->contentItem()); }, 10000);
     }
@@ -919,6 +923,7 @@ int run(std::istream& script, std::ostream& out, const Options& options) {
             std::string command = word(rest);
             if (command.empty() || command[0] == '#') continue;
             session.exec(command, rest);
+            if (session.quitting()) break;
             session.checkDialogs();
         } catch (const Failure& f) {
             out << "error: line " << number << ": " << f.why << std::endl;

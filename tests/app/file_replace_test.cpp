@@ -1,0 +1,240 @@
+// Export Data over a file that holds a build never loses it: on a small disk
+// with no free block or inode the new text goes in place only once its room is
+// taken (or not at all, and the red bar says the old file is kept); a name too
+// long for the file beside it and a link are replaced whole. A file swapped
+// (for a link, or another file) while "Replace NAME?" is open is asked about again.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/application.h"
+#include "app/qt_services.h"
+#include "calc/state/registry.h"
+#include "calc/state/state.h"
+#include "drive/lib/driver.h"
+#include "layout_window.h"
+#include "share/buildtext.h"
+#include "view/store.h"
+
+namespace app {
+namespace {
+
+using testing::waitUntil;
+
+std::string bytesOf(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("(unreadable)");
+}
+
+bool put(const std::string& path, const std::string& bytes) {
+    QFile f(QString::fromStdString(path));
+    return f.open(QIODevice::WriteOnly) && f.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+                                               static_cast<qint64>(bytes.size());
+}
+
+std::set<std::string> namesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const QString& n : QDir(QString::fromStdString(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden))
+        names.insert(n.toStdString());
+    return names;
+}
+
+// A tmpfs of the test's own, of `pages` pages and `inodes` inodes; mounting
+// needs the right to mount (root): where it is missing, unavailable() says why.
+class SmallDisk {
+public:
+    SmallDisk(int pages, int inodes) {
+        std::string pattern = QDir::tempPath().toStdString() + "/vc-small-XXXXXX";
+        if (!::mkdtemp(pattern.data())) {
+            why_ = std::string("no folder to mount on: ") + std::strerror(errno);
+            return;
+        }
+        folder_ = pattern;
+        const std::string options = "size=" + std::to_string(pages * 4) + "k,nr_inodes=" + std::to_string(inodes);
+        if (::mount("vc-small", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
+            why_ = std::string("a tmpfs cannot be mounted here: ") + std::strerror(errno);
+        else
+            mounted_ = true;
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+        if (!folder_.empty()) ::rmdir(folder_.c_str());
+    }
+    const std::string& unavailable() const { return why_; }
+    std::string path(const std::string& name) const { return folder_ + "/" + name; }
+    const std::string& folder() const { return folder_; }
+    // Every free block taken by a filler, then every free inode by empty files.
+    void fill() {
+        const int fd = ::open(path("filler").c_str(), O_WRONLY | O_CREAT, 0644);
+        const std::string page(4096, 'f');
+        while (fd >= 0 && ::write(fd, page.data(), page.size()) > 0) {
+        }
+        if (fd >= 0) ::close(fd);
+        for (int i = 0;; ++i) {
+            const int e = ::open(path("i" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            if (e < 0) break;
+            ::close(e);
+        }
+    }
+
+private:
+    std::string folder_, why_;
+    bool mounted_ = false;
+};
+
+class FileReplace : public testing::HomeWindow {
+protected:
+    void begin(view::Locale locale = view::english()) {
+        start(1280, 800, 0, std::move(locale));
+    }
+    void exportTo(const std::string& path) {
+        application->services().fileAnswer = [path] { return std::optional<QString>(QString::fromStdString(path)); };
+        fire("exportdata");
+    }
+    // "Replace NAME?" is open: its button pressed (with the press's events).
+    void replace(const char* button = "replace") {
+        ASSERT_TRUE(waitUntil([&] { return item(button) != nullptr; }));
+        driver->click(item(button));
+    }
+    QString snack() {
+        auto* bar = application->window()->findChild<QQuickItem*>(QStringLiteral("snackbar"));
+        return bar && bar->isVisible() ? bar->property("text").toString() : QString();
+    }
+    // A build text longer than a page: every number of the build with many
+    // digits, the manual adjusts at a million.
+    std::string lengthen() {
+        store().update([](calc::MyHomePageState& s) {
+            for (const calc::FieldInfo* f : calc::buildTextFields()) {
+                if (const auto* d = std::get_if<double calc::MyHomePageState::*>(&f->member)) s.*(*d) = 1.23456789012345;
+                const auto* i = std::get_if<int calc::MyHomePageState::*>(&f->member);
+                if (i && f->name.starts_with("manual")) s.*(*i) = 1000000;
+            }
+        });
+        return share::buildText(store().state());
+    }
+};
+
+#define SKIP_WITHOUT(disk) \
+    if (!(disk).unavailable().empty()) GTEST_SKIP() << (disk).unavailable()
+
+// The old file holds a level-70 build (one page). No block and no inode is free.
+TEST_F(FileReplace, OnAFullDiskTheOldFileIsReplacedOnlyWhenTheNewTextFitsWhereItIs) {
+    calc::MyHomePageState level70;
+    level70.level = 70;
+    const std::string old = share::buildText(level70);
+    struct Case {
+        view::Locale locale;
+        bool longer;        // the new text needs a page more than the old file has
+        const char* snack;  // %1: the path; "" when saved
+    };
+    const Case cases[] = {
+        {view::english(), true, "Error: could not save %1: No space left on device. The old file is kept as it was"},
+        {{"zh", "Hans", "CN"}, true, "错误：无法保存 %1：磁盘空间不足。原有文件保持原样，未被改动"},
+        {{"ja", "", "JP"}, true, "エラー：%1を保存できません：ディスクの空き容量が足りません。元のファイルは変更されずにそのまま残っています"},
+        {view::english(), false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.snack);
+        SmallDisk disk(4, 8);
+        SKIP_WITHOUT(disk);
+        begin(c.locale);
+        const std::string text = c.longer ? lengthen() : share::buildText(store().state());
+        ASSERT_EQ(text.size() > 4096, c.longer) << text.size();
+        ASSERT_LE(old.size(), 4096u);
+        ASSERT_TRUE(put(disk.path("old.txt"), old));
+        disk.fill();
+        const std::set<std::string> names = namesIn(disk.folder());
+        exportTo(disk.path("old.txt"));
+        replace();
+        ASSERT_TRUE(filesAnswered());
+        testing::spin(50);
+        const QString expected =
+            *c.snack ? QString::fromUtf8(c.snack).arg(QString::fromStdString(disk.path("old.txt"))) : QString();
+        EXPECT_EQ(snack().toStdString(), expected.toStdString());
+        EXPECT_EQ(bytesOf(disk.path("old.txt")), c.longer ? old : text);
+        EXPECT_EQ(namesIn(disk.folder()), names) << "a file was left beside it";
+    }
+}
+
+TEST_F(FileReplace, ANameTooLongForTheFileBesideItAndALinkAreReplacedWhole) {
+    QTemporaryDir dir;
+    const std::string d = dir.path().toStdString();
+    // 250 bytes: with ".<pid>-N" the name of the file beside it passes 255.
+    const std::string longName = std::string(246, 'n') + ".txt";
+    ASSERT_TRUE(put(d + "/" + longName, "old"));
+    ASSERT_TRUE(put(d + "/target.txt", "old"));
+    ASSERT_EQ(::symlink("target.txt", (d + "/link.txt").c_str()), 0);
+    begin();
+    const std::string text = share::buildText(store().state());
+    struct Case {
+        std::string chosen, written;
+    };
+    const Case cases[] = {{longName, longName}, {"link.txt", "target.txt"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        const std::set<std::string> names = namesIn(d);
+        exportTo(d + "/" + c.chosen);
+        replace();
+        ASSERT_TRUE(filesAnswered());
+        EXPECT_EQ(snack().toStdString(), "");
+        EXPECT_EQ(bytesOf(d + "/" + c.written), text);
+        EXPECT_EQ(namesIn(d), names);
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat((d + "/link.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is kept";
+}
+
+// While "Replace old.txt?" is open, old.txt becomes a link to another file, or
+// another file: Replace asks again, and only a second yes writes.
+TEST_F(FileReplace, AFileSwappedWhileReplaceIsAskedIsAskedAboutAgain) {
+    QTemporaryDir dir;
+    const std::string d = dir.path().toStdString();
+    begin();
+    const std::string text = share::buildText(store().state());
+    struct Case {
+        const char* swap;
+        const char* second;  // the answer to the second question
+        std::string oldAfter, victimAfter;
+    };
+    const Case cases[] = {
+        {"link", "keepfile", "victim", "victim"},
+        {"file", "replace", text, "victim"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.swap);
+        const std::string old = d + "/old.txt", victim = d + "/victim.txt";
+        QFile::remove(QString::fromStdString(old));
+        ASSERT_TRUE(put(old, "old"));
+        ASSERT_TRUE(put(victim, "victim"));
+        exportTo(old);
+        ASSERT_TRUE(waitUntil([&] { return item("replace") != nullptr; }));
+        QPointer<QQuickItem> first = item("replace");
+        ASSERT_EQ(::unlink(old.c_str()), 0);
+        if (c.swap == std::string("link")) ASSERT_EQ(::symlink("victim.txt", old.c_str()), 0);
+        else ASSERT_TRUE(put(old, "victim"));
+        replace();
+        ASSERT_TRUE(waitUntil([&] { return !first && item("replace") != nullptr; })) << "not asked again";
+        EXPECT_EQ(bytesOf(victim), "victim");
+        replace(c.second);
+        ASSERT_TRUE(filesAnswered());
+        EXPECT_EQ(bytesOf(old), c.oldAfter);
+        EXPECT_EQ(bytesOf(victim), c.victimAfter);
+        EXPECT_EQ(snack().toStdString(), "");
+    }
+}
+
+}  // namespace
+}  // namespace app
