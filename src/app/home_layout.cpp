@@ -9,7 +9,8 @@ namespace app {
 #if __has_include("view/home/home.h")
 view::Layout homeLayout() { return view::buildHome; }
 #else
-// Until the calculator's own home layout is in: the app bar with the title and an empty page.
+// Only a tree without the home screen's view compiles this: the app bar with the
+// title and an empty page.
 view::Layout homeLayout() {
     return [](const calc::MyHomePageState&, const view::Env& env) {
         using namespace view;

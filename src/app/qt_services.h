@@ -1,6 +1,9 @@
 #pragma once
 // The Qt side of view::Services: snack bars in the window, clipboard, file
-// dialogs, the browser, HTTP and timers, all on the UI thread. The file dialogs,
+// dialogs, the browser, HTTP and timers. Each is asked on the UI thread and
+// answers there. The file reads and writes run on threads of their own, as does
+// the dialogs' question whether a path is a folder (waited for a moment at most),
+// so a share that does not answer does not hold the window. The file dialogs,
 // their file calls and the requests are units of their own, which this owns.
 #include <QObject>
 #include <QPointer>

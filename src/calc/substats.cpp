@@ -24,53 +24,19 @@ constexpr std::array<SubStatRow, kSubStatRowCount> kRows{{
     {"DEF", ":", "def", SubStatKind::Integer, 138, 1},
 }};
 
-// One row's fields: the value (one of the two members, after the row's kind)
-// and its switch.
-struct RowFields {
-    double S::*decimal = nullptr;
-    int S::*integer = nullptr;
-    bool S::*on = nullptr;
-};
-
-struct PieceRows {
-    std::array<RowFields, kSubStatRowCount> rows;
-    int S::*count;
-};
-
-// The same field names over each piece prefix, in the row order above.
-#define CALC_SUBSTAT_D(P, stem) RowFields{&S::P##stem, nullptr, &S::P##stem##On}
-#define CALC_SUBSTAT_I(P, stem) RowFields{nullptr, &S::P##stem, &S::P##stem##On}
-#define CALC_SUBSTAT_PIECE(P)                                                                        \
-    PieceRows {                                                                                    \
-        {CALC_SUBSTAT_D(P, atkpercent), CALC_SUBSTAT_D(P, hppercent), CALC_SUBSTAT_D(P, defpercent), \
-         CALC_SUBSTAT_D(P, CRpercent), CALC_SUBSTAT_D(P, CDpercent), CALC_SUBSTAT_I(P, EM),          \
-         CALC_SUBSTAT_D(P, ERpercent), CALC_SUBSTAT_I(P, hp), CALC_SUBSTAT_I(P, atk),                \
-         CALC_SUBSTAT_I(P, def)},                                                                    \
-            &S::P##count                                                                             \
-    }
-
-const std::array<PieceRows, kSubStatPieces> kPieces{
-    CALC_SUBSTAT_PIECE(stat1), CALC_SUBSTAT_PIECE(stat2), CALC_SUBSTAT_PIECE(stat3),
-    CALC_SUBSTAT_PIECE(stat4), CALC_SUBSTAT_PIECE(stat5),
-};
-
-#undef CALC_SUBSTAT_PIECE
-#undef CALC_SUBSTAT_I
-#undef CALC_SUBSTAT_D
-
-const PieceRows* pieceAt(int piece) {
-    return piece >= 1 && piece <= kSubStatPieces ? &kPieces[std::size_t(piece - 1)] : nullptr;
+const SubStatPiece* pieceAt(int piece) {
+    return piece >= 1 && piece <= kSubStatPieces ? &kSubStatFields[std::size_t(piece - 1)] : nullptr;
 }
 
-const RowFields* rowAt(int piece, int row) {
-    const PieceRows* p = pieceAt(piece);
+const SubStatFields* rowAt(int piece, int row) {
+    const SubStatPiece* p = pieceAt(piece);
     return p && row >= 0 && row < kSubStatRowCount ? &p->rows[std::size_t(row)] : nullptr;
 }
 
-double read(const S& s, const RowFields& f) { return f.decimal ? s.*f.decimal : double(s.*f.integer); }
+double read(const S& s, const SubStatFields& f) { return f.decimal ? s.*f.decimal : double(s.*f.integer); }
 
 // Stores a value the caller has bounded (and made whole for an integer row).
-void write(S& s, const RowFields& f, double v) {
+void write(S& s, const SubStatFields& f, double v) {
     if (f.decimal) s.*f.decimal = v == 0 ? 0.0 : v;  // never a negative zero
     else s.*f.integer = static_cast<int>(v);
 }
@@ -78,7 +44,7 @@ void write(S& s, const RowFields& f, double v) {
 // One arrow press in direction dir (+1 up, -1 down); the bound is tested on the
 // value as it stands, and a step past it stores the bound.
 void step(S& s, int piece, int row, int dir, const Rebuild& rebuild) {
-    const RowFields* f = rowAt(piece, row);
+    const SubStatFields* f = rowAt(piece, row);
     if (!f) return;
     const SubStatRow& r = kRows[std::size_t(row)];
     const double v = read(s, *f);
@@ -97,25 +63,25 @@ const std::array<SubStatRow, kSubStatRowCount>& substatRows() { return kRows; }
 std::string substatPrefix(int piece) { return "stat" + std::to_string(piece); }
 
 double substatValue(const S& s, int piece, int row) {
-    const RowFields* f = rowAt(piece, row);
+    const SubStatFields* f = rowAt(piece, row);
     return f ? read(s, *f) : 0.0;
 }
 
 bool substatTicked(const S& s, int piece, int row) {
-    const RowFields* f = rowAt(piece, row);
+    const SubStatFields* f = rowAt(piece, row);
     return f && s.*f->on;
 }
 
 std::string substatValueText(const S& s, int piece, int row) {
-    const RowFields* f = rowAt(piece, row);
+    const SubStatFields* f = rowAt(piece, row);
     if (!f) return {};
     return f->decimal ? fmt::shortest(s.*f->decimal) : fmt::integer(s.*f->integer);
 }
 
 int substatTicks(const S& s, int piece) {
-    const PieceRows* p = pieceAt(piece);
+    const SubStatPiece* p = pieceAt(piece);
     if (!p) return 0;
-    return int(std::count_if(p->rows.begin(), p->rows.end(), [&](const RowFields& f) { return s.*f.on; }));
+    return int(std::count_if(p->rows.begin(), p->rows.end(), [&](const SubStatFields& f) { return s.*f.on; }));
 }
 
 double roundToTenth(double v) {
@@ -127,7 +93,7 @@ double roundToTenth(double v) {
 }
 
 void slidesubstat(S& s, int piece, int row, double position, const Rebuild& rebuild) {
-    const RowFields* f = rowAt(piece, row);
+    const SubStatFields* f = rowAt(piece, row);
     if (!f || std::isnan(position)) return;
     const SubStatRow& r = kRows[std::size_t(row)];
     const double x = std::clamp(position, 0.0, r.max);
@@ -140,7 +106,7 @@ void increasesubstat(S& s, int piece, int row, const Rebuild& rebuild) { step(s,
 void decreasesubstat(S& s, int piece, int row, const Rebuild& rebuild) { step(s, piece, row, -1, rebuild); }
 
 void ticksubstat(S& s, int piece, int row, bool ticked, const Rebuild& rebuild) {
-    const RowFields* f = rowAt(piece, row);
+    const SubStatFields* f = rowAt(piece, row);
     if (!f) return;
     // The limit counts the switches themselves, so a piece whose switches were set
     // elsewhere (an import) is neither locked nor let past four.

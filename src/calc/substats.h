@@ -33,6 +33,47 @@ inline constexpr int kMaxSubStatTicks = 4;
 
 // The rows in the editor's order, top to bottom.
 const std::array<SubStatRow, kSubStatRowCount>& substatRows();
+enum class SubStat { AtkPercent, HpPercent, DefPercent, CritRate, CritDamage, EM, ER, Hp, Atk, Def };
+
+// One row's fields of one piece: its value (one of the two members, after the
+// row's kind) and its switch.
+struct SubStatFields {
+    double MyHomePageState::*decimal = nullptr;
+    int MyHomePageState::*integer = nullptr;
+    bool MyHomePageState::*on = nullptr;
+};
+
+struct SubStatPiece {
+    std::array<SubStatFields, kSubStatRowCount> rows;
+    int MyHomePageState::*count;
+};
+
+// The same field names over each piece prefix, in the row order above. Constant
+// here, so the stat terms that read them compile to plain field reads.
+#define CALC_SUBSTAT_D(P, stem) SubStatFields{&MyHomePageState::P##stem, nullptr, &MyHomePageState::P##stem##On}
+#define CALC_SUBSTAT_I(P, stem) SubStatFields{nullptr, &MyHomePageState::P##stem, &MyHomePageState::P##stem##On}
+#define CALC_SUBSTAT_PIECE(P)                                                                        \
+    SubStatPiece {                                                                                 \
+        {CALC_SUBSTAT_D(P, atkpercent), CALC_SUBSTAT_D(P, hppercent), CALC_SUBSTAT_D(P, defpercent), \
+         CALC_SUBSTAT_D(P, CRpercent), CALC_SUBSTAT_D(P, CDpercent), CALC_SUBSTAT_I(P, EM),          \
+         CALC_SUBSTAT_D(P, ERpercent), CALC_SUBSTAT_I(P, hp), CALC_SUBSTAT_I(P, atk),                \
+         CALC_SUBSTAT_I(P, def)},                                                                    \
+            &MyHomePageState::P##count                                                               \
+    }
+
+inline constexpr std::array<SubStatPiece, kSubStatPieces> kSubStatFields{
+    CALC_SUBSTAT_PIECE(stat1), CALC_SUBSTAT_PIECE(stat2), CALC_SUBSTAT_PIECE(stat3),
+    CALC_SUBSTAT_PIECE(stat4), CALC_SUBSTAT_PIECE(stat5),
+};
+
+#undef CALC_SUBSTAT_PIECE
+#undef CALC_SUBSTAT_I
+#undef CALC_SUBSTAT_D
+
+// The fields of a row of a piece (1..5) that exists.
+constexpr const SubStatFields& substatFields(int piece, SubStat row) {
+    return kSubStatFields[std::size_t(piece - 1)].rows[std::size_t(row)];
+}
 
 // "stat" and the piece number: the prefix of the piece's field names.
 std::string substatPrefix(int piece);

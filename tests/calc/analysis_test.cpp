@@ -470,6 +470,48 @@ TEST(PanelAnalysis, XingqiuAndYelan) {
     });
 }
 
+// Every option's Damage Bonus row counts the bonus to all damage beside its own
+// element's; the unrounded gain is read, not only the one decimal shown.
+TEST(PanelAnalysis, DamageBonusRowCountsTheBonusToAllDamageInEveryOption) {
+    struct Target {
+        const char* character;
+        std::size_t option;
+    };
+    const Target targets[] = {
+        {"ganyu", 0}, {"yoimiya", 0}, {"ayaka", 0},     {"raiden", 0},    {"hutao", 0},
+        {"eula", 0},  {"itto", 0},    {"xiao", 0},      {"yae", 0},       {"ayato", 0},
+        {"xiangling", 0}, {"tartaglia", 0}, {"tartaglia", 1}, {"xingqiu", 0}, {"yelan", 0},
+    };
+    auto everyElement = [](S& s, double v) {
+        for (double S::*f : {&S::bonusPhysicalDMGpercent, &S::bonusPyroDMGpercent, &S::bonusHydroDMGpercent,
+                             &S::bonusCryoDMGpercent, &S::bonusElectroDMGpercent, &S::bonusAnemoDMGpercent,
+                             &S::bonusGeoDMGpercent})
+            s.*f = v;
+    };
+    struct Case {
+        const char* what;
+        Edit edit;
+        double gain;  // 0.1 over the factor 1 + the bonuses
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"all 30", [](S& s) { s.bonusDMGpercent = 30; }, 10 / 1.3, "7.7"},
+        {"all 30, element 20", [&](S& s) { s.bonusDMGpercent = 30, everyElement(s, 20); }, 10 / 1.5, "6.7"},
+        {"all -20", [](S& s) { s.bonusDMGpercent = -20; }, 10 / 0.8, "12.5"},
+    };
+    for (const Target& target : targets)
+        for (const Case& c : cases) {
+            S s = handSet(target.character);
+            c.edit(s);
+            const std::vector<Option> options = analysed(s);
+            ASSERT_GT(options.size(), target.option) << target.character;
+            const analysis::Row* row = findRow(options[target.option], "Damage Bonus");
+            ASSERT_NE(row, nullptr) << target.character;
+            EXPECT_NEAR(row->pairs[0].gain, c.gain, 1e-9) << options[target.option].id << ": " << c.what;
+            EXPECT_EQ(fmt::one(row->pairs[0].gain), c.shown) << options[target.option].id << ": " << c.what;
+        }
+}
+
 // ---- The tie to the engine ----
 
 // A full pass from the defaults, with the flower's ATK% sub stat raised by `step`
@@ -484,21 +526,25 @@ std::unique_ptr<S> fullPass(int theme, double step, const Edit& edit) {
     return s;
 }
 
+// Each option's target, where the engine stores its expectation.
+struct EngineTarget {
+    int theme;
+    std::size_t option;
+    double S::*target;
+};
+const EngineTarget kEngineTargets[] = {
+    {0, 0, &S::frostflakealldmgexp},       {1, 0, &S::teikafiredanceallhitdmgexp},
+    {2, 0, &S::soumetsucuttingdmgexp},     {3, 0, &S::musounohitotachidmgexp},
+    {4, 0, &S::hutaochargedatkdmgexp},     {5, 0, &S::lightfallsworddmgexp},
+    {6, 0, &S::aratakikesagiricomboslashdmgexp}, {7, 0, &S::xiaohplungedmgexp},
+    {9, 0, &S::sesshousakuradmgexp},       {10, 0, &S::shunsuikenhit2dmgexp},
+    {11, 0, &S::raincutterdmgexp},         {12, 0, &S::pyronadodmgexp},
+    {13, 0, &S::exquisitethrowdmgexp},     {14, 0, &S::havocobliterationmeleedmgexp},
+    {14, 1, &S::ragingtidenatkalldmgexp},
+};
+constexpr int kYelanTheme = 13;
+
 TEST(PanelAnalysis, AtkRowIsTheRatioOfTwoEnginePasses) {
-    struct Case {
-        int theme;
-        std::size_t option;
-        double S::*target;
-    };
-    const Case cases[] = {
-        {0, 0, &S::frostflakealldmgexp},       {1, 0, &S::teikafiredanceallhitdmgexp},
-        {2, 0, &S::soumetsucuttingdmgexp},     {3, 0, &S::musounohitotachidmgexp},
-        {4, 0, &S::hutaochargedatkdmgexp},     {5, 0, &S::lightfallsworddmgexp},
-        {6, 0, &S::aratakikesagiricomboslashdmgexp}, {7, 0, &S::xiaohplungedmgexp},
-        {9, 0, &S::sesshousakuradmgexp},       {10, 0, &S::shunsuikenhit2dmgexp},
-        {11, 0, &S::raincutterdmgexp},         {12, 0, &S::pyronadodmgexp},
-        {14, 0, &S::havocobliterationmeleedmgexp}, {14, 1, &S::ragingtidenatkalldmgexp},
-    };
     // Builds with none of the flat terms that the ATK row holds fixed, and a Namisen
     // stack so that Ayato's base is more than his ATK part.
     const Edit noFlats = [](S& s) {
@@ -507,7 +553,8 @@ TEST(PanelAnalysis, AtkRowIsTheRatioOfTwoEnginePasses) {
         calc::artifactstatcontrol(s, "B", "maiden");
         s.namisenstacks = 2;
     };
-    for (const Case& c : cases) {
+    for (const EngineTarget& c : kEngineTargets) {
+        if (c.theme == kYelanTheme) continue;  // her first row is HP
         auto without = fullPass(c.theme, 0, noFlats);
         ASSERT_FALSE(without->echo4pOn);
         const std::vector<Option> options = analysis::panelAnalysis(*without);
@@ -521,8 +568,28 @@ TEST(PanelAnalysis, AtkRowIsTheRatioOfTwoEnginePasses) {
             const double engineGain = (*with).*c.target * 100 / (*without).*c.target - 100;
             EXPECT_EQ(fmt::one(atk->pairs[i].gain), fmt::one(engineGain))
                 << without->currentcharacter << " " << atk->pairs[i].step;
+            EXPECT_NEAR(atk->pairs[i].gain, engineGain, 1e-9) << without->currentcharacter << " " << atk->pairs[i].step;
             EXPECT_GT(engineGain, 0) << without->currentcharacter;
         }
+    }
+}
+
+// The Damage Bonus row against two full passes, with the manual bonus to all damage
+// at 30 and at 40, read to far more than the decimal shown.
+TEST(PanelAnalysis, DamageBonusRowIsTheRatioOfTwoEnginePasses) {
+    auto allBonus = [](int percent) {
+        return [percent](S& s) { s.manualDMGpercentOn = true, s.manualDMGpercent = percent; };
+    };
+    for (const EngineTarget& c : kEngineTargets) {
+        auto without = fullPass(c.theme, 0, allBonus(30));
+        auto with = fullPass(c.theme, 0, allBonus(40));
+        ASSERT_EQ(with->bonusDMGpercent - without->bonusDMGpercent, 10) << without->currentcharacter;
+        const std::vector<Option> options = analysis::panelAnalysis(*without);
+        ASSERT_GT(options.size(), c.option) << without->currentcharacter;
+        const analysis::Row* bonus = findRow(options[c.option], "Damage Bonus");
+        ASSERT_NE(bonus, nullptr);
+        const double engineGain = (*with).*c.target * 100 / (*without).*c.target - 100;
+        EXPECT_NEAR(bonus->pairs[0].gain, engineGain, 1e-9) << options[c.option].id;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "calc/engine/lookup.h"
+#include "calc/substats.h"
 
 namespace calc::engine {
 namespace {
@@ -15,6 +16,31 @@ namespace {
 #define PIECE(label, piece, cond, amount) Term{Label::label, piece, Part::Bonus, WHEN(cond), AMOUNT(amount)}
 #define BASE(label, cond, amount) Term{Label::label, 0, Part::Base, WHEN(cond), AMOUNT(amount)}
 #define R refinement(s)
+
+// A sub stat of an artifact piece, its fields from the editor's table: counted
+// while its switch is on, as a percentage or a flat amount after the row's kind;
+// `of` turns a percentage into an amount of the base stat.
+template <int Piece, SubStat Row>
+bool subOn(const S& s) {
+    constexpr SubStatFields f = substatFields(Piece, Row);
+    return s.*f.on;
+}
+
+template <int Piece, SubStat Row, double (*Of)(const S&, double)>
+double subAmount(const S& s) {
+    constexpr SubStatFields f = substatFields(Piece, Row);
+    if constexpr (Of != nullptr) return Of(s, s.*f.decimal);
+    else if constexpr (f.decimal != nullptr) return s.*f.decimal;
+    else return s.*f.integer;
+}
+
+template <int Piece, SubStat Row, double (*Of)(const S&, double) = nullptr>
+constexpr Term sub() {
+    return {substatFields(Piece, Row).decimal ? Label::SubPercent : Label::SubFlat, Piece, Part::Bonus,
+            subOn<Piece, Row>, subAmount<Piece, Row, Of>};
+}
+#define SUB(piece, row, ...) sub<piece, SubStat::row __VA_OPT__(, ) __VA_ARGS__>()
+#define EVERY_PIECE(row) SUB(1, row), SUB(2, row), SUB(3, row), SUB(4, row), SUB(5, row)
 
 // Shared amounts.
 double paramita(const S& s) {
@@ -65,11 +91,7 @@ constexpr Term kER[] = {
     BASE(Level, true, s.baseER),
     TERM(Weapon, s.weaponERpercent != 0, s.weaponERpercent),
     PIECE(MainStat, 3, s.artifact3mainstatcat == 5, s.a3percentERMain),
-    PIECE(SubPercent, 1, s.stat1ERpercentOn, s.stat1ERpercent),
-    PIECE(SubPercent, 2, s.stat2ERpercentOn, s.stat2ERpercent),
-    PIECE(SubPercent, 3, s.stat3ERpercentOn, s.stat3ERpercent),
-    PIECE(SubPercent, 4, s.stat4ERpercentOn, s.stat4ERpercent),
-    PIECE(SubPercent, 5, s.stat5ERpercentOn, s.stat5ERpercent),
+    EVERY_PIECE(ER),
     TERM(Tsuba2, s.tsuba2pOn, 20),
     TERM(Manual, s.manualERpercentOn, s.manualERpercent),
     TERM(EngulfingBurst, s.engulfing2On, 5 * R + 25),
@@ -78,20 +100,20 @@ constexpr Term kER[] = {
 constexpr Term kHP[] = {
     BASE(Level, true, s.lvlhp),
     TERM(Weapon, s.weaponHPpercentstat != 0, s.weaponHPpercentstat),
-    PIECE(SubPercent, 1, s.stat1hppercentOn, s.a1percenthp),
-    PIECE(SubFlat, 1, s.stat1hpOn, s.stat1hp),
+    SUB(1, HpPercent, ofBaseHp),
+    SUB(1, Hp),
     PIECE(MainStat, 1, true, s.a1hp),
-    PIECE(SubPercent, 2, s.stat2hppercentOn, s.a2percenthp),
-    PIECE(SubFlat, 2, s.stat2hpOn, s.stat2hp),
+    SUB(2, HpPercent, ofBaseHp),
+    SUB(2, Hp),
     PIECE(MainStat, 3, s.artifact3mainstatcat == 1, s.a3percentHPMain),
-    PIECE(SubPercent, 3, s.stat3hppercentOn, s.a3percentHP),
-    PIECE(SubFlat, 3, s.stat3hpOn, s.stat3hp),
+    SUB(3, HpPercent, ofBaseHp),
+    SUB(3, Hp),
     PIECE(MainStat, 4, s.artifact4mainstatcat == 1, s.a4percentHPMain),
-    PIECE(SubPercent, 4, s.stat4hppercentOn, s.a4percentHP),
-    PIECE(SubFlat, 4, s.stat4hpOn, s.stat4hp),
+    SUB(4, HpPercent, ofBaseHp),
+    SUB(4, Hp),
     PIECE(MainStat, 5, s.artifact5mainstatcat == 1, s.a5percentHPMain),
-    PIECE(SubPercent, 5, s.stat5hppercentOn, s.a5percentHP),
-    PIECE(SubFlat, 5, s.stat5hpOn, s.stat5hp),
+    SUB(5, HpPercent, ofBaseHp),
+    SUB(5, Hp),
     TERM(JadeCutter, s.jadecutterOn, ofBaseHp(s, 5 * R + 15)),
     TERM(Tenacity2, s.tenacity2pOn, ofBaseHp(s, 20)),
     TERM(Homa, weaponIs(s, "homa"), ofBaseHp(s, 5 * R + 15)),
@@ -106,19 +128,19 @@ constexpr Term kHP[] = {
 constexpr Term kDEF[] = {
     BASE(Level, true, s.lvldef),
     TERM(Weapon, s.weapondefpercentstat != 0, s.weapondefpercentstat),
-    PIECE(SubPercent, 1, s.stat1defpercentOn, s.a1percentdef),
-    PIECE(SubFlat, 1, s.stat1defOn, s.stat1def),
-    PIECE(SubPercent, 2, s.stat2defpercentOn, s.a2percentdef),
-    PIECE(SubFlat, 2, s.stat2defOn, s.stat2def),
+    SUB(1, DefPercent, ofBaseDef),
+    SUB(1, Def),
+    SUB(2, DefPercent, ofBaseDef),
+    SUB(2, Def),
     PIECE(MainStat, 3, s.artifact3mainstatcat == 3, s.a3percentdefMain),
-    PIECE(SubPercent, 3, s.stat3defpercentOn, s.a3percentdef),
-    PIECE(SubFlat, 3, s.stat3defOn, s.stat3def),
+    SUB(3, DefPercent, ofBaseDef),
+    SUB(3, Def),
     PIECE(MainStat, 4, s.artifact4mainstatcat == 3, s.a4percentdefMain),
-    PIECE(SubPercent, 4, s.stat4defpercentOn, s.a4percentdef),
-    PIECE(SubFlat, 4, s.stat4defOn, s.stat4def),
+    SUB(4, DefPercent, ofBaseDef),
+    SUB(4, Def),
     PIECE(MainStat, 5, s.artifact5mainstatcat == 3, s.a5percentdefMain),
-    PIECE(SubPercent, 5, s.stat5defpercentOn, s.a5percentdef),
-    PIECE(SubFlat, 5, s.stat5defOn, s.stat5def),
+    SUB(5, DefPercent, ofBaseDef),
+    SUB(5, Def),
     TERM(Deathmatch1, s.deathmatch1On, ofBaseDef(s, 4 * R + 12)),
     TERM(Redhorn, weaponIs(s, "redhorn"), ofBaseDef(s, 7 * R + 21)),
     TERM(Whiteblind, weaponIs(s, "whiteblind"), ofBaseDef(s, (4.5 + 1.5 * R) * s.whiteblindstacks)),
@@ -136,19 +158,19 @@ constexpr Term kATK[] = {
     BASE(Weapon, true, s.weaponatk),
     BASE(ManualBasicAtk, s.manualbasicatkOn, s.manualbasicatk),
     TERM(Weapon, s.weaponatkpercentstat != 0, s.weaponatkpercentstat),
-    PIECE(SubPercent, 1, s.stat1atkpercentOn, s.a1percentatk),
-    PIECE(SubFlat, 1, s.stat1atkOn, s.stat1atk),
+    SUB(1, AtkPercent, ofBaseAtk),
+    SUB(1, Atk),
     PIECE(MainStat, 2, true, s.a2atk),
-    PIECE(SubPercent, 2, s.stat2atkpercentOn, s.a2percentatk),
+    SUB(2, AtkPercent, ofBaseAtk),
     PIECE(MainStat, 3, s.artifact3mainstatcat == 2, s.a3percentatkMain),
-    PIECE(SubPercent, 3, s.stat3atkpercentOn, s.a3percentatk),
-    PIECE(SubFlat, 3, s.stat3atkOn, s.stat3atk),
+    SUB(3, AtkPercent, ofBaseAtk),
+    SUB(3, Atk),
     PIECE(MainStat, 4, s.artifact4mainstatcat == 2, s.a4percentatkMain),
-    PIECE(SubPercent, 4, s.stat4atkpercentOn, s.a4percentatk),
-    PIECE(SubFlat, 4, s.stat4atkOn, s.stat4atk),
+    SUB(4, AtkPercent, ofBaseAtk),
+    SUB(4, Atk),
     PIECE(MainStat, 5, s.artifact5mainstatcat == 2, s.a5percentatkMain),
-    PIECE(SubPercent, 5, s.stat5atkpercentOn, s.a5percentatk),
-    PIECE(SubFlat, 5, s.stat5atkOn, s.stat5atk),
+    SUB(5, AtkPercent, ofBaseAtk),
+    SUB(5, Atk),
     TERM(LevelPercent, s.levelatkpercent != 0, ofBaseAtk(s, s.levelatkpercent)),
     TERM(PrototypeCrescent, s.prototypecrescentOn, ofBaseAtk(s, 9 * R + 27)),
     TERM(Deathmatch1, s.deathmatch1On, ofBaseAtk(s, 4 * R + 12)),
@@ -205,11 +227,7 @@ constexpr Term kEM[] = {
     PIECE(MainStat, 3, s.artifact3mainstatcat == 4, s.a3EM),
     PIECE(MainStat, 4, s.artifact4mainstatcat == 4, s.a4EM),
     PIECE(MainStat, 5, s.artifact5mainstatcat == 4, s.a5EM),
-    PIECE(SubFlat, 1, s.stat1EMOn, s.stat1EM),
-    PIECE(SubFlat, 2, s.stat2EMOn, s.stat2EM),
-    PIECE(SubFlat, 3, s.stat3EMOn, s.stat3EM),
-    PIECE(SubFlat, 4, s.stat4EMOn, s.stat4EM),
-    PIECE(SubFlat, 5, s.stat5EMOn, s.stat5EM),
+    EVERY_PIECE(EM),
     TERM(Troupe2, s.troupe2pOn, 80),
     TERM(Widsith, weaponIs(s, "widsith") && s.widsithsong == 3, 60 * R + 180),
     TERM(Manual, s.manualEMOn, s.manualEM),
@@ -220,11 +238,7 @@ constexpr Term kCR[] = {
     BASE(Level, true, s.baseCR),
     TERM(Weapon, s.weaponCR != 0, s.weaponCR),
     PIECE(MainStat, 5, s.artifact5mainstatcat == 5, s.a5CR),
-    PIECE(SubPercent, 1, s.stat1CRpercentOn, s.stat1CRpercent),
-    PIECE(SubPercent, 2, s.stat2CRpercentOn, s.stat2CRpercent),
-    PIECE(SubPercent, 3, s.stat3CRpercentOn, s.stat3CRpercent),
-    PIECE(SubPercent, 4, s.stat4CRpercentOn, s.stat4CRpercent),
-    PIECE(SubPercent, 5, s.stat5CRpercentOn, s.stat5CRpercent),
+    EVERY_PIECE(CritRate),
     TERM(UndividedHeart, characterIs(s, "ganyu") && s.undividedheartOn, 20),
     TERM(SkywardBlade, s.skywardblade1On, R + 3),
     TERM(SkywardSpine, s.skywardspine1On, 2 * R + 6),
@@ -240,11 +254,7 @@ constexpr Term kCD[] = {
     BASE(Level, true, s.baseCD),
     TERM(Weapon, s.weaponCD != 0, s.weaponCD),
     PIECE(MainStat, 5, s.artifact5mainstatcat == 6, s.a5CD),
-    PIECE(SubPercent, 1, s.stat1CDpercentOn, s.stat1CDpercent),
-    PIECE(SubPercent, 2, s.stat2CDpercentOn, s.stat2CDpercent),
-    PIECE(SubPercent, 3, s.stat3CDpercentOn, s.stat3CDpercent),
-    PIECE(SubPercent, 4, s.stat4CDpercentOn, s.stat4CDpercent),
-    PIECE(SubPercent, 5, s.stat5CDpercentOn, s.stat5CDpercent),
+    EVERY_PIECE(CritDamage),
     TERM(SkywardHarp, s.skywardharpOn, 5 * R + 15),
     TERM(Manual, s.manualCDpercentOn, s.manualCDpercent),
 };
@@ -416,6 +426,8 @@ constexpr Term kGeo[] = {
 #undef KAZUHA_TERM
 #undef ELEMENT_WEAPON_TERMS
 #undef R
+#undef EVERY_PIECE
+#undef SUB
 #undef BASE
 #undef PIECE
 #undef TERM

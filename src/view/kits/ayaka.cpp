@@ -25,18 +25,6 @@ constexpr std::string_view kThrice = "% × 3)";
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     const Shades grey = greyBars();
     const Shades blue = lightBlueBars();
-    const AttackRowSpec physical[] = {
-        genericRow(Generic::Hit1, grey),
-        genericRow(Generic::Hit2, grey),
-        genericRow(Generic::Hit3, grey),
-        {"hit4", "4-Hit Damage", &S::hit4dmgpercent, {&S::hit4dmgnc, &S::hit4dmgexp, &S::hit4dmgc}, grey, kThrice},
-        genericRow(Generic::Hit5, grey),
-        {"chargedatk", "Charged Attack Damage", &S::chargedattackdmgpercent,
-         {&S::chargedatkdmgnc, &S::chargedatkdmgexp, &S::chargedatkdmgc}, grey, kThrice},
-        genericRow(Generic::Plunge, grey),
-        genericRow(Generic::LowPlunge, grey),
-        genericRow(Generic::HighPlunge, grey),
-    };
     const AttackRowSpec cryo[] = {
         {"cyrohit1", "1-Hit Damage", &S::hit1dmgpercent, {&S::cyrohit1dmgnc, &S::cyrohit1dmgexp, &S::cyrohit1dmgc}, blue},
         {"cyrohit2", "2-Hit Damage", &S::hit2dmgpercent, {&S::cyrohit2dmgnc, &S::cyrohit2dmgexp, &S::cyrohit2dmgc}, blue},
@@ -51,13 +39,12 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
         {"cyrohplunge", "High Plunge Damage", &S::hplungedmgpercent,
          {&S::cyrohplungedmgnc, &S::cyrohplungedmgexp, &S::cyrohplungedmgc}, blue},
     };
-    std::vector<DamageRow> physicalRows, cryoRows;
-    for (const AttackRowSpec& r : physical) physicalRows.push_back(attackRow(s, env, r));
+    std::vector<DamageRow> physicalRows = genericRows(
+        s, env, {.hits = 5, .hitCloses = {"", "", "", kThrice}, .shot = Generic::Charged, .shotClose = kThrice}, grey);
+    std::vector<DamageRow> cryoRows;
     for (const AttackRowSpec& r : cryo) cryoRows.push_back(attackRow(s, env, r));
 
-    DamageRow combo = attackRow(s, env, {"natkall", "Normal Attack Damage", nullptr,
-                                         {&S::natkalldmgnc, &S::natkalldmgexp, &S::natkalldmgc}, grey});
-    combo.label = env.tr("Normal Attack Damage") + "/" + env.tr("per loop") + ":(100%)";
+    DamageRow combo = normalLoopRow(s, env, grey);
     DamageRow senho = attackRow(s, env, {"cyrochargedatk", "Charged Attack Damage", &S::chargedattackdmgpercent,
                                          {&S::cyrochargedatkdmgnc, &S::cyrochargedatkdmgexp, &S::cyrochargedatkdmgc},
                                          blue, kThrice});
@@ -75,25 +62,24 @@ PanelItem meltTile(const S& s, const Env& env, const AttackRowSpec& opts) {
     return tile(std::move(own), {std::move(melt)});
 }
 
-std::vector<PanelItem> damageItems(DamageCard card, const S& s, const Env& env) {
-    switch (card) {
-        case DamageCard::NormalAttack: return normalAttack(s, env);
-        case DamageCard::Skill:
-            return {meltTile(s, env, {"hyouka", "Hyouka", &S::hyoukadmgpercent,
-                                      {&S::hyoukadmgnc, &S::hyoukadmgexp, &S::hyoukadmgc}, lightBlueBars()})};
-        case DamageCard::Burst:
-            return {meltTile(s, env, {"soumetsucutting", "Soumetsu(Cutting)", &S::soumetsucuttingdmgpercent,
-                                      {&S::soumetsucuttingdmgnc, &S::soumetsucuttingdmgexp, &S::soumetsucuttingdmgc},
-                                      lightBlueBars()}),
-                    meltTile(s, env, {"soumetsubloom", "Soumetsu(Bloom)", &S::soumetsubloomdmgpercent,
-                                      {&S::soumetsubloomdmgnc, &S::soumetsubloomdmgexp, &S::soumetsubloomdmgc},
-                                      lightBlueBars()})};
-    }
-    return {};
+std::vector<PanelItem> skill(const S& s, const Env& env) {
+    return {meltTile(s, env, {"hyouka", "Hyouka", &S::hyoukadmgpercent,
+                              {&S::hyoukadmgnc, &S::hyoukadmgexp, &S::hyoukadmgc}, lightBlueBars()})};
+}
+
+std::vector<PanelItem> burst(const S& s, const Env& env) {
+    return {meltTile(s, env, {"soumetsucutting", "Soumetsu(Cutting)", &S::soumetsucuttingdmgpercent,
+                              {&S::soumetsucuttingdmgnc, &S::soumetsucuttingdmgexp, &S::soumetsucuttingdmgc},
+                              lightBlueBars()}),
+            meltTile(s, env, {"soumetsubloom", "Soumetsu(Bloom)", &S::soumetsubloomdmgpercent,
+                              {&S::soumetsubloomdmgnc, &S::soumetsubloomdmgexp, &S::soumetsubloomdmgc},
+                              lightBlueBars()})};
 }
 
 }  // namespace
 
-KitView ayakaView() { return {.character = "ayaka", .options = options, .damageItems = damageItems}; }
+KitView ayakaView() {
+    return {.character = "ayaka", .options = options, .normalAttack = normalAttack, .skill = skill, .burst = burst};
+}
 
 }  // namespace view::kits

@@ -64,38 +64,18 @@ std::vector<Node> options(OptionGroup group, const S& s, const Env& env) {
     return group == OptionGroup::Talents ? talents(s, env) : constellations(s, env);
 }
 
-Shades blueBars() { return {blue(200), blue(400), blue(600)}; }
-
-// His Hydro hits vaporize at 2 x the vaporize percentage.
-ReactionSpec vaporize() {
-    return {.name = "Vaporize", .factor = 2, .percent = &S::vaporizeDMGpercent, .labelColor = blue(),
-            .bars = blueBars()};
-}
-
 PanelItem vaporizeTile(const S& s, const Env& env, DamageRow own) {
-    DamageRow v = reactionRow(s, env, own, vaporize());
+    DamageRow v = reactionRow(s, env, own, hydroVaporize());
     return tile(std::move(own), {std::move(v)});
 }
 
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     const Shades grey = greyBars();
-    const AttackRowSpec generic[] = {
-        genericRow(Generic::Hit1, grey),
-        genericRow(Generic::Hit2, grey),
-        genericRow(Generic::Hit3, grey),
-        {"hit4", "4-Hit Damage", &S::hit4dmgpercent, {&S::hit4dmgnc, &S::hit4dmgexp, &S::hit4dmgc}, grey,
-         "% × 2)"},
-        genericRow(Generic::Hit5, grey),
-        {"charged", "Charged Attack Damage", &S::chargedattackdmgpercent,
-         {&S::chargedatkdmgnc, &S::chargedatkdmgexp, &S::chargedatkdmgc}, grey},
-        genericRow(Generic::Plunge, grey),
-        genericRow(Generic::LowPlunge, grey),
-        genericRow(Generic::HighPlunge, grey),
-    };
-    std::vector<DamageRow> hits;
-    for (const AttackRowSpec& g : generic) hits.push_back(attackRow(s, env, g));
-    DamageRow loop{"natkall", kBlack, env.tr("Normal Attack Damage") + "/" + env.tr("per loop") + ":(100%)", grey,
-                   s.natkalldmgnc, s.natkalldmgexp, s.natkalldmgc};
+    AttackRowSpec charged = genericRow(Generic::Charged, grey);
+    charged.key = "charged";
+    std::vector<DamageRow> hits =
+        genericRows(s, env, {.hits = 5, .hitCloses = {"", "", "", "% × 2)"}}, grey, {attackRow(s, env, charged)});
+    DamageRow loop = normalLoopRow(s, env, grey);
     return {tile(std::move(loop), std::move(hits))};
 }
 
@@ -136,17 +116,10 @@ std::vector<PanelItem> burst(const S& s, const Env& env) {
                                             blueBars()}))};
 }
 
-std::vector<PanelItem> damageItems(DamageCard card, const S& s, const Env& env) {
-    switch (card) {
-        case DamageCard::NormalAttack: return normalAttack(s, env);
-        case DamageCard::Skill: return skill(s, env);
-        case DamageCard::Burst: return burst(s, env);
-    }
-    return {};
-}
-
 }  // namespace
 
-KitView ayatoView() { return {.character = "ayato", .options = options, .damageItems = damageItems}; }
+KitView ayatoView() {
+    return {.character = "ayato", .options = options, .normalAttack = normalAttack, .skill = skill, .burst = burst};
+}
 
 }  // namespace view::kits

@@ -7,6 +7,7 @@ namespace view::kits {
 
 Shades lightBlueBars() { return {lightBlue(200), lightBlue(400), lightBlue(600)}; }
 Shades greyBars() { return {grey(500), grey(700), grey(900)}; }
+Shades blueBars() { return {blue(200), blue(400), blue(600)}; }
 
 std::string attackLabel(const Env& env, std::string_view name, const double* multiplier,
                         std::string_view close) {
@@ -33,6 +34,11 @@ DamageRow reactionRow(const S& s, const Env& env, const DamageRow& of, const Rea
             of.nc * k,
             of.exp * k,
             of.crit * k};
+}
+
+ReactionSpec hydroVaporize() {
+    return {.name = "Vaporize", .factor = 2, .percent = &S::vaporizeDMGpercent, .labelColor = blue(),
+            .bars = blueBars()};
 }
 
 namespace {
@@ -107,6 +113,31 @@ AttackRowSpec genericRow(Generic attack, Shades bars, std::string_view close) {
     };
     const Row& r = kRows[static_cast<int>(attack)];
     return {r.key, r.name, r.multiplier, r.values, bars, close};
+}
+
+std::vector<DamageRow> genericRows(const S& s, const Env& env, const GenericAttacks& attacks, Shades bars,
+                                   std::vector<DamageRow> ownShots) {
+    auto add = [&](std::vector<DamageRow>& out, Generic g, std::string_view close) {
+        out.push_back(attackRow(s, env, genericRow(g, bars, close.empty() ? "%)" : close)));
+    };
+    std::vector<DamageRow> out;
+    for (int i = 0; i < attacks.hits; ++i)
+        add(out, static_cast<Generic>(static_cast<int>(Generic::Hit1) + i), attacks.hitCloses[std::size_t(i)]);
+    if (attacks.shot) add(out, *attacks.shot, attacks.shotClose);
+    for (DamageRow& r : ownShots) out.push_back(std::move(r));
+    for (Generic g : {Generic::Plunge, Generic::LowPlunge, Generic::HighPlunge}) add(out, g, {});
+    return out;
+}
+
+DamageRow loopRow(const S& s, const Env& env, std::string key, std::string_view name,
+                  const calc::engine::ResultFields3& values, Shades bars) {
+    return {std::move(key), kBlack, env.tr(name) + "/" + env.tr("per loop") + ":(100%)", bars,
+            s.*values.nc, s.*values.exp, s.*values.c};
+}
+
+DamageRow normalLoopRow(const S& s, const Env& env, Shades bars) {
+    return loopRow(s, env, "natkall", "Normal Attack Damage", {&S::natkalldmgnc, &S::natkalldmgexp, &S::natkalldmgc},
+                   bars);
 }
 
 }  // namespace view::kits

@@ -2,6 +2,8 @@
 // Damage rows as data: what the kits and the weapon procs put into the damage
 // panels, and the small layout that turns them into nodes with the frame's
 // damage-row helper.
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,7 @@ struct Shades {
 };
 Shades lightBlueBars();  // light blue 200 / 400 / 600
 Shades greyBars();       // grey 500 / 700 / 900
+Shades blueBars();       // blue 200 / 400 / 600
 
 // One damage row.
 struct DamageRow {
@@ -65,6 +68,25 @@ DamageRow attackRow(const S& s, const Env& env, const AttackRowSpec& opts);
 enum class Generic { Hit1, Hit2, Hit3, Hit4, Hit5, Hit6, Charged, Aim, Plunge, LowPlunge, HighPlunge };
 AttackRowSpec genericRow(Generic attack, Shades bars, std::string_view close = "%)");
 
+// A kit's generic attacks, in the order every kit shows them: hits 1 to `hits`,
+// its shot, then the three plunges. A hit or shot that lands more than once
+// closes its label with its own mark ("% × 2)"); an empty close is the plain "%)".
+struct GenericAttacks {
+    int hits = 5;
+    std::array<std::string_view, 6> hitCloses = {};
+    std::optional<Generic> shot;  // Charged or Aim; none: the kit's own shot rows stand there
+    std::string_view shotClose = {};
+};
+// Their rows in one colour, with the kit's own shot rows in the shot's place.
+std::vector<DamageRow> genericRows(const S& s, const Env& env, const GenericAttacks& attacks, Shades bars,
+                                   std::vector<DamageRow> ownShots = {});
+
+// "<name>/per loop:(100%)": a whole loop of hits at their own multipliers.
+DamageRow loopRow(const S& s, const Env& env, std::string key, std::string_view name,
+                  const calc::engine::ResultFields3& values, Shades bars);
+// The loop of the generic normal attacks.
+DamageRow normalLoopRow(const S& s, const Env& env, Shades bars);
+
 // An amplifying reaction row of an attack: the reaction's label in red with its
 // percentage (factor x the reaction's percentage, one decimal) and the attack's
 // values times factor x percentage / 100.
@@ -76,6 +98,8 @@ struct ReactionSpec {
     Shades bars;            // the attack's own element's shades
 };
 DamageRow reactionRow(const S& s, const Env& env, const DamageRow& of, const ReactionSpec& reaction);
+// Hydro hits vaporize at 2 x the vaporize percentage, labelled in blue.
+ReactionSpec hydroVaporize();
 
 // Nodes of a panel's items: each row followed by a spacer of rowSpacer (none for
 // 0; a tile's children always by 10, its title row never), tiles collapsed at start.

@@ -75,25 +75,17 @@ DamageRow figureRow(const S& s, const Env& env, const AttackRowSpec& attack, dou
 
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     const Shades grey = greyBars();
-    const AttackRowSpec rows[] = {
-        genericRow(Generic::Hit1, grey),
-        genericRow(Generic::Hit2, grey),
-        genericRow(Generic::Hit3, grey, "% × 2)"),
-        genericRow(Generic::Hit4, grey, "% )"),
-        genericRow(Generic::Hit5, grey, "% × 2)"),
+    const AttackRowSpec charged[] = {
         {"chargedspinning", "Charged Attack Spinning Damage", &S::chargedattackspinningdmgpercent,
          {&S::chargedattackspinningdmgnc, &S::chargedattackspinningdmgexp, &S::chargedattackspinningdmgc}, grey},
         {"chargedfinal", "Charged Attack Final Damage", &S::chargedattackfinaldmgpercent,
          {&S::chargedattackfinaldmgnc, &S::chargedattackfinaldmgexp, &S::chargedattackfinaldmgc}, grey},
-        genericRow(Generic::Plunge, grey),
-        genericRow(Generic::LowPlunge, grey),
-        genericRow(Generic::HighPlunge, grey),
     };
-    std::vector<DamageRow> children;
-    for (const AttackRowSpec& r : rows) children.push_back(attackRow(s, env, r));
-    DamageRow combo = attackRow(s, env, {"natkall", "Normal Attack Damage", nullptr,
-                                         {&S::natkalldmgnc, &S::natkalldmgexp, &S::natkalldmgc}, grey});
-    combo.label = env.tr("Normal Attack Damage") + "/" + env.tr("per loop") + ":(100%)";
+    std::vector<DamageRow> shots;
+    for (const AttackRowSpec& r : charged) shots.push_back(attackRow(s, env, r));
+    std::vector<DamageRow> children = genericRows(
+        s, env, {.hits = 5, .hitCloses = {"", "", "% × 2)", "% )", "% × 2)"}}, grey, std::move(shots));
+    DamageRow combo = normalLoopRow(s, env, grey);
     return {tile(std::move(combo), std::move(children))};
 }
 
@@ -141,17 +133,10 @@ std::vector<PanelItem> burst(const S& s, const Env& env) {
     return out;
 }
 
-std::vector<PanelItem> damageItems(DamageCard card, const S& s, const Env& env) {
-    switch (card) {
-        case DamageCard::NormalAttack: return normalAttack(s, env);
-        case DamageCard::Skill: return skill(s, env);
-        case DamageCard::Burst: return burst(s, env);
-    }
-    return {};
-}
-
 }  // namespace
 
-KitView eulaView() { return {.character = "eula", .options = options, .damageItems = damageItems}; }
+KitView eulaView() {
+    return {.character = "eula", .options = options, .normalAttack = normalAttack, .skill = skill, .burst = burst};
+}
 
 }  // namespace view::kits

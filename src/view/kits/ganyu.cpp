@@ -31,21 +31,7 @@ PanelItem meltTile(const S& s, const Env& env, const AttackRowSpec& opts, std::v
 
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     const Shades blue = lightBlueBars();
-    const Shades grey = greyBars();
-    const AttackRowSpec generic[] = {
-        genericRow(Generic::Hit1, grey),
-        genericRow(Generic::Hit2, grey),
-        genericRow(Generic::Hit3, grey),
-        genericRow(Generic::Hit4, grey),
-        genericRow(Generic::Hit5, grey),
-        genericRow(Generic::Hit6, grey),
-        genericRow(Generic::Aim, grey),
-        genericRow(Generic::Plunge, grey),
-        genericRow(Generic::LowPlunge, grey),
-        genericRow(Generic::HighPlunge, grey),
-    };
-    std::vector<DamageRow> hits;
-    for (const AttackRowSpec& g : generic) hits.push_back(attackRow(s, env, g));
+    std::vector<DamageRow> hits = genericRows(s, env, {.hits = 6, .shot = Generic::Aim}, greyBars());
 
     std::vector<PanelItem> out;
     out.push_back(meltTile(s, env,
@@ -90,17 +76,10 @@ std::vector<PanelItem> burst(const S& s, const Env& env) {
     return out;
 }
 
-std::vector<PanelItem> damageItems(DamageCard card, const S& s, const Env& env) {
-    switch (card) {
-        case DamageCard::NormalAttack: return normalAttack(s, env);
-        case DamageCard::Skill: return skill(s, env);
-        case DamageCard::Burst: return burst(s, env);
-    }
-    return {};
-}
-
 }  // namespace
 
-KitView ganyuView() { return {.character = "ganyu", .options = options, .damageItems = damageItems}; }
+KitView ganyuView() {
+    return {.character = "ganyu", .options = options, .normalAttack = normalAttack, .skill = skill, .burst = burst};
+}
 
 }  // namespace view::kits

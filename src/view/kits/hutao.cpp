@@ -87,17 +87,10 @@ std::vector<PanelItem> burst(const S& s, const Env& env) {
     return {tile(std::move(soother), std::move(body))};
 }
 
-std::vector<PanelItem> damageItems(DamageCard card, const S& s, const Env& env) {
-    switch (card) {
-        case DamageCard::NormalAttack: return normalAttack(s, env);
-        case DamageCard::Skill: return skill(s, env);
-        case DamageCard::Burst: return burst(s, env);
-    }
-    return {};
-}
-
 }  // namespace
 
-KitView hutaoView() { return {.character = "hutao", .options = options, .damageItems = damageItems}; }
+KitView hutaoView() {
+    return {.character = "hutao", .options = options, .normalAttack = normalAttack, .skill = skill, .burst = burst};
+}
 
 }  // namespace view::kits

@@ -89,17 +89,8 @@ std::vector<PanelItem> skill(const S& s, const Env& env) {
     return out;
 }
 
-std::vector<PanelItem> damageItems(DamageCard card, const S& s, const Env& env) {
-    switch (card) {
-        case DamageCard::NormalAttack: return normalAttack(s, env);
-        case DamageCard::Skill: return skill(s, env);
-        case DamageCard::Burst: return {};  // no burst panel for him
-    }
-    return {};
-}
-
 }  // namespace
 
-KitView ittoView() { return {.character = "itto", .options = options, .damageItems = damageItems}; }
+KitView ittoView() { return {.character = "itto", .options = options, .normalAttack = normalAttack, .skill = skill}; }
 
 }  // namespace view::kits

@@ -35,7 +35,14 @@ std::vector<Node> kitOptions(OptionGroup group, const S& s, const Env& env) {
 
 std::vector<PanelItem> kitDamageItems(DamageCard card, const S& s, const Env& env) {
     const KitView* v = findKitView(s.currentcharacter);
-    return v && v->damageItems ? v->damageItems(card, s, env) : std::vector<PanelItem>{};
+    if (!v) return {};
+    KitView::Items items = nullptr;
+    switch (card) {
+        case DamageCard::NormalAttack: items = v->normalAttack; break;
+        case DamageCard::Skill: items = v->skill; break;
+        case DamageCard::Burst: items = v->burst; break;
+    }
+    return items ? items(s, env) : std::vector<PanelItem>{};
 }
 
 std::vector<Node> kitDamageRows(DamageCard card, const S& s, const Env& env) {

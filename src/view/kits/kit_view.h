@@ -17,8 +17,11 @@ struct KitView {
     std::string_view character;
     // The controls of one group of the options panel.
     std::vector<Node> (*options)(OptionGroup group, const S& s, const Env& env) = nullptr;
-    // The items of one damage panel, as data (tested as such).
-    std::vector<PanelItem> (*damageItems)(DamageCard card, const S& s, const Env& env) = nullptr;
+    // The items of each damage panel, as data (tested as such); none: the panel is empty.
+    using Items = std::vector<PanelItem> (*)(const S& s, const Env& env);
+    Items normalAttack = nullptr;
+    Items skill = nullptr;
+    Items burst = nullptr;
 };
 
 // nullptr for a character whose view side is not written yet (it shows nothing).

@@ -42,32 +42,11 @@ std::vector<Node> options(OptionGroup group, const S& s, const Env& env) {
     return toggleChips(s, env, kConstellations);
 }
 
-AttackRowSpec generic(std::string_view key, std::string_view name, double S::*m, calc::engine::ResultFields3 v,
-                      std::string_view close = "%)") {
-    return {key, name, m, v, greyBars(), close};
-}
-
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
-    const AttackRowSpec rows[] = {
-        generic("hit1", "1-Hit Damage", &S::hit1dmgpercent, {&S::hit1dmgnc, &S::hit1dmgexp, &S::hit1dmgc}),
-        generic("hit2", "2-Hit Damage", &S::hit2dmgpercent, {&S::hit2dmgnc, &S::hit2dmgexp, &S::hit2dmgc}),
-        generic("hit3", "3-Hit Damage", &S::hit3dmgpercent, {&S::hit3dmgnc, &S::hit3dmgexp, &S::hit3dmgc}),
-        generic("hit4", "4-Hit Damage", &S::hit4dmgpercent, {&S::hit4dmgnc, &S::hit4dmgexp, &S::hit4dmgc},
-                "% × 2)"),
-        generic("hit5", "5-Hit Damage", &S::hit5dmgpercent, {&S::hit5dmgnc, &S::hit5dmgexp, &S::hit5dmgc}),
-        generic("chargedatk", "Charged Attack Damage", &S::chargedattackdmgpercent,
-                {&S::chargedatkdmgnc, &S::chargedatkdmgexp, &S::chargedatkdmgc}),
-        generic("plunge", "Plunge Damage", &S::plungedmgpercent, {&S::plungedmgnc, &S::plungedmgexp, &S::plungedmgc}),
-        generic("lplunge", "Low Plunge Damage", &S::lplungedmgpercent,
-                {&S::lplungedmgnc, &S::lplungedmgexp, &S::lplungedmgc}),
-        generic("hplunge", "High Plunge Damage", &S::hplungedmgpercent,
-                {&S::hplungedmgnc, &S::hplungedmgexp, &S::hplungedmgc}),
-    };
-    std::vector<DamageRow> hits;
-    for (const AttackRowSpec& r : rows) hits.push_back(attackRow(s, env, r));
-    DamageRow loop{"natkall", kBlack, env.tr("Normal Attack Damage") + "/" + env.tr("per loop") + ":(100%)",
-                   greyBars(), s.natkalldmgnc, s.natkalldmgexp, s.natkalldmgc};
-    return {tile(std::move(loop), std::move(hits))};
+    const Shades grey = greyBars();
+    std::vector<DamageRow> hits = genericRows(
+        s, env, {.hits = 5, .hitCloses = {"", "", "", "% × 2)"}, .shot = Generic::Charged}, grey);
+    return {tile(normalLoopRow(s, env, grey), std::move(hits))};
 }
 
 Shades purpleBars() { return {purple(500), purple(700), purple(900)}; }
@@ -129,17 +108,10 @@ std::vector<PanelItem> burst(const S& s, const Env& env) {
     return {tile(std::move(head), std::move(rows))};
 }
 
-std::vector<PanelItem> damageItems(DamageCard card, const S& s, const Env& env) {
-    switch (card) {
-        case DamageCard::NormalAttack: return normalAttack(s, env);
-        case DamageCard::Skill: return skill(s, env);
-        case DamageCard::Burst: return burst(s, env);
-    }
-    return {};
-}
-
 }  // namespace
 
-KitView raidenView() { return {.character = "raiden", .options = options, .damageItems = damageItems}; }
+KitView raidenView() {
+    return {.character = "raiden", .options = options, .normalAttack = normalAttack, .skill = skill, .burst = burst};
+}
 
 }  // namespace view::kits

@@ -5,34 +5,10 @@
 namespace view::kits {
 namespace {
 
-Shades blueBars() { return {blue(200), blue(400), blue(600)}; }
-
-ReactionSpec vaporize() {
-    return {.name = "Vaporize", .factor = 2, .percent = &S::vaporizeDMGpercent, .labelColor = blue(),
-            .bars = blueBars()};
-}
-
-// "<name>/per loop:(100%)": a whole loop of hits at their own multipliers.
-DamageRow loopRow(const S& s, const Env& env, std::string key, std::string_view name,
-                  const calc::engine::ResultFields3& values, Shades bars) {
-    return {std::move(key), kBlack, env.tr(name) + "/" + env.tr("per loop") + ":(100%)", bars,
-            s.*values.nc, s.*values.exp, s.*values.c};
-}
-
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     const Shades grey = greyBars();
     const Shades blue = blueBars();
-    const AttackRowSpec rows[] = {
-        genericRow(Generic::Hit1, grey),
-        genericRow(Generic::Hit2, grey),
-        genericRow(Generic::Hit3, grey),
-        genericRow(Generic::Hit4, grey),
-        genericRow(Generic::Hit5, grey),
-        genericRow(Generic::Hit6, grey),
-        genericRow(Generic::Aim, grey),
-        genericRow(Generic::Plunge, grey),
-        genericRow(Generic::LowPlunge, grey),
-        genericRow(Generic::HighPlunge, grey),
+    const AttackRowSpec own[] = {
         {"caim", "Charged Aim Shoot Damage", &S::tartagliacaimdmgpercent,
          {&S::tartagliacaimdmgnc, &S::tartagliacaimdmgexp, &S::tartagliacaimdmgc}, blue},
         {"riptideflash", "Riptide Flash Damage", &S::riptideflashdmgpercent,
@@ -40,11 +16,9 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
         {"riptideburst", "Riptide Burst Damage", &S::riptideburstdmgpercent,
          {&S::riptideburstdmgnc, &S::riptideburstdmgexp, &S::riptideburstdmgc}, blue},
     };
-    std::vector<DamageRow> body;
-    for (const AttackRowSpec& r : rows) body.push_back(attackRow(s, env, r));
-    return {tile(loopRow(s, env, "natkall", "Normal Attack Damage",
-                         {&S::natkalldmgnc, &S::natkalldmgexp, &S::natkalldmgc}, grey),
-                 std::move(body))};
+    std::vector<DamageRow> body = genericRows(s, env, {.hits = 6, .shot = Generic::Aim}, grey);
+    for (const AttackRowSpec& r : own) body.push_back(attackRow(s, env, r));
+    return {tile(normalLoopRow(s, env, grey), std::move(body))};
 }
 
 std::vector<PanelItem> skill(const S& s, const Env& env) {
@@ -97,23 +71,16 @@ std::vector<PanelItem> burst(const S& s, const Env& env) {
     std::vector<PanelItem> out;
     for (const AttackRowSpec& a : attacks) {
         DamageRow own = attackRow(s, env, a);
-        DamageRow vap = reactionRow(s, env, own, vaporize());
+        DamageRow vap = reactionRow(s, env, own, hydroVaporize());
         out.push_back(tile(std::move(own), {std::move(vap)}));
     }
     return out;
 }
 
-std::vector<PanelItem> damageItems(DamageCard card, const S& s, const Env& env) {
-    switch (card) {
-        case DamageCard::NormalAttack: return normalAttack(s, env);
-        case DamageCard::Skill: return skill(s, env);
-        case DamageCard::Burst: return burst(s, env);
-    }
-    return {};
-}
-
 }  // namespace
 
-KitView tartagliaView() { return {.character = "tartaglia", .damageItems = damageItems}; }
+KitView tartagliaView() {
+    return {.character = "tartaglia", .normalAttack = normalAttack, .skill = skill, .burst = burst};
+}
 
 }  // namespace view::kits

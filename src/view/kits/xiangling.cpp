@@ -35,20 +35,10 @@ ReactionSpec vaporize() {
 
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     const Shades grey = greyBars();
-    const AttackRowSpec generic[] = {
-        genericRow(Generic::Hit1, grey),
-        genericRow(Generic::Hit2, grey),
-        genericRow(Generic::Hit3, grey, "% × 2)"),
-        genericRow(Generic::Hit4, grey, "% × 4)"),
-        genericRow(Generic::Hit5, grey),
-        {"charged", "Charged Attack Damage", &S::chargedattackdmgpercent,
-         {&S::chargedatkdmgnc, &S::chargedatkdmgexp, &S::chargedatkdmgc}, grey, "% × 3)"},
-        genericRow(Generic::Plunge, grey),
-        genericRow(Generic::LowPlunge, grey),
-        genericRow(Generic::HighPlunge, grey),
-    };
-    std::vector<DamageRow> children;
-    for (const AttackRowSpec& g : generic) children.push_back(attackRow(s, env, g));
+    AttackRowSpec charged = genericRow(Generic::Charged, grey, "% × 3)");
+    charged.key = "charged";
+    std::vector<DamageRow> children = genericRows(s, env, {.hits = 5, .hitCloses = {"", "", "% × 2)", "% × 4)"}},
+                                                  grey, {attackRow(s, env, charged)});
     if (s.xianglingc2On) {
         DamageRow oil{"oilmeetsfire", kBlack, env.tr("Oil Meets Fire Damage") + ":(75%)", redBars(),
                       s.oilmeetsfiredmgnc, s.oilmeetsfiredmgexp, s.oilmeetsfiredmgc};
@@ -56,8 +46,7 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
         children.push_back(std::move(oil));
         children.push_back(std::move(oilVaporize));
     }
-    DamageRow title{"natkall", kBlack, env.tr("Normal Attack Damage") + "/" + env.tr("per loop") + ":(100%)",
-                    grey, s.natkalldmgnc, s.natkalldmgexp, s.natkalldmgc};
+    DamageRow title = normalLoopRow(s, env, grey);
     std::vector<PanelItem> out;
     out.push_back(tile(std::move(title), std::move(children)));
     return out;
@@ -97,17 +86,10 @@ std::vector<PanelItem> burst(const S& s, const Env& env) {
     return out;
 }
 
-std::vector<PanelItem> damageItems(DamageCard card, const S& s, const Env& env) {
-    switch (card) {
-        case DamageCard::NormalAttack: return normalAttack(s, env);
-        case DamageCard::Skill: return skill(s, env);
-        case DamageCard::Burst: return burst(s, env);
-    }
-    return {};
-}
-
 }  // namespace
 
-KitView xianglingView() { return {.character = "xiangling", .options = options, .damageItems = damageItems}; }
+KitView xianglingView() {
+    return {.character = "xiangling", .options = options, .normalAttack = normalAttack, .skill = skill, .burst = burst};
+}
 
 }  // namespace view::kits

@@ -92,17 +92,8 @@ std::vector<PanelItem> skill(const S& s, const Env& env) {
     return out;
 }
 
-std::vector<PanelItem> damageItems(DamageCard card, const S& s, const Env& env) {
-    switch (card) {
-        case DamageCard::NormalAttack: return normalAttack(s, env);
-        case DamageCard::Skill: return skill(s, env);
-        case DamageCard::Burst: return {};
-    }
-    return {};
-}
-
 }  // namespace
 
-KitView xiaoView() { return {.character = "xiao", .options = options, .damageItems = damageItems}; }
+KitView xiaoView() { return {.character = "xiao", .options = options, .normalAttack = normalAttack, .skill = skill}; }
 
 }  // namespace view::kits

@@ -23,41 +23,22 @@ std::vector<Node> options(OptionGroup group, const S& s, const Env& env) {
     return {column(std::move(chips), FlexStyle{5, Align::Start, Align::Center})};
 }
 
-Shades blueBars() { return {blue(200), blue(400), blue(600)}; }
-
 PanelItem vaporizeTile(const S& s, const Env& env, const AttackRowSpec& attack) {
     DamageRow own = attackRow(s, env, attack);
-    DamageRow v = reactionRow(s, env, own,
-                              {.name = "Vaporize", .factor = 2, .percent = &S::vaporizeDMGpercent,
-                               .labelColor = blue(), .bars = blueBars()});
+    DamageRow v = reactionRow(s, env, own, hydroVaporize());
     return tile(std::move(own), {std::move(v)});
 }
 
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     const Shades grey = greyBars();
+    // The charged multiplier is stored with float residues: shown with one decimal.
+    DamageRow charged = attackRow(s, env, genericRow(Generic::Charged, grey));
+    charged.key = "charged";
+    charged.label = env.tr("Charged Attack Damage") + ":(" + calc::fmt::one(s.chargedattackdmgpercent) + "%)";
     // Hits 3 and 5 strike twice: the mark is text only, the values are one strike's.
-    const AttackRowSpec generic[] = {
-        genericRow(Generic::Hit1, grey),
-        genericRow(Generic::Hit2, grey),
-        genericRow(Generic::Hit3, grey, "%× 2)"),
-        genericRow(Generic::Hit4, grey),
-        genericRow(Generic::Hit5, grey, "%× 2)"),
-        {"charged", "Charged Attack Damage", &S::chargedattackdmgpercent,
-         {&S::chargedatkdmgnc, &S::chargedatkdmgexp, &S::chargedatkdmgc}, grey},
-        genericRow(Generic::Plunge, grey),
-        genericRow(Generic::LowPlunge, grey),
-        genericRow(Generic::HighPlunge, grey),
-    };
-    std::vector<DamageRow> hits;
-    for (const AttackRowSpec& g : generic) {
-        DamageRow r = attackRow(s, env, g);
-        // The charged multiplier is stored with float residues: shown with one decimal.
-        if (g.key == "charged")
-            r.label = env.tr(g.name) + ":(" + calc::fmt::one(s.chargedattackdmgpercent) + "%)";
-        hits.push_back(std::move(r));
-    }
-    DamageRow loop{"natkall", kBlack, env.tr("Normal Attack Damage") + "/" + env.tr("per loop") + ":(100%)", grey,
-                   s.natkalldmgnc, s.natkalldmgexp, s.natkalldmgc};
+    std::vector<DamageRow> hits = genericRows(s, env, {.hits = 5, .hitCloses = {"", "", "%× 2)", "", "%× 2)"}},
+                                              grey, {std::move(charged)});
+    DamageRow loop = normalLoopRow(s, env, grey);
     return {tile(std::move(loop), std::move(hits))};
 }
 
@@ -80,17 +61,10 @@ std::vector<PanelItem> burst(const S& s, const Env& env) {
                           {&S::raincutterdmgnc, &S::raincutterdmgexp, &S::raincutterdmgc}, blueBars()})};
 }
 
-std::vector<PanelItem> damageItems(DamageCard card, const S& s, const Env& env) {
-    switch (card) {
-        case DamageCard::NormalAttack: return normalAttack(s, env);
-        case DamageCard::Skill: return skill(s, env);
-        case DamageCard::Burst: return burst(s, env);
-    }
-    return {};
-}
-
 }  // namespace
 
-KitView xingqiuView() { return {.character = "xingqiu", .options = options, .damageItems = damageItems}; }
+KitView xingqiuView() {
+    return {.character = "xingqiu", .options = options, .normalAttack = normalAttack, .skill = skill, .burst = burst};
+}
 
 }  // namespace view::kits

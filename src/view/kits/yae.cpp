@@ -86,32 +86,29 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     return {tile(std::move(charged), std::move(rows))};
 }
 
-std::vector<PanelItem> damageItems(DamageCard card, const S& s, const Env& env) {
-    switch (card) {
-        case DamageCard::NormalAttack: return normalAttack(s, env);
-        case DamageCard::Skill:
-            return {PanelItem{.row = attackRow(s, env,
-                                               electro("sesshousakura", "Yakan Evocation: Sesshou Sakura DMG",
-                                                       &S::sesshousakuradmgpercent,
-                                                       {&S::sesshousakuradmgnc, &S::sesshousakuradmgexp,
-                                                        &S::sesshousakuradmgc}))}};
-        case DamageCard::Burst:
-            return {PanelItem{.row = attackRow(s, env,
-                                               electro("tenkokenshin", "Great Secret Art:Tenko Kenshin DMG",
-                                                       &S::tenkokenshindmgpercent,
-                                                       {&S::tenkokenshindmgnc, &S::tenkokenshindmgexp,
-                                                        &S::tenkokenshindmgc}))},
-                    PanelItem{.row = attackRow(s, env,
-                                               electro("tenkothunderbolt", "Tenko Thunderbolt DMG",
-                                                       &S::tenkothunderboltdmgpercent,
-                                                       {&S::tenkothunderboltdmgnc, &S::tenkothunderboltdmgexp,
-                                                        &S::tenkothunderboltdmgc}))}};
-    }
-    return {};
+std::vector<PanelItem> skill(const S& s, const Env& env) {
+    return {PanelItem{.row = attackRow(s, env,
+                                       electro("sesshousakura", "Yakan Evocation: Sesshou Sakura DMG",
+                                               &S::sesshousakuradmgpercent,
+                                               {&S::sesshousakuradmgnc, &S::sesshousakuradmgexp,
+                                                &S::sesshousakuradmgc}))}};
+}
+
+std::vector<PanelItem> burst(const S& s, const Env& env) {
+    return {PanelItem{.row = attackRow(s, env,
+                                       electro("tenkokenshin", "Great Secret Art:Tenko Kenshin DMG",
+                                               &S::tenkokenshindmgpercent,
+                                               {&S::tenkokenshindmgnc, &S::tenkokenshindmgexp, &S::tenkokenshindmgc}))},
+            PanelItem{.row = attackRow(s, env,
+                                       electro("tenkothunderbolt", "Tenko Thunderbolt DMG", &S::tenkothunderboltdmgpercent,
+                                               {&S::tenkothunderboltdmgnc, &S::tenkothunderboltdmgexp,
+                                                &S::tenkothunderboltdmgc}))}};
 }
 
 }  // namespace
 
-KitView yaeView() { return {.character = "yae", .options = options, .damageItems = damageItems}; }
+KitView yaeView() {
+    return {.character = "yae", .options = options, .normalAttack = normalAttack, .skill = skill, .burst = burst};
+}
 
 }  // namespace view::kits

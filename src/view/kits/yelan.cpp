@@ -8,14 +8,6 @@
 namespace view::kits {
 namespace {
 
-Shades blueBars() { return {blue(200), blue(400), blue(600)}; }
-
-// Her Hydro hits vaporize at 2 x the vaporize percentage.
-ReactionSpec vaporize() {
-    return {.name = "Vaporize", .factor = 2, .percent = &S::vaporizeDMGpercent, .labelColor = blue(),
-            .bars = blueBars()};
-}
-
 Node chipOf(const Env& env, std::string key, std::string_view label, bool selected, Action a) {
     const std::string text = env.tr(label);
     return chip(std::move(key), text,
@@ -81,7 +73,7 @@ std::vector<Node> options(OptionGroup group, const S& s, const Env& env) {
 
 // An attack's row as a tile head, with rows before its vaporize row.
 PanelItem vaporizeTile(DamageRow own, const S& s, const Env& env, std::vector<DamageRow> before = {}) {
-    before.push_back(reactionRow(s, env, own, vaporize()));
+    before.push_back(reactionRow(s, env, own, hydroVaporize()));
     return tile(std::move(own), std::move(before));
 }
 PanelItem vaporizeTile(const S& s, const Env& env, const AttackRowSpec& attack) {
@@ -96,17 +88,6 @@ PanelItem specialBarbTile(const S& s, const Env& env) {
 }
 
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
-    const Shades grey = greyBars();
-    const AttackRowSpec generic[] = {
-        genericRow(Generic::Hit1, grey),
-        genericRow(Generic::Hit2, grey),
-        genericRow(Generic::Hit3, grey),
-        genericRow(Generic::Hit4, grey),
-        genericRow(Generic::Aim, grey),
-        genericRow(Generic::Plunge, grey),
-        genericRow(Generic::LowPlunge, grey),
-        genericRow(Generic::HighPlunge, grey),
-    };
     const DamageRow barb = attackRow(s, env,
                                      {"breakthroughbarb", "Breakthrough Barb Damage", &S::breakthroughbarbdmgpercent,
                                       {&S::breakthroughbarbdmgnc, &S::breakthroughbarbdmgexp,
@@ -116,10 +97,11 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
                                      {"caim", "Charged Aim Shoot Damage", &S::yelancaimdmgpercent,
                                       {&S::yelancaimdmgnc, &S::yelancaimdmgexp, &S::yelancaimdmgc}, blueBars()});
     std::vector<DamageRow> body;
-    body.push_back(reactionRow(s, env, barb, vaporize()));
-    for (const AttackRowSpec& g : generic) body.push_back(attackRow(s, env, g));
+    body.push_back(reactionRow(s, env, barb, hydroVaporize()));
+    for (DamageRow& g : genericRows(s, env, {.hits = 4, .shot = Generic::Aim}, greyBars()))
+        body.push_back(std::move(g));
     body.push_back(caim);
-    body.push_back(reactionRow(s, env, caim, vaporize()));
+    body.push_back(reactionRow(s, env, caim, hydroVaporize()));
 
     std::vector<PanelItem> out;
     out.push_back(tile(barb, std::move(body)));
@@ -159,17 +141,10 @@ std::vector<PanelItem> burst(const S& s, const Env& env) {
     return out;
 }
 
-std::vector<PanelItem> damageItems(DamageCard card, const S& s, const Env& env) {
-    switch (card) {
-        case DamageCard::NormalAttack: return normalAttack(s, env);
-        case DamageCard::Skill: return skill(s, env);
-        case DamageCard::Burst: return burst(s, env);
-    }
-    return {};
-}
-
 }  // namespace
 
-KitView yelanView() { return {.character = "yelan", .options = options, .damageItems = damageItems}; }
+KitView yelanView() {
+    return {.character = "yelan", .options = options, .normalAttack = normalAttack, .skill = skill, .burst = burst};
+}
 
 }  // namespace view::kits

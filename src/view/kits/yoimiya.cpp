@@ -45,20 +45,8 @@ ReactionSpec vaporize() {
 ReactionSpec melt() { return {.name = "Melt", .factor = 2, .percent = &S::meltDMGpercent, .bars = red200()}; }
 
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
-    const Shades grey = greyBars();
-    const AttackRowSpec generic[] = {
-        genericRow(Generic::Hit1, grey, "% × 2)"),
-        genericRow(Generic::Hit2, grey),
-        genericRow(Generic::Hit3, grey),
-        genericRow(Generic::Hit4, grey, "% × 2)"),
-        genericRow(Generic::Hit5, grey),
-        genericRow(Generic::Aim, grey),
-        genericRow(Generic::Plunge, grey),
-        genericRow(Generic::LowPlunge, grey),
-        genericRow(Generic::HighPlunge, grey),
-    };
-    std::vector<DamageRow> hits;
-    for (const AttackRowSpec& g : generic) hits.push_back(attackRow(s, env, g));
+    std::vector<DamageRow> hits = genericRows(
+        s, env, {.hits = 5, .hitCloses = {"% × 2)", "", "", "% × 2)"}, .shot = Generic::Aim}, greyBars());
 
     std::vector<PanelItem> out;
     out.push_back(tile(attackRow(s, env,
@@ -135,17 +123,10 @@ std::vector<PanelItem> burst(const S& s, const Env& env) {
     return out;
 }
 
-std::vector<PanelItem> damageItems(DamageCard card, const S& s, const Env& env) {
-    switch (card) {
-        case DamageCard::NormalAttack: return normalAttack(s, env);
-        case DamageCard::Skill: return skill(s, env);
-        case DamageCard::Burst: return burst(s, env);
-    }
-    return {};
-}
-
 }  // namespace
 
-KitView yoimiyaView() { return {.character = "yoimiya", .options = options, .damageItems = damageItems}; }
+KitView yoimiyaView() {
+    return {.character = "yoimiya", .options = options, .normalAttack = normalAttack, .skill = skill, .burst = burst};
+}
 
 }  // namespace view::kits

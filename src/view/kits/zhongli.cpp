@@ -52,22 +52,11 @@ PanelItem rowItem(DamageRow r) {
 
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     const Shades grey = greyBars();
-    const AttackRowSpec rows[] = {
-        genericRow(Generic::Hit1, grey, "% × 2)"),
-        genericRow(Generic::Hit2, grey),
-        genericRow(Generic::Hit3, grey),
-        genericRow(Generic::Hit4, grey),
-        genericRow(Generic::Hit5, grey, "% × 4)"),
-        genericRow(Generic::Hit6, grey),
-        genericRow(Generic::Charged, grey, "% )"),
-        genericRow(Generic::Plunge, grey),
-        genericRow(Generic::LowPlunge, grey),
-        genericRow(Generic::HighPlunge, grey),
-    };
-    std::vector<DamageRow> children;
-    for (const AttackRowSpec& r : rows) children.push_back(attackRow(s, env, r));
-    DamageRow loop{"natkall", kBlack, env.tr("Normal Attack Damage") + "/" + env.tr("per loop") + ":(100%)", grey,
-                   s.natkalldmgnc, s.natkalldmgexp, s.natkalldmgc};
+    std::vector<DamageRow> children =
+        genericRows(s, env, {.hits = 6, .hitCloses = {"% × 2)", "", "", "", "% × 4)"}, .shot = Generic::Charged,
+                             .shotClose = "% )"},
+                    grey);
+    DamageRow loop = normalLoopRow(s, env, grey);
     std::vector<PanelItem> out;
     out.push_back(tile(std::move(loop), std::move(children)));
     return out;
@@ -104,17 +93,10 @@ std::vector<PanelItem> burst(const S& s, const Env& env) {
     return out;
 }
 
-std::vector<PanelItem> damageItems(DamageCard card, const S& s, const Env& env) {
-    switch (card) {
-        case DamageCard::NormalAttack: return normalAttack(s, env);
-        case DamageCard::Skill: return skill(s, env);
-        case DamageCard::Burst: return burst(s, env);
-    }
-    return {};
-}
-
 }  // namespace
 
-KitView zhongliView() { return {.character = "zhongli", .options = options, .damageItems = damageItems}; }
+KitView zhongliView() {
+    return {.character = "zhongli", .options = options, .normalAttack = normalAttack, .skill = skill, .burst = burst};
+}
 
 }  // namespace view::kits

@@ -3,9 +3,9 @@
 
 #include <functional>
 
-#include "engine1_support.h"
+#include "engine_support.h"
 
-using namespace engine1;
+using namespace engine_test;
 using calc::recompute;
 
 namespace {

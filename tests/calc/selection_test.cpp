@@ -4,9 +4,9 @@
 #include <string>
 
 #include "calc/state/registry.h"
-#include "engine1_support.h"
+#include "engine_support.h"
 
-using namespace engine1;
+using namespace engine_test;
 using calc::recompute;
 
 namespace {

@@ -8,7 +8,7 @@
 #include "calc/engine/terms.h"
 #include "calc/state/state.h"
 
-namespace engine1 {
+namespace engine_test {
 
 using calc::MyHomePageState;
 using calc::engine::Label;
@@ -42,4 +42,4 @@ inline std::optional<double> contribution(Stat stat, const MyHomePageState& s, L
     return found;
 }
 
-}  // namespace engine1
+}  // namespace engine_test

@@ -4,9 +4,9 @@
 // sands ATK% 46.6, goblet Cryo 46.6, circlet CRIT DMG 62.2).
 #include <gtest/gtest.h>
 
-#include "engine1_support.h"
+#include "engine_support.h"
 
-using namespace engine1;
+using namespace engine_test;
 using calc::recompute;
 
 namespace {
