@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QQuickItem>
@@ -143,14 +144,19 @@ void PointerInput::follow(Press& p, QPointF at, qint64 time) {
     while (p.track.size() > 2 && time - p.track.front().first > 100) p.track.erase(p.track.begin());
 }
 
-void PointerInput::fling(Press& p, qint64 time) {
-    if (!p.view || p.track.size() < 2) return;
+double PointerInput::dragSpeed(const Press& p, qint64 time) {
+    if (p.track.size() < 2) return 0;
     const auto& [t0, x0] = p.track.front();
     const auto& [t1, x1] = p.track.back();
     // A finger that rested before the lift flings nothing.
-    if (t1 <= t0 || time - t1 > 50) return;
+    if (t1 <= t0 || time - t1 > 50) return 0;
+    return (x1 - x0) * 1000.0 / double(t1 - t0);
+}
+
+void PointerInput::fling(Press& p, qint64 time) {
+    if (!p.view) return;
     const double limit = p.view->property("maximumFlickVelocity").toDouble();
-    const double speed = std::clamp((x1 - x0) * 1000.0 / double(t1 - t0), -limit, limit);
+    const double speed = std::clamp(dragSpeed(p, time), -limit, limit);
     if (std::abs(speed) < 100) return;
     QMetaObject::invokeMethod(p.view, "flick", Q_ARG(qreal, p.across ? speed : 0.0), Q_ARG(qreal, p.across ? 0.0 : speed));
 }
@@ -224,6 +230,8 @@ void PointerInput::pointer(QPointerEvent* e) {
             }
             if (e->type() == QEvent::MouseButtonDblClick) {
                 if (Press* p = find(id)) p->twice = true;
+                doubleAt_ = clock_.elapsed();
+                doublePoint_ = at;
                 continue;
             }
             down = e->type() == QEvent::MouseButtonPress;
@@ -255,8 +263,12 @@ void PointerInput::pointer(QPointerEvent* e) {
             if (grabber != sink_ && (p->view = viewFor(grabber, p->across))) {
                 p->anchor = at;
                 p->start = p->view->property(contentPos(p->across)).toDouble();
+            } else if (grabber != sink_ && p->across && (p->drawer = drawerToward(d))) {
+                p->anchor = p->at;
+                p->start = p->drawer->property("position").toDouble();
             }
         }
+        if (p->drawer) dragDrawer(*p, at, qint64(e->timestamp()));
         if (p->view) follow(*p, at, qint64(e->timestamp()));
         if (up) {
             // A touch that stopped a view taps nothing under it.
@@ -266,6 +278,7 @@ void PointerInput::pointer(QPointerEvent* e) {
                 e->clearPassiveGrabbers(pt);
             }
             if (e->type() != QEvent::TouchCancel) fling(*p, qint64(e->timestamp()));
+            if (p->drawer) letDrawerGo(*p, e->type() == QEvent::TouchCancel ? -1 : qint64(e->timestamp()));
             const Press press = *p;
             presses_.erase(presses_.begin() + (p - presses_.data()));
             if (!press.moved && !press.stops && e->type() != QEvent::TouchCancel) tapped(e, pt, press);
@@ -279,7 +292,50 @@ void PointerInput::pressed(int id, QPointF at) {
     Press press{id, at, clock_.elapsed()};
     // A click on a desktop still clicks what a wheel's glide brought under it.
     press.stops = id >= 0 && stopGlideAt(at);
+    press.twice = id < 0 && thirdClick(at);
     presses_.push_back(press);
+}
+
+bool PointerInput::thirdClick(QPointF at) const {
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    return doubleAt_ >= 0 && clock_.elapsed() - doubleAt_ <= hints->mouseDoubleClickInterval() &&
+           QLineF(at, doublePoint_).length() <= hints->mouseDoubleClickDistance();
+}
+
+// ---- The drawer's drag ----
+
+QObject* PointerInput::drawerToward(QPointF d) const {
+    // The drawer's panel stands in the popups' layer while it shows, and the
+    // whole window is it or its shade.
+    for (QQuickItem* layer : window_->contentItem()->childItems()) {
+        if (!layer->inherits("QQuickOverlay")) continue;
+        for (QQuickItem* panel : layer->childItems()) {
+            QObject* drawer = panel->parent();
+            if (!panel->isVisible() || !drawer || !drawer->inherits("QQuickDrawer")) continue;
+            if (drawer->property("position").toDouble() <= 0) continue;
+            const int edge = drawer->property("edge").toInt();
+            if ((edge == Qt::LeftEdge && d.x() < 0) || (edge == Qt::RightEdge && d.x() > 0)) return drawer;
+        }
+    }
+    return nullptr;
+}
+
+void PointerInput::dragDrawer(Press& p, QPointF at, qint64 time) {
+    const double width = p.drawer->property("width").toDouble();
+    if (width <= 0) return;
+    const double toward = p.drawer->property("edge").toInt() == Qt::RightEdge ? 1 : -1;
+    const double moved = (at.x() - p.anchor.x()) * toward;
+    p.drawer->setProperty("position", std::clamp(p.start - moved / width, 0.0, 1.0));
+    p.track.emplace_back(time, at.x() * toward);
+    while (p.track.size() > 2 && time - p.track.front().first > 100) p.track.erase(p.track.begin());
+}
+
+void PointerInput::letDrawerGo(Press& p, qint64 time) {
+    // Flung toward its edge as a phone's drawer takes it: faster than a slow hand.
+    constexpr double kFling = 500;
+    const bool flung = time >= 0 && dragSpeed(p, time) > kFling;
+    const bool closes = flung || p.drawer->property("position").toDouble() < 0.5;
+    QMetaObject::invokeMethod(p.drawer, closes ? "close" : "settleOpen");
 }
 
 void PointerInput::tapped(QPointerEvent* e, const QEventPoint& pt, const Press& press) {

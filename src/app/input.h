@@ -26,6 +26,10 @@
 //  - A stroke area follows its drag (the hidden mode's pattern) from the
 //    window's own events, whoever takes them, until a control keeps the drag.
 //  - Shift turns a vertical wheel sideways, as a tilt wheel turns.
+//  - An open drawer follows a sideways drag toward its edge that starts on it
+//    or on its shade and that no control keeps, and closes once it is past
+//    half its width (or flung that way); a click after a double click (a triple
+//    click) keeps the selection it makes, as the double click's does.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointF>
@@ -81,6 +85,7 @@ private:
         QPointF anchor;
         double start = 0;
         std::vector<std::pair<qint64, double>> track;
+        QPointer<QObject> drawer;  // the open drawer the drag moves, from `start`
     };
 
     void pointer(QPointerEvent* e);
@@ -92,6 +97,14 @@ private:
     // A drag that a control lost: the view follows it, and flings on at the lift.
     static void follow(Press& p, QPointF at, qint64 time);
     static void fling(Press& p, qint64 time);
+    // The speed of the drag's last moments along its way, 0 when it rested.
+    static double dragSpeed(const Press& p, qint64 time);
+    // The drawer that shows, when a sideways drag by `d` goes toward its edge.
+    QObject* drawerToward(QPointF d) const;
+    static void dragDrawer(Press& p, QPointF at, qint64 time);
+    static void letDrawerGo(Press& p, qint64 time);
+    // A press soon after a double click, where it was: its third click.
+    bool thirdClick(QPointF at) const;
     // A view under the point that moves on its own, stopped.
     bool stopGlideAt(QPointF at) const;
     // A finger's second tap on a control that has no double-tap action.
@@ -109,6 +122,8 @@ private:
     PanSink pans_;
     QElapsedTimer clock_;
     QPointer<QQuickItem> sink_;  // takes what a control lost, to its end
+    qint64 doubleAt_ = -1;       // when and where the last double click was
+    QPointF doublePoint_;
     std::vector<Press> presses_;
     // The drag a stroke area follows since its press (a touch point's, or the
     // mouse's: -1), and where it was last.

@@ -1,12 +1,15 @@
 #include "app/keyboard.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointingDevice>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QUrl>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -152,6 +155,14 @@ KeyboardFocus::KeyboardFocus(QQuickWindow* window, QQmlEngine& engine, QObject* 
     if (!window_) return;
     window_->installEventFilter(this);
     connect(window_, &QQuickWindow::activeFocusItemChanged, this, &KeyboardFocus::focusMoved);
+    // Once the new size is laid out (the same round of events): the control
+    // the next key changes is where the player sees it.
+    auto resized = [this] {
+        if (std::exchange(resized_, true)) return;
+        QMetaObject::invokeMethod(this, &KeyboardFocus::revealAfterResize, Qt::QueuedConnection);
+    };
+    connect(window_, &QQuickWindow::widthChanged, this, resized);
+    connect(window_, &QQuickWindow::heightChanged, this, resized);
     // A bar that comes up (or grows) over the control the keyboard is on: the
     // view brings the control clear of it at once, as Tab would.
     if (auto* snack = window_->findChild<QQuickItem*>(QStringLiteral("snackbar"))) {
@@ -186,6 +197,71 @@ void KeyboardFocus::crossHid() {
         beforeSnack_->forceActiveFocus(focusByKeys_ ? Qt::TabFocusReason : Qt::OtherFocusReason);
 }
 
+void KeyboardFocus::revealAfterResize() {
+    resized_ = false;
+    QQuickItem* focus = window_ ? window_->activeFocusItem() : nullptr;
+    if (focus && focus->isVisible() && (focus->activeFocusOnTab() || pressable(focus))) scrollIntoView(focus);
+}
+
+bool KeyboardFocus::arrivedByKeys(QQuickItem* focus) const {
+    if (clicking_) return false;
+    // Back from under what covered it, the window's own control shows the focus
+    // as it had it; Tab always rings it.
+    if (pressable(focus) && !tabbing_)
+        if (const QVariant had = focus->property(kByKeys); had.isValid()) return had.toBool();
+    return byKeyboard(focus);
+}
+
+void KeyboardFocus::tapped(QMouseEvent* e) {
+    // The system's own mouse, not one it makes of a finger's touch.
+    const QPointingDevice* device = e->pointingDevice();
+    if (e->button() != Qt::LeftButton || (device && device->type() != QInputDevice::DeviceType::Mouse)) return;
+    // Still the control's own tap area: a press the pointer rules took for a
+    // drag has gone elsewhere, and a release outside it clicks nothing.
+    const QEventPoint& pt = e->point(0);
+    auto* area = qobject_cast<QQuickItem*>(e->exclusiveGrabber(pt));
+    if (!area || !area->inherits("QQuickMouseArea") || !area->contains(area->mapFromScene(pt.scenePosition())))
+        return;
+    QQuickItem* control = area;
+    while (control && !pressable(control)) control = control->parentItem();
+    if (!control || !control->activeFocusOnTab() || !control->isEnabled()) return;
+    if (control->hasActiveFocus()) {
+        // Clicked again: the ring goes until the next key, as for a first click.
+        if (std::exchange(focusByKeys_, false)) focusMoved();
+        return;
+    }
+    clicking_ = true;
+    control->forceActiveFocus(Qt::MouseFocusReason);
+    clicking_ = false;
+}
+
+void KeyboardFocus::keyPressed(const QKeyEvent* k) {
+    switch (k->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // The focus moves while the key is delivered, after this.
+        tabbing_ = true;
+        QMetaObject::invokeMethod(this, [this] { tabbing_ = false; }, Qt::QueuedConnection);
+        return;
+    // Closing what a click opened, or a key held for another: the focus stays unshown.
+    case Qt::Key_Escape:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock: return;
+    default: break;
+    }
+    // A shortcut (Ctrl+C on a selected text) acts on no control.
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return;
+    QQuickItem* focus = window_->activeFocusItem();
+    if (!focus || focus != focus_ || focusByKeys_ || !(focus->activeFocusOnTab() || pressable(focus))) return;
+    // The player turns to the keyboard: the control the key goes to shows it, in sight.
+    focusByKeys_ = true;
+    focusMoved();
+}
+
 void KeyboardFocus::focusMoved() {
     QQuickItem* focus = window_ ? window_->activeFocusItem() : nullptr;
     if (focus != focus_) {
@@ -202,14 +278,14 @@ void KeyboardFocus::focusMoved() {
             focus->property(kByKeys).toBool())
             focus->setProperty("focusReason", Qt::TabFocusReason);
         focus_ = focus;
-        focusByKeys_ = focus && byKeyboard(focus);
+        focusByKeys_ = focus && arrivedByKeys(focus);
     }
     if (ring_) {
-        const bool show = focus && ringed(focus);
+        const bool show = focus && ringed(focus) && (focusByKeys_ || !pressable(focus));
         ring_->setParentItem(show ? focus : nullptr);
         ring_->setVisible(show);
     }
-    if (focus && byKeyboard(focus)) scrollIntoView(focus);
+    if (focus && focusByKeys_) scrollIntoView(focus);
     // Where it stands once in view: inside the control's edge where a ring
     // around it would be cut (a control as wide as its list, one at a corner).
     if (ring_ && ring_->isVisible())
@@ -218,6 +294,11 @@ void KeyboardFocus::focusMoved() {
 
 bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
     if (watched != window_) return false;
+    // A finger's tap leaves the focus where it is, as a phone's touch mode does.
+    if (event->type() == QEvent::MouseButtonRelease) {
+        tapped(static_cast<QMouseEvent*>(event));
+        return false;
+    }
     if (event->type() == QEvent::KeyRelease && swallowRelease_ &&
         static_cast<QKeyEvent*>(event)->key() == swallowRelease_) {
         // The release of a key that opened a list: the list would take it as a pick.
@@ -226,6 +307,7 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() != QEvent::KeyPress) return false;
     auto* k = static_cast<QKeyEvent*>(event);
+    keyPressed(k);
     if (isBackKey(k) && !popupShows(window_)) {
         QQuickItem* focus = window_->activeFocusItem();
         const bool deletes = k->key() == Qt::Key_Backspace && editable(focus);  // in a field

@@ -7,11 +7,17 @@
 // Escape, it closes the snack bar. A control that gets the focus
 // back once what covered it has gone shows it as it did before, and one the
 // keyboard is on comes clear of a snack bar that comes up over it.
+// A click gives the focus to the control it presses, with
+// no ring and without moving the page, so that what it opens gives the focus
+// back there; the ring shows once a key is pressed. After the window is
+// resized, the focused control is brought back into sight.
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 
+class QKeyEvent;
+class QMouseEvent;
 class QQmlEngine;
 
 namespace app {
@@ -31,6 +37,12 @@ private:
     void focusMoved();
     void crossHid();
     void snackMoved();
+    // The control a press that ends as a tap on it pressed: it takes the focus.
+    void tapped(QMouseEvent* release);
+    // A key pressed while the pointer gave the focus: the ring shows from now on.
+    void keyPressed(const QKeyEvent* k);
+    void revealAfterResize();
+    bool arrivedByKeys(QQuickItem* focus) const;
 
     QPointer<QQuickWindow> window_;
     QPointer<QQuickItem> ring_;
@@ -38,6 +50,9 @@ private:
     bool focusByKeys_ = false;
     QPointer<QQuickItem> beforeSnack_;  // what had the focus before the snack bar's ×
     int swallowRelease_ = 0;  // a key whose release is not passed on
+    bool clicking_ = false;   // the focus moves to what a tap pressed
+    bool tabbing_ = false;    // a Tab key is on its way
+    bool resized_ = false;    // a reveal is queued after a resize
 };
 
 // Scrolls every view around the item just so far that all of it shows.

@@ -344,11 +344,34 @@ void Renderer::onActivated(const QVariant& v) {
     fire(sender(), value);
 }
 
+namespace {
+
+// The views around the item move by what the pass moved it on the screen, the
+// nearest first, as far as each can: what a tap changed above the control
+// leaves it under the pointer, and the next tap lands on it again.
+void keepOnScreen(QQuickItem* item, double wasY) {
+    for (QQuickItem* view = item->parentItem(); view; view = view->parentItem()) {
+        const double by = item->mapToScene(QPointF(0, 0)).y() - wasY;
+        if (std::abs(by) < 0.5) return;
+        if (!view->inherits("QQuickFlickable")) continue;
+        const double origin = view->property("originY").toDouble();
+        const double end = origin + std::max(0.0, view->property("contentHeight").toDouble() - view->height());
+        const double now = view->property("contentY").toDouble();
+        const double to = std::clamp(now + by, origin, end);
+        if (to != now) view->setProperty("contentY", to);
+    }
+}
+
+}  // namespace
+
 void Renderer::fire(QObject* s, const view::Value& value) {
     RNode* r = bySender_.value(s, nullptr);
     if (!r || !r->node || !r->node->action) return;
     view::Action a = r->node->action;  // the tree is replaced by the pass it triggers
+    QPointer<QQuickItem> control = qobject_cast<QQuickItem*>(s);
+    const double wasY = control ? control->mapToScene(QPointF(0, 0)).y() : 0;
     store_.dispatch(r->rootId, a, value);
+    if (control && control->isVisible()) keepOnScreen(control, wasY);
 }
 
 void Renderer::onToggled() {
@@ -893,6 +916,7 @@ bool anyMoving(const RNode& r, bool bars) {
         (r.item->property("moving").toBool() || r.item->property("gliding").toBool()))
         return true;
     if (r.popup && r.popup->property("visible").toBool() != r.popup->property("opened").toBool()) return true;
+    if (r.popup && r.popup->property("settling").toBool()) return true;  // a drawer let go, sliding back
     for (const auto& c : r.children)
         if (anyMoving(*c, bars)) return true;
     return false;

@@ -177,8 +177,9 @@ TEST(Drive, KeysTypedOnAPageLeaveTheScreenUnderItAlone) {
         EXPECT_EQ(lines.front(), "focus: levelrow/level") << page;
         EXPECT_EQ(lines[1], "focus: back") << page << ": the arrow is the page's first stop";
         for (std::size_t i = 1; i < 9; ++i) EXPECT_NE(lines[i], "focus: levelrow/level") << page << ": " << r.out;
-        // Back home, the focus is where it was and nothing changed under the page.
-        EXPECT_EQ(lines[9], "focus: levelrow/level") << page << ": " << r.out;
+        // Back home, the focus is on the menu button whose click opened the
+        // drawer, and nothing changed under the page.
+        EXPECT_EQ(lines[9], "focus: menu") << page << ": " << r.out;
         EXPECT_EQ(lines[10], "level=80") << page;
         EXPECT_EQ(lines[11], "weaponlv=80") << page;
     }

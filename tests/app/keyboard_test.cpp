@@ -245,8 +245,11 @@ TEST_F(KeyboardTest, AControlGetsItsFocusBackWithItsRingWhenTheDrawerOrAPageClos
         const std::string what = std::string(c.control) + (*c.page ? std::string(" under ") + c.page : "");
         start();
         item(c.control)->forceActiveFocus(Qt::TabFocusReason);
-        auto* menu = item("appbar")->findChild<QQuickItem*>(QStringLiteral("menubutton"));
-        driver->click(menu);
+        // Opened by a finger's swipe from the window's edge, which moves no focus
+        // (a click on the menu button gives the focus to the button).
+        driver->touch(application->window()->contentItem(), QPointF(2, 400));
+        driver->touchMoveBy(QPointF(200, 0));
+        driver->lift();
         QObject* drawer = application->renderer().drawerPopup();
         ASSERT_TRUE(waitUntil([&] { return drawer->property("opened").toBool(); })) << what;
         if (*c.page) {

@@ -33,6 +33,10 @@ Drawer {
             open()
         }
     }
+    // Back open after a drag let it go short of closing.
+    readonly property alias settling: back.running
+    function settleOpen() { back.start() }
+    NumberAnimation { id: back; target: root; property: "position"; to: 1.0; duration: 150; easing.type: Easing.OutCubic }
     onOpened: instant = false
     onClosed: instant = false
     VScroll { id: flickItem; anchors.fill: parent }

@@ -30,6 +30,19 @@ Action editing(Op op) {
     };
 }
 
+// How wide the arrows take taps. On a phone the editor is scaled down to fit
+// the window, and the arrows grow sideways toward the platform's smallest
+// target, within the room the widest label leaves them. The row spreads its
+// items by their centres, so the icons stay where they were.
+float arrowWidth(const Env& env) {
+    if (env.isDesktop()) return -1;
+    const double minimum = env.platform == Platform::IOS ? 44 : 48;
+    constexpr double kRowWidth = 40 + 6 + kColumnWidth + 16;  // tick, gap, column, padding
+    constexpr double kRoom = 86;
+    const double scale = std::min(1.0, env.dialogBodyWidth() / kRowWidth);
+    return float(std::clamp(minimum / scale, 30.0, kRoom));
+}
+
 Node editorRow(const MyHomePageState& s, const Env& env, int piece, int row) {
     const calc::SubStatRow& r = calc::substatRows()[std::size_t(row)];
     const std::string field = calc::substatPrefix(piece) + std::string(r.stem);
@@ -43,11 +56,13 @@ Node editorRow(const MyHomePageState& s, const Env& env, int piece, int row) {
     Node down = iconButton(field + "down", "arrow_left", 30, theme.primary, theme.primaryLight,
                            editing([piece, row](MyHomePageState& st, const Value&, const calc::Rebuild& rb) {
                                calc::decreasesubstat(st, piece, row, rb);
-                           }));
+                           }))
+                    .withWidth(arrowWidth(env));
     Node up = iconButton(field + "up", "arrow_right", 30, theme.primary, theme.primaryLight,
                          editing([piece, row](MyHomePageState& st, const Value&, const calc::Rebuild& rb) {
                              calc::increasesubstat(st, piece, row, rb);
-                         }));
+                         }))
+                  .withWidth(arrowWidth(env));
     Node label = text(env.tr(r.label) + std::string(r.separator) + value, {.color = 0xDE000000, .size = 16})
                      .keyed(field + "text");
     // Zero-width ends make the three items spread evenly, with equal room at both sides.

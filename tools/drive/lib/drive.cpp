@@ -258,6 +258,14 @@ bool inMotion(QQuickItem* root) {
     }) != nullptr;
 }
 
+// A position or size to two decimals, without the zeros that end it.
+std::string shortNumber(double v) {
+    QString t = QString::number(std::round(v * 100) / 100 + 0.0, 'f', 2);
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    return t.toStdString();
+}
+
 // An image still on its way.
 bool loadingImage(QQuickItem* it) {
     if (it->inherits("QQuickImageBase") && it->property("status").toInt() == 2 /* Image.Loading */) return true;
@@ -299,7 +307,7 @@ public:
         if (command == "swipe") return swipe(rest);
         if (command == "hold") return hold(rest);
         if (command == "touch") return touch(rest);
-        if (command == "taps") return taps(rest);
+        if (command == "taps") return taps(rest, true);
         if (command == "scroll") return scroll(word(rest));
         if (command == "wheel") return wheel(rest);
         if (command == "pick") return pick(rest);
@@ -313,6 +321,8 @@ public:
         if (command == "export") return exportBuild(rest);
         if (command == "set") return set(rest);
         if (command == "get") return get(rest);
+        if (command == "clicks") return taps(rest, false);
+        if (command == "where") return where(word(rest));
         fail("no command " + command);
     }
 
@@ -636,16 +646,26 @@ private:
         settle();
     }
 
-    // N finger taps of 40 ms on the item's centre, GAP ms from a lift to the
-    // next touch.
-    void taps(std::string rest) {
+    // N finger taps of 40 ms (or N clicks of the mouse's left button) on the
+    // item's centre, GAP ms from a lift to the next touch.
+    void taps(std::string rest, bool finger) {
         const std::string key = word(rest);
         const int n = toInt(word(rest), "N"), gap = toInt(word(rest), "GAP");
-        if (n < 1 || gap < 0) fail("taps takes a key, a count of at least 1 and a gap in ms");
+        if (n < 1 || gap < 0)
+            fail(std::string(finger ? "taps" : "clicks") + " takes a key, a count of at least 1 and a gap in ms");
         QQuickItem* it = visibleItem(key);
         bring(it, QPointF(it->width() / 2, it->height() / 2), key);
-        driver_->taps(it, n, gap);
+        if (finger) driver_->taps(it, n, gap);
+        else driver_->clicks(it, n, gap);
         settle();
+    }
+
+    // Where the item stands in the window, as it stands (nothing scrolls).
+    void where(const std::string& key) {
+        QQuickItem* it = visibleItem(key);
+        const QRectF at = it->mapRectToScene(QRectF(0, 0, it->width(), it->height()));
+        out_ << "where: x=" << shortNumber(at.x()) << " y=" << shortNumber(at.y()) << " w=" << shortNumber(at.width())
+             << " h=" << shortNumber(at.height()) << '\n';
     }
 
     // Where the scroll view that holds the item (or is it) stands.
@@ -653,12 +673,7 @@ private:
         QQuickItem* view = visibleItem(key);
         while (view && !isScrollView(view)) view = view->parentItem();
         if (!view) fail(key + " lies in no scroll view");
-        auto num = [](double v) {
-            QString t = QString::number(std::round(v * 100) / 100 + 0.0, 'f', 2);
-            while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-            if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-            return t.toStdString();
-        };
+        const auto num = shortNumber;
         auto at = [&](const char* name) { return num(view->property(name).toDouble()); };
         out_ << "scroll: x=" << at("contentX") << " y=" << at("contentY") << " w=" << at("contentWidth")
              << " h=" << at("contentHeight") << " view=" << num(view->width()) << 'x' << num(view->height()) << '\n';
