@@ -70,6 +70,8 @@ namespace {
 constexpr const char* kNotRead =
     "could not read the settings %1: %2. The defaults are used, and the language and character you pick will not be kept";
 constexpr const char* kNotSaved = "could not save the settings %1: %2. The language and character you pick will not be kept";
+constexpr const char* kNotSavedYet =
+    "could not save the settings %1 yet: %2. The language and character you pick are saved once it answers";
 
 view::Translator loadTable(const QString& folder, const view::Locale& l) {
     const std::string name = l.tag() + ".json";
@@ -176,6 +178,7 @@ Application::~Application() {
 bool Application::start() {
     // The settings are read while the window loads.
     prefs_ = std::make_unique<Preferences>(options_.settingsFile);
+    prefs_->saveWait = options_.settingsAnswer;
     TextTools::registerType();
     WheelScroll::registerType();
     pictures_ = std::make_unique<WebPictures>();
@@ -224,6 +227,11 @@ bool Application::start() {
         services_->log("settings: cannot save " + settingsFile + ": " + why +
                        "; the language and character chosen will not be kept");
         tell(kNotSaved, why);
+    };
+    prefs_->unanswered = [this, tell, settingsFile] {
+        services_->log("settings: cannot save " + settingsFile +
+                       ": the file does not answer; what is chosen is saved once it answers");
+        tell(kNotSavedYet, "the file does not answer");
     };
     for (const std::string& line : settingNotes(runtime.build)) services_->log(line);
     services_->refuseAddresses(refusedServiceAddresses(runtime.build));

@@ -2,6 +2,7 @@
 // The application: window, store, renderer and services, for the process's life.
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +30,8 @@ struct StartOptions {
     bool show = true;
     int width = 1280, height = 800;
     QString settingsFile;          // empty: the platform's preference store
+    // A save of the store not back after this is told in red (a share that does not answer).
+    std::chrono::milliseconds settingsAnswer{5000};
     std::optional<int> themeIndex; // start values that override the saved ones (tools, tests)
     std::optional<view::Locale> locale;
     std::optional<view::Platform> platform;  // empty: the one the application runs on
@@ -55,6 +58,7 @@ public:
     view::Store& store() { return *store_; }
     Renderer& renderer() { return *renderer_; }
     QtServices& services() { return *services_; }
+    const Preferences& preferences() const { return *prefs_; }
     QQuickWindow* window() const { return window_; }
     QQmlApplicationEngine& engine() { return *engine_; }
     const QString& startError() const { return startError_; }

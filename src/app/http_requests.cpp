@@ -83,7 +83,8 @@ std::string noReplyReason(QNetworkReply::NetworkError error, const QString& host
     switch (error) {
     case N::ConnectionRefusedError: return "Connection refused";
     case N::RemoteHostClosedError: return "Connection closed";
-    case N::HostNotFoundError: return "Host " + host.toStdString() + " not found";
+    // Qt gives no host for one it could not convert to a name to look up.
+    case N::HostNotFoundError: return host.isEmpty() ? "the host was not found" : "Host " + host.toStdString() + " not found";
     case N::TimeoutError: return "Connection timed out";
     case N::TemporaryNetworkFailureError:
     case N::NetworkSessionFailedError:

@@ -20,8 +20,9 @@ namespace app {
 class QtServices;
 
 // Why a request got no reply, as the player is told it (a key of the
-// translation tables; "Host %1 not found" with the host filled in): one for
-// every error Qt can give. Qt's own text goes to the console only.
+// translation tables; "Host %1 not found" with the host filled in, "the host
+// was not found" where Qt has none): one for every error Qt can give. Qt's own
+// text goes to the console only.
 std::string noReplyReason(QNetworkReply::NetworkError error, const QString& host);
 
 // Whether a call's owner was given and has gone: its answer is dropped.

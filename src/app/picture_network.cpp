@@ -8,6 +8,8 @@
 #include <map>
 #include <utility>
 
+#include "app/http_requests.h"
+
 namespace app {
 namespace {
 
@@ -15,14 +17,12 @@ bool webScheme(const QUrl& url) {
     return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
 }
 
-// Why a reply failed, without its address (Qt's texts quote it, query and all).
+// Why a reply failed, in the words of its error's code: Qt's own texts quote
+// the address, query and all.
 QString failure(const QNetworkReply& reply) {
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 400) return QStringLiteral("the server answered %1").arg(status);
-    QString why = reply.errorString();
-    if (const QString address = reply.url().toString(); !address.isEmpty())
-        why.replace(address, QStringLiteral("the address"));
-    return why;
+    return QString::fromStdString(noReplyReason(reply.error(), reply.url().host()));
 }
 
 }  // namespace

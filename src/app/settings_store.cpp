@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
@@ -15,6 +16,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -42,7 +44,12 @@ QString storeFile(const QString& iniPath) {
 #endif
 }
 
-// Why the store's file cannot be read; "" when it can, or is not there.
+// A store holds a few lines; one far larger is not the application's.
+constexpr qint64 kMaxStoreBytes = 1 << 20;
+
+// Why the store's file cannot be read; "" when it can, or is not there. What
+// it holds is read through once here, so that a share that does not answer is
+// met before the store is parsed.
 std::string unreadable(const QString& file) {
     const QFileInfo kind(file);
     if (file.isEmpty() || !kind.exists()) return {};
@@ -51,9 +58,26 @@ std::string unreadable(const QString& file) {
 #ifdef Q_OS_UNIX
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? std::string() : share::fileErrorWords(errno);
+    struct stat st {};
+    std::string why;
+    if (::fstat(fd, &st) != 0) why = share::fileErrorWords(errno);
+    else if (st.st_size > kMaxStoreBytes) why = share::fileErrorWords(EFBIG);
+    char chunk[16384];
+    qint64 total = 0;
+    while (why.empty()) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) why = share::fileErrorWords(errno);
+        if (n <= 0) break;
+        // It may grow while it is read.
+        if ((total += n) > kMaxStoreBytes) why = share::fileErrorWords(EFBIG);
+    }
     ::close(fd);
+    return why;
 #else
-    if (!QFile(file).open(QIODevice::ReadOnly)) return "the file could not be read";
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return "the file could not be read";
+    if (f.size() > kMaxStoreBytes) return share::fileErrorWords(EFBIG);
 #endif
     return {};
 }
@@ -76,16 +100,81 @@ struct Preferences::Read {
     std::mutex m;
     std::condition_variable came;
     bool done = false;
+    bool answered = false;  // the file has been read through; it is being parsed
     Values got;
 };
 
+// What the thread that writes the store shares with the window's side.
+struct Preferences::Saving {
+    std::mutex m;
+    std::condition_variable idle;
+    QVariantMap pending;  // the latest value of each key not yet handed to the store
+    bool writing = false;
+    std::uint64_t asked = 0, back = 0;  // saves asked, and come back from the store
+    QObject* receiver = nullptr;       // while the Preferences lasts
+    bool toldDenied = false;
+    bool denialOnItsWay = false;  // posted to the receiver, not yet told
+};
+
+// Hands the pending values to the store until none are left. Each round takes
+// what was asked meanwhile, the latest value of a key only.
+void Preferences::writeSaves(const std::shared_ptr<Saving>& s, const QString& iniPath,
+                             const std::function<void(const std::string&)>& denied) {
+    std::unique_ptr<QSettings> store;
+    for (;;) {
+        QVariantMap batch;
+        std::uint64_t upto;
+        {
+            std::lock_guard<std::mutex> hold(s->m);
+            if (s->pending.isEmpty()) {
+                s->writing = false;
+                s->idle.notify_all();
+                return;
+            }
+            batch.swap(s->pending);
+            upto = s->asked;
+        }
+        if (!store) store = openStore(iniPath);
+        for (auto v = batch.cbegin(); v != batch.cend(); ++v) store->setValue(v.key(), v.value());
+        store->sync();
+        const std::string why =
+            store->status() == QSettings::AccessError ? unwritable(store->fileName()) : std::string();
+        std::lock_guard<std::mutex> hold(s->m);
+        s->back = upto;
+        if (why.empty() || s->toldDenied || !s->receiver) continue;
+        s->toldDenied = s->denialOnItsWay = true;
+        QMetaObject::invokeMethod(
+            s->receiver,
+            [s, denied, why] {
+                {
+                    std::lock_guard<std::mutex> told(s->m);
+                    s->denialOnItsWay = false;
+                }
+                denied(why);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
 Preferences::Preferences(const QString& iniPath, std::chrono::milliseconds wait)
-    : iniPath_(iniPath), read_(std::make_shared<Read>()), deadline_(std::chrono::steady_clock::now() + wait) {
+    : iniPath_(iniPath),
+      read_(std::make_shared<Read>()),
+      deadline_(std::chrono::steady_clock::now() + wait),
+      saving_(std::make_shared<Saving>()),
+      receiver_(std::make_unique<QObject>()),
+      answer_(std::make_unique<QTimer>()) {
+    saving_->receiver = receiver_.get();
+    answer_->setSingleShot(true);
+    QObject::connect(answer_.get(), &QTimer::timeout, receiver_.get(), [this] { checkAnswered(); });
     const QString file = storeFile(iniPath);
     // The thread is never waited for past the bound: a share that does not
     // answer holds it, never the window.
     std::thread([read = read_, iniPath, file] {
         Values got{{}, unreadable(file), file};
+        {
+            std::lock_guard<std::mutex> hold(read->m);
+            read->answered = true;
+        }
         if (got.fault.empty()) {
             const std::unique_ptr<QSettings> store = openStore(iniPath);
             for (const QString& key : store->allKeys()) got.values.insert(key, store->value(key));
@@ -98,13 +187,20 @@ Preferences::Preferences(const QString& iniPath, std::chrono::milliseconds wait)
     }).detach();
 }
 
-Preferences::~Preferences() = default;
+Preferences::~Preferences() {
+    std::unique_lock<std::mutex> lock(saving_->m);
+    saving_->idle.wait_for(lock, quitWait, [this] { return !saving_->writing; });
+    // What the thread tells from now on goes nowhere.
+    saving_->receiver = nullptr;
+}
 
 const Preferences::Values& Preferences::values() const {
     if (values_) return *values_;
     std::unique_lock<std::mutex> lock(read_->m);
     if (read_->came.wait_until(lock, deadline_, [this] { return read_->done; })) values_ = read_->got;
-    else values_ = Values{{}, "the file does not answer", storeFile(iniPath_)};
+    // A file that answered and is still being parsed is merely slow.
+    else values_ = Values{{}, read_->answered ? "reading the file took too long" : "the file does not answer",
+                          storeFile(iniPath_)};
     return *values_;
 }
 
@@ -116,12 +212,45 @@ void Preferences::save(const QString& key, const QVariant& value) {
     // A store that could not be read is left as it is: the player has been told.
     if (!values().fault.empty()) return;
     values_->values.insert(key, value);
-    if (!settings_) settings_ = openStore(iniPath_);
-    settings_->setValue(key, value);
-    settings_->sync();
-    if (settings_->status() != QSettings::AccessError || told_) return;
-    told_ = true;
-    if (unsaved) unsaved(unwritable(settings_->fileName()));
+    {
+        std::lock_guard<std::mutex> hold(saving_->m);
+        saving_->pending.insert(key, value);
+        ++saving_->asked;
+        if (!saving_->writing) {
+            saving_->writing = true;
+            // Told on this thread, through the receiver; never past this object.
+            auto denied = [this](const std::string& why) {
+                if (unsaved) unsaved(why);
+            };
+            std::thread([s = saving_, path = iniPath_, denied] { writeSaves(s, path, denied); }).detach();
+        }
+    }
+    if (!toldUnanswered_ && !answer_->isActive()) {
+        awaited_ = saving_->asked;
+        answer_->start(saveWait);
+    }
+}
+
+void Preferences::checkAnswered() {
+    std::uint64_t back, asked;
+    {
+        std::lock_guard<std::mutex> hold(saving_->m);
+        back = saving_->back;
+        asked = saving_->asked;
+    }
+    if (back < awaited_) {
+        toldUnanswered_ = true;
+        if (unanswered) unanswered();
+    } else if (back < asked) {
+        // Those asked since have their own time.
+        awaited_ = asked;
+        answer_->start(saveWait);
+    }
+}
+
+bool Preferences::answered() const {
+    std::lock_guard<std::mutex> hold(saving_->m);
+    return toldUnanswered_ || (!saving_->writing && !saving_->denialOnItsWay);
 }
 
 int Preferences::themeIndex() const {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,7 +15,8 @@
 #include "view/locale.h"
 #include "view/settings.h"
 
-class QSettings;
+class QObject;
+class QTimer;
 
 namespace app {
 
@@ -28,6 +30,8 @@ public:
     // written to it.
     explicit Preferences(const QString& iniPath = {},
                          std::chrono::milliseconds wait = std::chrono::milliseconds(500));
+    // Waits at most quitWait for the saves on their way; a share that does not
+    // answer keeps the last of them on its thread past that.
     ~Preferences();
 
     // The saved theme index; 0 when none is saved, it cannot be read as an
@@ -44,11 +48,22 @@ public:
     // Why the store could not be read, in the words of share/file_errors.h;
     // "" when it was read, or is not there yet.
     std::string readFault() const;
-    // Called at the first save that does not reach the store, once, with why.
+    // Saves are written on a thread of their own, the latest value of each key
+    // first handed over while one is on its way. Called once, on the thread
+    // that made this, at the first save that does not reach the store, with why.
     std::function<void(const std::string& why)> unsaved;
+    // Called once when a save has not come back after saveWait (a share that
+    // does not answer): what is chosen meanwhile is written when it answers.
+    std::function<void()> unanswered;
+    std::chrono::milliseconds saveWait{5000};
+    std::chrono::milliseconds quitWait{2000};
+    // Whether every save asked has come back from the store and what it gave
+    // has been told here, or it has been told that the store does not answer.
+    bool answered() const;
 
 private:
     struct Read;
+    struct Saving;
     struct Values {
         QVariantMap values;
         std::string fault;
@@ -57,13 +72,19 @@ private:
     // What was read, waiting for it as long as the bound allows.
     const Values& values() const;
     void save(const QString& key, const QVariant& value);
+    void checkAnswered();
+    static void writeSaves(const std::shared_ptr<Saving>& s, const QString& iniPath,
+                           const std::function<void(const std::string&)>& denied);
 
     QString iniPath_;
     std::shared_ptr<Read> read_;
     std::chrono::steady_clock::time_point deadline_;
     mutable std::optional<Values> values_;
-    std::unique_ptr<QSettings> settings_;  // made at the first save
-    bool told_ = false;
+    std::shared_ptr<Saving> saving_;
+    std::unique_ptr<QObject> receiver_;  // what the saving thread tells comes here
+    std::unique_ptr<QTimer> answer_;     // a save's time to come back
+    std::uint64_t awaited_ = 0;          // the save that must have come back by then
+    bool toldUnanswered_ = false;
 };
 
 // The build settings and the outside services' secrets: the defaults of

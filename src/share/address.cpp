@@ -138,29 +138,66 @@ bool webAddress(std::string_view address) {
     return scheme == "http" || scheme == "https";
 }
 
-bool wellFormedAuthority(std::string_view authority) {
+// How many letters a host's label has as DNS gets it: a percent escape is one,
+// and one with letters beyond ASCII is sent with "xn--" and at least one
+// letter for each of them.
+std::size_t dnsLetters(std::string_view label) {
+    std::size_t n = 0;
+    bool wide = false;
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        const auto u = static_cast<unsigned char>(label[i]);
+        if (label[i] == '%') i += 2;
+        if (u >= 0x80) {
+            wide = true;
+            if ((u & 0xC0) == 0x80) continue;  // the rest of a UTF-8 sequence
+        }
+        ++n;
+    }
+    return wide ? n + 4 : n;
+}
+
+bool dnsLength(std::string_view host) {
+    if (!host.empty() && host.back() == '.') host.remove_suffix(1);  // the root's dot
+    std::size_t total = 0;
+    for (std::size_t from = 0;;) {
+        const std::size_t dot = host.find('.', from);
+        const std::size_t letters = dnsLetters(host.substr(from, dot - from));
+        if (letters > 63) return false;
+        total += letters;
+        if (dot == std::string_view::npos) break;
+        total += 1;
+        from = dot + 1;
+    }
+    return total <= 253;
+}
+
+std::optional<AddressFault> authorityFault(std::string_view authority) {
     const std::size_t at = authority.rfind('@');
     if (at != std::string_view::npos) {
-        if (!strictPart(authority.substr(0, at), ":")) return false;
+        if (!strictPart(authority.substr(0, at), ":")) return AddressFault::Malformed;
         authority.remove_prefix(at + 1);
     }
-    std::string_view port;
+    std::string_view port, host;
     if (!authority.empty() && authority.front() == '[') {
         const std::size_t close = authority.find(']');
-        if (close == std::string_view::npos || close < 3) return false;
+        if (close == std::string_view::npos || close < 3) return AddressFault::Malformed;
         const std::string_view literal = authority.substr(1, close - 1);
         if (!std::all_of(literal.begin(), literal.end(), [](char c) { return hexDigit(c) || c == ':' || c == '.'; }))
-            return false;
+            return AddressFault::Malformed;
         const std::string_view after = authority.substr(close + 1);
-        if (!after.empty() && after.front() != ':') return false;
+        if (!after.empty() && after.front() != ':') return AddressFault::Malformed;
         if (!after.empty()) port = after.substr(1);
     } else {
         const std::size_t colon = authority.rfind(':');
-        const std::string_view host = authority.substr(0, colon);
-        if (host.empty() || !strictPart(host, "")) return false;
+        host = authority.substr(0, colon);
+        if (host.empty() || !strictPart(host, "")) return AddressFault::Malformed;
         if (colon != std::string_view::npos) port = authority.substr(colon + 1);
     }
-    return port.size() <= 5 && isDigits(port) && (port.empty() || std::stoi(std::string(port)) <= 65535);
+    if (port.size() > 5 || !isDigits(port) || (!port.empty() && std::stoi(std::string(port)) > 65535))
+        return AddressFault::Malformed;
+    if (!port.empty() && std::stoi(std::string(port)) == 0) return AddressFault::PortZero;
+    if (!dnsLength(host)) return AddressFault::HostTooLong;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -197,7 +234,8 @@ std::optional<AddressFault> addressFault(std::string_view address, AddressUse us
     const std::string_view rest = address.substr(mark + 3);
     const std::size_t slash = rest.find('/');
     const std::string_view path = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
-    if (!wellFormedAuthority(rest.substr(0, slash)) || !strictPart(path, ":@/")) return AddressFault::Malformed;
+    if (const auto fault = authorityFault(rest.substr(0, slash))) return fault;
+    if (!strictPart(path, ":@/")) return AddressFault::Malformed;
     return std::nullopt;
 }
 
@@ -207,6 +245,8 @@ std::string_view consoleWords(AddressFault fault) {
     case AddressFault::BlankOrControl: return "holds a blank or a control character";
     case AddressFault::QueryOrFragment: return "has a query or a fragment";
     case AddressFault::Malformed: return "is not a well-formed address";
+    case AddressFault::PortZero: return "has port 0";
+    case AddressFault::HostTooLong: return "has a host name longer than DNS allows";
     }
     return {};
 }
@@ -217,6 +257,8 @@ std::string_view playerWords(AddressFault fault) {
     case AddressFault::BlankOrControl: return "the address holds a blank or a control character";
     case AddressFault::QueryOrFragment: return "the address has a query or a fragment";
     case AddressFault::Malformed: return "the address is not well formed";
+    case AddressFault::PortZero: return "the address has port 0";
+    case AddressFault::HostTooLong: return "the host name in the address is too long";
     }
     return {};
 }

@@ -24,6 +24,8 @@ enum class AddressFault {
     BlankOrControl,   // a blank, an invisible format character or a control character anywhere
     QueryOrFragment,  // a '?' or a '#'
     Malformed,        // a host, a port or a path that does not parse strictly
+    PortZero,         // port 0, where no server can be reached
+    HostTooLong,      // a label of the host over 63 letters, or the host over 253, as DNS has them
 };
 // What the address is checked for: a service is asked at the address as it
 // stands; a web site gives share links its scheme, host and port only, so its
@@ -35,7 +37,7 @@ enum class AddressUse { Service, Site };
 std::optional<AddressFault> addressFault(std::string_view address, AddressUse use = AddressUse::Service);
 // The console's words for it ("is not an http or https address", "holds a blank
 // or a control character", "has a query or a fragment", "is not a well-formed
-// address").
+// address", "has port 0", "has a host name longer than DNS allows").
 std::string_view consoleWords(AddressFault fault);
 // The player's words for it, a translation key ("the address is not an http or
 // https address", "the address holds a blank or a control character" ...).

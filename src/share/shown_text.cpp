@@ -39,10 +39,14 @@ std::vector<Char> characters(std::string_view s) {
 }
 
 // What breaks a line or turns the text around it: the controls, C0 and C1, the
-// line and paragraph separators, the direction marks, overrides and isolates.
+// line and paragraph separators, the direction marks, overrides and isolates;
+// and what shows as nothing where nothing joins: the soft hyphen, the
+// zero-width space, the word joiner and its kin, the byte order mark. (The
+// zero-width joiners stay: emoji and scripts are written with them.)
 bool escaped(std::uint32_t c) {
-    return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || c == 0x200E || c == 0x200F || c == 0x2028 ||
-           c == 0x2029 || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+    return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || c == 0xAD || c == 0x180E || c == 0x200B ||
+           c == 0x200E || c == 0x200F || c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x206F) || c == 0xFEFF || c == 0xE0001;
 }
 
 // Unicode's White_Space and its format characters (category Cf, Unicode 15):
@@ -78,7 +82,9 @@ std::string part(std::string_view s, const std::vector<Char>& cs, std::size_t fr
 
 }  // namespace
 
-std::string visibleControls(std::string_view text, bool keepNewlines) {
+namespace {
+
+std::string visible(std::string_view text, bool keepNewlines, bool blanks) {
     std::string out;
     out.reserve(text.size());
     for (const Char& c : characters(text)) {
@@ -88,11 +94,18 @@ std::string visibleControls(std::string_view text, bool keepNewlines) {
         else if (u == '\n') out += "\\n";
         else if (u == '\r') out += "\\r";
         else if (u < 0x20 || u == 0x7F) out += "\\x" + hex(u, 2);
-        else if (escaped(u)) out += "\\u" + hex(u, 4);
-        else out.append(text.substr(c.at, c.size));
+        else if (!escaped(u) && !(blanks && u != ' ' && blankOrFormat(u))) out.append(text.substr(c.at, c.size));
+        else if (u > 0xFFFF) out += "\\U" + hex(u, 8);
+        else out += "\\u" + hex(u, 4);
     }
     return out;
 }
+
+}  // namespace
+
+std::string visibleControls(std::string_view text, bool keepNewlines) { return visible(text, keepNewlines, false); }
+
+std::string visibleBlanks(std::string_view text) { return visible(text, false, true); }
 
 bool holdsControls(std::string_view text) {
     const std::vector<Char> cs = characters(text);

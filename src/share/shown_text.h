@@ -9,10 +9,14 @@ namespace share {
 
 // The text with every control character (tab, newline, the C1 controls), line
 // or paragraph separator and direction mark, override or isolate (U+200E,
-// U+200F, U+202A-U+202E, U+2066-U+2069) written as a visible escape: "\t", "\n",
-// "\r", "\x01", "\u202E". With `keepNewlines`, a newline stays (a console line of
-// several lines). Bytes that are no UTF-8 stay.
+// U+200F, U+202A-U+202E, U+2066-U+2069) and invisible character (U+00AD,
+// U+200B, U+2060, U+FEFF ...) written as a visible escape: "\t", "\n", "\r",
+// "\x01", "\u202E", "\U000E0001". With `keepNewlines`, a newline stays (a
+// console line of several lines). Bytes that are no UTF-8 stay.
 std::string visibleControls(std::string_view text, bool keepNewlines = false);
+// The same, and every blank but the ASCII one and every format character
+// (U+3000, U+00A0, U+200D ...) as well: for text that can hold none, an address.
+std::string visibleBlanks(std::string_view text);
 
 // Whether the text holds a character visibleControls writes as an escape.
 bool holdsControls(std::string_view text);

@@ -529,6 +529,9 @@ TEST(ContentHttp, EveryNetworkErrorHasAReasonInEachLanguage) {
     std::set<std::string> reasons;
     for (int i = 0; i < errors.keyCount(); ++i)
         reasons.insert(noReplyReason(static_cast<QNetworkReply::NetworkError>(errors.value(i)), "h.example"));
+    // A host Qt could not convert to a name has none in its reply.
+    EXPECT_EQ(noReplyReason(QNetworkReply::HostNotFoundError, QString()), "the host was not found");
+    reasons.insert("the host was not found");
     EXPECT_TRUE(reasons.count("Host h.example not found"));
     EXPECT_TRUE(reasons.count("the reply could not be decompressed"));
     EXPECT_TRUE(reasons.count("the address is not an http or https address"));

@@ -188,6 +188,40 @@ TEST(ServiceAddresses, AWebsiteSettingThatIsNoWebSiteGivesNoShareLinkAndSaysWhy)
     }
 }
 
+// The drawer's website tile with a setting it will not open: the red bar shows
+// the address with what hides in it or turns it around made visible, and why,
+// in the player's language; the console line makes the same visible.
+TEST(ServiceAddresses, TheWebsiteTileShowsWhatHidesInAnAddressItWillNotOpenAndWhy) {
+    struct Case {
+        const char* website;
+        const char* locale;
+        const char* red;
+        const char* shown;  // in the console
+    };
+    const Case cases[] = {
+        {"https://site.example/\u202Egnp.exe", "en",
+         "Could not launch https://site.example/\\u202Egnp.exe: the address holds a blank or a control character",
+         "https://site.example/\\u202Egnp.exe"},
+        {"https://site.example/\u200B\u00AD\u2060\uFEFF\uFEFF", "ja-JP",
+         "https://site.example/\\u200B\\u00AD\\u2060\\uFEFF\\uFEFFを開けませんでした：アドレスに空白または制御文字が含まれています",
+         "https://site.example/\\u200B\\u00AD\\u2060\\uFEFF\\uFEFF"},
+        {"https://site.example/\u3000\u00A0x", "zh-Hans-CN",
+         "无法打开 https://site.example/\\u3000\\u00A0x：该地址含有空白或控制字符", "https://site.example/\u3000\u00A0x"},
+        {"https://site.example:0", "zh-Hans-CN", "无法打开 https://site.example:0：该地址的端口为 0",
+         "https://site.example:0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.website);
+        qputenv("VC_WEBSITE", c.website);
+        const std::string out = testing::driveScript(std::string("locale ") + c.locale +
+                                                     "\nsize 1280 800\ntap menu\ntap officialwebsite\n");
+        qunsetenv("VC_WEBSITE");
+        EXPECT_NE(out.find(std::string("snack error: ") + c.red + "\n"), std::string::npos) << out;
+        EXPECT_NE(out.find(std::string("log: Could not launch ") + c.shown + ": "), std::string::npos) << out;
+        EXPECT_EQ(out.find("open:"), std::string::npos) << out;
+    }
+}
+
 }  // namespace
 }  // namespace app
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <iostream>
 #include <sstream>
@@ -20,6 +22,7 @@
 #include "drive/lib/drive.h"
 #include "drive/lib/driver.h"
 #include "drive_process.h"
+#include "layout_window.h"
 #include "share/buildtext.h"
 #include "stalled_fs.h"
 
@@ -50,6 +53,19 @@ TEST(SettingsStore, OneThatCannotBeReadGivesTheWindowAtOnceWithTheDefaultsAndSay
              ": it is not a plain file. The defaults are used, and the language and character you pick will not be "
              "kept\n"},
     };
+    // Far larger than a store: refused as it is, not parsed until it seems not to answer.
+    const std::string large = dir.filePath(QStringLiteral("large.ini")).toStdString();
+    {
+        QFile f(QString::fromStdString(large));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[General]\nlocale=en\nselectedThemeId=3\n");
+        const QByteArray line = "; " + QByteArray(1000, 'x') + "\n";
+        for (int i = 0; i < 2100; ++i) f.write(line);
+    }
+    cases.push_back({large, "ja_JP.UTF-8", "File too large",
+                     "snack error: エラー：設定ファイル" + large +
+                         "を読み込めません：ファイルが大きすぎます。既定の設定で始めます。選んだ言語とキャラクターは次回の起動時"
+                         "に引き継がれません\n"});
     if (share.unavailable().empty())
         cases.push_back({share.file(), "ja_JP.UTF-8", "the file does not answer",
                          "snack error: エラー：設定ファイル" + share.file() +
@@ -83,6 +99,7 @@ TEST(SettingsStore, OneThatCannotBeReadGivesTheWindowAtOnceWithTheDefaultsAndSay
     struct stat st {};
     ASSERT_EQ(::stat(pipe.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(QFileInfo(QString::fromStdString(large)).size(), 38 + 2100 * 1003);
     if (share.unavailable().empty()) {
         EXPECT_EQ(share.names(), std::vector<std::string>{"build.txt"});
     }
@@ -164,6 +181,75 @@ TEST(SettingsStore, OneThatCannotBeWrittenSaysOnceInRedThatChoicesAreNotKept) {
             << out.str();
         EXPECT_EQ(store.content(), stored);
     }
+}
+
+
+// The share stops answering the store's writes in mid-use: the window takes
+// taps and keys all the while, says so once in red, and what was chosen
+// meanwhile, the latest of it, is on the share once it answers, though the
+// window has gone by then.
+TEST(SettingsStore, SavesTheShareHoldsLeaveTheWindowFreeAndAreWrittenWhenItAnswers) {
+    testing::StalledFileSystem share(share::buildText(calc::MyHomePageState{}), 60000);
+    if (!share.unavailable().empty()) GTEST_SKIP() << share.unavailable();
+    testing::qtApp();
+    const std::string path = share.folder() + "/slow.ini";  // its writes are held; made, it is read at once
+    StartOptions o;
+    o.maximize = false;
+    o.width = 992;
+    o.height = 700;
+    o.settingsFile = QString::fromStdString(path);
+    o.settingsAnswer = std::chrono::milliseconds(300);
+    auto application = std::make_unique<Application>(o);
+    ASSERT_TRUE(application->start());
+    auto driver = std::make_unique<testing::Driver>(*application);
+    std::vector<std::string> snacks;
+    application->services().watch.snack = [&](const std::string& text, view::SnackKind kind) {
+        if (kind == view::SnackKind::Error) snacks.push_back(text);
+    };
+    std::vector<std::string> logs;
+    application->services().watch.log = [&](const std::string& line) { logs.push_back(line); };
+    view::Store& store = application->store();
+    auto tap = [&](const char* key) {
+        QQuickItem* it = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (it = driver->item(key)) && it->isVisible(); })) << key;
+        ASSERT_TRUE(driver->waitStill()) << key;
+        driver->click(it);
+    };
+    auto drawerOpen = [&] { return application->renderer().topPopup() != nullptr; };
+
+    driver->click(driver->item("appbar")->findChild<QQuickItem*>(QStringLiteral("menubutton")));
+    ASSERT_TRUE(waitUntil(drawerOpen));
+    tap("language-ja");
+    ASSERT_TRUE(waitUntil([&] { return share.writesHeld() > 0; }, 10000));
+    // Held: the window still takes taps and keys.
+    tap("character-raiden");
+    EXPECT_TRUE(waitUntil([&] { return store.state().currentcharacter == "raiden"; }));
+    const int theme = store.themeIndex();
+    tap("language-en");
+    tap("language-ja");
+    driver->key(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !drawerOpen(); }));
+    const std::string snack = "エラー：設定ファイル" + path +
+                              "をまだ保存できません：ファイルが応答しません。ファイルが応答したら、選んだ言語とキャラクターを保存します";
+    EXPECT_TRUE(waitUntil([&] { return !snacks.empty(); }, 10000));
+    EXPECT_EQ(snacks, std::vector<std::string>{snack});
+    EXPECT_NE(std::find(logs.begin(), logs.end(),
+                        "settings: cannot save " + path +
+                            ": the file does not answer; what is chosen is saved once it answers"),
+              logs.end());
+    EXPECT_EQ(share.bytesOf("slow.ini"), "") << "written before the share answered";
+
+    // The window goes while the share still holds the write: a bounded wait.
+    driver.reset();
+    application.reset();
+    EXPECT_EQ(share.bytesOf("slow.ini"), "");
+    share.answerWrites();
+    const std::string saved = "selectedThemeId=" + std::to_string(theme);
+    std::string bytes;
+    EXPECT_TRUE(waitUntil([&] {
+        bytes = share.bytesOf("slow.ini");
+        return bytes.find("locale=ja_JP") != std::string::npos && bytes.find(saved) != std::string::npos;
+    }, 30000)) << bytes;
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 // test lets them be (or after `holdMs`), and answering a look-up of a name that
 // starts with "hang" only after `holdMs` (that it is not there). It also holds
 // interrupted.txt, whose every read fails with EINTR, and takes new files; the
-// writes to one whose name starts with "slow" are answered as reads are. Mounting needs /dev/fuse and the right to mount
+// writes to one whose name starts with "slow" are answered as reads are; a file
+// made here is read and opened for writing at once. Mounting needs /dev/fuse and the right to mount
 // (root); where either is missing, unavailable() says why and the tests skip.
 #include <linux/fuse.h>
 
@@ -93,6 +94,12 @@ public:
         for (const auto& [node, made] : made_) all.push_back(made.name);
         return all;
     }
+    // What a file made here holds now; "" for none of that name.
+    std::string bytesOf(const std::string& name) const {
+        std::lock_guard<std::mutex> hold(madeLock_);
+        const std::uint64_t node = madeNamed(name);
+        return node ? made_.at(node).bytes : std::string();
+    }
     // Whether every thread that asked for a read has ended: a late answer has
     // come back to its caller and all it posted is in the caller's queue.
     bool readersEnded() const {
@@ -124,6 +131,15 @@ private:
         out.unique = unique;
         iovec parts[2] = {{&out, sizeof out}, {const_cast<void*>(data), error ? 0 : size}};
         (void)!::writev(fd_, parts, error || !size ? 1 : 2);
+    }
+    bool isMade(std::uint64_t node) const {
+        std::lock_guard<std::mutex> hold(madeLock_);
+        return madeFile(node) != nullptr;
+    }
+    std::string bytesOf(std::uint64_t node) const {
+        std::lock_guard<std::mutex> hold(madeLock_);
+        const auto m = made_.find(node);
+        return m == made_.end() ? std::string() : m->second.bytes;
     }
     // Under madeLock_.
     const Made* madeFile(std::uint64_t node) const {
@@ -322,7 +338,7 @@ private:
             }
             case FUSE_OPEN: {
                 const auto* open = reinterpret_cast<const fuse_open_in*>(body);
-                if ((open->flags & O_ACCMODE) != O_RDONLY) {
+                if ((open->flags & O_ACCMODE) != O_RDONLY && !isMade(in->nodeid)) {  // only what was made here is written
                     reply(in->unique, EROFS);
                     break;
                 }
@@ -343,6 +359,12 @@ private:
                 if (in->nodeid == kInterrupted) {
                     ++interruptedReads_;
                     reply(in->unique, EINTR);
+                    break;
+                }
+                if (in->nodeid != kFile) {  // a file made here answers at once, with what it holds
+                    std::string bytes = bytesOf(in->nodeid);
+                    const std::size_t from = std::min<std::size_t>(read->offset, bytes.size());
+                    reply(in->unique, 0, bytes.data() + from, std::min<std::size_t>(read->size, bytes.size() - from));
                     break;
                 }
                 ++readsAsked_;

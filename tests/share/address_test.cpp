@@ -2,6 +2,10 @@
 // no fragment, one line; whatever the address is made of.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "share/address.h"
 
 namespace share {
@@ -60,6 +64,7 @@ TEST(ConsoleLine, CleansEveryAddressInTheTextAndShowsItsControls) {
         {"no address: a://, ://x, 9://", "no address: a://, ://x, 9://"},
         {"line one\nline two\tand \xE2\x80\xAE" "gnp.txt", "line one\nline two\\tand \\u202Egnp.txt"},
         {"", ""},
+        {"site https://h/a\xE2\x80\x8B" "b\xC2\xAD" "c\xE2\x81\xA0" "d\xEF\xBB\xBF", "site https://h/a\\u200Bb\\u00ADc\\u2060d\\uFEFF"},
     };
     for (const Case& c : cases) EXPECT_EQ(consoleLine(c.given), c.written) << c.given;
 }
@@ -114,8 +119,29 @@ TEST(ServiceAddress, OnlyAStrictlyWellFormedWebAddressIsAsked) {
         {"http://[::1", "is not a well-formed address"},
         {"http://127.0.0.1:1:2", "is not a well-formed address"},
         {"http://h/\xFF", "is not a well-formed address"},
+        // No server listens on port 0; DNS has no name with a label over 63
+        // letters or of more than 253 (a label beyond ASCII is sent as "xn--" and more).
+        {"http://127.0.0.1:0/", "has port 0"},
+        {"http://h:00000", "has port 0"},
+        {"http://[::1]:0", "has port 0"},
+        {"http://127.0.0.1:1/", nullptr},
+        {"http://[::1]:65535", nullptr},
     };
-    for (const Case& c : cases) {
+    const std::string label63(63, 'a'), name253 = label63 + "." + label63 + "." + label63 + "." + std::string(61, 'b');
+    const std::string tooLong = "has a host name longer than DNS allows";
+    const std::pair<std::string, const char*> hosts[] = {
+        {"http://" + label63 + ".example/", nullptr},
+        {"http://" + name253 + "/", nullptr},
+        {"http://" + name253 + ".:8080/", nullptr},  // the root's dot
+        {"http://" + std::string(64, 'a') + ".example/", tooLong.c_str()},
+        {"http://" + name253 + "b/", tooLong.c_str()},
+        {"http://" + std::string(10000, 'a') + ":1", tooLong.c_str()},
+        {"http://" + [] { std::string s; for (int i = 0; i < 60; ++i) s += "\xC3\xBC"; return s; }() + ".example", tooLong.c_str()},
+        {"http://" + [] { std::string s; for (int i = 0; i < 20; ++i) s += "\xC3\xBC"; return s; }() + ".example", nullptr},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const auto& [address, fault] : hosts) all.push_back({address.c_str(), fault});
+    for (const Case& c : all) {
         const std::optional<std::string> fault = serviceAddressFault(c.address);
         if (c.fault) EXPECT_EQ(fault.value_or("(asked)"), c.fault) << c.address;
         else EXPECT_FALSE(fault) << c.address << ": " << *fault;
@@ -130,6 +156,7 @@ TEST(SiteAddress, OnlyAWebSitesAddressGivesShareLinks) {
         const char* address;
         std::optional<AddressFault> fault;
     };
+    const std::string longSite = "https://" + std::string(64, 'x') + ".example";
     const Case cases[] = {
         {"https://vantiro.example/", std::nullopt},
         {"https://webuser:WebPw@vantiro.example:8443/path/?ref=WebQ#frag", std::nullopt},
@@ -143,6 +170,8 @@ TEST(SiteAddress, OnlyAWebSitesAddressGivesShareLinks) {
         {"https://vantiro.example/?q=a b", AddressFault::BlankOrControl},
         {"https://?x=1", AddressFault::Malformed},
         {"https://vantiro.example:443:8443/", AddressFault::Malformed},
+        {"https://vantiro.example:0/?ref=1", AddressFault::PortZero},
+        {longSite.c_str(), AddressFault::HostTooLong},
     };
     for (const Case& c : cases) {
         const std::optional<AddressFault> fault = addressFault(c.address, AddressUse::Site);

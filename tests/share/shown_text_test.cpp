@@ -30,8 +30,16 @@ TEST(ShownText, ControlsAndDirectionOverridesAreVisibleEscapes) {
         {"\xC2\x85 \xE2\x80\xA8", "\\u0085 \\u2028"},
         {"攻略/ビルド.txt", "攻略/ビルド.txt"},
         {"bad \xFF byte", "bad \xFF byte"},
+        // What shows as nothing: the zero-width space, the soft hyphen, the word
+        // joiner, the byte order mark, a language tag; not the joiners emoji need.
+        {"a\xE2\x80\x8B" "b\xC2\xAD" "c\xE2\x81\xA0" "d\xEF\xBB\xBF" "e\xF3\xA0\x80\x81",
+         "a\\u200Bb\\u00ADc\\u2060d\\uFEFFe\\U000E0001"},
+        {"\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7 \xE3\x80\x80", "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7 \xE3\x80\x80"},
     };
     for (const Case& c : cases) EXPECT_EQ(visibleControls(c.given), c.shown) << c.given;
+    // Where no blank can be (an address), every blank but the ASCII one shows too.
+    EXPECT_EQ(visibleBlanks("x\xE3\x80\x80y\xC2\xA0z\xE2\x80\x8D \xE2\x80\xAE\t"),
+              "x\\u3000y\\u00A0z\\u200D \\u202E\\t");
     EXPECT_EQ(visibleControls("one\ntwo\t", true), "one\ntwo\\t");
 }
 

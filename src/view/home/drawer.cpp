@@ -5,7 +5,11 @@
 
 #include "calc/data/characters.h"
 #include "share/address.h"
+#include "share/content_server.h"
+#include "share/json_input.h"
+#include "share/shown_text.h"
 #include "view/home/frame.h"
+#include "view/messages.h"
 #include "view/home/slots.h"
 #include "view/pages/app_icon_page.h"
 #include "view/pages/content_client.h"
@@ -75,7 +79,16 @@ void openofficialwebsite(Context& ctx) {
     const std::string address = env.tr(buildSettings(env).websiteAddress);
     // A setting that is no web site's address (a tab in its host, a script) is
     // never handed to the browser.
-    if (share::addressFault(address, share::AddressUse::Site)) return content::cannotLaunch(ctx, " " + address);
+    if (const auto fault = share::addressFault(address, share::AddressUse::Site)) {
+        // Shown with what hides or turns it made visible, and why.
+        const std::string logged = share::loggedAddress(address);
+        ctx.services().log("Could not launch " + logged + ": " + std::string(share::consoleWords(*fault)));
+        const share::Message shown =
+            share::words("Could not launch %1: %2",
+                         {share::named(share::shortened(share::visibleBlanks(logged), share::content::kMaxShownChars)),
+                          share::words(std::string(share::playerWords(*fault)))});
+        return content::showError(ctx, say(env, shown));
+    }
     ctx.services().launchUrl(address);
 }
 

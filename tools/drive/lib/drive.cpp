@@ -374,6 +374,8 @@ private:
         // A file read or written off the window's thread: its answer, or the
         // word that it does not answer.
         testing::waitUntil([&] { return app_->services().fileWorkInFlight() == 0 || quitting(); }, 30000);
+        // The same for the settings store's last save.
+        testing::waitUntil([&] { return app_->preferences().answered() || quitting(); }, 30000);
         testing::waitUntil(
             [&] { return !app_->renderer().animating(false) && !inMotion(app_->window()->contentItem()); }, 10000);
     }
