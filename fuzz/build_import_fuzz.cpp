@@ -2,23 +2,15 @@
 // never crashes; a text it accepts is valid UTF-8, survives a compute pass, and
 // its export reads back to the same export.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "calc/engine/pipeline.h"
 #include "share/buildimport.h"
 #include "share/buildtext.h"
+#include "fuzz_fail.h"
 
-namespace {
-
-[[noreturn]] void fail(const char* what, const std::string& detail) {
-    std::fprintf(stderr, "%s\n%s\n", what, detail.c_str());
-    std::abort();
-}
-
-}  // namespace
+using fuzz::fail;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

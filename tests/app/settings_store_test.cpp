@@ -81,8 +81,10 @@ TEST(SettingsStore, OneThatCannotBeReadGivesTheWindowAtOnceWithTheDefaultsAndSay
                                      {QStringLiteral("LANG"), QString::fromLatin1(c.language)},
                                      {QStringLiteral("LANGUAGE"), QString()}});
         ASSERT_TRUE(drive.started());
-        // The share holds its read for a minute: the window comes long before.
-        EXPECT_TRUE(waitUntil([&] { return testing::mainThreadEnded(drive.pid()); }, 30000)) << drive.printed();
+        // The share holds its read for a minute: the script ends before it answers.
+        const auto ended = [&] { return testing::mainThreadEnded(drive.pid()); };
+        EXPECT_TRUE(c.store == share.file() ? testing::beforeTheShareAnswers(share, ended) : waitUntil(ended, 120000))
+            << drive.printed();
         if (c.store == share.file()) share.answerReads();
         EXPECT_TRUE(drive.finish(20000));
         const std::string out = drive.printed();

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QQuickItem>
@@ -17,7 +16,6 @@
 #include <csignal>
 #include <cstring>
 #include <sstream>
-#include <thread>
 
 #include "app/application.h"
 #include "drive/lib/drive.h"
@@ -46,33 +44,33 @@ std::string buildAtLevel70() {
     if (!(fs).unavailable().empty()) GTEST_SKIP() << (fs).unavailable()
 
 TEST(StalledFile, ImportAndExportSayInRedThatTheFileDoesNotAnswerAndChangeNothing) {
-    // The share holds a read for a minute: far past the few seconds a busy
-    // machine may add to the window's own waits.
-    testing::StalledFileSystem share(buildAtLevel70(), 60000);
-    SKIP_WITHOUT_FUSE(share);
+    using Snack = std::string (*)(const std::string& path);
     struct Case {
         const char* locale;
-        std::string importSnack, exportSnack;
+        Snack importSnack, exportSnack;
     };
-    const std::string hang = share.folder() + "/hang.txt";
     const Case cases[] = {
-        {"en", "snack error: Error: could not read " + share.file() + ": the file does not answer",
-         "snack error: Error: could not save " + hang + ": the file does not answer"},
-        {"ja-JP", "snack error: エラー：" + share.file() + "を読み込めません：ファイルが応答しません",
-         "snack error: エラー：" + hang + "を保存できません：ファイルが応答しません"},
+        {"en", [](const std::string& p) { return "snack error: Error: could not read " + p + ": the file does not answer"; },
+         [](const std::string& p) { return "snack error: Error: could not save " + p + ": the file does not answer"; }},
+        {"ja-JP", [](const std::string& p) { return "snack error: エラー：" + p + "を読み込めません：ファイルが応答しません"; },
+         [](const std::string& p) { return "snack error: エラー：" + p + "を保存できません：ファイルが応答しません"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
-        const int reads = share.readsAsked();
-        QElapsedTimer took;
-        took.start();
+        // A share of its own for each: its held read and look-up are answered
+        // only after a minute, so the red bars must come before any answer.
+        testing::StalledFileSystem share(buildAtLevel70(), 60000);
+        SKIP_WITHOUT_FUSE(share);
+        const std::string hang = share.folder() + "/hang.txt";
         const std::string out = testing::driveScript(std::string("size 992 700\nlocale ") + c.locale +
                                       "\nget level\nfile " + share.file() + "\ntap importdata\nget level\nfile " +
                                       hang + "\ntap exportdata\n");
-        EXPECT_GT(share.readsAsked(), reads) << "the file was read";
-        EXPECT_LT(took.elapsed(), 40000) << "a few seconds each, not the share's minute";
-        EXPECT_NE(out.find(c.importSnack + "\n"), std::string::npos) << out;
-        EXPECT_NE(out.find(c.exportSnack + "\n"), std::string::npos) << out;
+        EXPECT_GT(share.readsAsked(), 0) << "the file was read";
+        EXPECT_GT(share.lookupsHeld(), 0) << "the export asked the share";
+        EXPECT_EQ(share.heldAnswered(), 0) << "the script waited for the share's answer\n" << out;
+        const std::string importSnack = c.importSnack(share.file()), exportSnack = c.exportSnack(hang);
+        EXPECT_NE(out.find(importSnack + "\n"), std::string::npos) << out;
+        EXPECT_NE(out.find(exportSnack + "\n"), std::string::npos) << out;
         EXPECT_NE(out.find("log: cannot read " + share.file() + ": the file does not answer\n"), std::string::npos)
             << out;
         EXPECT_EQ(out.find("level=70"), std::string::npos) << out;
@@ -92,18 +90,17 @@ TEST_F(StalledFileWindow, TheWindowStaysFreeTheLateAnswerChangesNothingAndTheEnd
     services.watch.snack = [&](const std::string& text, view::SnackKind) { snacks.push_back(text); };
     const int level = store().state().level;
 
-    QElapsedTimer since;
-    since.start();
     driver->click(item("importdata"));
     ASSERT_TRUE(waitUntil([&] { return share.readsAsked() > 0; }, 10000));
-    // While the read hangs the window takes a click: the drawer opens, and closes.
+    // While the read hangs the window takes a click: the drawer opens, and
+    // closes, and the red bar comes, all before the share answers.
     driver->click(item("appbar")->findChild<QQuickItem*>(QStringLiteral("menubutton")));
-    EXPECT_TRUE(waitUntil([&] { return application->renderer().topPopup() != nullptr; }, 10000));
-    EXPECT_LT(since.elapsed(), 20000) << "the window waited for the file";
+    EXPECT_TRUE(testing::beforeTheShareAnswers(share, [&] { return application->renderer().topPopup() != nullptr; }))
+        << "the window waited for the file";
     driver->key(Qt::Key_Escape);
-    EXPECT_TRUE(waitUntil([&] { return application->renderer().topPopup() == nullptr; }, 10000));
+    EXPECT_TRUE(testing::beforeTheShareAnswers(share, [&] { return application->renderer().topPopup() == nullptr; }));
 
-    ASSERT_TRUE(waitUntil([&] { return !snacks.empty(); }, 10000));
+    ASSERT_TRUE(testing::beforeTheShareAnswers(share, [&] { return !snacks.empty(); }));
     EXPECT_EQ(snacks, std::vector<std::string>{"Error: could not read " + share.file() + ": the file does not answer"});
     EXPECT_TRUE(snack->isVisible());
 
@@ -122,11 +119,9 @@ TEST_F(StalledFileWindow, TheWindowStaysFreeTheLateAnswerChangesNothingAndTheEnd
     driver->click(item("importdata"));
     ASSERT_TRUE(waitUntil([&] { return second.readsAsked() > 0; }, 10000));
     EXPECT_EQ(share.readsAsked(), reads);
-    QElapsedTimer ending;
-    ending.start();
     driver.reset();
     application.reset();
-    EXPECT_LT(ending.elapsed(), 20000) << "the end waited for the file";
+    EXPECT_EQ(second.heldAnswered(), 0) << "the end waited for the file";
 }
 
 // The folder of the last file chosen lies on the share, and no longer answers:
@@ -152,28 +147,23 @@ TEST_F(StalledFileWindow, AFileDialogOpensAtOnceWhenTheLastFolderDoesNotAnswer) 
     ASSERT_TRUE(waitUntil([&] { return share.lookupsHeld() > 0; }, 10000));
 
     services.fileAnswer = nullptr;
-    QElapsedTimer since;
-    since.start();
     driver->click(item("importdata"));
-    auto* dialog = services.findChild<QObject*>(QStringLiteral("filedialog"));
-    ASSERT_TRUE(waitUntil([&] {
+    QObject* dialog = nullptr;
+    auto shown = [&] {
         dialog = services.findChild<QObject*>(QStringLiteral("filedialog"));
         return dialog && dialog->property("visible").toBool();
-    }, 10000));
-    EXPECT_LT(since.elapsed(), 20000) << "the window waited for the share";
+    };
+    ASSERT_TRUE(testing::beforeTheShareAnswers(share, shown)) << "the window waited for the share";
     const QString opened = dialog->property("currentFolder").toUrl().toLocalFile();
     EXPECT_FALSE(opened.startsWith(QString::fromStdString(share.folder()))) << opened.toStdString();
     EXPECT_NE(std::find(logs.begin(), logs.end(), "file dialog: " + gone + " does not answer"), logs.end());
     cancel();
 
     // Forgotten: the next dialog does not ask the share again.
-    since.start();
+    const int lookups = share.lookupsHeld();
     driver->click(item("importdata"));
-    ASSERT_TRUE(waitUntil([&] {
-        dialog = services.findChild<QObject*>(QStringLiteral("filedialog"));
-        return dialog && dialog->property("visible").toBool();
-    }, 10000));
-    EXPECT_LT(since.elapsed(), 20000);
+    ASSERT_TRUE(testing::beforeTheShareAnswers(share, shown)) << "the window waited for the share";
+    EXPECT_EQ(share.lookupsHeld(), lookups);
     cancel();
 }
 
@@ -186,16 +176,13 @@ TEST(StalledFileQuit, TheProcessEndsAtOnceWhileTheReadHangs) {
     SKIP_WITHOUT_FUSE(share);
     testing::DriveProcess drive("size 992 700\nfile " + share.file() + "\ntap importdata\n");
     ASSERT_TRUE(drive.started());
-    QElapsedTimer took;
-    took.start();
-    while (!testing::mainThreadEnded(drive.pid()) && took.elapsed() < 20000)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const qint64 ms = took.elapsed();
+    // Its own thread ends before the share answers the read (after a minute).
+    const bool first = testing::beforeTheShareAnswers(share, [&] { return testing::mainThreadEnded(drive.pid()); });
     const int reads = share.readsAsked();
     share.answerReads();
-    const bool ended = drive.finish(10000);
+    const bool ended = drive.finish(60000);
     const std::string printed = drive.printed();
-    EXPECT_LT(ms, 15000) << "the driver ran on while the read hung\n" << printed;
+    EXPECT_TRUE(first) << "the driver ran on while the read hung\n" << printed;
     EXPECT_GT(reads, 0);
     EXPECT_TRUE(ended) << printed;
     EXPECT_NE(printed.find("the file does not answer"), std::string::npos) << printed;
@@ -216,7 +203,8 @@ TEST(StalledFileQuit, AnExportHeldAtTheEndLeavesNoFileOnceTheWriteReturns) {
     SKIP_WITHOUT_FUSE(share);
     testing::DriveProcess drive("size 992 700\nfile " + share.folder() + "/slow.txt\ntap exportdata\n");
     ASSERT_TRUE(drive.started());
-    ASSERT_TRUE(waitUntil([&] { return testing::mainThreadEnded(drive.pid()); }, 40000)) << drive.printed();
+    ASSERT_TRUE(testing::beforeTheShareAnswers(share, [&] { return testing::mainThreadEnded(drive.pid()); }))
+        << drive.printed();
     EXPECT_GT(share.writesHeld(), 0);
     EXPECT_EQ(share.names().size(), 2u) << joined(share.names());
     share.answerWrites();

@@ -32,6 +32,8 @@
 #include <thread>
 #include <vector>
 
+#include "drive/lib/driver.h"
+
 namespace app::testing {
 
 class StalledFileSystem {
@@ -83,6 +85,9 @@ public:
     // Whether interrupted.txt has been let go (closed by everyone who opened it).
     bool interruptedLetGo() const { return interruptedLetGo_; }
     int writesHeld() const { return writesHeld_; }
+    // How many held reads, look-ups and writes have been answered, by the test
+    // or by the hold running out: a test of "before the share answered" reads it.
+    int heldAnswered() const { return heldAnswered_; }
     // Every held read is answered now, and later ones at once.
     void answerReads() { answerNow_ = true; }
     // The same for writes.
@@ -216,6 +221,7 @@ private:
                 const bool now = h->writeTo ? answerWritesNow_.load() : answerNow_ && !h->lookup;
                 if (now || std::chrono::steady_clock::now() - h->since > std::chrono::milliseconds(holdMs_)) {
                     answer(*h);
+                    ++heldAnswered_;
                     h = held.erase(h);
                 } else {
                     ++h;
@@ -413,12 +419,28 @@ private:
     bool mounted_ = false;
     std::thread thread_;
     std::atomic<bool> stop_{false}, answerNow_{false}, answerWritesNow_{false}, interruptedLetGo_{false};
-    std::atomic<int> readsAsked_{0}, lookupsHeld_{0}, interruptedReads_{0}, writesHeld_{0};
+    std::atomic<int> readsAsked_{0}, lookupsHeld_{0}, interruptedReads_{0}, writesHeld_{0}, heldAnswered_{0};
     mutable std::mutex madeLock_;
     std::map<std::uint64_t, Made> made_;  // the files made here, by node
     std::uint64_t nextNode_ = 10;
     mutable std::mutex readersLock_;
     std::vector<std::uint32_t> readers_;
 };
+
+// Waits until `what` holds or the share answers something it held: whether
+// `what` came first. The bound is the share's own answer, not a time a busy
+// machine can miss; `safetyMs` only ends a wait on a share that holds nothing.
+template <class What>
+bool beforeTheShareAnswers(const StalledFileSystem& share, What what, int safetyMs = 300000) {
+    bool first = false;
+    waitUntil([&] {
+        if (what()) {
+            first = share.heldAnswered() == 0;
+            return true;
+        }
+        return share.heldAnswered() > 0;
+    }, safetyMs);
+    return first;
+}
 
 }  // namespace app::testing
