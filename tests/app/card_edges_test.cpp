@@ -26,8 +26,10 @@ namespace {
 const std::string kAddress =
     "https://www.example-video-site.com/video/BV1xx411c7mD?spm_id_from=333.999.0.0&vd_source=0123456789abcdef";
 const std::string kRun(1000, 'A');
-// A share link is made of the website's scheme, host and port: a long host.
-const std::string kSite = "https://builds." + std::string(90, 'b') + ".example-video-site.com";
+// A share link is made of the website's scheme, host and port: a long host
+// (as long as DNS lets its labels be).
+const std::string kSite =
+    "https://builds." + std::string(63, 'b') + "." + std::string(63, 'b') + ".example-video-site.com";
 
 nlohmann::json verifiedBuild(int id, const std::string& title, const std::string& info) {
     const nlohmann::json text{{"character", "yelan"}, {"Constellation", 1}, {"weapon", "aqua"}, {"weaponref", 1},
