@@ -312,6 +312,12 @@ Beside makeBeside(const QByteArray& target, mode_t mode) {
         // Cut between letters, never inside one.
         while (keep > 0 && keep < static_cast<std::size_t>(base.size()) && (base[keep] & 0xC0) == 0x80) --keep;
         b.path = folder + base.left(static_cast<qsizetype>(keep)) + tail;
+        // A file of the player's by that name is never the watcher's to remove.
+        struct stat st {};
+        if (::lstat(b.path.constData(), &st) == 0) {
+            b.error = EEXIST;
+            continue;
+        }
         Leftovers::get().add(b.path);
         b.fd = ::open(b.path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         b.error = errno;
