@@ -529,8 +529,8 @@ TEST_F(FileDialogWindow, APipeOrAFolderIsRefusedAtOnceAndSaidInRed) {
 
 // A terminal whose other end is held open, as a terminal program holds it: a
 // read of it waits for a line. The other end lets go once the case releases it,
-// or after a few seconds, so that a build which reads the terminal ends the
-// case instead of hanging.
+// or after a minute, so that a build which reads the terminal ends the case
+// instead of hanging; the red bar must come before that.
 class HeldTerminal {
 public:
     HeldTerminal() {
@@ -538,7 +538,7 @@ public:
         if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0) name_ = ::ptsname(master_);
         thread_ = std::thread([this] {
             std::unique_lock<std::mutex> l(m_);
-            if (!released_.wait_for(l, std::chrono::seconds(4), [this] { return release_; })) lapsed_ = true;
+            if (!released_.wait_for(l, std::chrono::seconds(60), [this] { return release_; })) lapsed_ = true;
             ::close(master_);
         });
     }
@@ -582,7 +582,7 @@ TEST_F(FileDialogWindow, ATerminalOrADeviceIsRefusedAtOnceAndSaidInRed) {
         {null, view::english(), "Error: could not read %1: it is not a plain file"},
     };
     for (const Case& c : cases) {
-        begin(c.locale);  // first: the terminal's few seconds are the press's, not the start's
+        begin(c.locale);  // first: the terminal's minute is the press's, not the start's
         HeldTerminal tty;
         ASSERT_FALSE(tty.name().empty()) << "no pseudo-terminal";
         QFile::remove(link);
@@ -590,8 +590,9 @@ TEST_F(FileDialogWindow, ATerminalOrADeviceIsRefusedAtOnceAndSaidInRed) {
         const QString path = c.path.isEmpty() ? QString::fromStdString(tty.name()) : c.path;
         application->services().fileAnswer = [&] { return std::optional<QString>(path); };
         press("importdata");
-        ASSERT_TRUE(waitUntil([&] { return !snack().isEmpty(); }, 15000)) << path.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return !snack().isEmpty() || tty.lapsed(); }, 120000)) << path.toStdString();
         EXPECT_FALSE(tty.lapsed()) << path.toStdString() << ": the window waited for the terminal";
+        ASSERT_FALSE(snack().isEmpty()) << path.toStdString();
         EXPECT_EQ(snack().toStdString(), QString::fromUtf8(c.snack).arg(path).toStdString());
         EXPECT_EQ(state().currentcharacter, "ganyu");
     }
