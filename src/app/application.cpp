@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QQmlContext>
 #include <QQmlError>
+#include <QQmlExtensionPlugin>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <cctype>
@@ -20,11 +21,10 @@
 #include "app/assets.h"
 #include "app/home_layout.h"
 #include "app/keyboard.h"
+#include "app/qml_module.h"
 #include "app/qt_services.h"
 #include "app/renderer.h"
 #include "app/settings_store.h"
-#include "app/text_tools.h"
-#include "app/wheel_scroll.h"
 #include "app/web_pictures.h"
 #include "share/address.h"
 #include "share/file_errors.h"
@@ -33,6 +33,9 @@
 #include "view/messages.h"
 #include "view/pages/content_client.h"
 #include "view/store.h"
+
+// The components' module, a static plugin of this library.
+Q_IMPORT_QML_PLUGIN(VantiroPlugin)
 
 namespace app {
 
@@ -110,8 +113,6 @@ Application::~Application() {
 bool Application::start() {
     // The settings are read while the window loads.
     prefs_ = std::make_unique<Preferences>(options_.settingsFile);
-    TextTools::registerType();
-    WheelScroll::registerType();
     pictures_ = std::make_unique<WebPictures>();
     pictures_->log = [this](const QString& line) {
         if (services_) services_->log(line.toStdString());
@@ -130,7 +131,7 @@ bool Application::start() {
     engine_->addImageProvider(QStringLiteral("asset"), new AssetImageProvider(false));
     engine_->addImageProvider(QStringLiteral("circle"), new AssetImageProvider(true));
     engine_->addImageProvider(QStringLiteral("roundcover"), new RoundCoverProvider);
-    engine_->load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
+    engine_->load(componentUrl(QStringLiteral("Main")));
     if (engine_->rootObjects().isEmpty()) return false;
     window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
     if (!window_) return false;

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -42,7 +43,7 @@ ApplicationWindow {
     property var textMenu: null
     // One selection at a time: the text that holds it (the pointer rules clear
     // it on a press elsewhere).
-    property Item selecting: null
+    property TextEdit selecting: null
     function claimSelection(editor) {
         if (selecting && selecting !== editor) selecting.deselect()
         selecting = editor
@@ -57,7 +58,7 @@ ApplicationWindow {
         Menu {
             id: menu
             objectName: "textmenu"
-            property Item editor: null
+            property TextEdit editor: null
             function show(e, x, y) {
                 if (editor) editor.menu = false
                 editor = e

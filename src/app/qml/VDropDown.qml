@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vantiro
@@ -19,7 +20,7 @@ ComboBox {
     // box's own (which, until it is set, follows the value it fits).
     property size fitSize
     // The box's width beside its value's: what the renderer adds to the widest item.
-    readonly property real around: leftPadding + rightPadding + contentItem.leftPadding + contentItem.rightPadding
+    readonly property real around: leftPadding + rightPadding + contentItem.leftPadding + contentItem.rightPadding  // qmllint disable type
     // The shared tooltip shows the value while the pointer rests on the closed box.
     readonly property bool tipShown: pointer.hovered && !popup.visible
     // Whether the pointer moved over the open list since it opened, and where

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vantiro
 // Selectable text, drawn as a plain Text: a read-only editor is made over it only
@@ -12,7 +13,7 @@ Text {
     id: root
     property bool selectable: true
     property color ink: "black"
-    readonly property string selectedText: editor.item ? editor.item.selectedText : ""
+    readonly property string selectedText: editor.item ? editor.item.selectedText : ""  // qmllint disable type
     textFormat: Text.PlainText
     wrapMode: Text.WordWrap
     color: editor.item ? "transparent" : ink
@@ -87,18 +88,18 @@ Text {
             Component.onCompleted: fit()
             Connections {
                 target: root
-                function onLineHeightChanged() { fit() }
-                function onLineHeightModeChanged() { fit() }
+                function onLineHeightChanged() { edit.fit() }
+                function onLineHeightModeChanged() { edit.fit() }
             }
             function showMenu(x, y) {
                 const w = root.Window.window
-                if (w && w.openTextMenu) w.openTextMenu(edit, x, y)
+                if (w && w.openTextMenu) w.openTextMenu(edit, x, y)  // qmllint disable type
             }
             TapHandler {
                 id: rightTap
                 acceptedButtons: Qt.RightButton
                 // Once the release has gone: over the menu, it would choose.
-                onTapped: Qt.callLater(edit.showMenu, rightTap.point.position.x, rightTap.point.position.y)
+                onTapped: Qt.callLater(edit.showMenu, rightTap.point.position.x, rightTap.point.position.y)  // qmllint disable type
             }
             Keys.onPressed: (e) => {
                 if (e.matches(StandardKey.Copy)) { copy(); e.accepted = true }
