@@ -117,8 +117,11 @@ TEST(ServiceAddress, OnlyAStrictlyWellFormedWebAddressIsAsked) {
     };
     for (const Case& c : cases) {
         const std::optional<std::string> fault = serviceAddressFault(c.address);
-        if (c.fault) EXPECT_EQ(fault.value_or("(asked)"), c.fault) << c.address;
-        else EXPECT_FALSE(fault) << c.address << ": " << *fault;
+        if (c.fault) {
+            EXPECT_EQ(fault.value_or("(asked)"), c.fault) << c.address;
+        } else {
+            EXPECT_FALSE(fault) << c.address << ": " << *fault;
+        }
     }
 }
 
