@@ -102,9 +102,10 @@ TEST(TableWords, ASetIsNamedAsInItsPicker) {
         for (const calc::SetEntry& set : calc::setCatalog()) {
             const std::string name(set.name), shown = tr(table, name);
             for (auto it = table.begin(); it != table.end(); ++it)
-                if (it.key() != name && it.key().starts_with(name))
+                if (it.key() != name && it.key().starts_with(name)) {
                     EXPECT_TRUE(it.value().get<std::string>().starts_with(shown))
                         << l.tag << ": \"" << it.key() << "\" -> " << it.value() << ", the set is " << shown;
+                }
         }
     }
 }
