@@ -150,8 +150,10 @@ TEST_F(ComponentNamesTest, EveryNameTheRendererUsesIsDeclaredByItsComponent) {
                              "VPage", "VCheck", "VIconButton"})
         EXPECT_TRUE(made.count(QString::fromLatin1(name))) << name << " was not made";
 
-    // A name the object does not declare became a dynamic property.
+    // A name the object does not declare became a dynamic property (the
+    // keyboard's own marks on Qt's items are no component's).
     for (QObject* c : objects) {
+        if (componentOf(c).isEmpty() && c != application->window()) continue;
         QStringList undeclared;
         for (const QByteArray& name : c->dynamicPropertyNames())
             if (!name.startsWith("_q_")) undeclared << QString::fromLatin1(name);

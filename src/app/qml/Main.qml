@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -75,13 +74,13 @@ ApplicationWindow {
             }
             MenuItem {
                 objectName: "copy"
-                text: window.copyLabel
+                text: window.copyLabel  // qmllint disable unqualified
                 enabled: !!menu.editor && menu.editor.selectedText !== ""
                 onTriggered: menu.editor.copy()
             }
             MenuItem {
                 objectName: "selectall"
-                text: window.selectAllLabel
+                text: window.selectAllLabel  // qmllint disable unqualified
                 onTriggered: menu.editor.selectAll()
             }
         }

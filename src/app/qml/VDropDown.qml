@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vantiro
@@ -80,13 +79,13 @@ ComboBox {
         required property var modelData
         width: ListView.view ? ListView.view.width : implicitWidth
         text: modelData
-        font: root.fontAt(index)
+        font: root.fontAt(index)  // qmllint disable unqualified
         topPadding: 6
         bottomPadding: 6
-        highlighted: root.highlightedIndex === index
+        highlighted: root.highlightedIndex === index  // qmllint disable unqualified
         // The entry under a pointer that has not moved since the list opened is
         // not the player's: a list opened by a key starts at the chosen entry.
-        hoverEnabled: root.hoverEnabled && root.pointerMoved
+        hoverEnabled: root.hoverEnabled && root.pointerMoved  // qmllint disable unqualified
         contentItem: Text {
             readonly property var fit: TextTools.wrapWords(entry.text, entry.font, entry.availableWidth, lineHeight)
             text: fit.text

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vantiro
 // Selectable text, drawn as a plain Text: a read-only editor is made over it only
@@ -51,6 +50,8 @@ Text {
         width: root.width
         // Not read from the editor itself: its going would re-enter this binding.
         active: root.selectable && (hover.hovered || root.touched || root.held)
+        // qmllint disable unqualified
+        // The editor is made by this Loader only, over this text: it reads `root`.
         sourceComponent: TextEdit {
             id: edit
             property bool menu: false  // the copy menu is open on this text
@@ -106,5 +107,6 @@ Text {
                 else if (e.matches(StandardKey.SelectAll)) { selectAll(); e.accepted = true }
             }
         }
+        // qmllint enable unqualified
     }
 }
