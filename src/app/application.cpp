@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QQmlContext>
 #include <QQmlError>
+#include <QQmlExtensionPlugin>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSocketNotifier>
@@ -23,11 +24,10 @@
 #include "app/assets.h"
 #include "app/home_layout.h"
 #include "app/keyboard.h"
+#include "app/qml_module.h"
 #include "app/qt_services.h"
 #include "app/renderer.h"
 #include "app/settings_store.h"
-#include "app/text_tools.h"
-#include "app/wheel_scroll.h"
 #include "app/web_pictures.h"
 #include "share/address.h"
 #include "share/file_errors.h"
@@ -41,6 +41,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 #endif
+
+// The components' module, a static plugin of this library.
+Q_IMPORT_QML_PLUGIN(VantiroPlugin)
 
 namespace app {
 
@@ -179,8 +182,6 @@ bool Application::start() {
     // The settings are read while the window loads.
     prefs_ = std::make_unique<Preferences>(options_.settingsFile);
     prefs_->saveWait = options_.settingsAnswer;
-    TextTools::registerType();
-    WheelScroll::registerType();
     pictures_ = std::make_unique<WebPictures>();
     pictures_->log = [this](const QString& line) {
         if (services_) services_->log(line.toStdString());
@@ -199,7 +200,7 @@ bool Application::start() {
     engine_->addImageProvider(QStringLiteral("asset"), new AssetImageProvider(false));
     engine_->addImageProvider(QStringLiteral("circle"), new AssetImageProvider(true));
     engine_->addImageProvider(QStringLiteral("roundcover"), new RoundCoverProvider);
-    engine_->load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
+    engine_->load(componentUrl(QStringLiteral("Main")));
     if (engine_->rootObjects().isEmpty()) return false;
     window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
     if (!window_) return false;

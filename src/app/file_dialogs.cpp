@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/qml_module.h"
 #include "app/qt_services.h"
 #include "share/shown_text.h"
 
@@ -42,7 +43,7 @@ bool fallbackDialogLoads(QQmlEngine& engine) {
 void FileDialogs::attachWindow(QQuickItem* windowContent) { windowContent_ = windowContent; }
 
 QObject* FileDialogs::makeFileDialog() {
-    QQmlComponent c(&engine_, QUrl(QStringLiteral("qrc:/qml/VFileDialog.qml")));
+    QQmlComponent c(&engine_, componentUrl(QStringLiteral("VFileDialog")));
     QObject* d = c.create();
     if (!d) {
         services_.log("file dialog: " + c.errorString().toStdString());

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/qml_module.h"
+
 namespace app {
 namespace {
 
@@ -143,7 +145,7 @@ void scrollIntoView(QQuickItem* item) {
 
 KeyboardFocus::KeyboardFocus(QQuickWindow* window, QQmlEngine& engine, QObject* parent)
     : QObject(parent), window_(window) {
-    QQmlComponent ring(&engine, QUrl(QStringLiteral("qrc:/qml/VFocusRing.qml")));
+    QQmlComponent ring(&engine, componentUrl(QStringLiteral("VFocusRing")));
     ring_ = qobject_cast<QQuickItem*>(ring.create());
     if (ring_) {
         QQmlEngine::setObjectOwnership(ring_, QQmlEngine::CppOwnership);

@@ -18,6 +18,7 @@
 #include "app/fonts.h"
 #include "app/input.h"
 #include "app/keyboard.h"
+#include "app/qml_module.h"
 #include "app/renderer_parts.h"
 #include "app/web_pictures.h"
 
@@ -170,7 +171,7 @@ QQmlComponent* Renderer::component(Comp c) {
     if (slot) return slot;
     const char* file = qmlFile(c);
     if (!file) return nullptr;
-    slot = new QQmlComponent(&engine_, QUrl(QStringLiteral("qrc:/qml/%1.qml").arg(QLatin1String(file))),
+    slot = new QQmlComponent(&engine_, componentUrl(QLatin1String(file)),
                              QQmlComponent::PreferSynchronous, this);
     if (slot->isError()) qWarning("component %s: %s", file, qPrintable(slot->errorString()));
     return slot;

@@ -2,7 +2,6 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QQmlEngine>
 #include <QQuickTextDocument>
 #include <QTextBlock>
 #include <QTextBlockFormat>
@@ -10,7 +9,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <mutex>
 
 #include "app/word_fit.h"
 
@@ -66,14 +64,6 @@ QVariantMap TextTools::wrapWords(const QString& text, const QFont& font, qreal w
     if (!(width > 0)) return {{QStringLiteral("text"), text}, {QStringLiteral("font"), font}};
     const int own = pixelSizeOf(font);
     return shown(app::fitWords(text, font, QSizeF(width, 1e9), lineHeight, own, own, kFloor), font);
-}
-
-void TextTools::registerType() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        qmlRegisterSingletonType<TextTools>("Vantiro", 1, 0, "TextTools",
-                                            [](QQmlEngine*, QJSEngine*) -> QObject* { return new TextTools; });
-    });
 }
 
 }  // namespace app

@@ -4,14 +4,16 @@
 // and a name is fitted into a box between its words.
 #include <QFont>
 #include <QObject>
+#include <QQuickTextDocument>
 #include <QVariantMap>
-
-class QQuickTextDocument;
+#include <QtQml/qqmlregistration.h>
 
 namespace app {
 
 class TextTools : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 public:
     using QObject::QObject;
 
@@ -31,9 +33,6 @@ public:
     // `width` at the font's own size, smaller only where a word alone is wider:
     // an entry of a list, which grows as tall as its lines need.
     Q_INVOKABLE QVariantMap wrapWords(const QString& text, const QFont& font, qreal width, qreal lineHeight) const;
-
-    // Makes TextTools a QML singleton of the module "Vantiro" (once per process).
-    static void registerType();
 };
 
 }  // namespace app

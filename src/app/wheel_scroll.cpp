@@ -1,14 +1,12 @@
 #include "app/wheel_scroll.h"
 
 #include <QGuiApplication>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QStyleHints>
 #include <QVariantAnimation>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace app {
 
@@ -122,11 +120,6 @@ void WheelScroll::put(double at) {
 
 void WheelScroll::onMoved() {
     if (!putting_ && gliding()) glide_->stop();
-}
-
-void WheelScroll::registerType() {
-    static std::once_flag once;
-    std::call_once(once, [] { qmlRegisterType<WheelScroll>("Vantiro", 1, 0, "WheelScroll"); });
 }
 
 }  // namespace app

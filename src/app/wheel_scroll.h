@@ -9,6 +9,7 @@
 // notches it could not use.
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 #include <vector>
 
 class QQuickItem;
@@ -19,6 +20,7 @@ namespace app {
 
 class WheelScroll : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     // The Flickable; a `horizontal` one scrolls sideways.
     Q_PROPERTY(QQuickItem* view READ view WRITE setView NOTIFY viewChanged)
     Q_PROPERTY(bool gliding READ gliding NOTIFY glidingChanged)
@@ -44,9 +46,6 @@ public:
     // Pixels one notch (120 eighths of a degree) moves: the platform's lines per
     // notch, 24 pixels a line.
     static double notchStep();
-
-    // Makes WheelScroll a QML type of the module "Vantiro" (once per process).
-    static void registerType();
 
 signals:
     void viewChanged();

@@ -67,7 +67,8 @@ std::string fixed(double v, int decimals) {
                 break;
             }
         }
-        if (i < 0 || s[i] == '-') s.insert(negative ? 1 : 0, "1");
+        // One char by iterator: GCC 12 warns falsely (-Wrestrict) of the overlap of a string insert.
+        if (i < 0 || s[i] == '-') s.insert(s.begin() + (negative ? 1 : 0), '1');
     }
     // "-0.0" after rounding a tiny negative keeps its sign, as the value had it.
     return s;

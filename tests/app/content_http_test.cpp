@@ -541,7 +541,7 @@ TEST(ContentHttp, EveryNetworkErrorHasAReasonInEachLanguage) {
         const nlohmann::json table = langTable(tag);
         for (const std::string& reason : reasons) {
             EXPECT_TRUE(table.contains(reason)) << tag << ": " << reason;
-            if (std::string(tag) != "en" && table.contains(reason)) EXPECT_NE(table[reason], reason) << tag;
+            if (std::string(tag) != "en" && table.contains(reason)) { EXPECT_NE(table[reason], reason) << tag; }
         }
     }
     // A mistyped address gets its reason, not Qt's words.

@@ -385,9 +385,12 @@ TEST_F(OwnFileDialog, ReturnAtOnceSavesTheNameShownNotTheListsFirstEntry) {
     for (const Case& c : cases) {
         QTemporaryDir here;
         const QString first = QString::fromUtf8(c.first), ganyuFile = here.filePath(QStringLiteral("ganyu.txt"));
-        if (first.endsWith(QLatin1Char('/'))) ASSERT_TRUE(QDir(here.path()).mkdir(first.chopped(1)));
-        else ASSERT_TRUE(writeFile(here.filePath(first), old));
-        if (c.there) ASSERT_TRUE(writeFile(ganyuFile, old));
+        if (first.endsWith(QLatin1Char('/'))) {
+            ASSERT_TRUE(QDir(here.path()).mkdir(first.chopped(1)));
+        } else {
+            ASSERT_TRUE(writeFile(here.filePath(first), old));
+        }
+        if (c.there) { ASSERT_TRUE(writeFile(ganyuFile, old)); }
         begin(c.locale);
         const std::string ganyu = share::buildText(state());
         // An export through the hook sets the folder the dialog opens in.
@@ -420,7 +423,7 @@ TEST_F(OwnFileDialog, ReturnAtOnceSavesTheNameShownNotTheListsFirstEntry) {
         EXPECT_TRUE(waitUntil([&] { return !dialog(); })) << c.what << ": the dialog closes";
         ASSERT_TRUE(filesAnswered()) << c.what;
         EXPECT_EQ(bytesOf(ganyuFile), c.there ? old : ganyu) << c.what;
-        if (!first.endsWith(QLatin1Char('/'))) EXPECT_EQ(bytesOf(here.filePath(first)), old) << c.what;
+        if (!first.endsWith(QLatin1Char('/'))) { EXPECT_EQ(bytesOf(here.filePath(first)), old) << c.what; }
         EXPECT_EQ(item("question"), nullptr) << c.what;
         EXPECT_EQ(snack(), QString()) << c.what;
     }

@@ -108,13 +108,13 @@ TEST_F(FingerTaps, QuickTapsOnOneControlEachCount) {
             ASSERT_NE(it, nullptr) << key;
             driver->reveal(it);
             settle();
-            if (c.field) ASSERT_EQ(field(c.field), c.from);
+            if (c.field) { ASSERT_EQ(field(c.field), c.from); }
             const unsigned passes = store().passCount();
             if (finger) driver->taps(it, c.taps, 150);
             else driver->clicks(it, c.taps, 150);
             settle();
             EXPECT_GE(store().passCount() - passes, unsigned(c.taps)) << "a tap was lost";
-            if (c.field) EXPECT_EQ(field(c.field), c.to);
+            if (c.field) { EXPECT_EQ(field(c.field), c.to); }
             application.reset();
         }
     }

@@ -481,7 +481,7 @@ TEST_P(FingerViews, EveryDropDownListScrollsOrHoldsStill) {
             const QPointF by = window.contains(entry->mapToScene(c) + QPointF(0, -100)) ? QPointF(0, -100) : QPointF(0, 100);
             driver->swipe(entry, {c, c + by});
             settle();
-            if (page) EXPECT_EQ(position(page), pageAt) << "the page behind the list moved";
+            if (page) { EXPECT_EQ(position(page), pageAt) << "the page behind the list moved"; }
             EXPECT_EQ(sceneRect(box), boxAt);
             EXPECT_TRUE(popup->property("visible").toBool()) << "the list closed";
             EXPECT_EQ(snapshot(), before);

@@ -63,13 +63,16 @@ TEST_F(FocusReturn, APickerOrAListGivesTheFocusBackWithItsRing) {
         item(c.control)->forceActiveFocus(Qt::TabFocusReason);
         ASSERT_TRUE(ringOn(c.control));
         const std::string was = c.field(store().state());
-        if (!c.before.empty()) EXPECT_EQ(was, c.before);
+        if (!c.before.empty()) { EXPECT_EQ(was, c.before); }
         driver->key(Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&] { return popupShows(); }));
         for (int k : c.keys) driver->key(k);
         ASSERT_TRUE(waitUntil([&] { return !popupShows() && focusKey() == c.control; })) << focusKey();
-        if (!c.after.empty()) EXPECT_EQ(c.field(store().state()), c.after);
-        else EXPECT_NE(c.field(store().state()), was) << "no choice was made";
+        if (!c.after.empty()) {
+            EXPECT_EQ(c.field(store().state()), c.after);
+        } else {
+            EXPECT_NE(c.field(store().state()), was) << "no choice was made";
+        }
         EXPECT_TRUE(ringOn(c.control));
         driver->key(Qt::Key_Tab);
         EXPECT_EQ(focusKey(), c.next);

@@ -470,8 +470,11 @@ TEST(PictureFetches, APictureTooLargeTooSlowOrSentToAnotherSchemeIsNotTaken) {
         std::optional<PictureFetcher::Result> got;
         (c.hurried ? hurried : fetcher).fetch(QUrl(QString::fromStdString(server.url(c.path))), [&](PictureFetcher::Result r) { got = r; });
         ASSERT_TRUE(waitUntil([&] { return got.has_value(); }, 15000)) << c.path;
-        if (c.error) EXPECT_EQ(got->error.toStdString(), c.error) << c.path;
-        else EXPECT_TRUE(!got->error.isEmpty() && got->error != QStringLiteral("timed out")) << c.path;
+        if (c.error) {
+            EXPECT_EQ(got->error.toStdString(), c.error) << c.path;
+        } else {
+            EXPECT_TRUE(!got->error.isEmpty() && got->error != QStringLiteral("timed out")) << c.path;
+        }
         EXPECT_EQ(got->body.isEmpty(), !c.error || *c.error) << c.path;
     }
     EXPECT_EQ(fetcher.inFlight(), 0);

@@ -168,8 +168,11 @@ TEST_F(RendererControlsTest, DropDownDrawsEachItemAtItsOwnSize) {
     for (const Case& c : {Case{1, 15}, Case{5, 10}, Case{7, -1}}) {
         application->store().update([&](calc::MyHomePageState& s) { s.artifact4mainstatcat = c.value; });
         ASSERT_TRUE(testing::Driver(*application).waitStill()) << c.value;
-        if (c.size > 0) EXPECT_EQ(shownSize(), c.size) << c.value;
-        else EXPECT_EQ(shownSize(), own.pixelSize()) << c.value;
+        if (c.size > 0) {
+            EXPECT_EQ(shownSize(), c.size) << c.value;
+        } else {
+            EXPECT_EQ(shownSize(), own.pixelSize()) << c.value;
+        }
     }
 
     // The list's entries too.

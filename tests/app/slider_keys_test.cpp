@@ -107,14 +107,20 @@ protected:
             case Qt::Key_PageUp: {
                 // About a tenth of the values up, at least one, within the end.
                 const std::size_t moved = std::size_t(at - above) + 1, room = std::size_t(own.end() - above);
-                if (room == 0) EXPECT_EQ(after, before);
-                else EXPECT_TRUE(moved >= std::min(pageLow, room) && moved <= std::min(pageHigh, room)) << moved;
+                if (room == 0) {
+                    EXPECT_EQ(after, before);
+                } else {
+                    EXPECT_TRUE(moved >= std::min(pageLow, room) && moved <= std::min(pageHigh, room)) << moved;
+                }
                 break;
             }
             case Qt::Key_PageDown: {
                 const std::size_t moved = std::size_t(below - at), room = std::size_t(below - own.begin());
-                if (room == 0) EXPECT_EQ(after, before);
-                else EXPECT_TRUE(moved >= std::min(pageLow, room) && moved <= std::min(pageHigh, room)) << moved;
+                if (room == 0) {
+                    EXPECT_EQ(after, before);
+                } else {
+                    EXPECT_TRUE(moved >= std::min(pageLow, room) && moved <= std::min(pageHigh, room)) << moved;
+                }
                 break;
             }
             default: break;

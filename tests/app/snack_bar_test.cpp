@@ -120,7 +120,7 @@ TEST(SnackBar, EscapeClosesItWhenNothingAboveTakesTheKeyAndItsCrossIsATabStop) {
         SCOPED_TRACE(c.name);
         const Printed r = run(red + c.then);
         EXPECT_EQ(r.status, c.status) << r.all();
-        if (c.status == 1) EXPECT_TRUE(r.lines.back().ends_with("no visible item with the key snackclose")) << r.all();
+        if (c.status == 1) { EXPECT_TRUE(r.lines.back().ends_with("no visible item with the key snackclose")) << r.all(); }
         for (const std::string& l : c.expected) EXPECT_TRUE(r.has(l)) << l << "\n" << r.all();
     }
 }

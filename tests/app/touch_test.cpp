@@ -90,7 +90,7 @@ TEST_P(TouchDriven, ASwipeOverARowsTextsScrollsAndATapOpensTheRow) {
     ASSERT_EQ(scrolls.size(), 4u) << text;
     // Sideways: the row moves when it is wider than its room.
     const double rowRoom = field(scrolls[0], "w") - std::stod(scrolls[0].substr(scrolls[0].find("view=") + 5));
-    if (rowRoom > 1) EXPECT_GT(field(scrolls[1], "x"), field(scrolls[0], "x") + 20) << text;
+    if (rowRoom > 1) { EXPECT_GT(field(scrolls[1], "x"), field(scrolls[0], "x") + 20) << text; }
     // The view follows the finger, less the way a press goes before it is a
     // drag. How far it flings on past that depends on how fast the busy window
     // took the moves, so it is no figure to hold a test to.

@@ -116,8 +116,12 @@ TEST_F(YelanGolden, OptionsAsCases) {
         EXPECT_EQ(t.allHP != before.allHP, c.hpChanges) << c.what;
         EXPECT_EQ(t.bonusDMGpercent != before.bonusDMGpercent, c.bonusChanges) << c.what;
         // The charged shot follows ATK only: HP options leave it alone.
-        if (!c.bonusChanges) EXPECT_EQ(t.yelancaimdmgnc, before.yelancaimdmgnc) << c.what;
-        if (c.hpChanges) EXPECT_GT(t.lingeringlifelinedmgnc, before.lingeringlifelinedmgnc) << c.what;
+        if (!c.bonusChanges) {
+            EXPECT_EQ(t.yelancaimdmgnc, before.yelancaimdmgnc) << c.what;
+        }
+        if (c.hpChanges) {
+            EXPECT_GT(t.lingeringlifelinedmgnc, before.lingeringlifelinedmgnc) << c.what;
+        }
         if (!c.hpChanges && !c.bonusChanges) {
             EXPECT_EQ(t.spbreakthroughbarbdmgnc, before.spbreakthroughbarbdmgnc) << c.what;
             EXPECT_EQ(t.addtionalexquisitethrowdmgc, before.addtionalexquisitethrowdmgc) << c.what;

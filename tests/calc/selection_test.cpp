@@ -169,8 +169,9 @@ void expectSameFields(const MyHomePageState& a, const MyHomePageState& b) {
     for (const calc::FieldInfo& f : calc::fieldRegistry()) {
         std::visit(
             [&](auto member) {
-                if constexpr (!std::is_same_v<decltype(member), std::monostate>)
+                if constexpr (!std::is_same_v<decltype(member), std::monostate>) {
                     EXPECT_EQ(a.*member, b.*member) << f.name;
+                }
             },
             f.member);
     }

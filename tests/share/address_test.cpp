@@ -143,8 +143,11 @@ TEST(ServiceAddress, OnlyAStrictlyWellFormedWebAddressIsAsked) {
     for (const auto& [address, fault] : hosts) all.push_back({address.c_str(), fault});
     for (const Case& c : all) {
         const std::optional<std::string> fault = serviceAddressFault(c.address);
-        if (c.fault) EXPECT_EQ(fault.value_or("(asked)"), c.fault) << c.address;
-        else EXPECT_FALSE(fault) << c.address << ": " << *fault;
+        if (c.fault) {
+            EXPECT_EQ(fault.value_or("(asked)"), c.fault) << c.address;
+        } else {
+            EXPECT_FALSE(fault) << c.address << ": " << *fault;
+        }
     }
 }
 

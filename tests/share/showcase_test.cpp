@@ -119,11 +119,12 @@ void expectSubStats(const MyHomePageState& s, const std::vector<Sub>& on, const 
             ASSERT_TRUE(f && sw) << name;
             EXPECT_EQ(s.*std::get<bool MyHomePageState::*>(sw->member), want != nullptr) << what << " " << name;
             const double expected = want ? want->value : 0.0;
-            if (f->kind == calc::FieldKind::Double)
+            if (f->kind == calc::FieldKind::Double) {
                 EXPECT_EQ(s.*std::get<double MyHomePageState::*>(f->member), expected) << what << " " << name;
-            else
+            } else {
                 EXPECT_EQ(s.*std::get<int MyHomePageState::*>(f->member), static_cast<int>(expected))
                     << what << " " << name;
+            }
         }
 }
 

@@ -186,7 +186,7 @@ TEST(WebsitePage, ThePictureIsBoundedByTheRoomLeftAndTheButtonIsOutlined) {
         Fixture t(settings(), std::nullopt, c.width, c.height);
         t.h.runOnHome(view::home::openwebsitepage);
         for (int tab : {0, 1}) {
-            if (tab == 1) ASSERT_TRUE(t.h.fire("tab1"));
+            if (tab == 1) { ASSERT_TRUE(t.h.fire("tab1")); }
             const Node* picture = t.h.find("picture");
             ASSERT_TRUE(picture);
             EXPECT_EQ(picture->width, tab == 0 ? c.tab1 : c.tab2) << c.width << "x" << c.height;

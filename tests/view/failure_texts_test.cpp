@@ -32,7 +32,7 @@ bool hasLetters(const std::string& s) {
 // names) is a key of the table.
 void expectInTable(const json& table, const share::Message& m, const std::string& tag, const std::string& whole) {
     if (m.asIs) return;
-    if (hasLetters(m.text)) EXPECT_TRUE(table.contains(m.text)) << tag << ": \"" << m.text << "\" of " << whole;
+    if (hasLetters(m.text)) { EXPECT_TRUE(table.contains(m.text)) << tag << ": \"" << m.text << "\" of " << whole; }
     for (const share::Message& p : m.parts) expectInTable(table, p, tag, whole);
 }
 

@@ -76,7 +76,7 @@ TEST(KitAyatoView, SkillTilesAndTheExtraStrikeOnlyWithC6) {
         if (c6) want.push_back("Shunsuiken Extra Damage:(450% × 2)");
         want.push_back("WaterIllusion Damage:(101.48%)");
         EXPECT_EQ(heads, want);
-        if (c6) EXPECT_EQ(skill[3].row.crit, s.shunsuikenextradmgc);
+        if (c6) { EXPECT_EQ(skill[3].row.crit, s.shunsuikenextradmgc); }
     }
 }
 

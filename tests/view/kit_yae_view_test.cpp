@@ -75,7 +75,7 @@ TEST(KitYaeView, LevelSliderAndConstellationTwo) {
         {"yaec2", false, 3, false, 1, 3},       // off: level 3 again
     };
     for (const Step& st : steps) {
-        if (st.key) ASSERT_TRUE(h.fire(st.key, st.value)) << st.key;
+        if (st.key) { ASSERT_TRUE(h.fire(st.key, st.value)) << st.key; }
         EXPECT_EQ(h.store.state().sesshousakuralv, st.level);
         EXPECT_EQ(h.store.state().yaec2On, st.c2);
         const view::Node* slider = h.find("talents/sesshousakuralv");

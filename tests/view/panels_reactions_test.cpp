@@ -60,7 +60,7 @@ TEST(PanelsReactions, EmSourcesShowOnlyUnderTheirConditions) {
         const S s = computed(c.edit, c.theme);
         const auto m = view::panels::reactionPanelModel(s, env);
         EXPECT_EQ(keys(m.emSources), c.keys) << c.name;
-        if (!c.keys.empty()) EXPECT_EQ(m.emSources.back().valueText, c.value) << c.name;
+        if (!c.keys.empty()) { EXPECT_EQ(m.emSources.back().valueText, c.value) << c.name; }
     }
 }
 

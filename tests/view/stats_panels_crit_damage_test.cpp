@@ -213,7 +213,7 @@ TEST(StatsPanelsDamage, HeadingsShowForNonZeroTotalsAndGatedSectionsHideTheirRow
         const StatBlock& b = blockOf(blocks, c.section);
         EXPECT_EQ(b.showLine, c.line) << c.name;
         EXPECT_EQ(b.showRows, c.rows) << c.name;
-        if (!c.rows) EXPECT_TRUE(b.legend.empty()) << c.name;
+        if (!c.rows) { EXPECT_TRUE(b.legend.empty()) << c.name; }
     }
     const S s = computed([](S& s) { s.witch2pOn = true; });
     EXPECT_EQ(blockOf(damage(s, env), "pyro").line, "Pyro Damage:15.0%");

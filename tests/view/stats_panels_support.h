@@ -122,9 +122,9 @@ inline void checkEntries(const Model& model, const std::vector<EntryCase>& cases
         }
         ASSERT_NE(e, nullptr) << c.name;
         EXPECT_EQ(e->label, c.label) << c.name;
-        if (!c.value.empty()) EXPECT_EQ(e->valueText, c.value) << c.name;
-        if (c.color != 0) EXPECT_EQ(e->color, c.color) << c.name;
-        if (c.amount) EXPECT_NEAR(e->amount, c.amount(s), 1e-9) << c.name;
+        if (!c.value.empty()) { EXPECT_EQ(e->valueText, c.value) << c.name; }
+        if (c.color != 0) { EXPECT_EQ(e->color, c.color) << c.name; }
+        if (c.amount) { EXPECT_NEAR(e->amount, c.amount(s), 1e-9) << c.name; }
         // Unless the panel says otherwise, the segment has the entry's colour and amount.
         if (const StatSegment* g = segmentOf(*b, c.entry)) {
             EXPECT_EQ(g->color, e->color) << c.name;

@@ -85,10 +85,12 @@ TEST(TableWords, StacksAreCalledOneWay) {
         const std::regex others(l.otherStackWords);
         for (auto it = table.begin(); it != table.end(); ++it) {
             const std::string value = it.value().get<std::string>();
-            if (std::regex_search(it.key(), std::regex("stack", std::regex::icase)))
+            if (std::regex_search(it.key(), std::regex("stack", std::regex::icase))) {
                 EXPECT_NE(value.find(l.stacks), std::string::npos) << l.tag << ": \"" << it.key() << "\" -> " << value;
-            if (*l.otherStackWords)
+            }
+            if (*l.otherStackWords) {
                 EXPECT_FALSE(std::regex_search(value, others)) << l.tag << ": \"" << it.key() << "\" -> " << value;
+            }
         }
     }
 }
@@ -100,9 +102,10 @@ TEST(TableWords, ASetIsNamedAsInItsPicker) {
         for (const calc::SetEntry& set : calc::setCatalog()) {
             const std::string name(set.name), shown = tr(table, name);
             for (auto it = table.begin(); it != table.end(); ++it)
-                if (it.key() != name && it.key().starts_with(name))
+                if (it.key() != name && it.key().starts_with(name)) {
                     EXPECT_TRUE(it.value().get<std::string>().starts_with(shown))
                         << l.tag << ": \"" << it.key() << "\" -> " << it.value() << ", the set is " << shown;
+                }
         }
     }
 }

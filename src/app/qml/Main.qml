@@ -42,7 +42,7 @@ ApplicationWindow {
     property var textMenu: null
     // One selection at a time: the text that holds it (the pointer rules clear
     // it on a press elsewhere).
-    property Item selecting: null
+    property TextEdit selecting: null
     function claimSelection(editor) {
         if (selecting && selecting !== editor) selecting.deselect()
         selecting = editor
@@ -57,7 +57,7 @@ ApplicationWindow {
         Menu {
             id: menu
             objectName: "textmenu"
-            property Item editor: null
+            property TextEdit editor: null
             function show(e, x, y) {
                 if (editor) editor.menu = false
                 editor = e
@@ -74,13 +74,13 @@ ApplicationWindow {
             }
             MenuItem {
                 objectName: "copy"
-                text: window.copyLabel
+                text: window.copyLabel  // qmllint disable unqualified
                 enabled: !!menu.editor && menu.editor.selectedText !== ""
                 onTriggered: menu.editor.copy()
             }
             MenuItem {
                 objectName: "selectall"
-                text: window.selectAllLabel
+                text: window.selectAllLabel  // qmllint disable unqualified
                 onTriggered: menu.editor.selectAll()
             }
         }

@@ -19,7 +19,7 @@ ComboBox {
     // box's own (which, until it is set, follows the value it fits).
     property size fitSize
     // The box's width beside its value's: what the renderer adds to the widest item.
-    readonly property real around: leftPadding + rightPadding + contentItem.leftPadding + contentItem.rightPadding
+    readonly property real around: leftPadding + rightPadding + contentItem.leftPadding + contentItem.rightPadding  // qmllint disable type
     // The shared tooltip shows the value while the pointer rests on the closed box.
     readonly property bool tipShown: pointer.hovered && !popup.visible
     // Whether the pointer moved over the open list since it opened, and where
@@ -79,13 +79,13 @@ ComboBox {
         required property var modelData
         width: ListView.view ? ListView.view.width : implicitWidth
         text: modelData
-        font: root.fontAt(index)
+        font: root.fontAt(index)  // qmllint disable unqualified
         topPadding: 6
         bottomPadding: 6
-        highlighted: root.highlightedIndex === index
+        highlighted: root.highlightedIndex === index  // qmllint disable unqualified
         // The entry under a pointer that has not moved since the list opened is
         // not the player's: a list opened by a key starts at the chosen entry.
-        hoverEnabled: root.hoverEnabled && root.pointerMoved
+        hoverEnabled: root.hoverEnabled && root.pointerMoved  // qmllint disable unqualified
         contentItem: Text {
             readonly property var fit: TextTools.wrapWords(entry.text, entry.font, entry.availableWidth, lineHeight)
             text: fit.text

@@ -7,14 +7,14 @@ import QtQuick
 Rectangle {
     readonly property real outside: 3
     property bool inside: false
-    readonly property real gap: parent && !inside && !parent.clip && !parent.ringInside ? outside : 0
+    readonly property real gap: parent && !inside && !parent.clip && !parent.ringInside ? outside : 0  // qmllint disable type
     x: -gap
     y: -gap
     z: 1000
     width: parent ? parent.width + 2 * gap : 0
     height: parent ? parent.height + 2 * gap : 0
     radius: !parent ? 0
-            : parent.radius !== undefined ? parent.radius + gap
+            : parent.radius !== undefined ? parent.radius + gap  // qmllint disable type
             : parent.width === parent.height ? width / 2 : 4 + gap  // round icons and boxes
     color: "transparent"
     border.width: 2

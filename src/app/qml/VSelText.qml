@@ -12,7 +12,7 @@ Text {
     id: root
     property bool selectable: true
     property color ink: "black"
-    readonly property string selectedText: editor.item ? editor.item.selectedText : ""
+    readonly property string selectedText: editor.item ? editor.item.selectedText : ""  // qmllint disable type
     textFormat: Text.PlainText
     wrapMode: Text.WordWrap
     color: editor.item ? "transparent" : ink
@@ -50,6 +50,8 @@ Text {
         width: root.width
         // Not read from the editor itself: its going would re-enter this binding.
         active: root.selectable && (hover.hovered || root.touched || root.held)
+        // qmllint disable unqualified
+        // The editor is made by this Loader only, over this text: it reads `root`.
         sourceComponent: TextEdit {
             id: edit
             property bool menu: false  // the copy menu is open on this text
@@ -87,23 +89,24 @@ Text {
             Component.onCompleted: fit()
             Connections {
                 target: root
-                function onLineHeightChanged() { fit() }
-                function onLineHeightModeChanged() { fit() }
+                function onLineHeightChanged() { edit.fit() }
+                function onLineHeightModeChanged() { edit.fit() }
             }
             function showMenu(x, y) {
                 const w = root.Window.window
-                if (w && w.openTextMenu) w.openTextMenu(edit, x, y)
+                if (w && w.openTextMenu) w.openTextMenu(edit, x, y)  // qmllint disable type
             }
             TapHandler {
                 id: rightTap
                 acceptedButtons: Qt.RightButton
                 // Once the release has gone: over the menu, it would choose.
-                onTapped: Qt.callLater(edit.showMenu, rightTap.point.position.x, rightTap.point.position.y)
+                onTapped: Qt.callLater(edit.showMenu, rightTap.point.position.x, rightTap.point.position.y)  // qmllint disable type
             }
             Keys.onPressed: (e) => {
                 if (e.matches(StandardKey.Copy)) { copy(); e.accepted = true }
                 else if (e.matches(StandardKey.SelectAll)) { selectAll(); e.accepted = true }
             }
         }
+        // qmllint enable unqualified
     }
 }
