@@ -339,9 +339,10 @@ void PointerInput::pointer(QPointerEvent* e) {
             letViewsGo(grabber, at);
             e->setExclusiveGrabber(pt, sink_);
             // A watcher in a view (the stroke area's, a row heading's) would
-            // show the views around it the drag through their filters, and
-            // they would follow it too.
-            e->clearPassiveGrabbers(pt);
+            // show the views around it the mouse's drag through their
+            // filters, and they would follow it too. A finger's watchers stay:
+            // a text's long press ends as they see the finger move.
+            if (!touch) e->clearPassiveGrabbers(pt);
             const double by = p->across ? d.x() : d.y();
             if (!p->beside && (p->view = grabber && grabber->inherits("QQuickOverlay")
                                              ? popupViewAt(static_cast<QQuickItem*>(grabber), at, p->across, by)
