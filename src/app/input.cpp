@@ -65,6 +65,8 @@ void letViewsGo(QObject* grabber, QPointF scene) {
         QMouseEvent release(QEvent::MouseButtonRelease, it->mapFromScene(scene), scene, it->window()->mapToGlobal(scene),
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(it, &release);
+        // Nor does it fling from the moves it saw before the rule took them.
+        QMetaObject::invokeMethod(it, "cancelFlick");
     }
 }
 
@@ -91,13 +93,17 @@ bool PointerInput::takesDrags(const QObject* grabber, bool across, bool touch) c
     if (!item) return true;
     // A slider moves along its track only.
     if (item->inherits("QQuickSlider")) return across == (item->property("orientation").toInt() == Qt::Horizontal);
-    // A finger's drag selects only from a word its long press selected.
-    if (item->inherits("QQuickTextEdit") || item->inherits("QQuickTextInput"))
-        return !touch || !item->property("selectedText").toString().isEmpty();
+    // The mouse selects; a finger's drag scrolls, a word its long press
+    // selected or not (it has no handles to drag).
+    if (item->inherits("QQuickTextEdit") || item->inherits("QQuickTextInput")) return !touch;
     // A view that took the press keeps a drag it can follow; a row's drag up
     // or down goes to the page around it.
     if (item->inherits("QQuickFlickable")) return movesAlong(item, across);
-    return item->inherits("QQuickScrollBar") || item->keepMouseGrab() || item->keepTouchGrab();
+    // A scroll bar's thumb moves along the bar only.
+    if (item->inherits("QQuickScrollBar")) return across == (item->property("orientation").toInt() == Qt::Horizontal);
+    if (const QQuickItem* thumb = item->parentItem(); thumb && thumb->objectName() == QLatin1String("thumb"))
+        return across == thumb->property("across").toBool();
+    return item->keepMouseGrab() || item->keepTouchGrab();
 }
 
 bool PointerInput::movesAlong(const QQuickItem* view, bool across) {
@@ -129,6 +135,84 @@ std::pair<double, double> contentRange(const QQuickItem& view, bool across) {
 }
 
 }  // namespace
+
+QQuickItem* PointerInput::viewToward(QObject* grabber, bool across, double by) {
+    for (auto* it = qobject_cast<QQuickItem*>(grabber); it; it = it->parentItem()) {
+        if (!movesAlong(it, across)) continue;
+        const auto [low, high] = contentRange(*it, across);
+        const double at = it->property(contentPos(across)).toDouble();
+        // A drag up (or left) takes the content towards its end.
+        if (by < 0 ? at < high - 0.5 : at > low + 0.5) return it;
+    }
+    return viewFor(grabber, across);
+}
+
+namespace {
+
+// The innermost visible item under the window point, drawn last.
+QQuickItem* itemAt(QQuickItem* it, QPointF scene) {
+    QList<QQuickItem*> children = it->childItems();
+    std::stable_sort(children.begin(), children.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
+    for (auto c = children.rbegin(); c != children.rend(); ++c)
+        if ((*c)->isVisible() && (*c)->contains((*c)->mapFromScene(scene))) return itemAt(*c, scene);
+    return it;
+}
+
+}  // namespace
+
+QQuickItem* PointerInput::popupViewAt(QQuickItem* layer, QPointF at, bool across, double by) {
+    // The popup on top that lies under the point; a modal one hides what is under it.
+    QList<QQuickItem*> popups = layer->childItems();
+    std::stable_sort(popups.begin(), popups.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
+    for (auto it = popups.rbegin(); it != popups.rend(); ++it)
+        if ((*it)->isVisible() && (*it)->inherits("QQuickPopupItem") && (*it)->contains((*it)->mapFromScene(at)))
+            return viewToward(itemAt(*it, at), across, by);
+    return nullptr;
+}
+
+bool PointerInput::takesViewsDrag(QObject* grabber) {
+    return grabber && grabber->inherits("QQuickFlickable");
+}
+
+void PointerInput::undoTrackClick(QObject* grabber) {
+    if (grabber && grabber->inherits("QQuickSlider") && grabber->metaObject()->indexOfMethod("dragTaken()") >= 0)
+        QMetaObject::invokeMethod(grabber, "dragTaken");
+}
+
+bool PointerInput::besideOpenList(QPointF at) const {
+    if (!window_) return false;
+    for (QQuickItem* layer : window_->contentItem()->childItems()) {
+        if (!layer->inherits("QQuickOverlay")) continue;
+        for (QQuickItem* popup : layer->childItems()) {
+            if (!popup->isVisible() || popup->contains(popup->mapFromScene(at))) continue;
+            const auto inside = popup->childItems();
+            if (std::any_of(inside.begin(), inside.end(),
+                            [](QQuickItem* i) { return i->objectName() == QLatin1String("droplist"); }))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool PointerInput::tapSlidOff(QPointerEvent* e, const QEventPoint& pt, const Press& p) {
+    auto* control = qobject_cast<QQuickItem*>(e->exclusiveGrabber(pt));
+    if (!control || !(control->inherits("QQuickMouseArea") || control->inherits("QQuickAbstractButton")) ||
+        control->contains(control->mapFromScene(pt.scenePosition())) || !control->contains(control->mapFromScene(p.at)))
+        return false;
+    // The control's own tap: press() of the control or of what it is the tap
+    // area of, or a button's click.
+    QObject* owner = nullptr;
+    const char* tap = "press";
+    for (QQuickItem* it : {control, control->parentItem()})
+        if (!owner && it && it->metaObject()->indexOfMethod("press()") >= 0) owner = it;
+    if (!owner && control->inherits("QQuickAbstractButton")) owner = control, tap = "clicked";
+    if (!owner) return false;
+    // The control lets the release go as a cancel, and the tap comes once.
+    letViewsGo(control, pt.scenePosition());
+    e->setExclusiveGrabber(pt, sink_);
+    QMetaObject::invokeMethod(owner, tap, Qt::QueuedConnection);
+    return true;
+}
 
 void PointerInput::follow(Press& p, QPointF at, qint64 time) {
     if (!p.view) return;
@@ -257,11 +341,22 @@ void PointerInput::pointer(QPointerEvent* e) {
         // Taken before the move reaches anyone: the move that goes past the
         // drag distance is the view's first.
         QObject* grabber = e->exclusiveGrabber(pt);
-        if (p->moved && !takesDrags(grabber, p->across, touch)) {
+        if (p->moved && grabber != sink_ &&
+            (p->beside || !takesDrags(grabber, p->across, touch) || takesViewsDrag(grabber))) {
+            undoTrackClick(grabber);
             letViewsGo(grabber, at);
             e->setExclusiveGrabber(pt, sink_);
-            if (grabber != sink_ && (p->view = viewFor(grabber, p->across))) {
-                p->anchor = at;
+            // A watcher in a view (the stroke area's, a row heading's) would
+            // show the views around it the mouse's drag through their
+            // filters, and they would follow it too. A finger's watchers stay:
+            // a text's long press ends as they see the finger move.
+            if (!touch) e->clearPassiveGrabbers(pt);
+            const double by = p->across ? d.x() : d.y();
+            if (!p->beside && (p->view = grabber && grabber->inherits("QQuickOverlay")
+                                             ? popupViewAt(static_cast<QQuickItem*>(grabber), at, p->across, by)
+                                             : viewToward(grabber, p->across, by))) {
+                // The point pressed stays under the pointer.
+                p->anchor = p->at;
                 p->start = p->view->property(contentPos(p->across)).toDouble();
             } else if (grabber != sink_ && p->across && (p->drawer = drawerToward(d))) {
                 p->anchor = p->at;
@@ -272,7 +367,7 @@ void PointerInput::pointer(QPointerEvent* e) {
         if (p->view) follow(*p, at, qint64(e->timestamp()));
         if (up) {
             // A touch that stopped a view taps nothing under it.
-            if (p->stops && !p->moved && !(grabber && grabber->inherits("QQuickFlickable"))) {
+            if ((p->stops || p->beside) && !p->moved && !(grabber && grabber->inherits("QQuickFlickable"))) {
                 letViewsGo(grabber, at);
                 e->setExclusiveGrabber(pt, sink_);
                 e->clearPassiveGrabbers(pt);
@@ -281,7 +376,8 @@ void PointerInput::pointer(QPointerEvent* e) {
             if (p->drawer) letDrawerGo(*p, e->type() == QEvent::TouchCancel ? -1 : qint64(e->timestamp()));
             const Press press = *p;
             presses_.erase(presses_.begin() + (p - presses_.data()));
-            if (!press.moved && !press.stops && e->type() != QEvent::TouchCancel) tapped(e, pt, press);
+            const bool tap = !press.moved && !press.stops && !press.beside && e->type() != QEvent::TouchCancel;
+            if (tap && !(touch && tapSlidOff(e, pt, press))) tapped(e, pt, press);
         }
     }
 }
@@ -293,6 +389,8 @@ void PointerInput::pressed(int id, QPointF at) {
     // A click on a desktop still clicks what a wheel's glide brought under it.
     press.stops = id >= 0 && stopGlideAt(at);
     press.twice = id < 0 && thirdClick(at);
+    // As on a phone, a touch beside an open list only closes it.
+    press.beside = id >= 0 && besideOpenList(at);
     presses_.push_back(press);
 }
 

@@ -2,15 +2,20 @@
 // The window's pointer gestures, mouse and touch alike, in one place. It watches
 // every pointer event before the window hands it to an item, and keeps these
 // rules:
-//  - A drag is never a tap, and it scrolls: a press that goes further than the
-//    drag distance ends on nothing, and moves the nearest view around it that
-//    scrolls the drag's way (along its longer side), whatever it started on. A
-//    control that takes taps (a button, a chip, a tile, a card, a drop-down, a
-//    check box, a dialog's barrier) loses the press to that view, or to nobody
-//    where no view scrolls that way, so its release does nothing. What takes a
-//    drag for itself keeps it: a view, a scroll bar's thumb, a text the mouse
-//    selects, a text with a finger's selection, a slider that the drag goes
-//    along; a slider the drag goes across loses it as a control does.
+//  - A drag is never a tap, and it scrolls one view at the pointer's pace: a
+//    press that goes further than the drag distance ends on nothing, and moves
+//    the nearest view around it that scrolls the drag's way (along its longer
+//    side) and has room that way, whatever it started on, the point pressed
+//    staying under the pointer. A control that takes taps (a button, a chip, a
+//    tile, a card, a drop-down, a check box, a dialog's barrier) loses the
+//    press to that view, or to nobody where no view scrolls that way, so its
+//    release does nothing; a view that took the press itself is moved the same
+//    way. What takes a drag for itself keeps it: a scroll bar's thumb or a
+//    slider that the drag goes along, a text the mouse selects; a thumb or a
+//    slider the drag goes across loses it as a control does (a slider then
+//    takes back the value a click on its track gave it).
+//  - A finger's tap that lifts within the drag distance, off the small control
+//    it pressed, taps it; a touch beside an open drop-down list only closes it.
 //  - A touch on a view that moves on its own (a fling, a wheel's glide) stops it
 //    and does nothing else: it is no tap, and a drag from it scrolls.
 //  - Every tap counts: a finger's second tap soon after the first on a control
@@ -78,6 +83,7 @@ private:
         bool across = false; // the drag went sideways first
         bool twice = false;  // a double click's second press
         bool stops = false;  // it stopped a view that moved on its own
+        bool beside = false; // a finger beside an open drop-down list: it only closes it
         // The view this drag moves for a control that lost it: where the drag
         // took it over, where the view stood then, and the drag's last points
         // (time, position along the way it moves), for the fling at the lift.
@@ -94,6 +100,26 @@ private:
     static QQuickItem* viewFor(QObject* grabber, bool across);
     // Whether the view can scroll that way (sideways when `across`).
     static bool movesAlong(const QQuickItem* view, bool across);
+    // The nearest of those views that has room the drag's way (`by`: the
+    // drag along it so far); the nearest of them all when none has.
+    static QQuickItem* viewToward(QObject* grabber, bool across, double by);
+    // The same under the window point, in the popup on top there: the popups'
+    // layer takes a finger's press beside another's (a drawer's drag).
+    static QQuickItem* popupViewAt(QQuickItem* layer, QPointF at, bool across, double by);
+    // Whether the rule moves the view that took the press itself: a view's
+    // own drag ran beside the rule's (a watcher's filter showed it to the
+    // page around it), a page took it from its column, and it followed only
+    // the first point of an event (a resting finger's).
+    static bool takesViewsDrag(QObject* grabber);
+    // A slider that lost a drag across it takes back the value a click on its
+    // track gave it.
+    static void undoTrackClick(QObject* grabber);
+    // A drop-down list is open and the point lies beside it.
+    bool besideOpenList(QPointF at) const;
+    // A finger that lifts within the drag distance of where it went down (it
+    // made no drag), off the small control it pressed, still taps it, as on
+    // a phone: whether it did.
+    bool tapSlidOff(QPointerEvent* e, const QEventPoint& pt, const Press& p);
     // A drag that a control lost: the view follows it, and flings on at the lift.
     static void follow(Press& p, QPointF at, qint64 time);
     static void fling(Press& p, qint64 time);

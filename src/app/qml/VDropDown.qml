@@ -121,6 +121,7 @@ ComboBox {
     // far as it moves a column (Qt's flick moved it about one item).
     popup.contentItem: ListView {
         id: list
+        objectName: "droplist"  // a touch beside it only closes it (input.cpp)
         clip: true
         implicitHeight: contentHeight
         model: root.delegateModel

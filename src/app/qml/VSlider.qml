@@ -22,6 +22,16 @@ Slider {
     snapMode: divisions > 0 ? Slider.SnapAlways : Slider.NoSnap
     Material.accent: activeColor
     onMoved: root.activated(keep(value))
+    // A click on the track sets the value at once; a drag from it that goes
+    // across the track scrolls instead, and the value goes back (the pointer
+    // rules call dragTaken as they take the drag).
+    property real pressValue: 0
+    onPressedChanged: if (pressed) pressValue = value
+    function dragTaken() {
+        if (value === pressValue) return
+        value = pressValue
+        root.activated(keep(pressValue))
+    }
 
     function keep(x) { return tenths ? Math.round(x * 10) / 10 : Math.trunc(x + 1e-9) }
     // Its own values, lowest first.

@@ -26,6 +26,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "app/application.h"
 #include "app/qt_services.h"
@@ -305,6 +306,8 @@ public:
         if (command == "slide") return slide(rest);
         if (command == "drag") return drag(rest);
         if (command == "swipe") return swipe(rest);
+        if (command == "swipeat") return swipeAt(rest);
+        if (command == "finger2") return finger2(rest);
         if (command == "hold") return hold(rest);
         if (command == "touch") return touch(rest);
         if (command == "taps") return taps(rest, true);
@@ -584,18 +587,22 @@ private:
         settle();
     }
 
-    // One continuous drag from the item's centre through points given as moves
-    // from the one before ("0,150 150,0").
-    // A path from the item's centre through each move DX,DY in turn.
-    std::pair<QQuickItem*, std::vector<QPointF>> path(const char* command, std::string rest) {
-        std::string key = word(rest);
-        QQuickItem* it = visibleItem(key);
-        std::vector<QPointF> path{QPointF(it->width() / 2, it->height() / 2)};
+    // Points from `start` through each move DX,DY in turn ("0,150 150,0").
+    static std::vector<QPointF> movesFrom(QPointF start, std::string rest) {
+        std::vector<QPointF> points{start};
         for (std::string w = word(rest); !w.empty(); w = word(rest)) {
             auto comma = w.find(',');
             if (comma == std::string::npos) fail("a move is DX,DY: " + w);
-            path.push_back(path.back() + QPointF(toDouble(w.substr(0, comma), "DX"), toDouble(w.substr(comma + 1), "DY")));
+            points.push_back(points.back() + QPointF(toDouble(w.substr(0, comma), "DX"), toDouble(w.substr(comma + 1), "DY")));
         }
+        return points;
+    }
+
+    // A path from the item's centre through each move in turn.
+    std::pair<QQuickItem*, std::vector<QPointF>> path(const char* command, std::string rest) {
+        std::string key = word(rest);
+        QQuickItem* it = visibleItem(key);
+        std::vector<QPointF> path = movesFrom(QPointF(it->width() / 2, it->height() / 2), rest);
         if (path.size() < 2) fail(std::string(command) + " needs a key and at least one move DX,DY");
         return {it, std::move(path)};
     }
@@ -606,23 +613,67 @@ private:
         settle();
     }
 
+    // Whether the moves end in `glide` (which they then lose).
+    static bool glides(std::string& rest) {
+        while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
+        const bool glide = rest == "glide" || (rest.size() >= 6 && rest.compare(rest.size() - 6, 6, " glide") == 0);
+        if (glide) rest.resize(rest.size() - 5);
+        return glide;
+    }
+
+    // A finger cannot go past the screen's edge.
+    void onScreen(const std::vector<QPointF>& scenePoints) {
+        const QRectF window(0, 0, app_->window()->width(), app_->window()->height());
+        for (const QPointF& p : scenePoints)
+            if (!window.contains(p)) fail("the swipe leaves the window: a finger cannot go past the screen's edge");
+    }
+
+    // The first finger's swipe, with the second finger of `finger2` resting
+    // on the screen from before its touch until after its lift.
+    void withSecondFinger(const std::function<void()>& swipe) {
+        const std::optional<QPointF> second = std::exchange(second_, std::nullopt);
+        if (second) driver_->touchSecond(*second);
+        swipe();
+        if (second) driver_->liftSecond();
+    }
+
     // The same with a finger on a touch screen, and the fling after it (with
     // `glide` last: back as the finger lifts, the view still gliding). The
     // finger stays on the screen: every point of the path lies in the window.
     void swipe(std::string rest) {
         const std::string key = rest.substr(0, rest.find(' '));
-        const bool glide = rest.size() >= 6 && rest.compare(rest.size() - 6, 6, " glide") == 0;
-        if (glide) rest.resize(rest.size() - 6);
+        const bool glide = glides(rest);
         auto [it, points] = path("swipe", std::move(rest));
         QRectF need(0, 0, it->width(), it->height());
         for (const QPointF& p : points) need |= QRectF(p, QSizeF(1, 1));
         bring(it, points.front(), key, need);
-        const QRectF window(0, 0, app_->window()->width(), app_->window()->height());
-        for (const QPointF& p : points)
-            if (!window.contains(it->mapToScene(p)))
-                fail("the swipe leaves the window: a finger cannot go past the screen's edge");
-        driver_->swipe(it, points);
+        std::vector<QPointF> scene;
+        for (const QPointF& p : points) scene.push_back(it->mapToScene(p));
+        onScreen(scene);
+        withSecondFinger([&] { driver_->swipe(it, points); });
         if (!glide) settle();
+    }
+
+    // A finger's swipe from the window's point X,Y through the moves (and
+    // `glide`), as swipe makes it, where the views stand: nothing scrolls first.
+    void swipeAt(std::string rest) {
+        const bool glide = glides(rest);
+        const double x = toDouble(word(rest), "X"), y = toDouble(word(rest), "Y");
+        const std::vector<QPointF> points = movesFrom(QPointF(x, y), rest);
+        if (points.size() < 2) fail("swipeat needs X Y and at least one move DX,DY");
+        started();
+        onScreen(points);
+        withSecondFinger([&] { driver_->swipeAt(points); });
+        if (!glide) settle();
+    }
+
+    // A second finger that rests on the window's point X,Y during the next
+    // swipe: down before its touch, lifted after its lift.
+    void finger2(std::string rest) {
+        const double x = toDouble(word(rest), "X"), y = toDouble(word(rest), "Y");
+        started();
+        onScreen({QPointF(x, y)});
+        second_ = QPointF(x, y);
     }
 
     // A finger held still on the item's centre for MS milliseconds (1000, a long
@@ -908,6 +959,7 @@ private:
     std::deque<std::optional<QString>> answers_;
     bool unanswered_ = false;
     bool hoverWas_ = false;
+    std::optional<QPointF> second_;  // the resting finger of the next swipe
 };
 
 // Replaces $1 ... $9 with the run's arguments.

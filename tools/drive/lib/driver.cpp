@@ -397,21 +397,50 @@ void Driver::clicks(QQuickItem* it, int n, int gapMs) {
 }
 
 void Driver::touch(QQuickItem* it, QPointF local) {
+    touchAnew(it->mapToScene(local));
+    spin(10);
+}
+
+void Driver::touchAnew(QPointF at) {
     // A new gesture, not the second tap of a double tap: the window would take
     // a touch this soon after the last one, and where that one went down, as one.
-    const QPointF at = it->mapToScene(local);
     const int apart = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50;
     const double near = 2.0 * std::max(QGuiApplication::styleHints()->touchDoubleTapDistance(), 10);
     if (touched_.isValid() && touched_.elapsed() < apart && QLineF(at, touchedAt_).length() <= near)
         spin(int(apart - touched_.elapsed()));
     touchDown(at);
-    spin(10);
 }
 
 void Driver::touchDown(QPointF scene) {
     finger_ = touchedAt_ = scene;
     touched_.start();
-    QTest::touchEvent(window(), touchScreen()).press(0, finger_.toPoint(), window());
+    sendTouch(int(QEventPoint::State::Pressed), finger_);
+}
+
+void Driver::sendTouch(int state, QPointF scene) {
+    auto seq = QTest::touchEvent(window(), touchScreen());
+    // The resting finger, down first, is the first point of every event of
+    // the screen, unmoved.
+    const int id = second_ ? 1 : 0;
+    if (second_) seq.move(0, second_->toPoint(), window()).stationary(0);
+    switch (QEventPoint::State(state)) {
+    case QEventPoint::State::Pressed: seq.press(id, scene.toPoint(), window()); break;
+    case QEventPoint::State::Released: seq.release(id, scene.toPoint(), window()); break;
+    default: seq.move(id, scene.toPoint(), window()); break;
+    }
+}
+
+void Driver::touchSecond(QPointF scene) {
+    second_ = scene;
+    QTest::touchEvent(window(), touchScreen()).press(0, scene.toPoint(), window());
+    spin(30);
+}
+
+void Driver::liftSecond() {
+    if (!second_) return;
+    QTest::touchEvent(window(), touchScreen()).release(0, second_->toPoint(), window());
+    second_.reset();
+    spin(10);
 }
 
 void Driver::touchMoveBy(QPointF by, double step, int stepMs) {
@@ -421,14 +450,22 @@ void Driver::touchMoveBy(QPointF by, double step, int stepMs) {
         // In real time: a view flings on from the finger's speed as it lifts.
         QThread::msleep(static_cast<unsigned long>(stepMs));
         finger_ = from + by * (double(i) / steps);
-        QTest::touchEvent(window(), touchScreen()).move(0, finger_.toPoint(), window());
+        sendTouch(int(QEventPoint::State::Updated), finger_);
         QCoreApplication::processEvents();
     }
 }
 
 void Driver::lift() {
-    QTest::touchEvent(window(), touchScreen()).release(0, finger_.toPoint(), window());
+    sendTouch(int(QEventPoint::State::Released), finger_);
     spin(10);
+}
+
+void Driver::swipeAt(const std::vector<QPointF>& points, double step, int stepMs) {
+    if (points.empty()) return;
+    touchAnew(points.front());
+    spin(10);
+    for (std::size_t i = 1; i < points.size(); ++i) touchMoveBy(points[i] - points[i - 1], step, stepMs);
+    lift();
 }
 
 void Driver::swipe(QQuickItem* it, const std::vector<QPointF>& points, double step, int stepMs) {

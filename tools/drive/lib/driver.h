@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -130,11 +131,24 @@ public:
     void touch(QQuickItem* it, QPointF local);
     void touchMoveBy(QPointF by, double step = 10, int stepMs = 8);
     void lift();
+    // A swipe through window points (fixed in the window), as `swipe` moves;
+    // nothing scrolls first.
+    void swipeAt(const std::vector<QPointF>& scenePoints, double step = 10, int stepMs = 8);
+    // A second finger put down at a window point and held still there while
+    // the first touches, moves and lifts, until liftSecond.
+    void touchSecond(QPointF scene);
+    void liftSecond();
 
 private:
     void send(int type, QPointF scenePos, int button, int buttons);
     // The finger down at a window point.
     void touchDown(QPointF scene);
+    // The first finger's touch event (a press, a move or a lift at a window
+    // point), with the second finger resting in it when one is down.
+    void sendTouch(int state, QPointF scene);
+    // A touch at a window point, never a double tap's second: it waits out the
+    // double-tap time after a touch near it.
+    void touchAnew(QPointF scene);
     // Whether something else takes a press at the point of the item.
     bool covered(QQuickItem* it, QPointF local) const;
     // The pointer moved over a point of the item and the button pressed there;
@@ -148,6 +162,7 @@ private:
     QPointF finger_;   // where the finger is, in the window
     QElapsedTimer touched_;  // since the finger last went down, and where
     QPointF touchedAt_;
+    std::optional<QPointF> second_;  // where the second finger rests
     static inline quint64 clock_ = 1000000;
 };
 
