@@ -404,18 +404,15 @@ bool PointerInput::thirdClick(QPointF at) const {
 
 QObject* PointerInput::drawerToward(QPointF d) const {
     // The drawer's panel stands in the popups' layer while it shows, and the
-    // whole window is it or its shade.
-    for (QQuickItem* layer : window_->contentItem()->childItems()) {
-        if (!layer->inherits("QQuickOverlay")) continue;
-        for (QQuickItem* panel : layer->childItems()) {
-            QObject* drawer = panel->parent();
-            if (!panel->isVisible() || !drawer || !drawer->inherits("QQuickDrawer")) continue;
-            if (drawer->property("position").toDouble() <= 0) continue;
-            const int edge = drawer->property("edge").toInt();
-            if ((edge == Qt::LeftEdge && d.x() < 0) || (edge == Qt::RightEdge && d.x() > 0)) return drawer;
-        }
-    }
-    return nullptr;
+    // whole window is it or its shade, unless a popup stands over it.
+    QObject* top = nullptr;
+    for (QQuickItem* layer : window_->contentItem()->childItems())
+        if (layer->inherits("QQuickOverlay"))
+            for (QQuickItem* panel : layer->childItems())
+                if (panel->isVisible()) top = panel->parent();
+    if (!top || !top->inherits("QQuickDrawer") || top->property("position").toDouble() <= 0) return nullptr;
+    const int edge = top->property("edge").toInt();
+    return (edge == Qt::LeftEdge && d.x() < 0) || (edge == Qt::RightEdge && d.x() > 0) ? top : nullptr;
 }
 
 void PointerInput::dragDrawer(Press& p, QPointF at, qint64 time) {

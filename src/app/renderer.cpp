@@ -347,10 +347,20 @@ void Renderer::onActivated(const QVariant& v) {
 
 namespace {
 
+// Where the views around the item stand.
+std::vector<double> viewsAround(QQuickItem* item) {
+    std::vector<double> at;
+    for (QQuickItem* view = item->parentItem(); view; view = view->parentItem())
+        if (view->inherits("QQuickFlickable")) at.push_back(view->property("contentY").toDouble());
+    return at;
+}
+
 // The views around the item move by what the pass moved it on the screen, the
 // nearest first, as far as each can: what a tap changed above the control
-// leaves it under the pointer, and the next tap lands on it again.
-void keepOnScreen(QQuickItem* item, double wasY) {
+// leaves it under the pointer, and the next tap lands on it again. A view the
+// pass scrolled itself (clear of a snack bar that came up) is left where it put it.
+void keepOnScreen(QQuickItem* item, double wasY, const std::vector<double>& viewsWere) {
+    if (viewsAround(item) != viewsWere) return;
     for (QQuickItem* view = item->parentItem(); view; view = view->parentItem()) {
         const double by = item->mapToScene(QPointF(0, 0)).y() - wasY;
         if (std::abs(by) < 0.5) return;
@@ -371,8 +381,9 @@ void Renderer::fire(QObject* s, const view::Value& value) {
     view::Action a = r->node->action;  // the tree is replaced by the pass it triggers
     QPointer<QQuickItem> control = qobject_cast<QQuickItem*>(s);
     const double wasY = control ? control->mapToScene(QPointF(0, 0)).y() : 0;
+    const std::vector<double> viewsWere = control ? viewsAround(control) : std::vector<double>{};
     store_.dispatch(r->rootId, a, value);
-    if (control && control->isVisible()) keepOnScreen(control, wasY);
+    if (control && control->isVisible()) keepOnScreen(control, wasY, viewsWere);
 }
 
 void Renderer::onToggled() {

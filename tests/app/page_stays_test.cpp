@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -269,6 +270,31 @@ TEST(PageStaysDriven, WhereAndClicks) {
                                                  "get ganyuc1On\n");
     EXPECT_NE(out.find("where: x=4 y=4 w=48 h=48\n"), std::string::npos) << out;
     EXPECT_NE(out.find("ganyuc1On=true"), std::string::npos) << out;
+}
+
+// At 390 px the sub-stat editor is scaled down to fit; on a phone its arrows
+// take taps across the room beside their label (a finger that wobbles 9 px
+// sideways still steps the value), their icons where they were on a desktop.
+TEST(PageStaysDriven, ThePhoneEditorsArrowsTakeAFingersWobble) {
+    auto arrow = [](const char* platform) {
+        const std::string out = testing::driveScript(std::string("platform ") + platform +
+                                                     "\nsize 390 844\nhold piece2summary 50\nwait\n"
+                                                     "where stat2atkpercentup\n"
+                                                     "swipe stat2atkpercentup 9,0\nget stat2atkpercent\n");
+        double x = 0, y = 0, w = 0, h = 0;
+        EXPECT_EQ(std::sscanf(out.c_str(), "where: x=%lf y=%lf w=%lf h=%lf", &x, &y, &w, &h), 4) << out;
+        return std::make_pair(QRectF(x, y, w, h), out.find("stat2atkpercent=0.1") != std::string::npos);
+    };
+    const QRectF desk = arrow("linux").first;
+    for (const char* phone : {"android", "ios"}) {
+        SCOPED_TRACE(phone);
+        const auto [at, stepped] = arrow(phone);
+        EXPECT_GE(at.width(), 40);
+        EXPECT_NEAR(at.center().x(), desk.center().x(), 0.5);
+        EXPECT_EQ(at.height(), desk.height());
+        EXPECT_TRUE(stepped);
+    }
+    EXPECT_LT(desk.width(), 20);
 }
 
 }  // namespace

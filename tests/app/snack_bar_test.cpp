@@ -105,16 +105,17 @@ TEST(SnackBar, EscapeClosesItWhenNothingAboveTakesTheKeyAndItsCrossIsATabStop) {
     };
     const Case cases[] = {
         {"Escape", "key Escape\ntap snackclose\n", {}, 1},
-        {"the drawer takes the first Escape", "tap menu\nkey Escape\nfocus\ntap snackclose\n", {"focus: none"}, 0},
+        {"the drawer takes the first Escape", "tap menu\nkey Escape\nfocus\ntap snackclose\n", {"focus: menu"}, 0},
         // Back from a page the drawer shows again, and takes the next Escape.
         {"a page and the drawer take the first two", "tap menu\ntap paneldojo\nkey Escape\nkey Escape\ntap snackclose\n",
          {}, 0},
         {"a page, the drawer, then the bar",
          "tap menu\ntap paneldojo\nkey Escape\nkey Escape\nkey Escape\ntap snackclose\n", {}, 1},
-        // The focus goes back to the control it came from.
-        {"Tab to the cross, Space", "key Tab\nkey Shift+Tab\nfocus\nkey Space\nfocus\ntap snackclose\n",
+        // The focus goes back to the control it came from (the menu button, which
+        // a click gave it, the window's first stop).
+        {"Tab to the cross, Space", "tap menu\nkey Escape\nkey Shift+Tab\nfocus\nkey Space\nfocus\ntap snackclose\n",
          {"focus: snackclose", "focus: menu"}, 1},
-        {"Tab to the cross, Return", "key Tab\nkey Shift+Tab\nkey Return\ntap snackclose\n", {}, 1},
+        {"Tab to the cross, Return", "tap menu\nkey Escape\nkey Shift+Tab\nkey Return\ntap snackclose\n", {}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
