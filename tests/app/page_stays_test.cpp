@@ -169,7 +169,7 @@ TEST_F(PageStays, AResizeBringsTheFocusedControlBackIntoSight) {
     driver->key(Qt::Key_Backtab, {}, Qt::ShiftModifier);
     driver->key(Qt::Key_Backtab, {}, Qt::ShiftModifier);
     QQuickItem* control = focus();
-    ASSERT_TRUE(control && item("dmgscale")->isAncestorOf(control) || control == item("dmgscale"));
+    ASSERT_TRUE(control && (item("dmgscale")->isAncestorOf(control) || control == item("dmgscale")));
     for (const QSize size : {QSize(992, 700), QSize(1366, 768)}) {
         SCOPED_TRACE(size.width());
         driver->wheel(item("weaponcard"), {20, 20}, QPoint(0, 2400));
@@ -205,12 +205,16 @@ TEST_F(PageStays, ASidewaysDragClosesTheDrawerPastHalfItsWidth) {
         else driver->press(application->window()->contentItem(), QPointF(360, 400));
         driver->moveBy(QPointF(c.by / 2, 0));
         // The drawer follows the pointer while it is held.
-        if (c.by < 0) EXPECT_LT(drawerPosition(), 1);
+        if (c.by < 0) {
+            EXPECT_LT(drawerPosition(), 1);
+        }
         driver->moveBy(QPointF(c.by / 2, 0));
         driver->release();
         ASSERT_TRUE(settled());
         EXPECT_EQ(drawerShows(), !c.closes);
-        if (!c.closes) EXPECT_EQ(drawerPosition(), 1);
+        if (!c.closes) {
+            EXPECT_EQ(drawerPosition(), 1);
+        }
         EXPECT_EQ(state().currentcharacter, character);
     }
 }
