@@ -4,9 +4,10 @@
 // The renderer keeps one render node per view node (with the Qt item made for
 // it), matches children by key, then kind and position, sets only the
 // properties that changed since the previous tree, and creates or destroys
-// items only where the shape changed. Layout (sizes and positions) is computed
-// from the node properties and the items' implicit sizes (renderer_layout.cpp);
-// QML positioners are not used.
+// items only where the shape changed (renderer_apply.cpp sets the properties).
+// Layout (sizes and positions) is computed from the node properties and the
+// items' implicit sizes (renderer_layout.cpp); QML positioners are not used.
+// What tests and tools ask it is answered in renderer_queries.cpp.
 #include <QHash>
 #include <QObject>
 #include <QPointF>
@@ -117,7 +118,32 @@ private:
     void reconcileChildren(RNode& r, const view::Node& n, bool fresh);
     void create(RNode& r, const view::Node& n, QQuickItem* parent);
     void destroy(RNode& r);
+    // Sets the item's properties from the node (all of them without `old`, else
+    // those that changed): renderer_apply.cpp.
     void apply(RNode& r, const view::Node& n, const view::Node* old);
+    // One for each component (or components set alike), as apply picks them;
+    // `it` is the item, or the popup.
+    void applyPage(RNode& r, QObject* it, const view::Node& n, const view::Node* o);
+    void applyText(RNode& r, QObject* it, const view::Node& n, const view::Node* o);
+    void applyRect(RNode& r, QObject* it, const view::Node& n, const view::Node* o);
+    void applyIcon(RNode& r, QObject* it, const view::Node& n, const view::Node* o);
+    void applyImage(RNode& r, QObject* it, const view::Node& n, const view::Node* o);
+    void applyButton(RNode& r, QObject* it, const view::Node& n, const view::Node* o);
+    void applyFab(RNode& r, QObject* it, const view::Node& n, const view::Node* o);
+    void applyChip(RNode& r, QObject* it, const view::Node& n, const view::Node* o);
+    void applySlider(RNode& r, QObject* it, const view::Node& n, const view::Node* o);
+    void applyDropDown(RNode& r, QObject* it, const view::Node& n, const view::Node* o);
+    void applyCheck(RNode& r, QObject* it, const view::Node& n, const view::Node* o);
+    void applyIconButton(RNode& r, QObject* it, const view::Node& n, const view::Node* o);
+    void applyNumberField(RNode& r, QObject* it, const view::Node& n, const view::Node* o);
+    void applyExpansion(RNode& r, QObject* it, const view::Node& n, const view::Node* o);
+    void applyScroll(RNode& r, QObject* it, const view::Node& n, const view::Node* o);
+    void applyBar(RNode& r, QObject* it, const view::Node& n, const view::Node* o);
+    void applyTripleBar(RNode& r, QObject* it, const view::Node& n, const view::Node* o);
+    void applyListTile(RNode& r, QObject* it, const view::Node& n, const view::Node* o);
+    void applyDrawerHeader(RNode& r, QObject* it, const view::Node& n, const view::Node* o);
+    void applyAppBar(RNode& r, QObject* it, const view::Node& n, const view::Node* o);
+    void applyDialog(RNode& r, QObject* it, const view::Node& n, const view::Node* o);
     QQuickItem* childParent(RNode& r, const view::Node& child) const;
 
     // Layout: returns the outer size (margins included) and sizes the item. With
