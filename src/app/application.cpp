@@ -286,11 +286,12 @@ void Application::showError(const QString& text) {
     services_->log(text.toStdString());
     renderer_.reset();
     QQmlComponent c(engine_.get());
-    c.setData("import QtQuick\nRectangle { anchors.fill: parent; color: '#B71C1C'; z: 100;"
-              " property alias message: t.text;"
-              " Text { id: t; anchors.fill: parent; anchors.margins: 24; color: 'yellow';"
-              " font.pixelSize: 16; wrapMode: Text.Wrap } }",
-              QUrl());
+    c.setData(
+        "import QtQuick\nRectangle { anchors.fill: parent; color: '#B71C1C'; z: 100;"
+        " property alias message: t.text;"
+        " Text { id: t; anchors.fill: parent; anchors.margins: 24; color: 'yellow';"
+        " font.pixelSize: 16; wrapMode: Text.Wrap } }",
+        QUrl());
     if (auto* item = qobject_cast<QQuickItem*>(c.create())) {
         item->setParentItem(window_->contentItem());
         item->setParent(window_);

@@ -15,7 +15,9 @@ class QQmlApplicationEngine;
 class QQuickWindow;
 class QQuickItem;
 
-namespace view { class Store; }
+namespace view {
+class Store;
+}
 
 namespace app {
 
@@ -26,17 +28,17 @@ class QtServices;
 class Preferences;
 
 struct StartOptions {
-    bool maximize = true;          // desktop start-up maximises the window once it is ready
+    bool maximize = true;  // desktop start-up maximises the window once it is ready
     bool show = true;
     int width = 1280, height = 800;
-    QString settingsFile;          // empty: the platform's preference store
+    QString settingsFile;  // empty: the platform's preference store
     // A save of the store not back after this is told in red (a share that does not answer).
     std::chrono::milliseconds settingsAnswer{5000};
-    std::optional<int> themeIndex; // start values that override the saved ones (tools, tests)
+    std::optional<int> themeIndex;  // start values that override the saved ones (tools, tests)
     std::optional<view::Locale> locale;
     std::optional<view::Platform> platform;  // empty: the one the application runs on
-    view::Layout home;             // empty: the home screen
-    QString tables;                // the translation tables' folder; empty: the assets' langs
+    view::Layout home;                       // empty: the home screen
+    QString tables;                          // the translation tables' folder; empty: the assets' langs
     // Runs once the services exist, before the first pass (tools watch them).
     std::function<void(QtServices&)> prepareServices;
     // SIGTERM, SIGHUP and SIGINT quit as the window's close does (the

@@ -65,7 +65,8 @@ namespace {
 // A local path from what a dialog gives: Qt's own save dialog gives a typed
 // name as a path without the file scheme.
 QString localPath(const QUrl& url) {
-    return url.isLocalFile() ? url.toLocalFile() : url.scheme().isEmpty() ? url.path() : QString();
+    return url.isLocalFile() ? url.toLocalFile() : url.scheme().isEmpty() ? url.path()
+                                                                          : QString();
 }
 
 // Qt's own dialogs, the ones drawn in the window (none where the platform's

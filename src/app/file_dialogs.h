@@ -24,8 +24,12 @@ public:
     using QObject::QObject;
     std::function<void()> accepted, rejected;
 public slots:
-    void onAccepted() { if (accepted) accepted(); }
-    void onRejected() { if (rejected) rejected(); }
+    void onAccepted() {
+        if (accepted) accepted();
+    }
+    void onRejected() {
+        if (rejected) rejected();
+    }
 };
 
 // Runs a call when a QML object's signal fires.
@@ -35,7 +39,9 @@ public:
     using QObject::QObject;
     std::function<void()> call;
 public slots:
-    void fire() { if (call) call(); }
+    void fire() {
+        if (call) call();
+    }
 };
 
 // The file dialogs of one QtServices: they are its children, its fileAnswer

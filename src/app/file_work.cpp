@@ -218,7 +218,7 @@ struct Spot {
     // inode number); a folder's changes with every name made in it.
     timespec changed{};
     mode_t mode = 0;
-    QByteArray where;    // where the links end: the path itself without one
+    QByteArray where;  // where the links end: the path itself without one
     bool same(const Spot& o) const {
         return link == o.link && there == o.there &&
                (!there || (dev == o.dev && ino == o.ino &&

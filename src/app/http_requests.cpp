@@ -258,7 +258,8 @@ void HttpRequests::send(const std::shared_ptr<Request>& q) {
         q->tooLarge = true;
         q->body.clear();
         // Once Qt's own signal has returned: Qt goes on with the reply after it.
-        QMetaObject::invokeMethod(&services_, [this, q] { end(q); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &services_, [this, q] { end(q); }, Qt::QueuedConnection);
     };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &services_, take);
     QObject::connect(reply, &QNetworkReply::readyRead, &services_, take);
@@ -267,7 +268,8 @@ void HttpRequests::send(const std::shared_ptr<Request>& q) {
     // body (a compression bomb) is not: without this the request would wait
     // for its time limit.
     QObject::connect(reply, &QNetworkReply::errorOccurred, &services_, [this, q] {
-        QMetaObject::invokeMethod(&services_, [this, q] { end(q); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &services_, [this, q] { end(q); }, Qt::QueuedConnection);
     });
     QObject::connect(reply, &QNetworkReply::finished, &services_, [this, q] { finish(q); });
 }
@@ -286,7 +288,7 @@ void HttpRequests::finish(const std::shared_ptr<Request>& q) {
     if (!reply || q->ended) return;
     q->ended = true;
     reply->disconnect(&services_);
-    reply->deleteLater();  // its transfer, if still running, ends with it
+    reply->deleteLater();                                          // its transfer, if still running, ends with it
     if (auto* limit = reply->findChild<QTimer*>()) limit->stop();  // it may be a while before deleteLater
     requests_.remove(q);
     sendWaiting();

@@ -76,14 +76,14 @@ private:
     // A press on its way: where it went down, whether it has gone past the drag
     // distance, and what it pressed.
     struct Press {
-        int id = -1;        // the touch point's, or -1 for the mouse's left button
-        QPointF at;         // in the window
-        qint64 time = 0;    // when it went down
+        int id = -1;      // the touch point's, or -1 for the mouse's left button
+        QPointF at;       // in the window
+        qint64 time = 0;  // when it went down
         bool moved = false;
-        bool across = false; // the drag went sideways first
-        bool twice = false;  // a double click's second press
-        bool stops = false;  // it stopped a view that moved on its own
-        bool beside = false; // a finger beside an open drop-down list: it only closes it
+        bool across = false;  // the drag went sideways first
+        bool twice = false;   // a double click's second press
+        bool stops = false;   // it stopped a view that moved on its own
+        bool beside = false;  // a finger beside an open drop-down list: it only closes it
         // The view this drag moves for a control that lost it: where the drag
         // took it over, where the view stood then, and the drag's last points
         // (time, position along the way it moves), for the fling at the lift.

@@ -243,7 +243,8 @@ void KeyboardFocus::keyPressed(const QKeyEvent* k) {
     case Qt::Key_Backtab:
         // The focus moves while the key is delivered, after this.
         tabbing_ = true;
-        QMetaObject::invokeMethod(this, [this] { tabbing_ = false; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { tabbing_ = false; }, Qt::QueuedConnection);
         return;
     // Closing what a click opened, or a key held for another: the focus stays unshown.
     case Qt::Key_Escape:

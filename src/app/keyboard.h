@@ -49,10 +49,10 @@ private:
     QPointer<QQuickItem> focus_;  // what has the focus, and whether the keyboard gave it
     bool focusByKeys_ = false;
     QPointer<QQuickItem> beforeSnack_;  // what had the focus before the snack bar's ×
-    int swallowRelease_ = 0;  // a key whose release is not passed on
-    bool clicking_ = false;   // the focus moves to what a tap pressed
-    bool tabbing_ = false;    // a Tab key is on its way
-    bool resized_ = false;    // a reveal is queued after a resize
+    int swallowRelease_ = 0;            // a key whose release is not passed on
+    bool clicking_ = false;             // the focus moves to what a tap pressed
+    bool tabbing_ = false;              // a Tab key is on its way
+    bool resized_ = false;              // a reveal is queued after a resize
 };
 
 // Scrolls every view around the item just so far that all of it shows.

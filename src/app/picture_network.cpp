@@ -29,7 +29,7 @@ QString failure(const QNetworkReply& reply) {
 
 struct PictureFetcher::Fetch {
     quint64 id = 0;
-    QUrl url;  // where the request goes: the last redirect's target
+    QUrl url;        // where the request goes: the last redirect's target
     QString server;  // scheme, host and port
     Done done;
     bool refused = false;  // never sent

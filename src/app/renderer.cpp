@@ -122,7 +122,8 @@ Renderer::Renderer(view::Store& store, QQmlEngine& engine, QQuickItem* stage, QO
         connect(snackBar_, &QQuickItem::heightChanged, this, &Renderer::relayoutSoon);
     }
     if (QQuickWindow* w = stage_ ? stage_->window() : nullptr) {
-        input_ = new PointerInput(w, [this](QObject* area, const view::Pan& p) { fire(area, p); }, this);
+        input_ = new PointerInput(
+            w, [this](QObject* area, const view::Pan& p) { fire(area, p); }, this);
         connect(w, SIGNAL(textMenuOpening()), this, SLOT(onTextMenuOpening()));
         // A view that glides on after a wheel turn carries the chip away from a
         // pointer that has not moved: the tooltip goes with it.
@@ -221,8 +222,7 @@ void Renderer::create(RNode& r, const Node& n, QQuickItem* parent) {
         if (r.comp == Comp::Expansion) {
             r.content = itemProp(r.item, "body");
             r.header = itemProp(r.item, "headerArea");
-        }
-        else if (r.comp == Comp::Scroll) r.content = itemProp(r.item, "contentItem");
+        } else if (r.comp == Comp::Scroll) r.content = itemProp(r.item, "contentItem");
         else if (r.comp == Comp::AppBar) r.content = itemProp(r.item, "titleArea");
         break;
     }
@@ -282,7 +282,7 @@ void Renderer::connectSignals(RNode& r) {
         break;
     case Comp::Stroke:
         bySender_.insert(o, &r);
-        if (input_) connect(o, SIGNAL(started(QPointF,int)), input_, SLOT(strokeStarted(QPointF,int)));
+        if (input_) connect(o, SIGNAL(started(QPointF, int)), input_, SLOT(strokeStarted(QPointF, int)));
         break;
     case Comp::AppBar:
         bySender_.insert(o, &r);

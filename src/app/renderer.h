@@ -1,3 +1,5 @@
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #pragma once
 // Reconciles the store's node trees into Qt Quick items and lays them out.
 //

@@ -166,7 +166,7 @@ void Renderer::applyImage(RNode&, QObject* it, const Node& n, const Node* o) {
     // A web picture is always given its own proportions; stretching it then
     // keeps the loader from scaling a small one up to its decoding bound.
     if (CH(fit) || CH(image))
-        it->setProperty("fillMode", view::isWebUrl(n.image)   ? 0 /* Stretch */
+        it->setProperty("fillMode", view::isWebUrl(n.image)     ? 0 /* Stretch */
                                     : n.fit == view::Fit::Cover ? 2 /* PreserveAspectCrop */
                                     : n.fit == view::Fit::Fill  ? 0 /* Stretch */
                                                                 : 1 /* PreserveAspectFit */);
@@ -176,7 +176,8 @@ void Renderer::applyButton(RNode& r, QObject* it, const Node& n, const Node* o) 
     if (CH(text)) it->setProperty("label", qs(n.text));
     if (CH(icon)) it->setProperty("iconName", qs(n.icon));
     if (CH(bg) || CH(fg2))
-        it->setProperty("color", qcolor(n.bg ? n.bg : n.fg2 ? view::kTransparent : store_.env().theme.primary));
+        it->setProperty("color", qcolor(n.bg ? n.bg : n.fg2 ? view::kTransparent
+                                                            : store_.env().theme.primary));
     if (CH(fg)) it->setProperty("foreground", qcolor(n.fg));
     if (CH(fg2)) it->setProperty("outline", qcolor(n.fg2));
     if (CH(fontSize)) it->setProperty("labelSize", n.fontSize);

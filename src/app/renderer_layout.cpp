@@ -71,8 +71,10 @@ Spread spreadOf(view::Align a, double avail, double content, std::size_t count) 
 
 // A control's own size, unless its node gives it one or it fills the room.
 QSizeF implicitOr(const Node& n, double maxW, double maxH, bool tightW, double implicitW, double implicitH) {
-    double w = fixed(n.width) ? n.width : (fill(n.width) || tightW) && std::isfinite(maxW) ? maxW : implicitW;
-    double h = fixed(n.height) ? n.height : fill(n.height) && std::isfinite(maxH) ? maxH : implicitH;
+    double w = fixed(n.width) ? n.width : (fill(n.width) || tightW) && std::isfinite(maxW) ? maxW
+                                                                                           : implicitW;
+    double h = fixed(n.height) ? n.height : fill(n.height) && std::isfinite(maxH) ? maxH
+                                                                                  : implicitH;
     return QSizeF(w, h);
 }
 
@@ -174,7 +176,8 @@ QSizeF Renderer::layoutImage(RNode& r, double maxW, double maxH, bool tightW) {
         // it, other pictures only ever down); one that comes out taller is asked
         // for again within both (which would stretch a drawing to them).
         const view::Env& env = store_.env();
-        const double boundW = fixed(n.width) ? n.width : std::isfinite(maxW) ? maxW : env.width;
+        const double boundW = fixed(n.width) ? n.width : std::isfinite(maxW) ? maxW
+                                                                             : env.width;
         const double boundH = fixed(n.height) ? n.height : env.height;
         const int w = std::max(1, static_cast<int>(std::ceil(boundW)));
         const int h = std::max(1, static_cast<int>(std::ceil(boundH)));
@@ -196,7 +199,8 @@ QSizeF Renderer::layoutImage(RNode& r, double maxW, double maxH, bool tightW) {
         // with its proportions, else its own size but never wider than the room.
         // A given height bounds it too: it shrinks, proportions kept, to fit under it.
         if (iw <= 0 || ih <= 0) return {0, 0};
-        double w = fixed(n.width) ? n.width : std::isfinite(maxW) ? std::min(iw, std::max(0.0, maxW)) : iw;
+        double w = fixed(n.width) ? n.width : std::isfinite(maxW) ? std::min(iw, std::max(0.0, maxW))
+                                                                  : iw;
         if (fixed(n.height) && w * ih / iw > n.height) w = n.height * iw / ih;
         return {w, w * ih / iw};
     }
@@ -212,7 +216,8 @@ QSizeF Renderer::layoutChip(RNode& r, double maxW, double maxH, bool tightW) {
     QQuickItem* it = r.item;
     // Never wider than its row: a narrower chip wraps its label and grows in
     // height, so the label's width goes first and the height is read after it.
-    double w = fixed(n.width) ? n.width : (fill(n.width) || tightW) && std::isfinite(maxW) ? maxW : it->implicitWidth();
+    double w = fixed(n.width) ? n.width : (fill(n.width) || tightW) && std::isfinite(maxW) ? maxW
+                                                                                           : it->implicitWidth();
     double labelWidth = -1;
     if (std::isfinite(maxW) && w > maxW) {
         w = std::max(1.0, maxW);
@@ -251,10 +256,12 @@ QSizeF Renderer::layoutBox(RNode& r, double maxW, double maxH, bool tightW) {
     bool expand = n.align != view::Align::Start;
     // A fluid width is settled by the child, which is given the whole room.
     const bool fluid = n.fluid && fixed(n.width);
-    double W = fluid ? -1
-               : fixed(n.width) ? n.width
-               : (fill(n.width) || expand || tightW) && std::isfinite(maxW) ? maxW : -1;
-    double H = fixed(n.height) ? n.height : (fill(n.height) || expand) && std::isfinite(maxH) ? maxH : -1;
+    double W = fluid                                                        ? -1
+               : fixed(n.width)                                             ? n.width
+               : (fill(n.width) || expand || tightW) && std::isfinite(maxW) ? maxW
+                                                                            : -1;
+    double H = fixed(n.height) ? n.height : (fill(n.height) || expand) && std::isfinite(maxH) ? maxH
+                                                                                              : -1;
     QSizeF cs(0, 0);
     RNode* child = r.children.empty() ? nullptr : r.children.front().get();
     if (child) cs = layout(*child, (W >= 0 ? W : maxW) - pw, (H >= 0 ? H : maxH) - ph);
@@ -369,7 +376,10 @@ QSizeF Renderer::layoutStack(RNode& r, double maxW, double maxH, bool tightW) {
 
 QSizeF Renderer::layoutWrap(RNode& r, double maxW, double maxH, bool tightW) {
     const Node& n = *r.node;
-    struct Placed { RNode* r; QSizeF s; };
+    struct Placed {
+        RNode* r;
+        QSizeF s;
+    };
     std::vector<std::vector<Placed>> runs(1);
     double x = 0, W = 0;
     for (auto& c : r.children) {

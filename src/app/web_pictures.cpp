@@ -93,7 +93,8 @@ public:
         job_->end({});
         QMutexLocker l(&job_->hub->m);
         if (WebPictures* owner = job_->hub->owner)
-            QMetaObject::invokeMethod(owner, [owner, job = job_] { owner->drop(job); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                owner, [owner, job = job_] { owner->drop(job); }, Qt::QueuedConnection);
     }
     QQuickTextureFactory* textureFactory() const override {
         return image_.isNull() ? nullptr : QQuickTextureFactory::textureFactoryForImage(image_);
@@ -112,7 +113,8 @@ void WebPictures::Job::end(const QImage& image) {
         ended = true;
         // The response is alive while this holds m (its destructor waits for it).
         if (response)
-            QMetaObject::invokeMethod(response, [r = response, image] { r->finish(image); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                response, [r = response, image] { r->finish(image); }, Qt::QueuedConnection);
     }
     std::shared_ptr<Job> self;  // let go of after the lock
     QMutexLocker l(&hub->m);
@@ -134,7 +136,8 @@ public:
         QMutexLocker l(&hub_->m);
         if (WebPictures* owner = hub_->owner) {
             hub_->jobs.push_back(job);
-            QMetaObject::invokeMethod(owner, [owner, job] { owner->start(job); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                owner, [owner, job] { owner->start(job); }, Qt::QueuedConnection);
         } else {
             l.unlock();
             job->end({});
@@ -175,7 +178,8 @@ void WebPictures::start(const std::shared_ptr<Job>& job) {
             const Decoded d = decodePicture(body, job->bound, limits_.decode, job->hub->closing);
             job->end(d.image);
             if (!d.error.isEmpty() && !job->cancelled)
-                QMetaObject::invokeMethod(this, [this, job, why = d.error] { fail(job, why); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, job, why = d.error] { fail(job, why); }, Qt::QueuedConnection);
         });
     });
 }

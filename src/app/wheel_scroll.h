@@ -63,7 +63,6 @@ private slots:
     void onMoved();
 
 private:
-
     QPointer<QQuickItem> view_;
     QVariantAnimation* glide_ = nullptr;
     bool across_ = false;  // the view scrolls sideways

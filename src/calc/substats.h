@@ -15,15 +15,16 @@
 
 namespace calc {
 
-enum class SubStatKind { Decimal, Integer };
+enum class SubStatKind { Decimal,
+                         Integer };
 
 struct SubStatRow {
     std::string_view label;      // translation key; rows 0/8, 1/7, 2/9 share one
     std::string_view separator;  // "%:" for percentages, ":" for the rest
     std::string_view stem;       // field name after the piece prefix ("atkpercent")
     SubStatKind kind;
-    double max;                  // the slider's end and the bound of a step up; 0 is the other
-    double step;                 // one arrow press
+    double max;   // the slider's end and the bound of a step up; 0 is the other
+    double step;  // one arrow press
 };
 
 inline constexpr int kSubStatPieces = 5;
@@ -33,7 +34,16 @@ inline constexpr int kMaxSubStatTicks = 4;
 
 // The rows in the editor's order, top to bottom.
 const std::array<SubStatRow, kSubStatRowCount>& substatRows();
-enum class SubStat { AtkPercent, HpPercent, DefPercent, CritRate, CritDamage, EM, ER, Hp, Atk, Def };
+enum class SubStat { AtkPercent,
+                     HpPercent,
+                     DefPercent,
+                     CritRate,
+                     CritDamage,
+                     EM,
+                     ER,
+                     Hp,
+                     Atk,
+                     Def };
 
 // One row's fields of one piece: its value (one of the two members, after the
 // row's kind) and its switch.
@@ -50,10 +60,12 @@ struct SubStatPiece {
 
 // The same field names over each piece prefix, in the row order above. Constant
 // here, so the stat terms that read them compile to plain field reads.
-#define CALC_SUBSTAT_D(P, stem) SubStatFields{&MyHomePageState::P##stem, nullptr, &MyHomePageState::P##stem##On}
-#define CALC_SUBSTAT_I(P, stem) SubStatFields{nullptr, &MyHomePageState::P##stem, &MyHomePageState::P##stem##On}
+#define CALC_SUBSTAT_D(P, stem) \
+    SubStatFields { &MyHomePageState::P##stem, nullptr, &MyHomePageState::P##stem##On }
+#define CALC_SUBSTAT_I(P, stem) \
+    SubStatFields { nullptr, &MyHomePageState::P##stem, &MyHomePageState::P##stem##On }
 #define CALC_SUBSTAT_PIECE(P)                                                                        \
-    SubStatPiece {                                                                                 \
+    SubStatPiece {                                                                                   \
         {CALC_SUBSTAT_D(P, atkpercent), CALC_SUBSTAT_D(P, hppercent), CALC_SUBSTAT_D(P, defpercent), \
          CALC_SUBSTAT_D(P, CRpercent), CALC_SUBSTAT_D(P, CDpercent), CALC_SUBSTAT_I(P, EM),          \
          CALC_SUBSTAT_D(P, ERpercent), CALC_SUBSTAT_I(P, hp), CALC_SUBSTAT_I(P, atk),                \
@@ -62,8 +74,11 @@ struct SubStatPiece {
     }
 
 inline constexpr std::array<SubStatPiece, kSubStatPieces> kSubStatFields{
-    CALC_SUBSTAT_PIECE(stat1), CALC_SUBSTAT_PIECE(stat2), CALC_SUBSTAT_PIECE(stat3),
-    CALC_SUBSTAT_PIECE(stat4), CALC_SUBSTAT_PIECE(stat5),
+    CALC_SUBSTAT_PIECE(stat1),
+    CALC_SUBSTAT_PIECE(stat2),
+    CALC_SUBSTAT_PIECE(stat3),
+    CALC_SUBSTAT_PIECE(stat4),
+    CALC_SUBSTAT_PIECE(stat5),
 };
 
 #undef CALC_SUBSTAT_PIECE

@@ -31,7 +31,10 @@ public:
     void clear() { items_.clear(); }
     void set(const K& key, V v) {
         for (auto& kv : items_)
-            if (kv.first == key) { kv.second = std::move(v); return; }
+            if (kv.first == key) {
+                kv.second = std::move(v);
+                return;
+            }
         items_.emplace_back(key, std::move(v));
     }
     auto begin() const { return items_.begin(); }

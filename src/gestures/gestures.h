@@ -14,8 +14,12 @@ struct Offset {
     double dx = 0, dy = 0;
 };
 
-enum class AxisDirection { up, right, down, left };
-enum class Axis { horizontal, vertical };
+enum class AxisDirection { up,
+                           right,
+                           down,
+                           left };
+enum class Axis { horizontal,
+                  vertical };
 
 // One stroke of a pattern: reset, fed with deltas, read through its flags.
 class Gesture {
@@ -49,7 +53,7 @@ public:
     double gestureY() const { return _gestureY; }
 
 private:
-    double along() const;   // positive in the stroke's own direction
+    double along() const;  // positive in the stroke's own direction
     double across() const;
 
     Axis _counterAxis;

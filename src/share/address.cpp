@@ -60,7 +60,7 @@ std::string loggedAddress(std::string_view address) {
         out += "?***";
     } else if (question != std::string_view::npos) {
         out += '?';
-        for (bool first = true; ; first = false) {
+        for (bool first = true;; first = false) {
             const std::size_t amp = query.find('&');
             const std::string_view part = query.substr(0, amp);
             if (!first) out += '&';
@@ -120,7 +120,9 @@ bool strictPart(std::string_view s, std::string_view extra) {
             continue;
         }
         if (u < 0x80) return false;
-        const std::size_t n = (u >> 5) == 6 ? 2 : (u >> 4) == 14 ? 3 : (u >> 3) == 30 ? 4 : 0;
+        const std::size_t n = (u >> 5) == 6 ? 2 : (u >> 4) == 14 ? 3
+                                              : (u >> 3) == 30   ? 4
+                                                                 : 0;
         if (n == 0 || i + n > s.size()) return false;
         for (std::size_t k = 1; k < n; ++k)
             if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;

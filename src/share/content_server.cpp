@@ -297,7 +297,8 @@ VersionReply readVersion(int status, std::string_view body, std::string_view own
         return r;
     }
     const json* version = lookup(*attributes, "version");
-    r.printed = !version ? "null" : version->is_string() ? clipped(version->get<std::string>()) : consoleForm(*version);
+    r.printed = !version ? "null" : version->is_string() ? clipped(version->get<std::string>())
+                                                         : consoleForm(*version);
     if (version && !version->is_null() && !version->is_string()) {
         r.failure = Failure{std::string(kUnreadable), "\"version\" is not a text"};
         return r;

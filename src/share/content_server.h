@@ -136,10 +136,10 @@ Request uploadRequest(std::string_view server, std::string_view character, std::
 bool isRedirect(int status);
 
 struct UploadReply {
-    bool accepted = false;           // a 2xx status
-    bool redirected = false;         // a redirect, which an upload never follows
-    std::optional<std::string> id;   // the new record's id in decimal, when it could be read
-    std::string detail;              // why no id could be read
+    bool accepted = false;          // a 2xx status
+    bool redirected = false;        // a redirect, which an upload never follows
+    std::optional<std::string> id;  // the new record's id in decimal, when it could be read
+    std::string detail;             // why no id could be read
 };
 UploadReply readUploadReply(int status, std::string_view body);
 

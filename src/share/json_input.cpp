@@ -17,12 +17,12 @@ using nlohmann::json;
 // byte: a lone surrogate's escape becomes U+FFFD's, a number beyond a double
 // becomes a 0 padded with blanks, which the reader then gives as an infinity.
 struct Mended {
-    std::string text;                 // empty when nothing was changed
+    std::string text;  // empty when nothing was changed
     struct Huge {
-        std::size_t ordinal;          // among the text's numbers, counted from 0
+        std::size_t ordinal;  // among the text's numbers, counted from 0
         bool negative;
     };
-    std::vector<Huge> huge;           // in the order of the text
+    std::vector<Huge> huge;  // in the order of the text
 };
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -240,7 +240,7 @@ double outOfRangeMagnitude(std::string_view digits) {
     if (first == std::string_view::npos) return 0.0;
     // Decimal position of the first significant digit: 1 for "1.x", 0 for "0.1", -1 for "0.01".
     long long position = first < point ? static_cast<long long>(point - first)
-                                        : -static_cast<long long>(first - point - 1);
+                                       : -static_cast<long long>(first - point - 1);
     return position + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
 }
 

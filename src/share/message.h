@@ -15,7 +15,7 @@ struct Message {
     // English. In a form, "%1" .. "%9" stand for the parts in order.
     std::string text;
     std::vector<Message> parts;
-    bool asIs = false;   // a name or number: shown as it stands, never looked up
+    bool asIs = false;  // a name or number: shown as it stands, never looked up
 
     // The whole message with every word looked up by `lookup` (names excepted).
     std::string composed(const std::function<std::string(std::string_view)>& lookup) const;

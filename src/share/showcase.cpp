@@ -13,10 +13,21 @@ namespace {
 using nlohmann::json;
 
 constexpr AvatarId kAvatars[] = {
-    {10000037, "ganyu"}, {10000049, "yoimiya"}, {10000002, "ayaka"},     {10000052, "raiden"},
-    {10000046, "hutao"}, {10000051, "eula"},    {10000057, "itto"},      {10000026, "xiao"},
-    {10000030, "zhongli"}, {10000058, "yae"},   {10000066, "ayato"},     {10000025, "xingqiu"},
-    {10000023, "xiangling"}, {10000060, "yelan"}, {10000033, "tartaglia"},
+    {10000037, "ganyu"},
+    {10000049, "yoimiya"},
+    {10000002, "ayaka"},
+    {10000052, "raiden"},
+    {10000046, "hutao"},
+    {10000051, "eula"},
+    {10000057, "itto"},
+    {10000026, "xiao"},
+    {10000030, "zhongli"},
+    {10000058, "yae"},
+    {10000066, "ayato"},
+    {10000025, "xingqiu"},
+    {10000023, "xiangling"},
+    {10000060, "yelan"},
+    {10000033, "tartaglia"},
 };
 
 constexpr std::string_view kPieceNames[] = {"flower", "plume", "sands", "goblet", "circlet"};

@@ -40,8 +40,8 @@ using ShowcaseSlots = std::vector<std::optional<std::string>>;
 
 struct ShowcaseReply {
     bool ok = false;
-    std::string error;    // why the body was not taken ("" when ok)
-    Message why;          // the same, for the player's language
+    std::string error;         // why the body was not taken ("" when ok)
+    Message why;               // the same, for the player's language
     ShowcaseSlots characters;  // the eight slots when ok
 };
 // The slots of a reply body: slot i names the character of entry i of

@@ -19,8 +19,13 @@ std::vector<Char> characters(std::string_view s) {
     std::vector<Char> out;
     for (std::size_t i = 0; i < s.size();) {
         const auto b = static_cast<unsigned char>(s[i]);
-        const std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        std::uint32_t code = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
+        const std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2
+                                         : (b >> 4) == 14  ? 3
+                                         : (b >> 3) == 30  ? 4
+                                                           : 0;
+        std::uint32_t code = n == 1 ? b : n == 2 ? b & 0x1F
+                                      : n == 3   ? b & 0x0F
+                                                 : b & 0x07;
         bool valid = n > 0 && i + n <= s.size();
         for (std::size_t k = 1; valid && k < n; ++k) {
             const auto c = static_cast<unsigned char>(s[i + k]);
@@ -56,12 +61,33 @@ bool blankOrFormat(std::uint32_t c) {
         std::uint32_t from, to;
     };
     static constexpr Range kRanges[] = {
-        {0x09, 0x0D},       {0x20, 0x20},       {0x85, 0x85},       {0xA0, 0xA0},       {0xAD, 0xAD},
-        {0x600, 0x605},     {0x61C, 0x61C},     {0x6DD, 0x6DD},     {0x70F, 0x70F},     {0x890, 0x891},
-        {0x8E2, 0x8E2},     {0x1680, 0x1680},   {0x180E, 0x180E},   {0x2000, 0x200F},   {0x2028, 0x202F},
-        {0x205F, 0x2064},   {0x2066, 0x206F},   {0x3000, 0x3000},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},
-        {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
-        {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+        {0x09, 0x0D},
+        {0x20, 0x20},
+        {0x85, 0x85},
+        {0xA0, 0xA0},
+        {0xAD, 0xAD},
+        {0x600, 0x605},
+        {0x61C, 0x61C},
+        {0x6DD, 0x6DD},
+        {0x70F, 0x70F},
+        {0x890, 0x891},
+        {0x8E2, 0x8E2},
+        {0x1680, 0x1680},
+        {0x180E, 0x180E},
+        {0x2000, 0x200F},
+        {0x2028, 0x202F},
+        {0x205F, 0x2064},
+        {0x2066, 0x206F},
+        {0x3000, 0x3000},
+        {0xFEFF, 0xFEFF},
+        {0xFFF9, 0xFFFB},
+        {0x110BD, 0x110BD},
+        {0x110CD, 0x110CD},
+        {0x13430, 0x1343F},
+        {0x1BCA0, 0x1BCA3},
+        {0x1D173, 0x1D17A},
+        {0xE0001, 0xE0001},
+        {0xE0020, 0xE007F},
     };
     return std::any_of(std::begin(kRanges), std::end(kRanges), [c](Range r) { return c >= r.from && c <= r.to; });
 }

@@ -1,3 +1,5 @@
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #pragma once
 // Colours as 0xAARRGGBB, with the Material Design palette by swatch and shade.
 #include <cstdint>

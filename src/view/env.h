@@ -11,17 +11,21 @@
 
 namespace view {
 
-enum class Platform { Linux, Windows, MacOS, Android, IOS };
+enum class Platform { Linux,
+                      Windows,
+                      MacOS,
+                      Android,
+                      IOS };
 
 struct Env {
-    double width = 1280;    // window, logical pixels
+    double width = 1280;  // window, logical pixels
     double height = 800;
     Platform platform = Platform::Linux;
     const Translator* translator = nullptr;  // never null while laying out
     Locale locale;
     int themeIndex = kDefaultThemeIndex;
     Theme theme = themeFor(kDefaultThemeIndex);
-    const BuildSettings* settings = nullptr; // never null while laying out
+    const BuildSettings* settings = nullptr;  // never null while laying out
 
     std::string tr(std::string_view key) const {
         return translator ? translator->tr(key) : std::string(key);

@@ -41,7 +41,10 @@ void rebuildhandler(MyHomePageState& /*s*/, bool /*selected*/) {}
 
 namespace {
 
-enum class Parsed { Empty, NotANumber, Whole, Unaccepted };
+enum class Parsed { Empty,
+                    NotANumber,
+                    Whole,
+                    Unaccepted };
 
 // The number-field rule: empty or no number gives 0; a fraction (or a number the
 // integer field cannot hold) is refused.
@@ -70,10 +73,10 @@ bool textfieldhandler(MyHomePageState& s, std::string_view fieldName, std::strin
     }
     int v = 0;
     switch (parseWhole(text, v)) {
-        case Parsed::Empty:
-        case Parsed::NotANumber: s.**member = 0; break;
-        case Parsed::Whole: s.**member = v; break;
-        case Parsed::Unaccepted: break;
+    case Parsed::Empty:
+    case Parsed::NotANumber: s.** member = 0; break;
+    case Parsed::Whole: s.** member = v; break;
+    case Parsed::Unaccepted: break;
     }
     return true;
 }

@@ -1,3 +1,5 @@
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #pragma once
 // View nodes: plain data describing one screen. The layout functions build a
 // fresh tree on every pass; the renderer (app layer) reconciles it into Qt Quick

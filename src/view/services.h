@@ -16,7 +16,9 @@
 #include "view/locale.h"
 #include "view/node.h"
 
-namespace calc { class MyHomePageState; }
+namespace calc {
+class MyHomePageState;
+}
 
 namespace view {
 
@@ -43,7 +45,10 @@ struct HttpRequest {
 };
 // What became of a save dialog.
 struct SaveResult {
-    enum class Status { Saved, Cancelled, Failed, NoDialog };
+    enum class Status { Saved,
+                        Cancelled,
+                        Failed,
+                        NoDialog };
     Status status = Status::Saved;
     std::string error;  // why it failed; "" otherwise
     std::string path;   // where the player chose to write; "" when cancelled
@@ -60,7 +65,11 @@ struct FileDialogWords {
 using ReplaceQuestion = std::function<void(const std::string& name, std::function<void(bool)> answer)>;
 // What became of an open dialog. NoDialog: none could be shown on this system.
 struct PickResult {
-    enum class Status { Read, Cancelled, Failed, TooLarge, NoDialog };
+    enum class Status { Read,
+                        Cancelled,
+                        Failed,
+                        TooLarge,
+                        NoDialog };
     Status status = Status::Cancelled;
     std::string bytes;       // the file's content when Read
     std::uint64_t size = 0;  // the file's length when Read or TooLarge
@@ -69,9 +78,9 @@ struct PickResult {
 };
 
 struct HttpResponse {
-    int status = 0;       // 0 when no reply came (network error, timeout)
-    std::string body;     // decoded as UTF-8
-    std::string error;    // why no reply came; "" otherwise
+    int status = 0;     // 0 when no reply came (network error, timeout)
+    std::string body;   // decoded as UTF-8
+    std::string error;  // why no reply came; "" otherwise
 };
 
 class Services {
@@ -133,7 +142,9 @@ public:
 
     virtual const calc::MyHomePageState& state() const = 0;
     virtual void update(const std::function<void(calc::MyHomePageState&)>& body) = 0;
-    void rebuild() { update([](calc::MyHomePageState&) {}); }
+    void rebuild() {
+        update([](calc::MyHomePageState&) {});
+    }
 
     // Theme index = current character; persisted. Out of range falls back to 0.
     virtual int themeIndex() const = 0;

@@ -27,14 +27,16 @@ public:
         std::function<void()> render;
     };
 
-    enum class RootKind { Home, Dialog, Page };
+    enum class RootKind { Home,
+                          Dialog,
+                          Page };
     struct Root {
         int id = 0;
         RootKind kind = RootKind::Home;
         Layout layout;
         CloseHandler onClose;
         Node tree;
-        Node previous;  // the tree before the last pass; the renderer diffs against it
+        Node previous;                     // the tree before the last pass; the renderer diffs against it
         std::shared_ptr<Context> context;  // what this root's actions are given; also its owner token
     };
 
@@ -100,9 +102,9 @@ private:
     std::vector<Root> roots_;
     std::vector<std::shared_ptr<Context>> retired_;  // closed roots' contexts, kept until the event ends
     int nextRootId_ = 0;
-    int depth_ = 0;        // nesting of update bodies and dispatches
+    int depth_ = 0;  // nesting of update bodies and dispatches
     bool started_ = false;
-    bool pending_ = false; // a pass is owed when the outermost one ends
+    bool pending_ = false;  // a pass is owed when the outermost one ends
     unsigned passes_ = 0;
 };
 

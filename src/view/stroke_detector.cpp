@@ -22,8 +22,8 @@ Node customGestureDetector(std::string key, Node child, gestures::Strokes stroke
         if (!pan || pass->strokes.empty()) return;
         auto& state = ctx.keep<gestures::CustomGestureDetectorState>(stateKey);
         const gestures::CustomGestureDetector widget{pass->strokes, [&](bool outcome) {
-                                                          if (pass->callback) pass->callback(ctx, outcome);
-                                                      }};
+                                                         if (pass->callback) pass->callback(ctx, outcome);
+                                                     }};
         switch (pan->phase) {
         case Pan::Start: state.onPanStart(widget); break;
         case Pan::Move: state.onPanUpdate(widget, {pan->dx, pan->dy}); break;

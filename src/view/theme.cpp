@@ -4,9 +4,21 @@ namespace view {
 namespace {
 
 constexpr Swatch kSwatchByIndex[kThemeCount] = {
-    Swatch::Blue,   Swatch::Red,    Swatch::Blue,   Swatch::Purple, Swatch::Red,
-    Swatch::Blue,   Swatch::Brown,  Swatch::Green,  Swatch::Brown,  Swatch::Purple,
-    Swatch::Indigo, Swatch::Indigo, Swatch::Red,    Swatch::Indigo, Swatch::Indigo,
+    Swatch::Blue,
+    Swatch::Red,
+    Swatch::Blue,
+    Swatch::Purple,
+    Swatch::Red,
+    Swatch::Blue,
+    Swatch::Brown,
+    Swatch::Green,
+    Swatch::Brown,
+    Swatch::Purple,
+    Swatch::Indigo,
+    Swatch::Indigo,
+    Swatch::Red,
+    Swatch::Indigo,
+    Swatch::Indigo,
 };
 
 }  // namespace

@@ -13,7 +13,7 @@ struct Theme {
     Color primaryDark;   // shade 700
     Color onPrimary;     // text and icons on the primary colour
     Color accent;
-    Color background;    // the page's canvas
+    Color background;  // the page's canvas
 };
 
 bool isThemeIndex(int index);

@@ -46,7 +46,8 @@ TEST_P(BuildCardWindow, RoundedCornersCutTheArtAndTheLastButton) {
     start([form](const calc::MyHomePageState&, const view::Env& env) {
         return view::page(view::appBar(view::text("cards"), view::kBlack),
                           view::box({.padding = view::Insets::all(40)}, form(ganyuBuild(), env)));
-    }, o);
+    },
+          o);
     QQuickItem* content = item("content");
     ASSERT_NE(content, nullptr);
     ASSERT_TRUE(testing::waitUntil([&] { return content->height() > 0; }));
@@ -95,7 +96,8 @@ TEST_F(BuildCardWindow, StackedAccentsStayInTheTitleBarAndTheInfoBox) {
             cards.push_back(view::box({}, view::pages::buildvPanelCard(b, env)).keyed(f.key));
         }
         return view::page(view::appBar(view::text("cards"), view::kBlack), view::row(std::move(cards)));
-    }, o);
+    },
+          o);
     auto rectOf = [&](const std::string& path) {
         const auto found = application->renderer().itemsFor(path);
         if (found.empty()) return QRect();

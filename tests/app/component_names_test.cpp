@@ -2,6 +2,8 @@
 // every signal it connects is one the component declares. Qt takes an unknown
 // name without failing: setProperty makes a dynamic property nobody reads, a
 // string connect only warns.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include <gtest/gtest.h>
 
 #include <QQmlContext>

@@ -50,14 +50,14 @@ Peer peer() {
     return p;
 }
 
-#define REQUIRE_PEER(p)                                                                                  \
-    if (!(p).why.empty()) {                                                                              \
-        const char* required = std::getenv("VC_REQUIRE_CONTENT_SERVER");                                 \
-        if (required && std::string(required) == "1") {                                                  \
-            FAIL() << (p).why;                                                                           \
-        }                                                                                                \
-        GTEST_SKIP() << (p).why << " (../shared/content-server/setup.sh and start.sh bring it up; "      \
-                                   ".ci/run does)";                                                     \
+#define REQUIRE_PEER(p)                                                                             \
+    if (!(p).why.empty()) {                                                                         \
+        const char* required = std::getenv("VC_REQUIRE_CONTENT_SERVER");                            \
+        if (required && std::string(required) == "1") {                                             \
+            FAIL() << (p).why;                                                                      \
+        }                                                                                           \
+        GTEST_SKIP() << (p).why << " (../shared/content-server/setup.sh and start.sh bring it up; " \
+                                   ".ci/run does)";                                                 \
     }
 
 view::Node emptyHome(const calc::MyHomePageState&, const view::Env&) { return view::box({}); }
@@ -75,7 +75,9 @@ struct Client {
     void run(void (*action)(view::Context&)) {
         store->dispatch(store->roots().front().id, [action](view::Context& c, const view::Value&) { action(c); }, {});
     }
-    bool settle() { return waitUntil([this] { return services.requestsInFlight() == 0; }, 15000); }
+    bool settle() {
+        return waitUntil([this] { return services.requestsInFlight() == 0; }, 15000);
+    }
     const view::Node* find(std::string_view key) const {
         for (auto it = store->roots().rbegin(); it != store->roots().rend(); ++it)
             if (const view::Node* n = view::find(it->tree, key)) return n;

@@ -142,13 +142,21 @@ TEST(Drive, TheKeyboardAloneOpensTheDrawerPicksAndLeavesAPage) {
     Outcome r = drive(std::string(std::istreambuf_iterator<char>(script), {}));
     ASSERT_EQ(r.status, 0) << r.out;
     const std::vector<std::string> want = {
-        "focus: menu", "focus: character-raiden", "currentcharacter=raiden", "focus: language-ja",
-        "text: 雷電将軍", "text: Raiden Shogun",
+        "focus: menu",
+        "focus: character-raiden",
+        "currentcharacter=raiden",
+        "focus: language-ja",
+        "text: 雷電将軍",
+        "text: Raiden Shogun",
         // The page itself, then its back arrow; the arrows there move nothing.
-        "focus: paneldojo", "focus: none", "focus: back",
+        "focus: paneldojo",
+        "focus: none",
+        "focus: back",
         // Back in the drawer on the tile that opened the page, then on the menu button.
-        "focus: paneldojo", "focus: menu",
-        "currentcharacter=raiden", "level=80",
+        "focus: paneldojo",
+        "focus: menu",
+        "currentcharacter=raiden",
+        "level=80",
     };
     EXPECT_EQ(focusAndFields(r), want) << r.out;
 }
@@ -161,7 +169,9 @@ TEST(Drive, KeysTypedOnAPageLeaveTheScreenUnderItAlone) {
                                       "key Tab Tab\n"
                                       "focus\n"
                                       "tap menu\n"
-                                      "tap ") + page + "\n"
+                                      "tap ") +
+                          page +
+                          "\n"
                           "key Left Left Left Right Space Return\n"
                           // Round the page's own controls only.
                           "key Tab\nfocus\nkey Tab\nfocus\nkey Tab\nfocus\nkey Tab\nfocus\nkey Tab\nfocus\n"
@@ -193,10 +203,14 @@ TEST(Drive, EscapeAltLeftAndBackspaceLeaveAPage) {
                                           "setting outsideSite2Picture http://127.0.0.1:9/b.png\n"
                                           "size 1366 768\n"
                                           "tap menu\n"
-                                          "tap ") + page + "\n"
+                                          "tap ") +
+                              page +
+                              "\n"
                               "key Tab\n"
                               "focus\n"
-                              "key " + key + "\n"
+                              "key " +
+                              key +
+                              "\n"
                               "texts\n"
                               "back\n"
                               "back\n");
@@ -345,7 +359,8 @@ TEST(Drive, AnOpenListIsReadAndPickedFromAndCoversWhatLiesUnderIt) {
     EXPECT_TRUE(r.has("artifact4mainstatcat=4")) << r.out;
     ASSERT_FALSE(r.lines().empty());
     EXPECT_EQ(r.lines().back().rfind("error: line 7: no item Elemental in the list of artifact4mainstatcat: HP%, ATK%", 0),
-              0u) << r.out;
+              0u)
+        << r.out;
     // While the list shows, what it covers takes no tap.
     r = drive("size 1920 1080\ntap artifact4mainstatcat\ntap artifact4mainstatcat\n");
     EXPECT_EQ(r.status, 1);

@@ -85,7 +85,9 @@ TEST_P(DropListDrive, AListOpenedByAKeyStartsAtTheChosenEntry) {
                              "tap enemytype\n"
                              "key Escape\n"
                              "focus\n"
-                             "key " + opener + "\n"
+                             "key " +
+                             opener +
+                             "\n"
                              "key Down Return\n"
                              "get enemytype\n");
         ASSERT_EQ(r.status, 0) << r.out;

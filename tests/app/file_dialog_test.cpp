@@ -57,7 +57,7 @@ std::string buildOf(const std::string& character) {
 bool writeFile(const QString& path, const std::string& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                                                   static_cast<qint64>(bytes.size());
+                                               static_cast<qint64>(bytes.size());
 }
 
 class FileDialogWindow : public testing::HomeWindow {
@@ -104,7 +104,8 @@ TEST_F(FileDialogWindow, TheRealDialogsOpenAndCancel) {
         EXPECT_TRUE(waitUntil([&] {
             const QList<QObject*> left = application->window()->findChildren<QObject*>();
             return std::none_of(left.begin(), left.end(), [](QObject* o) { return o->inherits("QQuickFileDialogImpl"); });
-        })) << c.button << ": and so is what Qt drew for it";
+        })) << c.button
+            << ": and so is what Qt drew for it";
         EXPECT_EQ(snack(), QString()) << c.button;
         EXPECT_EQ(share::buildText(state()), before) << c.button;
         EXPECT_TRUE(QDir(dir.path()).isEmpty()) << c.button;
@@ -390,7 +391,9 @@ TEST_F(OwnFileDialog, ReturnAtOnceSavesTheNameShownNotTheListsFirstEntry) {
         } else {
             ASSERT_TRUE(writeFile(here.filePath(first), old));
         }
-        if (c.there) { ASSERT_TRUE(writeFile(ganyuFile, old)); }
+        if (c.there) {
+            ASSERT_TRUE(writeFile(ganyuFile, old));
+        }
         begin(c.locale);
         const std::string ganyu = share::buildText(state());
         // An export through the hook sets the folder the dialog opens in.
@@ -423,7 +426,9 @@ TEST_F(OwnFileDialog, ReturnAtOnceSavesTheNameShownNotTheListsFirstEntry) {
         EXPECT_TRUE(waitUntil([&] { return !dialog(); })) << c.what << ": the dialog closes";
         ASSERT_TRUE(filesAnswered()) << c.what;
         EXPECT_EQ(bytesOf(ganyuFile), c.there ? old : ganyu) << c.what;
-        if (!first.endsWith(QLatin1Char('/'))) { EXPECT_EQ(bytesOf(here.filePath(first)), old) << c.what; }
+        if (!first.endsWith(QLatin1Char('/'))) {
+            EXPECT_EQ(bytesOf(here.filePath(first)), old) << c.what;
+        }
         EXPECT_EQ(item("question"), nullptr) << c.what;
         EXPECT_EQ(snack(), QString()) << c.what;
     }
@@ -605,9 +610,9 @@ TEST_F(FileDialogWindow, AnImportedFileOverTheLimitIsRefusedUnreadAndLoggedByIts
     constexpr qint64 kLimit = 1 << 20;
     struct Case {
         const char* name;
-        qint64 size;         // a build text, then blanks (or nothing: a sparse file) to this length
+        qint64 size;  // a build text, then blanks (or nothing: a sparse file) to this length
         view::Locale locale;
-        const char* snack;   // nullptr: imported
+        const char* snack;  // nullptr: imported
     };
     const Case cases[] = {
         {"at the limit", kLimit, view::english(), nullptr},

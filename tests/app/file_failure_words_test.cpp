@@ -81,7 +81,7 @@ TEST(FileFailureWords, ATabAndADirectionOverrideInANameShowAsEscapes) {
     const std::string name = dir.path().toStdString() + "/evil\tname\u202Egnp.txt";
     const std::string shown = dir.path().toStdString() + "/evil\\tname\\u202Egnp.txt";
     const std::string out = testing::driveScript("size 992 700\nfile " + name + "\ntap importdata\nfile " + dir.path().toStdString() +
-                                  "/missing/evil\tname\u202Egnp.txt\ntap exportdata\n");
+                                                 "/missing/evil\tname\u202Egnp.txt\ntap exportdata\n");
     EXPECT_NE(out.find("snack error: Error: could not read " + shown + ": No such file or directory\n"),
               std::string::npos)
         << out;

@@ -56,8 +56,9 @@ protected:
     }
     void openEverySection() {
         std::vector<std::string> keys;
-        collect(store().home(), [](const Node& n) { return n.kind == Kind::Expansion && n.key.rfind("section-", 0) == 0; },
-                keys);
+        collect(
+            store().home(), [](const Node& n) { return n.kind == Kind::Expansion && n.key.rfind("section-", 0) == 0; },
+            keys);
         for (const std::string& k : keys) {
             QQuickItem* s = item(k);
             if (s && !s->property("open").toBool()) driver->click(s, QPointF(s->width() - 24, 24));
@@ -66,7 +67,8 @@ protected:
     }
     std::vector<std::string> sliders() {
         std::vector<std::string> keys;
-        collect(store().roots().back().tree, [](const Node& n) { return n.kind == Kind::Slider; }, keys);
+        collect(
+            store().roots().back().tree, [](const Node& n) { return n.kind == Kind::Slider; }, keys);
         return keys;
     }
 };
@@ -99,8 +101,9 @@ TEST_F(FingerTaps, QuickTapsOnOneControlEachCount) {
             std::string key = c.key;
             if (key.empty()) {
                 std::vector<std::string> stacks;
-                collect(store().home(), [](const Node& n) { return std::regex_search(n.key, std::regex("-n[0-9]$")); },
-                        stacks);
+                collect(
+                    store().home(), [](const Node& n) { return std::regex_search(n.key, std::regex("-n[0-9]$")); },
+                    stacks);
                 ASSERT_FALSE(stacks.empty()) << "no stack chip";
                 key = stacks.front();
             }
@@ -108,13 +111,17 @@ TEST_F(FingerTaps, QuickTapsOnOneControlEachCount) {
             ASSERT_NE(it, nullptr) << key;
             driver->reveal(it);
             settle();
-            if (c.field) { ASSERT_EQ(field(c.field), c.from); }
+            if (c.field) {
+                ASSERT_EQ(field(c.field), c.from);
+            }
             const unsigned passes = store().passCount();
             if (finger) driver->taps(it, c.taps, 150);
             else driver->clicks(it, c.taps, 150);
             settle();
             EXPECT_GE(store().passCount() - passes, unsigned(c.taps)) << "a tap was lost";
-            if (c.field) { EXPECT_EQ(field(c.field), c.to); }
+            if (c.field) {
+                EXPECT_EQ(field(c.field), c.to);
+            }
             application.reset();
         }
     }

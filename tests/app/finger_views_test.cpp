@@ -5,6 +5,8 @@
 // on a view that glides only stops it; a list too short to scroll moves nothing
 // behind it. The mouse's drag does in the pickers and the drawer what it does
 // on the page.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include <gtest/gtest.h>
 #include <httplib.h>
 

@@ -2,6 +2,8 @@
 // closed, by a choice or without one, the focus is back on that control with its
 // ring, and the next Tab goes on from there. A choice in the weapon picker left
 // the focus nowhere, and the next Tab started again at the menu button.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include <gtest/gtest.h>
 
 #include <QQuickItem>

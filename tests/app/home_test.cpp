@@ -1,6 +1,8 @@
 // The real home screen in the real window, offscreen, driven by real mouse
 // events: the drawer, the scale slider, the weapon picker and the enemy sliders
 // reach the state, and the screen follows.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include <gtest/gtest.h>
 
 #include <QClipboard>

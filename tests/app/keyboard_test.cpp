@@ -71,10 +71,21 @@ TEST_F(KeyboardTest, TabGoesThroughTheEquipmentInReadingOrderWithARing) {
     start();
     item("weaponref")->forceActiveFocus(Qt::TabFocusReason);
     const std::vector<std::string> order = {
-        "setA", "setB",
-        "piece1icon", "fstar", "flv", "piece1summary",
-        "piece2icon", "pstar", "plv", "piece2summary",
-        "piece3icon", "artifact3mainstatcat", "sstar", "slv", "piece3summary",
+        "setA",
+        "setB",
+        "piece1icon",
+        "fstar",
+        "flv",
+        "piece1summary",
+        "piece2icon",
+        "pstar",
+        "plv",
+        "piece2summary",
+        "piece3icon",
+        "artifact3mainstatcat",
+        "sstar",
+        "slv",
+        "piece3summary",
     };
     for (const std::string& key : order) {
         tab();
@@ -82,7 +93,9 @@ TEST_F(KeyboardTest, TabGoesThroughTheEquipmentInReadingOrderWithARing) {
         QQuickItem* it = item(key);
         // Sliders show a halo of their own; the other controls the ring, and each
         // comes into view.
-        if (!it->property("handle").isValid()) { EXPECT_TRUE(ringOn(it)) << key; }
+        if (!it->property("handle").isValid()) {
+            EXPECT_TRUE(ringOn(it)) << key;
+        }
         const QRectF at = it->mapRectToScene(QRectF(0, 0, it->width(), it->height()));
         EXPECT_TRUE(QRectF(0, 0, application->window()->width(), application->window()->height()).contains(at))
             << key;
@@ -154,7 +167,9 @@ TEST_F(KeyboardTest, EveryStopOfTheSubStatEditorDoesSomethingAndItsRingShowsWhol
             if (!first) tab();
             first = false;
             ASSERT_EQ(focusKey(), key);
-            if (key != field) { EXPECT_TRUE(testing::focusRingWhole(application->window())) << key; }
+            if (key != field) {
+                EXPECT_TRUE(testing::focusRingWhole(application->window())) << key;
+            }
         }
     }
     driver->key(Qt::Key_Escape);
@@ -264,7 +279,9 @@ TEST_F(KeyboardTest, AControlGetsItsFocusBackWithItsRingWhenTheDrawerOrAPageClos
         EXPECT_EQ(focusKey(), c.control) << what;
         // A slider's halo, a drop-down's ring.
         EXPECT_TRUE(item(c.control)->property("visualFocus").toBool()) << what;
-        if (std::string_view(c.control) == "artifact3mainstatcat") { EXPECT_TRUE(ringOn(item(c.control))) << what; }
+        if (std::string_view(c.control) == "artifact3mainstatcat") {
+            EXPECT_TRUE(ringOn(item(c.control))) << what;
+        }
     }
 }
 
@@ -289,8 +306,12 @@ TEST_F(KeyboardTest, TabGoesRoundAPagesOwnControlsWithTheRingFromItsBackArrow) {
         if (i < 8) tab();
         else driver->key(Qt::Key_Backtab, {}, Qt::ShiftModifier);
         ASSERT_TRUE(focus() && page->isAncestorOf(focus())) << "stop " << i << ": " << focusKey();
-        if (focus()->metaObject()->indexOfMethod("press()") >= 0) { EXPECT_TRUE(ringOn(focus())) << i; }
-        if (i == 0) { EXPECT_EQ(focus()->objectName(), QStringLiteral("menubutton")) << "the back arrow first"; }
+        if (focus()->metaObject()->indexOfMethod("press()") >= 0) {
+            EXPECT_TRUE(ringOn(focus())) << i;
+        }
+        if (i == 0) {
+            EXPECT_EQ(focus()->objectName(), QStringLiteral("menubutton")) << "the back arrow first";
+        }
     }
     // Space on the arrow goes back.
     while (focus()->objectName() != QStringLiteral("menubutton")) tab();

@@ -2,6 +2,8 @@
 // driver: the showcase request and its failure, the content server's failures,
 // a picture that does not show, a link refused, and a service address refused at
 // the start. Each names its address without user, password or query value.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include <gtest/gtest.h>
 
 #include <sstream>

@@ -47,10 +47,10 @@ TEST_F(OptionsWindowTest, SliderValueLabelShowsTheStoredValueWhileDragging) {
         const char* label;  // "" : the whole part of the thumb's value
     };
     const Case cases[] = {
-        {0, "level", 1 + 89.0 / 9, "10"},         // the stop at 10.89 stores 10
-        {0, "weaponlv", 1 + 89.0 / 18 * 9, "45"}, // 45.5
+        {0, "level", 1 + 89.0 / 9, "10"},          // the stop at 10.89 stores 10
+        {0, "weaponlv", 1 + 89.0 / 18 * 9, "45"},  // 45.5
         {0, "flv", 4.8, "4"},
-        {0, "enemylv", 57.34, ""},                // no divisions: any position
+        {0, "enemylv", 57.34, ""},  // no divisions: any position
         {5, "grimheartstacks", 1 + 1.0 / 30, "1"},
         {13, "adaptwitheaseseconds", 14, "50.0"},  // the percentage, not the seconds
     };
@@ -232,8 +232,12 @@ TEST_F(OptionsWindowTest, BuffAndManualRowsFitTheirColumn) {
         view::Locale locale;
     };
     const Case cases[] = {
-        {992, {"ja", "", "JP"}}, {992, {"zh", "Hans", "CN"}}, {992, {"en", "", ""}},
-        {1100, {"en", "", ""}},  {1150, {"en", "", ""}},      {1199, {"ja", "", "JP"}},
+        {992, {"ja", "", "JP"}},
+        {992, {"zh", "Hans", "CN"}},
+        {992, {"en", "", ""}},
+        {1100, {"en", "", ""}},
+        {1150, {"en", "", ""}},
+        {1199, {"ja", "", "JP"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " " + c.locale.tag());

@@ -191,8 +191,12 @@ TEST_F(PageStays, ASidewaysDragClosesTheDrawerPastHalfItsWidth) {
         bool closes;
     };
     const Case cases[] = {
-        {"drawerheader", -200, true}, {"drawerheader", -100, false}, {"character-xiao", -180, true},
-        {"character-xiao", -60, false}, {"", -200, true},           {"", 120, false},
+        {"drawerheader", -200, true},
+        {"drawerheader", -100, false},
+        {"character-xiao", -180, true},
+        {"character-xiao", -60, false},
+        {"", -200, true},
+        {"", 120, false},
     };
     start(390, 844);
     for (const Case& c : cases) {
@@ -268,10 +272,11 @@ TEST_F(PageStays, ATripleClickSelectsTheWholeLine) {
 
 // The driver says where an item stands and clicks it N times.
 TEST(PageStaysDriven, WhereAndClicks) {
-    const std::string out = testing::driveScript("size 1366 768\n"
-                                                 "where menu\n"
-                                                 "clicks ganyuc1 3 100\n"
-                                                 "get ganyuc1On\n");
+    const std::string out = testing::driveScript(
+        "size 1366 768\n"
+        "where menu\n"
+        "clicks ganyuc1 3 100\n"
+        "get ganyuc1On\n");
     EXPECT_NE(out.find("where: x=4 y=4 w=48 h=48\n"), std::string::npos) << out;
     EXPECT_NE(out.find("ganyuc1On=true"), std::string::npos) << out;
 }

@@ -3,6 +3,8 @@
 // than they are drawn, and never beyond a size read from their header; every
 // fetch bounded in time, size and where it may be sent on; and the application
 // quits at once whatever a picture's server sends.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include <gtest/gtest.h>
 #include <httplib.h>
 

@@ -5,6 +5,8 @@
 // texts heading a damage row's tile) toggles it while a drag selects them, the
 // right button opens the copy menu of a text, and the stroke pattern is seen
 // from wherever it is drawn, whatever scrolls under it.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include <gtest/gtest.h>
 
 #include <QClipboard>

@@ -110,11 +110,11 @@ TEST_F(RendererControlsTest, AFluidBoxGivesWayToItsRoomAndItsChild) {
         double width, childX;
     };
     const Case cases[] = {
-        {"narrowroom", 200, 50},  // narrowed to the room
-        {"wideroom", 280, 90},    // the width it wishes
-        {"widechild", 330, 0},    // widened by its child
+        {"narrowroom", 200, 50},    // narrowed to the room
+        {"wideroom", 280, 90},      // the width it wishes
+        {"widechild", 330, 0},      // widened by its child
         {"widerthanroom", 400, 0},  // no wider than the room: the child runs past its end
-        {"unbounded", 280, 90},   // in a row: no room to give way to
+        {"unbounded", 280, 90},     // in a row: no room to give way to
     };
     for (const Case& c : cases) {
         QQuickItem* box = item(c.key);

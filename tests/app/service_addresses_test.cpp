@@ -98,9 +98,10 @@ TEST(ServiceAddresses, AnAddressThatDoesNotParseStrictlyIsRefusedAtStartAndNever
             script += "setting contentServer " + contentAddress + "\nsetting showcaseServer " + showcaseAddress + "\n";
         }
         const std::string out = testing::driveScript(
-            script + "setting uploadToken T0ken\nsize 1280 800\nwait\ntap sharebuild\nwait\ntap snackclose\n"
-                     "tap menu\ntap paneldojo\nwait\nback\nback\n"
-                     "tap importfromuid\ntype uid 800000001\ntap import\nwait\n");
+            script +
+            "setting uploadToken T0ken\nsize 1280 800\nwait\ntap sharebuild\nwait\ntap snackclose\n"
+            "tap menu\ntap paneldojo\nwait\nback\nback\n"
+            "tap importfromuid\ntype uid 800000001\ntap import\nwait\n");
         qunsetenv("VC_CONTENT_SERVER");
         qunsetenv("VC_SHOWCASE_SERVER");
         EXPECT_EQ(content.askedBefore(), 0) << out;
@@ -112,17 +113,21 @@ TEST(ServiceAddresses, AnAddressThatDoesNotParseStrictlyIsRefusedAtStartAndNever
             std::size_t at = out.find(head);
             ASSERT_NE(at, std::string::npos) << out;
             EXPECT_NE(out.find(tail, at), std::string::npos) << out;
-            EXPECT_EQ(out.find(head, at + 1), std::string::npos) << "one line each\n" << out;
+            EXPECT_EQ(out.find(head, at + 1), std::string::npos) << "one line each\n"
+                                                                 << out;
         }
         const std::string locale = c.locale;
-        const std::string reason = locale == "en" ? c.red->en : locale == "ja-JP" ? c.red->ja : c.red->zh;
-        const std::string reach = locale == "en"   ? "Could not reach the content server: "
+        const std::string reason = locale == "en" ? c.red->en : locale == "ja-JP" ? c.red->ja
+                                                                                  : c.red->zh;
+        const std::string reach = locale == "en"      ? "Could not reach the content server: "
                                   : locale == "ja-JP" ? "コンテンツサーバーに接続できません："
                                                       : "无法连接内容服务器：";
         EXPECT_NE(out.find("snack error: " + reach + reason + "\n"), std::string::npos) << out;
-        const std::string get = locale == "en" ? "Failed to get " : locale == "ja-JP" ? "取得失敗 " : "获取失败 ";
+        const std::string get = locale == "en" ? "Failed to get " : locale == "ja-JP" ? "取得失敗 "
+                                                                                      : "获取失败 ";
         EXPECT_NE(out.find("snack error: " + get + "(" + reason + ")\n"), std::string::npos) << out;
-        EXPECT_EQ(out.find("http or https"), std::string::npos) << "an http address is not said to be another\n" << out;
+        EXPECT_EQ(out.find("http or https"), std::string::npos) << "an http address is not said to be another\n"
+                                                                << out;
         EXPECT_EQ(out.find("QueryVal1"), std::string::npos) << out;
     }
 }
@@ -137,11 +142,13 @@ TEST(ServiceAddresses, AShareLinkTakesTheWebsiteSettingsSchemeHostAndPortOnly) {
     EXPECT_NE(out.find("text: " + link + "\n"), std::string::npos) << out;
     EXPECT_NE(out.find("copied: " + link + "\n"), std::string::npos) << out;
     EXPECT_NE(out.find("open: " + link + "\n"), std::string::npos) << out;
-    const std::string note = "log: website: https://vantiro.example:8443/?ref=*** holds more than a scheme, a host "
-                             "and a port; share links use https://vantiro.example:8443\n";
+    const std::string note =
+        "log: website: https://vantiro.example:8443/?ref=*** holds more than a scheme, a host "
+        "and a port; share links use https://vantiro.example:8443\n";
     const std::size_t at = out.find(note);
     EXPECT_NE(at, std::string::npos) << out;
-    EXPECT_EQ(out.find("log: website:", at + 1), std::string::npos) << "named once\n" << out;
+    EXPECT_EQ(out.find("log: website:", at + 1), std::string::npos) << "named once\n"
+                                                                    << out;
     for (const char* hidden : {"webuser", "WebPw", "WebQ"}) EXPECT_EQ(out.find(hidden), std::string::npos) << out;
 }
 
@@ -177,14 +184,16 @@ TEST(ServiceAddresses, AWebsiteSettingThatIsNoWebSiteGivesNoShareLinkAndSaysWhy)
         qunsetenv("VC_WEBSITE");
         // Nor does the drawer's website tile hand it to the browser: it says so in red.
         EXPECT_NE(out.find("snack error: ", out.find("level=")), std::string::npos) << out;
-        EXPECT_EQ(server.seen().size(), 2u) << "the version and the upload\n" << out;
+        EXPECT_EQ(server.seen().size(), 2u) << "the version and the upload\n"
+                                            << out;
         EXPECT_NE(out.find(std::string("text: ") + c.red + "\n"), std::string::npos) << out;
         for (const char* none : {"build.html", "copied:", "open:"}) EXPECT_EQ(out.find(none), std::string::npos) << out;
         const std::string note = std::string(" ") + c.fault + "; no share link is made\n";
         const std::size_t at = out.find("log: website: ");
         ASSERT_NE(at, std::string::npos) << out;
         EXPECT_EQ(out.substr(out.find('\n', at) + 1 - note.size(), note.size()), note) << out;
-        EXPECT_EQ(out.find("log: website:", at + 1), std::string::npos) << "named once\n" << out;
+        EXPECT_EQ(out.find("log: website:", at + 1), std::string::npos) << "named once\n"
+                                                                        << out;
     }
 }
 
@@ -274,7 +283,8 @@ private:
 TEST(ServiceCookies, EachServiceKeepsItsOwnCookies) {
     CookieServer content, showcase;
     testing::driveScript("setting contentServer " + content.address() + "\nsetting showcaseServer " +
-                         showcase.address() + "\nsetting uploadToken T0ken\nsize 1280 800\nwait\n"
+                         showcase.address() +
+                         "\nsetting uploadToken T0ken\nsize 1280 800\nwait\n"
                          "tap importfromuid\ntype uid 800000001\ntap import\nwait\nback\ntap snackclose\n"
                          "tap sharebuild\nwait\n");
     const std::vector<std::string> shown = showcase.seen(), own = content.seen();

@@ -251,7 +251,9 @@ TEST(SettingsStore, SavesTheShareHoldsLeaveTheWindowFreeAndAreWrittenWhenItAnswe
     EXPECT_TRUE(waitUntil([&] {
         bytes = share.bytesOf("slow.ini");
         return bytes.find("locale=ja_JP") != std::string::npos && bytes.find(saved) != std::string::npos;
-    }, 30000)) << bytes;
+    },
+                          30000))
+        << bytes;
 }
 
 }  // namespace

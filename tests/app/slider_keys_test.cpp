@@ -80,9 +80,9 @@ protected:
         const double tenth = double(own.size() - 1) / 10;
         const std::size_t pageLow = std::max<std::size_t>(1, std::size_t(std::floor(tenth)));
         const std::size_t pageHigh = std::max<std::size_t>(1, std::size_t(std::ceil(tenth)));
-        const Qt::Key keys[] = {Qt::Key_Right, Qt::Key_Left,  Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_End,
-                                Qt::Key_Right, Qt::Key_Left,  Qt::Key_Home,   Qt::Key_Left,     Qt::Key_PageUp,
-                                Qt::Key_Up,    Qt::Key_Down};
+        const Qt::Key keys[] = {Qt::Key_Right, Qt::Key_Left, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_End,
+                                Qt::Key_Right, Qt::Key_Left, Qt::Key_Home, Qt::Key_Left, Qt::Key_PageUp,
+                                Qt::Key_Up, Qt::Key_Down};
         for (Qt::Key k : keys) {
             it = item(key);
             ASSERT_NE(it, nullptr);
@@ -190,28 +190,33 @@ TEST(SliderKeysDriven, ALevelMovesStopToStopAndItsBuildComesBackIn) {
     testing::qtApp();
     QTemporaryDir dir;
     const std::string file = dir.filePath("lv.txt").toStdString();
-    std::istringstream in("size 1366 768\n"
-                          "key Tab Tab\n"
-                          "focus\n"
-                          "key Right\n"
-                          "get level allatk\n"
-                          "key Left Left\n"
-                          "get level\n"
-                          "export " + file + "\n"
-                          "set level 90\n"
-                          "file " + file + "\n"
-                          "tap importdata\n"
-                          "get level\n"
-                          "tap enemylv\n"
-                          "get enemylv\n"
-                          "key Right\n"
-                          "get enemylv\n"
-                          "key PgUp\n"
-                          "get enemylv\n"
-                          "key Home\n"
-                          "get enemylv\n"
-                          "key End Left\n"
-                          "get enemylv\n");
+    std::istringstream in(
+        "size 1366 768\n"
+        "key Tab Tab\n"
+        "focus\n"
+        "key Right\n"
+        "get level allatk\n"
+        "key Left Left\n"
+        "get level\n"
+        "export " +
+        file +
+        "\n"
+        "set level 90\n"
+        "file " +
+        file +
+        "\n"
+        "tap importdata\n"
+        "get level\n"
+        "tap enemylv\n"
+        "get enemylv\n"
+        "key Right\n"
+        "get enemylv\n"
+        "key PgUp\n"
+        "get enemylv\n"
+        "key Home\n"
+        "get enemylv\n"
+        "key End Left\n"
+        "get enemylv\n");
     std::ostringstream out;
     ASSERT_EQ(drive::run(in, out, {}), 0) << out.str();
     std::vector<std::string> lines;

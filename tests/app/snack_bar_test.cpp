@@ -3,6 +3,8 @@
 // takes at most a third of the window and scrolls its text, its × lies in the
 // window; Escape closes it when nothing above it takes the key, and its × is a
 // Tab stop with the ring that Space presses.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include <gtest/gtest.h>
 
 #include <QDir>

@@ -5,6 +5,8 @@
 // while the read still hangs, in the process and as a process of its own. An
 // export the share holds when the window or the process ends leaves no file
 // behind, and a read that always fails with EINTR is not asked again and again.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include <gtest/gtest.h>
 
 #include <QDir>

@@ -119,7 +119,7 @@ private:
         std::uint64_t unique, offset;
         std::uint32_t size;
         std::chrono::steady_clock::time_point since;
-        bool lookup = false;  // answered as a name that is not there
+        bool lookup = false;        // answered as a name that is not there
         std::uint64_t writeTo = 0;  // a write to this file, of these bytes
         std::string bytes;
     };
@@ -164,7 +164,8 @@ private:
         a.ino = node;
         a.mode = file ? S_IFREG | 0644 : S_IFDIR | 0755;
         a.nlink = file ? 1 : 2;
-        a.size = made ? made->bytes.size() : file ? content_.size() : 0;
+        a.size = made ? made->bytes.size() : file ? content_.size()
+                                                  : 0;
         a.blocks = (a.size + 511) / 512;
         a.uid = ::getuid();
         a.gid = ::getgid();
@@ -261,7 +262,8 @@ private:
                 std::uint64_t node = 0;
                 if (in->nodeid == FUSE_ROOT_ID) {
                     std::lock_guard<std::mutex> hold(madeLock_);
-                    node = name == "build.txt" ? kFile : name == "interrupted.txt" ? kInterrupted : madeNamed(name);
+                    node = name == "build.txt" ? kFile : name == "interrupted.txt" ? kInterrupted
+                                                                                   : madeNamed(name);
                 }
                 if (!node) {
                     reply(in->unique, ENOENT);
@@ -439,7 +441,8 @@ bool beforeTheShareAnswers(const StalledFileSystem& share, What what, int safety
             return true;
         }
         return share.heldAnswered() > 0;
-    }, safetyMs);
+    },
+              safetyMs);
     return first;
 }
 

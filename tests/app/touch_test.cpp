@@ -73,14 +73,21 @@ TEST_P(TouchDriven, ASwipeOverARowsTextsScrollsAndATapOpensTheRow) {
     // (a finger stays on the screen, and nothing scrolls before it comes)
     // sideways along the row and up or down the page.
     const std::string page = GetParam().page;
-    const auto lines = run("crop celestialshower/title " + ::testing::TempDir() + "touch.png\n"
+    const auto lines = run("crop celestialshower/title " + ::testing::TempDir() +
+                           "touch.png\n"
                            "scroll celestialshower/title\n"
                            "swipe celestialshower/title -150,0\n"
                            "scroll celestialshower/title\n"
                            "swipe celestialshower/title 150,0\n"
-                           "scroll " + page + "\n"
-                           "swipe celestialshower/title 0," + std::to_string(GetParam().swipeY) + "\n"
-                           "scroll " + page + "\n"
+                           "scroll " +
+                           page +
+                           "\n"
+                           "swipe celestialshower/title 0," +
+                           std::to_string(GetParam().swipeY) +
+                           "\n"
+                           "scroll " +
+                           page +
+                           "\n"
                            "hold celestialshower/title 50\n"
                            "texts celestialshower\n");
     ASSERT_EQ(status, 0) << text;
@@ -90,7 +97,9 @@ TEST_P(TouchDriven, ASwipeOverARowsTextsScrollsAndATapOpensTheRow) {
     ASSERT_EQ(scrolls.size(), 4u) << text;
     // Sideways: the row moves when it is wider than its room.
     const double rowRoom = field(scrolls[0], "w") - std::stod(scrolls[0].substr(scrolls[0].find("view=") + 5));
-    if (rowRoom > 1) { EXPECT_GT(field(scrolls[1], "x"), field(scrolls[0], "x") + 20) << text; }
+    if (rowRoom > 1) {
+        EXPECT_GT(field(scrolls[1], "x"), field(scrolls[0], "x") + 20) << text;
+    }
     // The view follows the finger, less the way a press goes before it is a
     // drag. How far it flings on past that depends on how fast the busy window
     // took the moves, so it is no figure to hold a test to.
@@ -101,7 +110,8 @@ TEST_P(TouchDriven, ASwipeOverARowsTextsScrollsAndATapOpensTheRow) {
 }
 
 TEST_P(TouchDriven, ASliderTakesOnlyASidewaysSwipeAndChipsTakeNoSwipe) {
-    const auto lines = run("crop levelrow/level " + ::testing::TempDir() + "touch.png\n"
+    const auto lines = run("crop levelrow/level " + ::testing::TempDir() +
+                           "touch.png\n"
                            "scroll levelrow/level\n"
                            "swipe levelrow/level 0,-150\n"
                            "scroll levelrow/level\n"

@@ -1,6 +1,8 @@
 // Panel analysis on hand-set stats: the options each character gets, the shown gains
 // of every row form and of each character's own rows, and the tie to the engine: the
 // ATK row equals the ratio of two full passes, with and without the ATK step.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include <gtest/gtest.h>
 
 #include <functional>

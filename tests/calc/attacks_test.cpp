@@ -1,4 +1,6 @@
 // Generic attacks, the sixth hit, the combo and the kit framework, on hand-set stats.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include <gtest/gtest.h>
 
 #include <cmath>

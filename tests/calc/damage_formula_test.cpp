@@ -18,9 +18,17 @@ struct ResCase {
 
 TEST(ResistanceRule, EachBandAndItsBounds) {
     const ResCase cases[] = {
-        {10, 0.9},           {-20, 1.1},         {-50, 1.25},         {0, 1.0},
-        {75, 0.25},          {76, 1 / 4.04},     {110, 1 / 5.4},      {799, 1 / 32.96},
-        {800, 0.0},          {999, 0.0},         {-100, 1.5},
+        {10, 0.9},
+        {-20, 1.1},
+        {-50, 1.25},
+        {0, 1.0},
+        {75, 0.25},
+        {76, 1 / 4.04},
+        {110, 1 / 5.4},
+        {799, 1 / 32.96},
+        {800, 0.0},
+        {999, 0.0},
+        {-100, 1.5},
     };
     for (const ResCase& c : cases) EXPECT_DOUBLE_EQ(enemyresvtores(c.r), c.multiplier) << c.r;
 }
@@ -39,12 +47,12 @@ struct DefCase {
 TEST(DefFactor, TableOfCases) {
     const DefCase cases[] = {
         {90, 100, 0, 0.0, 190.0 / 390.0},
-        {90, 100, 30, 0.0, 190.0 / (0.7 * 200 + 190)},   // Ayaka's constellation 4
+        {90, 100, 30, 0.0, 190.0 / (0.7 * 200 + 190)},  // Ayaka's constellation 4
         {80, 80, 0, 0.0, 0.5},
         {90, 90, 0, 0.0, 0.5},
-        {100, 100, 100, 0.0, 1.0},                       // the enemy term vanishes
-        {90, 100, 0, 0.6, 190.0 / (200 * 0.4 + 190)},    // 60 % DEF ignored
-        {90, 100, 130, 0.0, 1.0},                        // slider 100 + constellation 30: capped
+        {100, 100, 100, 0.0, 1.0},                     // the enemy term vanishes
+        {90, 100, 0, 0.6, 190.0 / (200 * 0.4 + 190)},  // 60 % DEF ignored
+        {90, 100, 130, 0.0, 1.0},                      // slider 100 + constellation 30: capped
         {1, 100, 130, 0.6, 1.0},
     };
     for (const DefCase& c : cases)
@@ -76,9 +84,9 @@ TEST(ExpectationFactor, CritRateCappedAt100NotBelowZero) {
     const ExpCase cases[] = {
         {100, 50, 1.5},
         {100, 100, 2.0},
-        {141, 120, 2.41},     // 120 counts as 100: 1 + CD/100
-        {141, nan, 2.41},     // not a number counts as 100
-        {100, -20, 0.8},      // a negative rate lowers the expectation
+        {141, 120, 2.41},  // 120 counts as 100: 1 + CD/100
+        {141, nan, 2.41},  // not a number counts as 100
+        {100, -20, 0.8},   // a negative rate lowers the expectation
         {0, 80, 1.0},
     };
     for (const ExpCase& c : cases)

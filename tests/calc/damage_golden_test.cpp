@@ -23,10 +23,10 @@ using kit_test::near;
 //   normal and charged = 12 + 8 (amos, one stack); bloom = 20 + 24 (amos, stacks <= 2)
 constexpr double kAtk = 827 + 827 * 45.3 / 100 + 827 * 46.6 / 100 + 311;  // 1898.013
 constexpr double kHp = 8643 + 4780;
-constexpr double kCrit = 1 + 141.0 / 100;       // critical factor 2.41
-constexpr double kExp = 1 + 1.41 * 0.45;        // expectation factor 1.6345
-constexpr double kDef = 180.0 / (180 + 180);    // level 80 against 80: 0.5
-constexpr double kRes = 0.9;                    // 10 % everywhere
+constexpr double kCrit = 1 + 141.0 / 100;     // critical factor 2.41
+constexpr double kExp = 1 + 1.41 * 0.45;      // expectation factor 1.6345
+constexpr double kDef = 180.0 / (180 + 180);  // level 80 against 80: 0.5
+constexpr double kRes = 0.9;                  // 10 % everywhere
 
 class DamageGolden : public ::testing::Test {
 protected:
@@ -102,7 +102,7 @@ TEST_F(DamageGolden, GanyuAttacks) {
 
 TEST_F(DamageGolden, ReactionsAndProcs) {
     near(s.meltDMGpercent, 100);
-    near(s.superconductDMG, 538 * 0.9);   // reaction base at level 80
+    near(s.superconductDMG, 538 * 0.9);  // reaction base at level 80
     near(s.overloadDMG, 538 * 4 * 0.9);
     triple(s.echoingballaddmgnc, s.echoingballaddmgexp, s.echoingballaddmgc, kAtk * 125 / 100, 1.0);
     triple(s.skypiercingfangdmgnc, s.skypiercingfangdmgexp, s.skypiercingfangdmgc,

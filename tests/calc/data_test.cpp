@@ -24,8 +24,8 @@ std::vector<std::string_view> keysOf(std::span<const ImageEntry> t) {
 // ---- characters and themes ----
 
 TEST(CharacterInfo, TableOrderAndRecords) {
-    const std::vector<std::string_view> order = {"ganyu", "yoimiya", "ayaka",   "raiden",  "eula",
-                                                 "hutao", "itto",    "xiao",    "zhongli", "yae",
+    const std::vector<std::string_view> order = {"ganyu", "yoimiya", "ayaka", "raiden", "eula",
+                                                 "hutao", "itto", "xiao", "zhongli", "yae",
                                                  "ayato", "xingqiu", "xiangling", "yelan", "tartaglia"};
     std::vector<std::string_view> keys;
     for (const auto& c : characterinfo()) keys.push_back(c.key);
@@ -168,7 +168,7 @@ TEST(ImageTables, WeaponImages) {
 
 TEST(ImageTables, SetImagesInPickerOrder) {
     const std::vector<std::string_view> picker = {
-        "blizzard", "troupe", "royal",  "gladiator", "maiden",      "thunderbird", "thundersoother",
+        "blizzard", "troupe", "royal", "gladiator", "maiden", "thunderbird", "thundersoother",
         "reminiscenceofshime", "tsuba", "witch", "echo", "vermillion", "pale", "husk", "blood",
         "viridescent", "archaic", "tenacity", "bolide", "heartofdepth"};
     EXPECT_EQ(keysOf(artifactsetimagemap()), picker);
@@ -214,8 +214,8 @@ TEST(StateTables, RarityFourLevelTwentyRepeatsLevelSixteen) {
     const MyHomePageState s;
     const MainStatTable<int>* ints[] = {&s.a1hpmap, &s.a2atkmap, &s.a3EMmainmap, &s.a4EMmainmap, &s.a5EMmainmap};
     const MainStatTable<double>* doubles[] = {
-        &s.a3HPpercentMainmap, &s.a3atkpercentMainmap, &s.a3defpercentMainmap,  &s.a3ERpercentMainmap,
-        &s.a4HPpercentMainmap, &s.a4atkpercentMainmap, &s.a4defpercentMainmap,  &s.a4PhysicalDMGpercentMainmap,
+        &s.a3HPpercentMainmap, &s.a3atkpercentMainmap, &s.a3defpercentMainmap, &s.a3ERpercentMainmap,
+        &s.a4HPpercentMainmap, &s.a4atkpercentMainmap, &s.a4defpercentMainmap, &s.a4PhysicalDMGpercentMainmap,
         &s.a4ElementalDMGpercentMainmap, &s.a5HPpercentMainmap, &s.a5atkpercentMainmap, &s.a5defpercentMainmap,
         &s.a5CRmainmap, &s.a5CDmainmap};
     auto check = [](const auto& t) {

@@ -16,8 +16,21 @@ using calc::engine::Stat;
 
 // Theme indexes.
 enum Theme {
-    kGanyu, kYoimiya, kAyaka, kRaiden, kHutao, kEula, kItto, kXiao,
-    kZhongli, kYae, kAyato, kXingqiu, kXiangling, kYelan, kTartaglia,
+    kGanyu,
+    kYoimiya,
+    kAyaka,
+    kRaiden,
+    kHutao,
+    kEula,
+    kItto,
+    kXiao,
+    kZhongli,
+    kYae,
+    kAyato,
+    kXingqiu,
+    kXiangling,
+    kYelan,
+    kTartaglia,
 };
 
 // A new state after its first pass with the given theme.

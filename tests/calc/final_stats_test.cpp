@@ -162,8 +162,11 @@ TEST(StatTerms, NothingSwitchedOnLeavesTheBaseValues) {
         double er, cr, cd;
     };
     const Case cases[] = {
-        {kXingqiu, 80, 100, 5, 50},  {kRaiden, 80, 124, 5, 50},   {kRaiden, 1, 100, 5, 50},
-        {kYoimiya, 80, 100, 19.4, 50}, {kGanyu, 90, 100, 5, 88.4},
+        {kXingqiu, 80, 100, 5, 50},
+        {kRaiden, 80, 124, 5, 50},
+        {kRaiden, 1, 100, 5, 50},
+        {kYoimiya, 80, 100, 19.4, 50},
+        {kGanyu, 90, 100, 5, 88.4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.theme << " at " << c.level);
@@ -263,27 +266,27 @@ TEST(StatLookups, MissesCountAsDefaults) {
 // total, whatever is switched on.
 double totalOf(Stat stat, const MyHomePageState& s) {
     switch (stat) {
-        case Stat::ER: return s.allER;
-        case Stat::HP: return s.allHP;
-        case Stat::DEF: return s.alldef;
-        case Stat::ATK: return s.allatk;
-        case Stat::EM: return s.allEM;
-        case Stat::CR: return s.allCR;
-        case Stat::CD: return s.allCD;
-        case Stat::Shield: return s.bonusshieldstrength;
-        case Stat::NormalATK: return s.bonusNormalATKDMGpercent;
-        case Stat::ChargedATK: return s.bonusChargedATKDMGpercent;
-        case Stat::PlungeATK: return s.bonusPlungeATKDMGpercent;
-        case Stat::Skill: return s.bonusSkillDMGpercent;
-        case Stat::Burst: return s.bonusBurstDMGpercent;
-        case Stat::AllDMG: return s.bonusDMGpercent;
-        case Stat::Physical: return s.bonusPhysicalDMGpercent;
-        case Stat::Pyro: return s.bonusPyroDMGpercent;
-        case Stat::Hydro: return s.bonusHydroDMGpercent;
-        case Stat::Cryo: return s.bonusCryoDMGpercent;
-        case Stat::Electro: return s.bonusElectroDMGpercent;
-        case Stat::Anemo: return s.bonusAnemoDMGpercent;
-        case Stat::Geo: return s.bonusGeoDMGpercent;
+    case Stat::ER: return s.allER;
+    case Stat::HP: return s.allHP;
+    case Stat::DEF: return s.alldef;
+    case Stat::ATK: return s.allatk;
+    case Stat::EM: return s.allEM;
+    case Stat::CR: return s.allCR;
+    case Stat::CD: return s.allCD;
+    case Stat::Shield: return s.bonusshieldstrength;
+    case Stat::NormalATK: return s.bonusNormalATKDMGpercent;
+    case Stat::ChargedATK: return s.bonusChargedATKDMGpercent;
+    case Stat::PlungeATK: return s.bonusPlungeATKDMGpercent;
+    case Stat::Skill: return s.bonusSkillDMGpercent;
+    case Stat::Burst: return s.bonusBurstDMGpercent;
+    case Stat::AllDMG: return s.bonusDMGpercent;
+    case Stat::Physical: return s.bonusPhysicalDMGpercent;
+    case Stat::Pyro: return s.bonusPyroDMGpercent;
+    case Stat::Hydro: return s.bonusHydroDMGpercent;
+    case Stat::Cryo: return s.bonusCryoDMGpercent;
+    case Stat::Electro: return s.bonusElectroDMGpercent;
+    case Stat::Anemo: return s.bonusAnemoDMGpercent;
+    case Stat::Geo: return s.bonusGeoDMGpercent;
     }
     return NAN;
 }

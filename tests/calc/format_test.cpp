@@ -19,19 +19,23 @@ TEST(Format, Shortest) {
 }
 
 TEST(Format, FixedRoundsExactHalvesAwayFromZero) {
-    struct Case { double v; int n; const char* want; };
+    struct Case {
+        double v;
+        int n;
+        const char* want;
+    };
     const Case cases[] = {
         {0.25, 1, "0.3"},        // exact half: away from zero (printf gives 0.2)
         {392.125, 2, "392.13"},  // exact half
         {-0.25, 1, "-0.3"},
-        {0.35, 1, "0.3"},        // 0.35 is stored just below the half
+        {0.35, 1, "0.3"},  // 0.35 is stored just below the half
         {1234.56, 1, "1234.6"},
         {200.0, 1, "200.0"},
-        {9.95, 1, "9.9"},        // stored below the half
-        {9.96, 1, "10.0"},       // carry through the point
+        {9.95, 1, "9.9"},   // stored below the half
+        {9.96, 1, "10.0"},  // carry through the point
         {99.99, 1, "100.0"},
         {2.5, 0, "3"},
-        {0.05, 1, "0.1"},        // 0.05 is stored just above the half
+        {0.05, 1, "0.1"},  // 0.05 is stored just above the half
         {1e21, 1, "1000000000000000000000.0"},
     };
     for (const auto& c : cases) EXPECT_EQ(fixed(c.v, c.n), c.want) << c.v << " to " << c.n;

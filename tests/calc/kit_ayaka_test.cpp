@@ -84,7 +84,7 @@ protected:
         s.shenheatk = 3000;
         s.shenheelv = 10;  // shenheemap[10] = 82.18
         s.yunjindef = 2000;
-        s.yunjinqlv = 10;  // yunjinqmap[10] = 57.89
+        s.yunjinqlv = 10;      // yunjinqmap[10] = 57.89
         s.yunjinpartynum = 4;  // + 11.5
     }
     void pass() {
@@ -95,7 +95,10 @@ protected:
 };
 
 TEST_F(AyakaKit, TalentRowsAtTheirLevels) {
-    struct Case { int normal, skill, burst; double hit1, hit5, charged, hyouka, cutting, bloom; };
+    struct Case {
+        int normal, skill, burst;
+        double hit1, hit5, charged, hyouka, cutting, bloom;
+    };
     const Case cases[] = {
         {1, 1, 1, 45.73, 78.18, 55.13, 239.2, 112.3, 168.45},
         {10, 10, 10, 90.39, 154.55, 108.97, 430.56, 202.14, 303.21},

@@ -39,7 +39,10 @@ protected:
 };
 
 TEST_F(AyatoKit, TalentRowsAtTheirOwnLevels) {
-    struct Case { int normal, skill, burst; double hit4, charged, shun3, namisen, illusion, blade, suiyuu; };
+    struct Case {
+        int normal, skill, burst;
+        double hit4, charged, shun3, namisen, illusion, blade, suiyuu;
+    };
     const Case cases[] = {
         {1, 1, 1, 29.45, 129.53, 64.93, 0.56, 101.48, 66.46, 11},
         {10, 8, 13, 58.21, 256.05, 110.99, 0.96, 173.46, 141.22, 20},

@@ -90,7 +90,12 @@ protected:
 };
 
 TEST_F(EulaKit, TalentRowsAtTheirLevels) {
-    struct Case { int skill, burst; double press, brand; int res; double base, perStack; };
+    struct Case {
+        int skill, burst;
+        double press, brand;
+        int res;
+        double base, perStack;
+    };
     const Case cases[] = {
         {1, 1, 146.4, 96, 16, 367.05, 74.99},
         {10, 10, 263.52, 172.8, 25, 725.56, 148.24},
@@ -165,7 +170,11 @@ TEST_F(EulaKit, BurstCritRateHasNoEffect) {
 // skill level in the same recompute: level 8 -> 10 - 23 = -13 -> 1 + 0.065; level 12 ->
 // 10 - 25 = -15 -> 1 + 0.075.
 TEST(EulaRecompute, GrimheartFollowsTheSkillLevel) {
-    struct Case { int skill; int points; double res; };
+    struct Case {
+        int skill;
+        int points;
+        double res;
+    };
     const Case cases[] = {{8, 23, 1.065}, {12, 25, 1.075}, {15, 25, 1.075}};
     S s;
     s.grimheart1On = true;

@@ -55,7 +55,7 @@ TEST_F(HutaoGolden, PhysicalWeaponAttacksAtLevelEight) {
     triple(s.hutaoplungedmgnc, s.hutaoplungedmgexp, s.hutaoplungedmgc, atk * 103.33 / 100, plunge);
     triple(s.hutaolplungedmgnc, s.hutaolplungedmgexp, s.hutaolplungedmgc, atk * 206.62 / 100, plunge);
     triple(s.hutaohplungedmgnc, s.hutaohplungedmgexp, s.hutaohplungedmgc, atk * 258.08 / 100, plunge);
-    EXPECT_EQ(s.hit6dmgpercent, 135.78);  // loaded for the generic attacks only
+    EXPECT_EQ(s.hit6dmgpercent, 135.78);    // loaded for the generic attacks only
     near(s.hutaohit1dmgnc, 466.137283752);  // the whole pass, pinned
 }
 
@@ -98,7 +98,10 @@ protected:
 };
 
 TEST_F(HutaoKit, TalentRowsAtTheirOwnLevels) {
-    struct Case { int normal, skill, burst; double hit1, charged, hplunge, blossom, soother, low, hit6; };
+    struct Case {
+        int normal, skill, burst;
+        double hit1, charged, hplunge, blossom, soother, low, hit6;
+    };
     const Case cases[] = {
         {1, 1, 1, 46.89, 135.96, 163.39, 64, 303.27, 379.09, 85.96},
         {10, 4, 12, 83.65, 242.57, 291.5, 80, 541.17, 676.95, 153.36},
@@ -118,7 +121,10 @@ TEST_F(HutaoKit, TalentRowsAtTheirOwnLevels) {
 }
 
 TEST_F(HutaoKit, ParamitaPapilioTurnsWeaponAttacksPyro) {
-    struct Case { bool on; double elementBonus, res; };
+    struct Case {
+        bool on;
+        double elementBonus, res;
+    };
     const Case cases[] = {{false, 20, 0.8}, {true, 50, 0.9}};
     for (const Case& c : cases) {
         s.paramitapapilioOn = c.on;
@@ -136,7 +142,11 @@ TEST_F(HutaoKit, ParamitaPapilioTurnsWeaponAttacksPyro) {
 }
 
 TEST_F(HutaoKit, OptionsOnBlossomAndSoother) {
-    struct Case { const char* name; bool lowhp, c2; double burstCR, blossomBase, sootherBase, rate; };
+    struct Case {
+        const char* name;
+        bool lowhp, c2;
+        double burstCR, blossomBase, sootherBase, rate;
+    };
     const Case cases[] = {
         // soother 2000 x 493.95 / 100 = 9879, low HP 2000 x 617.44 / 100 = 12348.8
         {"plain", false, false, 0, 2304, 9879, 40},

@@ -90,7 +90,10 @@ protected:
 };
 
 TEST_F(IttoKit, TalentRowsAtTheirOwnLevels) {
-    struct Case { int normal, skill; double hit4, combo, final, saichimonji, hplunge, masatsu; };
+    struct Case {
+        int normal, skill;
+        double hit4, combo, final, saichimonji, hplunge, masatsu;
+    };
     const Case cases[] = {
         {1, 1, 117.22, 91.16, 190.92, 90.47, 204.39, 307.2},  // the two charged rows differ
         {10, 13, 231.72, 180.2, 377.4, 178.84, 404.02, 652.8},

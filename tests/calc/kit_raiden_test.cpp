@@ -81,7 +81,12 @@ TEST_F(RaidenKit, SkillHitsTakeSkillBonusAndPlainCritRate) {
 }
 
 TEST_F(RaidenKit, MusouAttacksAddResolveBeforeTheDivision) {
-    struct Case { int stacks; bool c2; double cr, burstCR; double musou, hit1, plunge, def, expFactor; };
+    struct Case {
+        int stacks;
+        bool c2;
+        double cr, burstCR;
+        double musou, hit1, plunge, def, expFactor;
+    };
     const Case cases[] = {
         // 0 stacks: the talent values alone.
         {0, false, 40, 0, 721.44, 79.82, 126.38, 0.5, 1.4},
@@ -119,7 +124,9 @@ TEST_F(RaidenKit, MusouChargedAndPlungeTakeNoTypeBonus) {
 }
 
 TEST_F(RaidenKit, EnergyRestorationFollowsEnergyRecharge) {
-    struct Case { double er, percent, value; };
+    struct Case {
+        double er, percent, value;
+    };
     // level 10 restores 2.5: (ER - 100) x 0.6, then (1 + percent/100) x 2.5
     const Case cases[] = {{100, 0.0, 2.5}, {50, -30.0, 1.75}, {250, 90.0, 4.75}};
     for (const Case& c : cases) {

@@ -126,7 +126,13 @@ TEST_F(TartagliaFlats, EchoesReachTheNormalAttackKindsOnly) {
     const S plain = s;
     s.echo4pOn = true;
     pass();
-    struct Case { const char* what; double S::*nc; double S::*exp; double S::*c; bool gains; };
+    struct Case {
+        const char* what;
+        double S::*nc;
+        double S::*exp;
+        double S::*c;
+        bool gains;
+    };
     const Case cases[] = {
         {"riptide flash", &S::riptideflashdmgnc, &S::riptideflashdmgexp, &S::riptideflashdmgc, true},
         {"riptide burst", &S::riptideburstdmgnc, &S::riptideburstdmgexp, &S::riptideburstdmgc, true},

@@ -38,7 +38,10 @@ protected:
 };
 
 TEST_F(XianglingKit, TalentRowsAtTheirLevels) {
-    struct Case { int normal, skill, burst; double hit4, charged, guoba, pyronado, swing3; };
+    struct Case {
+        int normal, skill, burst;
+        double hit4, charged, guoba, pyronado, swing3;
+    };
     const Case cases[] = {
         {8, 8, 8, 24.11, 208.01, 178.05, 179.2, 175.36},
         {1, 1, 1, 14.1, 121.69, 111.28, 112, 109.6},
@@ -83,7 +86,9 @@ TEST_F(XianglingKit, SixthConstellationSparesPyronadoAlone) {
     near(s.bonusPyroDMGpercent, before.bonusPyroDMGpercent + 15);
     near(s.pyronadodmgnc, before.pyronadodmgnc);
     near(s.pyronadodmgc, before.pyronadodmgc);
-    struct Gain { double now, was, mv, typeBonus; };
+    struct Gain {
+        double now, was, mv, typeBonus;
+    };
     const Gain gains[] = {
         {s.pyronado1hitswingdmgnc, before.pyronado1hitswingdmgnc, 115.2, s.bonusBurstDMGpercent},
         {s.guobaattackdmgnc, before.guobaattackdmgnc, 178.05, s.bonusSkillDMGpercent},
@@ -99,7 +104,8 @@ TEST_F(XianglingKit, EveryExpectationUsesTheBurstCritRate) {
     engine::kitAttacks(s);
     const double want = 1 + s.allCD / 100 * 0.8;
     for (auto [exp, nc] : {std::pair{s.guobaattackdmgexp, s.guobaattackdmgnc},
-                           {s.oilmeetsfiredmgexp, s.oilmeetsfiredmgnc}, {s.pyronadodmgexp, s.pyronadodmgnc},
+                           {s.oilmeetsfiredmgexp, s.oilmeetsfiredmgnc},
+                           {s.pyronadodmgexp, s.pyronadodmgnc},
                            {s.pyronado2hitswingdmgexp, s.pyronado2hitswingdmgnc}})
         near(exp, nc * want);
     s.burstCR = 40;
@@ -117,7 +123,9 @@ TEST_F(XianglingKit, NormalAttackBonusLeavesOilMeetsFire) {
 }
 
 TEST_F(XianglingKit, StatChipsActOnlyForXiangling) {
-    struct Case { bool S::*flag; };
+    struct Case {
+        bool S::*flag;
+    };
     const Case cases[] = {{&S::superhotOn}, {&S::xianglingc1On}, {&S::xianglingc6On}};
     S yoimiya;
     yoimiya.currentcharacter = "yoimiya";

@@ -45,7 +45,10 @@ protected:
 };
 
 TEST_F(XiaoKit, TalentRowsAtTheirOwnLevels) {
-    struct Case { int normal, skill, burst; double hit1, hit6, charged, lplunge, skillDmg, bane; };
+    struct Case {
+        int normal, skill, burst;
+        double hit1, hit6, charged, lplunge, skillDmg, bane;
+    };
     const Case cases[] = {
         {1, 1, 1, 27.54, 95.83, 121.09, 163.63, 252.8, 58.45},
         {10, 4, 4, 49.14, 170.97, 216.03, 323.46, 316, 70},
@@ -64,7 +67,10 @@ TEST_F(XiaoKit, TalentRowsAtTheirOwnLevels) {
 }
 
 TEST_F(XiaoKit, BurstDecidesTheElementOfWeaponAttacksOnly) {
-    struct Case { bool bane; double elementBonus, res; };
+    struct Case {
+        bool bane;
+        double elementBonus, res;
+    };
     const Case cases[] = {{false, 25, 0.8}, {true, 15, 0.9}};
     // level 10: hit 3 122.3, charged 216.03, high plunge 404.02; skill 455.04 (always anemo)
     const double skill = 2000 * 4.5504 * (1 + (15 + 40 + 5) / 100.0) * 0.5 * 0.9;
@@ -94,7 +100,7 @@ TEST_F(XiaoKit, EchoesAndYunJinReachTheNormalHitsOnly) {
     s.echo4pOn = true;
     pass();
     EXPECT_DOUBLE_EQ(s.xiaohit1dmgnc, hit1);
-    EXPECT_DOUBLE_EQ(s.xiaohit1dmgc, hit1c + 2000 * 0.7 * f * 2);        // 1400 ATK before the factors
+    EXPECT_DOUBLE_EQ(s.xiaohit1dmgc, hit1c + 2000 * 0.7 * f * 2);           // 1400 ATK before the factors
     EXPECT_DOUBLE_EQ(s.xiaohit1dmgexp, hit1exp + 2000 * 0.3528 * f * 1.4);  // 705.6
     EXPECT_EQ(s.xiaochargedatkdmgc, charged);
     EXPECT_EQ(s.xiaoplungedmgexp, plunge);
@@ -125,7 +131,10 @@ TEST_F(XiaoKit, CappedCritRateLeavesOnlyTheEchoesGap) {
 // A fresh state: talent levels 8 (hit 1 43.51, charged 191.26, skill 404.48, Bane
 // 86.1), no DEF ignored, the burst off (physical weapon attacks).
 TEST(XiaoGolden, FreshStatePassAndTheOptions) {
-    struct Case { bool bane; int conqueror, dissolution; };
+    struct Case {
+        bool bane;
+        int conqueror, dissolution;
+    };
     const Case cases[] = {{false, 25, 0}, {true, 25, 0}, {true, 10, 45}};
     for (const Case& c : cases) {
         S s;

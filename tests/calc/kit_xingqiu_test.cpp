@@ -38,7 +38,10 @@ protected:
 };
 
 TEST_F(XingqiuKit, TalentRowsWithTheirResidues) {
-    struct Case { int normal, skill, burst; double charged, hit5, screen1, screen2, rain; };
+    struct Case {
+        int normal, skill, burst;
+        double charged, hit5, screen1, screen2, rain;
+    };
     const Case cases[] = {
         {4, 1, 1, 132.32999999999998, 45.87, 168, 191.2, 54.27},
         {13, 13, 15, 259.96000000000004, 90.11, 357, 406.3, 128.9},
@@ -56,7 +59,10 @@ TEST_F(XingqiuKit, TalentRowsWithTheirResidues) {
 }
 
 TEST_F(XingqiuKit, AttacksWithAndWithoutTheFourthConstellation) {
-    struct Case { bool c4; double screen1, screen2; };
+    struct Case {
+        bool c4;
+        double screen1, screen2;
+    };
     // Bases: 2000 x 302.4 / 100 = 6048, 2000 x 344.16 / 100 = 6883.2; x 1.5 with c4.
     const Case cases[] = {{false, 6048, 6883.2}, {true, 9072, 10324.8}};
     for (const Case& c : cases) {

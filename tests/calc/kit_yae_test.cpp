@@ -1,5 +1,7 @@
 // Yae's kit: her table, the Sesshou Sakura row picked by level, her Electro copies of
 // the normal attacks with their flat terms, and the Constellation 6 DEF ignore.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -28,8 +28,8 @@ using kit_test::near;
 constexpr double kHp = 12749 * (1 + 16.0 / 100 + 6.0 / 100) + 4780;  // 20333.78
 constexpr double kAtk = 690 * (1 + 46.6 / 100) + 311;                // 1322.54
 constexpr double kPlain = 1.2 * 0.5 * 0.9;                           // bonus x DEF x RES
-constexpr double kCrit = 1 + 192.6 / 100;                             // 2.926
-constexpr double kExp = 1 + 1.926 * 0.594;                            // 2.144044
+constexpr double kCrit = 1 + 192.6 / 100;                            // 2.926
+constexpr double kExp = 1 + 1.926 * 0.594;                           // 2.144044
 
 class YelanGolden : public ::testing::Test {
 protected:
@@ -136,7 +136,9 @@ TEST(YelanScaling, HpAttacksFollowHpAndTheChargedShotFollowsAtk) {
     s.level = 90, s.enemylv = 90;
     s.enemyHydrores = 1;
     s.allCD = 100, s.allCR = 0;
-    struct Case { double atk, hp; };
+    struct Case {
+        double atk, hp;
+    };
     const Case cases[] = {{1000, 20000}, {2000, 20000}, {1000, 40000}};
     double caim[3], barb[3], dice[3], extra[3];
     for (int i = 0; i < 3; ++i) {

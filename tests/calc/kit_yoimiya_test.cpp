@@ -40,7 +40,10 @@ protected:
 };
 
 TEST_F(YoimiyaKit, TalentRowsAtTheirLevels) {
-    struct Case { int normal, skill, burst; double hit1, hit5, caim, kindling, teika, ryukin, aurous; };
+    struct Case {
+        int normal, skill, burst;
+        double hit1, hit5, caim, kindling, teika, ryukin, aurous;
+    };
     const Case cases[] = {
         {8, 8, 8, 56.29, 167.22, 198.4, 26.24, 155.84, 203.52, 195.2},
         {1, 1, 1, 35.64, 105.86, 124, 16.4, 137.91, 127.2, 122},
@@ -139,7 +142,11 @@ TEST_F(YoimiyaKit, YunJinAddsToTheTeikaHitsInAllThreeValues) {
 }
 
 TEST_F(YoimiyaKit, OptionsRaisePyroOnlyForYoimiya) {
-    struct Case { int stacks; bool bonfires; double pyroGain; };
+    struct Case {
+        int stacks;
+        bool bonfires;
+        double pyroGain;
+    };
     const Case cases[] = {{0, false, 0}, {1, false, 2}, {10, false, 20}, {0, true, 25}, {10, true, 45}};
     const double base = s.bonusPyroDMGpercent;
     for (const Case& c : cases) {

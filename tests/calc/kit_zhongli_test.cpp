@@ -90,7 +90,10 @@ TEST_F(ZhongliKit, BurstCritRateDoesNotReachPlanetBefall) {
 }
 
 TEST_F(ZhongliKit, JadeShieldFollowsHpAndShieldStrength) {
-    struct Case { int skill; double hp, strength, absorbs; };
+    struct Case {
+        int skill;
+        double hp, strength, absorbs;
+    };
     const Case cases[] = {
         {10, 40000, 0, 17892},   // (2712 + 0.2304 x 40000) x 1.5
         {10, 40000, 25, 22365},  // 17892 x 1.25
@@ -151,7 +154,12 @@ TEST(ZhongliGolden, FreshStatePass) {
 
 // The options act through the totals and the resistance; the kit's numbers follow.
 TEST(ZhongliGolden, ShieldOptionsThroughAWholePass) {
-    struct Case { bool shieldUp; int stacks; double strength; int geoResDrop; };
+    struct Case {
+        bool shieldUp;
+        int stacks;
+        double strength;
+        int geoResDrop;
+    };
     const Case cases[] = {{false, 5, 0, 0}, {true, 1, 5, 20}, {true, 5, 25, 20}};
     S plain;
     recompute(plain, kZhongliTheme);

@@ -1,4 +1,6 @@
 // The enemy table, its menu, and the resistance stage.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include <gtest/gtest.h>
 
 #include <array>

@@ -27,9 +27,9 @@ std::string fieldName(int piece, int row, bool tick = false) {
 void setField(MyHomePageState& s, const std::string& name, double v) {
     const FieldInfo* f = findField(name);
     ASSERT_NE(f, nullptr) << name;
-    if (auto* d = std::get_if<double MyHomePageState::*>(&f->member)) s.**d = v;
-    else if (auto* i = std::get_if<int MyHomePageState::*>(&f->member)) s.**i = int(v);
-    else if (auto* b = std::get_if<bool MyHomePageState::*>(&f->member)) s.**b = v != 0;
+    if (auto* d = std::get_if<double MyHomePageState::*>(&f->member)) s.** d = v;
+    else if (auto* i = std::get_if<int MyHomePageState::*>(&f->member)) s.** i = int(v);
+    else if (auto* b = std::get_if<bool MyHomePageState::*>(&f->member)) s.** b = v != 0;
     else FAIL() << name;
 }
 
@@ -74,7 +74,7 @@ struct TriggerLog {
 TEST(SubStats, EveryPieceHasTenFieldsAndACountUnderItsPrefix) {
     ASSERT_EQ(subStatFields(MyHomePageState{}).size(), 5u * 21u);
     const char* stems[] = {"atkpercent", "hppercent", "defpercent", "CRpercent", "CDpercent",
-                           "EM",         "ERpercent", "hp",        "atk",       "def"};
+                           "EM", "ERpercent", "hp", "atk", "def"};
     for (int row = 0; row < kSubStatRowCount; ++row) EXPECT_EQ(substatRows()[std::size_t(row)].stem, stems[row]);
     // Each operation reaches exactly the field of its name: a step up on a fresh
     // state moves that one value and nothing else.
@@ -87,7 +87,10 @@ TEST(SubStats, EveryPieceHasTenFieldsAndACountUnderItsPrefix) {
         }
 }
 
-enum class Op { Slide, Up, Down, Tap };
+enum class Op { Slide,
+                Up,
+                Down,
+                Tap };
 
 struct ValueCase {
     const char* what;

@@ -1,4 +1,6 @@
 // The detector over a whole drag: strokes in order, what it reports and when.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -59,8 +59,7 @@ const LineCase kLineCases[] = {
     {"exactly 100 is not complete", {{25, 0}, {75, 0}}, true, false, false, {100, 0}},
     {"beyond 100 completes", {{25, 0}, {75, 0}, {0.1, 0}}, true, true, false, {100.1, 0}},
     {"a failed stroke ignores what follows", {{25, 0}, {0, 40}, {200, -40}}, true, false, true, {25, 40}},
-    {"a complete stroke goes on summing and can still fail", {{30, 0}, {80, 0}, {0, 45}}, true, true, true,
-     {110, 45}},
+    {"a complete stroke goes on summing and can still fail", {{30, 0}, {80, 0}, {0, 45}}, true, true, true, {110, 45}},
 };
 
 }  // namespace

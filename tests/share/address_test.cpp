@@ -21,10 +21,10 @@ TEST(LoggedAddress, LeavesNoCredentialAndNoQueryValue) {
         {"http://bob:Sh0wPw@127.0.0.1:9/u/800000001/__data.json?key=K3y",
          "http://127.0.0.1:9/u/800000001/__data.json?key=***"},
         {"https://alice@example.org/", "https://example.org/"},
-        {"https://a:p@ss@example.org/x", "https://example.org/x"},           // an '@' in the password
-        {"http://bob:pw/x@example.org/y", "http://example.org/y"},          // a '/' in the password
-        {"http://bob:p?ss@example.org/y?k=v", "http://***?***"},            // a '?' in it
-        {"http://bob:p#ss@example.org/", "http://***"},                     // a '#' in it
+        {"https://a:p@ss@example.org/x", "https://example.org/x"},             // an '@' in the password
+        {"http://bob:pw/x@example.org/y", "http://example.org/y"},             // a '/' in the password
+        {"http://bob:p?ss@example.org/y?k=v", "http://***?***"},               // a '?' in it
+        {"http://bob:p#ss@example.org/", "http://***"},                        // a '#' in it
         {"http://[::1]:8080/x?a=1&b=&c", "http://[::1]:8080/x?a=***&b=&***"},  // an empty value stays empty
         {"http://h/p?a=1&&b=2#frag", "http://h/p?a=***&&b=***"},
         {"https://cdn.example/@user/a.png", "https://cdn.example/@user/a.png"},  // an '@' in the path
@@ -62,9 +62,15 @@ TEST(ConsoleLine, CleansEveryAddressInTheTextAndShowsItsControls) {
         {"no reply from http://h/u?key=K3y: Connection refused (see http://u:p@h/x.)",
          "no reply from http://h/u?key=***: Connection refused (see http://h/x.)"},
         {"no address: a://, ://x, 9://", "no address: a://, ://x, 9://"},
-        {"line one\nline two\tand \xE2\x80\xAE" "gnp.txt", "line one\nline two\\tand \\u202Egnp.txt"},
+        {"line one\nline two\tand \xE2\x80\xAE"
+         "gnp.txt",
+         "line one\nline two\\tand \\u202Egnp.txt"},
         {"", ""},
-        {"site https://h/a\xE2\x80\x8B" "b\xC2\xAD" "c\xE2\x81\xA0" "d\xEF\xBB\xBF", "site https://h/a\\u200Bb\\u00ADc\\u2060d\\uFEFF"},
+        {"site https://h/a\xE2\x80\x8B"
+         "b\xC2\xAD"
+         "c\xE2\x81\xA0"
+         "d\xEF\xBB\xBF",
+         "site https://h/a\\u200Bb\\u00ADc\\u2060d\\uFEFF"},
     };
     for (const Case& c : cases) EXPECT_EQ(consoleLine(c.given), c.written) << c.given;
 }
@@ -79,7 +85,9 @@ TEST(ServiceAddress, OnlyAStrictlyWellFormedWebAddressIsAsked) {
         {"HTTPS://content.example/strapi/", nullptr},
         {"http://alice:S3cret@127.0.0.1:9/", nullptr},
         {"http://[::1]:8080", nullptr},
-        {"http://b\xC3\xBC" "cher.example/%C3%BC", nullptr},
+        {"http://b\xC3\xBC"
+         "cher.example/%C3%BC",
+         nullptr},
         {"file:///etc/passwd", "is not an http or https address"},
         {" http://127.0.0.1:1", "holds a blank or a control character"},
         {"\xEF\xBB\xBFhttp://127.0.0.1:1", "holds a blank or a control character"},  // U+FEFF in front
@@ -92,21 +100,23 @@ TEST(ServiceAddress, OnlyAStrictlyWellFormedWebAddressIsAsked) {
         {"http://127.0.0.1:1/\x7F", "holds a blank or a control character"},
         {"http://127.0.0.1:1/\xE2\x80\xAE", "holds a blank or a control character"},
         {"http://127.0.0.1:1/\xC2\x85", "holds a blank or a control character"},
-        {"http://127.0.0.1:1/\xE2\x80\x8F", "holds a blank or a control character"},  // a direction mark
+        {"http://127.0.0.1:1/\xE2\x80\x8F", "holds a blank or a control character"},   // a direction mark
         {"http://127.0.0.1:1/\xE2\x81\xA6x", "holds a blank or a control character"},  // an isolate
         // Unicode's blanks and invisible format characters, as the ASCII blank.
-        {"http://127.0.0.1:1/\xC2\xA0x", "holds a blank or a control character"},       // U+00A0
-        {"http://127.0.0.1:1/\xE3\x80\x80", "holds a blank or a control character"},   // U+3000
-        {"http://127.0.0.1:1/\xE2\x80\x8B", "holds a blank or a control character"},   // U+200B
-        {"http://127.0.0.1:1/\xEF\xBB\xBF", "holds a blank or a control character"},   // U+FEFF
-        {"http://127.0.0.1:1/\xE2\x81\xA0", "holds a blank or a control character"},   // U+2060
-        {"http://127.0.0.1:1/a\xC2\xAD" "b", "holds a blank or a control character"},      // a soft hyphen
-        {"http://127.0.0.1:1/\xE1\x9A\x80", "holds a blank or a control character"},   // U+1680
-        {"http://127.0.0.1:1/\xE2\x80\xAF", "holds a blank or a control character"},   // U+202F
+        {"http://127.0.0.1:1/\xC2\xA0x", "holds a blank or a control character"},     // U+00A0
+        {"http://127.0.0.1:1/\xE3\x80\x80", "holds a blank or a control character"},  // U+3000
+        {"http://127.0.0.1:1/\xE2\x80\x8B", "holds a blank or a control character"},  // U+200B
+        {"http://127.0.0.1:1/\xEF\xBB\xBF", "holds a blank or a control character"},  // U+FEFF
+        {"http://127.0.0.1:1/\xE2\x81\xA0", "holds a blank or a control character"},  // U+2060
+        {"http://127.0.0.1:1/a\xC2\xAD"
+         "b",
+         "holds a blank or a control character"},                                         // a soft hyphen
+        {"http://127.0.0.1:1/\xE1\x9A\x80", "holds a blank or a control character"},      // U+1680
+        {"http://127.0.0.1:1/\xE2\x80\xAF", "holds a blank or a control character"},      // U+202F
         {"http://127.0.0.1:1/\xF3\xA0\x80\x81", "holds a blank or a control character"},  // U+E0001
         {"http://127.0.0.1:1 ", "holds a blank or a control character"},
-        {"http://127.0.0.1:1/\xE3\x80\x81", nullptr},                                   // U+3001, a comma
-        {"http://127.0.0.1:1/\xE2\x80\x90", nullptr},                                   // U+2010, a hyphen
+        {"http://127.0.0.1:1/\xE3\x80\x81", nullptr},  // U+3001, a comma
+        {"http://127.0.0.1:1/\xE2\x80\x90", nullptr},  // U+2010, a hyphen
         {"http://127.0.0.1:1/?tok=QueryVal1", "has a query or a fragment"},
         {"http://127.0.0.1:1/#top", "has a query or a fragment"},
         {"http://bob:p#ssW0rd@127.0.0.1:1/", "has a query or a fragment"},

@@ -150,17 +150,20 @@ TEST(BuildImport, ConsoleLinesAndReadOrder) {
 }
 
 TEST(BuildImport, Utf8IsCheckedStrictly) {
-    struct Case { std::string bytes; bool ok; };
+    struct Case {
+        std::string bytes;
+        bool ok;
+    };
     const Case cases[] = {
         {"{\"character\":\"ganyu\"}", true},
         {"\xe7\x94\x98\xe9\x9b\xa8 \xf0\x9f\x8c\xb8", true},  // CJK and a four-byte character
-        {"\xef\xbb\xbf{}", true},                              // a byte-order mark
-        {"\xc0\xaf", false},                                   // overlong
-        {"\xe0\x80\xaf", false},                               // overlong, three bytes
-        {"\xed\xa0\x80", false},                               // a surrogate
-        {"\xf4\x90\x80\x80", false},                           // past U+10FFFF
-        {"\x80", false},                                       // a lone continuation byte
-        {"abc\xe7\x94", false},                                // cut short
+        {"\xef\xbb\xbf{}", true},                             // a byte-order mark
+        {"\xc0\xaf", false},                                  // overlong
+        {"\xe0\x80\xaf", false},                              // overlong, three bytes
+        {"\xed\xa0\x80", false},                              // a surrogate
+        {"\xf4\x90\x80\x80", false},                          // past U+10FFFF
+        {"\x80", false},                                      // a lone continuation byte
+        {"abc\xe7\x94", false},                               // cut short
         {"\xff", false},
     };
     for (const Case& c : cases) EXPECT_EQ(share::isUtf8(c.bytes), c.ok) << c.bytes;

@@ -1,5 +1,7 @@
 // The content server's protocol: addresses, records, list, version and upload
 // replies, as tables of cases.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,5 +1,7 @@
 // The showcase reply: its eight slots, the import of each card of a real reply,
 // and hand-made faults, each of which changes nothing.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include <gtest/gtest.h>
 
 #include <functional>

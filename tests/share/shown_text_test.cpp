@@ -23,16 +23,24 @@ TEST(ShownText, ControlsAndDirectionOverridesAreVisibleEscapes) {
     };
     const Case cases[] = {
         {"evil\tname\xE2\x80\xAEgnp.txt", "evil\\tname\\u202Egnp.txt"},
-        {"a\nb\rc\x01" "d\x7F", "a\\nb\\rc\\x01d\\x7F"},
+        {"a\nb\rc\x01"
+         "d\x7F",
+         "a\\nb\\rc\\x01d\\x7F"},
         {"\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD", "\\u202A\\u202B\\u202C\\u202D"},
         {"\xE2\x81\xA6x\xE2\x81\xA9", "\\u2066x\\u2069"},
-        {"ab\xE2\x80\x8F" "c\xE2\x80\x8E", "ab\\u200Fc\\u200E"},
+        {"ab\xE2\x80\x8F"
+         "c\xE2\x80\x8E",
+         "ab\\u200Fc\\u200E"},
         {"\xC2\x85 \xE2\x80\xA8", "\\u0085 \\u2028"},
         {"攻略/ビルド.txt", "攻略/ビルド.txt"},
         {"bad \xFF byte", "bad \xFF byte"},
         // What shows as nothing: the zero-width space, the soft hyphen, the word
         // joiner, the byte order mark, a language tag; not the joiners emoji need.
-        {"a\xE2\x80\x8B" "b\xC2\xAD" "c\xE2\x81\xA0" "d\xEF\xBB\xBF" "e\xF3\xA0\x80\x81",
+        {"a\xE2\x80\x8B"
+         "b\xC2\xAD"
+         "c\xE2\x81\xA0"
+         "d\xEF\xBB\xBF"
+         "e\xF3\xA0\x80\x81",
          "a\\u200Bb\\u00ADc\\u2060d\\uFEFFe\\U000E0001"},
         {"\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7 \xE3\x80\x80", "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7 \xE3\x80\x80"},
     };

@@ -1,5 +1,7 @@
 // The character and equipment columns: summary lines, sliders, drop-downs and taps,
 // queried on the node tree of a store with the recording services.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include <gtest/gtest.h>
 
 #include <cmath>

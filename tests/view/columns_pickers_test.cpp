@@ -49,8 +49,10 @@ TEST(ColumnsPickers, WeaponOptionsByTypeEndWithCustom) {
         const char* first;
     };
     const Case cases[] = {
-        {"bow", 14, "amos"},         {"sword", 9, "mistsplitterreforged"},
-        {"claymore", 10, "brokenpines"}, {"polearm", 14, "engulfinglightning"},
+        {"bow", 14, "amos"},
+        {"sword", 9, "mistsplitterreforged"},
+        {"claymore", 10, "brokenpines"},
+        {"polearm", 14, "engulfinglightning"},
         {"catalyst", 6, "kagura"},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 // The recommended-video page and the outside-sites page; the drawer tiles that
 // push the community pages; every text of those pages goes through translation.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,4 +1,6 @@
 // "Share Build": the upload, its replies and the share dialog; the version check.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include <gtest/gtest.h>
 
 #include "community_support.h"

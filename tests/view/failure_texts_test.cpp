@@ -2,6 +2,8 @@
 // of (its forms, its words) is in each table, and the red snack bars show no
 // English but the names inside them (a key of the build text, a member of the
 // reply, a file name), which stay as they are.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>

@@ -19,10 +19,18 @@ const Node& onlyBar(const Node& n) {
 }
 
 TEST(HomeBars, SegmentWidthsPerKindAndScale) {
-    struct Case { const char* name; int statscale; double value; double width; };
+    struct Case {
+        const char* name;
+        int statscale;
+        double value;
+        double width;
+    };
     const Case flat[] = {
-        {"ATK 700 at 10", 10, 700, 100}, {"ATK 700 at 5", 5, 700, 50}, {"ATK 0", 10, 0, 0},
-        {"negative", 10, -70, 0},        {"NaN", 10, std::nan(""), 0},
+        {"ATK 700 at 10", 10, 700, 100},
+        {"ATK 700 at 5", 5, 700, 50},
+        {"ATK 0", 10, 0, 0},
+        {"negative", 10, -70, 0},
+        {"NaN", 10, std::nan(""), 0},
     };
     for (const Case& c : flat) {
         calc::MyHomePageState s;
@@ -52,7 +60,12 @@ TEST(HomeBars, SegmentIsAloneInAVerticallyCentredColumn) {
 }
 
 TEST(HomeBars, DamageRowWidthsAndTexts) {
-    struct Case { int dmgscale; double nc, exp, crit; double wnc, wexp, wcrit; const char *tnc, *texp, *tcrit; };
+    struct Case {
+        int dmgscale;
+        double nc, exp, crit;
+        double wnc, wexp, wcrit;
+        const char *tnc, *texp, *tcrit;
+    };
     const Case cases[] = {
         {10, 5000, 7500, 10000, 100, 150, 200, "5000.0", "7500.0", "10000.0"},
         {5, 5000, 7500, 10000, 50, 75, 100, "5000.0", "7500.0", "10000.0"},  // numbers do not change

@@ -36,7 +36,11 @@ std::vector<std::string> childKeys(const Node& n) {
 }
 
 TEST(HomeFrame, GridStacksBelow992AndShowsFourColumnsFrom992) {
-    struct Case { double width; view::Tier tier; bool sideBySide; };
+    struct Case {
+        double width;
+        view::Tier tier;
+        bool sideBySide;
+    };
     const Case cases[] = {
         {575, view::Tier::ExtraSmall, false},
         {991, view::Tier::Medium, false},
@@ -50,7 +54,7 @@ TEST(HomeFrame, GridStacksBelow992AndShowsFourColumnsFrom992) {
         const Node& grid = get(h, "grid");
         EXPECT_EQ(static_cast<view::Tier>(grid.value), c.tier) << c.width;
         EXPECT_EQ(childKeys(grid), (std::vector<std::string>{"charactercolumn", "equipmentcolumn",
-                                                              "statscolumn", "damagecolumn", "toolarea"}));
+                                                             "statscolumn", "damagecolumn", "toolarea"}));
         const auto slots = view::gridPlace(grid);
         ASSERT_EQ(slots.size(), 5u);
         for (int i = 0; i < 4; ++i) {
@@ -71,7 +75,10 @@ TEST(HomeFrame, GridStacksBelow992AndShowsFourColumnsFrom992) {
 }
 
 TEST(HomeFrame, ColumnHeightFollowsTheWindowHeight) {
-    struct Case { double height; float expected; };
+    struct Case {
+        double height;
+        float expected;
+    };
     const Case cases[] = {{600, 800}, {1000, 800}, {1001, 801}, {1400, 1200}};
     for (const Case& c : cases) {
         Harness h(view::buildHome, 1920, c.height);
@@ -81,7 +88,10 @@ TEST(HomeFrame, ColumnHeightFollowsTheWindowHeight) {
 }
 
 TEST(HomeFrame, OnlyWindowsWiderThan1200GiveTheScrollingColumnsTheColumnHeight) {
-    struct Case { double width; bool fixed; };
+    struct Case {
+        double width;
+        bool fixed;
+    };
     const Case cases[] = {{991, false}, {1200, false}, {1201, true}};
     for (const Case& c : cases) {
         Harness h(view::buildHome, c.width, 1100);
@@ -148,7 +158,11 @@ TEST(HomeFrame, OptionsPanelHasItsFiveSectionsInOrder) {
 }
 
 TEST(HomeFrame, DrawerHasTheVideoTileOnlyUnderTheChineseTitle) {
-    struct Case { const char* name; std::optional<view::Translator> table; bool present; };
+    struct Case {
+        const char* name;
+        std::optional<view::Translator> table;
+        bool present;
+    };
     const Case cases[] = {
         {"no table (key shown)", std::nullopt, false},
         {"English", tableOf("en"), false},
@@ -183,7 +197,7 @@ TEST(HomeFrame, DrawerHeaderShowsTheCurrentCharacter) {
     Harness h(view::buildHome, 1280, 800, tableOf("zh-Hans-CN"));
     h.store.setThemeIndex(9);
     const Node& header = get(h, "drawerheader");
-    EXPECT_EQ(header.text, "八重神子");  // translated key
+    EXPECT_EQ(header.text, "八重神子");   // translated key
     EXPECT_EQ(header.text2, "Yae Miko");  // English name, as it stands
     EXPECT_EQ(header.image, "images/yaemiko.png");
 }
@@ -206,7 +220,11 @@ TEST(HomeFrame, CharacterTileSelectsItsCharacterAndTheme) {
 }
 
 TEST(HomeFrame, LanguageTilesSetTheirLocale) {
-    struct Case { const char* key; const char* title; const char* tag; };
+    struct Case {
+        const char* key;
+        const char* title;
+        const char* tag;
+    };
     const Case cases[] = {{"language-zh", "简体中文", "zh-Hans-CN"}, {"language-ja", "日本語", "ja-JP"}};
     for (const Case& c : cases) {
         Harness h(view::buildHome);
@@ -266,7 +284,7 @@ TEST(HomeFrame, ToolAreaButtonsInOrderThenTheScaleBoxes) {
     std::vector<std::string> buttons;
     for (const Node* b : view::findAll(get(h, "toolarea"), Kind::Button)) buttons.push_back(b->text);
     EXPECT_EQ(buttons, (std::vector<std::string>{"Import Data", "Export Data", "Share Build", "Import from uid",
-                                                  "Paste Build"}));
+                                                 "Paste Build"}));
     EXPECT_FALSE(get(h, "credit").text.empty());
     EXPECT_NE(get(h, "panelanalysis").action, nullptr);
 }

@@ -11,15 +11,19 @@ namespace h = view::handlers;
 using calc::MyHomePageState;
 
 TEST(HomeHandlers, SliderStoresTheValueTruncated) {
-    struct Case { double value; int before; int expected; };
+    struct Case {
+        double value;
+        int before;
+        int expected;
+    };
     const Case cases[] = {
         {7.0, 10, 7},
-        {7.99, 10, 7},       // truncation, not rounding
+        {7.99, 10, 7},  // truncation, not rounding
         {1.0000001, 10, 1},
-        {-0.5, 10, 0},       // toward zero
-        {std::nan(""), 10, 10},                         // no value to store: unchanged
+        {-0.5, 10, 0},           // toward zero
+        {std::nan(""), 10, 10},  // no value to store: unchanged
         {std::numeric_limits<double>::infinity(), 10, 10},
-        {1e12, 10, 10},                                 // no int holds it: unchanged
+        {1e12, 10, 10},  // no int holds it: unchanged
     };
     for (const Case& c : cases) {
         MyHomePageState s;
@@ -59,7 +63,11 @@ TEST(HomeHandlers, ChipsAndDropdowns) {
 }
 
 TEST(HomeHandlers, StackChipTogglesBetweenItsCountAndZero) {
-    struct Case { int before; int n; int expected; };
+    struct Case {
+        int before;
+        int n;
+        int expected;
+    };
     const Case cases[] = {{0, 3, 3}, {3, 3, 0}, {2, 3, 3}, {0, 0, 0}};
     for (const Case& c : cases) {
         MyHomePageState s;
@@ -70,15 +78,19 @@ TEST(HomeHandlers, StackChipTogglesBetweenItsCountAndZero) {
 }
 
 TEST(HomeHandlers, NumberFieldParsesWholeNumbersAndKeepsTheText) {
-    struct Case { const char* text; int before; int expected; };
+    struct Case {
+        const char* text;
+        int before;
+        int expected;
+    };
     const Case cases[] = {
         {"120", 5, 120},
         {"0", 5, 0},
-        {"", 5, 0},              // empty gives 0
-        {"abc", 5, 0},           // no number gives 0
+        {"", 5, 0},     // empty gives 0
+        {"abc", 5, 0},  // no number gives 0
         {"12a", 5, 0},
-        {"1.5", 5, 5},           // a fraction is not accepted: the field keeps its value
-        {"99999999999", 5, 5},   // too large for the field: kept as well
+        {"1.5", 5, 5},          // a fraction is not accepted: the field keeps its value
+        {"99999999999", 5, 5},  // too large for the field: kept as well
         {"-20", 5, -20},
     };
     for (const Case& c : cases) {
@@ -134,7 +146,12 @@ TEST(HomeHandlers, JadeSpearStacksSwitchTheFullStackToggleOnlyAtSeven) {
 }
 
 TEST(HomeHandlers, DeathmatchModesExcludeEachOther) {
-    struct Case { bool first; bool selected; bool on1; bool on2; };
+    struct Case {
+        bool first;
+        bool selected;
+        bool on1;
+        bool on2;
+    };
     const Case cases[] = {
         {true, true, true, false},
         {true, false, false, true},

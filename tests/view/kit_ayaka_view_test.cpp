@@ -39,9 +39,15 @@ TEST(AyakaView, NormalAttackPanelPhysicalAndCryoTiles) {
     EXPECT_EQ(physical.row.nc, s.natkalldmgnc);
     EXPECT_EQ(physical.row.crit, s.natkalldmgc);
     const std::vector<std::string> wantPhysical = {
-        "1-Hit Damage:(78.16%)", "2-Hit Damage:(83.22%)", "3-Hit Damage:(107.04%)", "4-Hit Damage:(38.71% × 3)",
-        "5-Hit Damage:(133.64%)", "Charged Attack Damage:(94.23% × 3)", "Plunge Damage:(109.28%)",
-        "Low Plunge Damage:(218.51%)", "High Plunge Damage:(272.93%)",
+        "1-Hit Damage:(78.16%)",
+        "2-Hit Damage:(83.22%)",
+        "3-Hit Damage:(107.04%)",
+        "4-Hit Damage:(38.71% × 3)",
+        "5-Hit Damage:(133.64%)",
+        "Charged Attack Damage:(94.23% × 3)",
+        "Plunge Damage:(109.28%)",
+        "Low Plunge Damage:(218.51%)",
+        "High Plunge Damage:(272.93%)",
     };
     EXPECT_EQ(labels(physical.children), wantPhysical);
     for (const DamageRow& r : physical.children) EXPECT_EQ(r.bars, view::kits::greyBars()) << r.label;
@@ -52,8 +58,13 @@ TEST(AyakaView, NormalAttackPanelPhysicalAndCryoTiles) {
     EXPECT_EQ(cryo.row.bars, view::kits::lightBlueBars());
     EXPECT_EQ(cryo.row.nc, s.cyrochargedatkdmgnc);
     const std::vector<std::string> wantCryo = {
-        "1-Hit Damage:(78.16%)", "2-Hit Damage:(83.22%)", "3-Hit Damage:(107.04%)", "4-Hit Damage:(38.71% × 3)",
-        "5-Hit Damage:(133.64%)", "Plunge Damage:(109.28%)", "Low Plunge Damage:(218.51%)",
+        "1-Hit Damage:(78.16%)",
+        "2-Hit Damage:(83.22%)",
+        "3-Hit Damage:(107.04%)",
+        "4-Hit Damage:(38.71% × 3)",
+        "5-Hit Damage:(133.64%)",
+        "Plunge Damage:(109.28%)",
+        "Low Plunge Damage:(218.51%)",
         "High Plunge Damage:(272.93%)",
     };
     EXPECT_EQ(labels(cryo.children), wantCryo);  // no Melt rows
@@ -64,7 +75,12 @@ TEST(AyakaView, NormalAttackPanelPhysicalAndCryoTiles) {
 }
 
 TEST(AyakaView, SkillAndBurstTilesWithTheirMeltRows) {
-    struct Case { DamageCard card; std::size_t index; const char* label; double S::*nc; };
+    struct Case {
+        DamageCard card;
+        std::size_t index;
+        const char* label;
+        double S::*nc;
+    };
     const Case cases[] = {
         {DamageCard::Skill, 0, "Hyouka:(382.72%)", &S::hyoukadmgnc},
         {DamageCard::Burst, 0, "Soumetsu(Cutting):(179.68%)", &S::soumetsucuttingdmgnc},
@@ -90,7 +106,13 @@ TEST(AyakaView, SkillAndBurstTilesWithTheirMeltRows) {
 TEST(AyakaView, ChipsToggleTheirFlags) {
     view::testing::Harness h(panelsLayout);
     h.store.setThemeIndex(kAyaka);
-    struct Case { const char* path; const char* key; const char* label; bool S::*flag; view::Color selected, fill; };
+    struct Case {
+        const char* path;
+        const char* key;
+        const char* label;
+        bool S::*flag;
+        view::Color selected, fill;
+    };
     const Case cases[] = {
         {"talents/amatsumi", "amatsumi", "Amatsumi Kunitsumi Sanctification:Normal & Charged Atk DMG +30%",
          &S::amatsumiOn, view::blue(), view::blue(200)},

@@ -33,9 +33,15 @@ TEST(EulaView, NormalAttackPanelIsOneGreyTile) {
         EXPECT_EQ(r.bars, view::kits::greyBars()) << r.label;
     }
     const std::vector<std::string> want = {
-        "1-Hit Damage:(153.38%)", "2-Hit Damage:(159.91%)", "3-Hit Damage:(97.09% × 2)", "4-Hit Damage:(192.54% )",
-        "5-Hit Damage:(122.79% × 2)", "Charged Attack Spinning Damage:(117.6%)",
-        "Charged Attack Final Damage:(212.64%)", "Plunge Damage:(127.49%)", "Low Plunge Damage:(254.93%)",
+        "1-Hit Damage:(153.38%)",
+        "2-Hit Damage:(159.91%)",
+        "3-Hit Damage:(97.09% × 2)",
+        "4-Hit Damage:(192.54% )",
+        "5-Hit Damage:(122.79% × 2)",
+        "Charged Attack Spinning Damage:(117.6%)",
+        "Charged Attack Final Damage:(212.64%)",
+        "Plunge Damage:(127.49%)",
+        "Low Plunge Damage:(254.93%)",
         "High Plunge Damage:(318.42%)",
     };
     EXPECT_EQ(labels, want);
@@ -44,7 +50,11 @@ TEST(EulaView, NormalAttackPanelIsOneGreyTile) {
 }
 
 TEST(EulaView, SkillAndBurstRowsWithRoundedMultipliers) {
-    struct Case { int burst, stacks; const char* rime; const char* sword; };
+    struct Case {
+        int burst, stacks;
+        const char* rime;
+        const char* sword;
+    };
     const Case cases[] = {
         // 627.4 / 2 = 313.7; 627.4 + 0
         {8, 0, "Roiling Rime:(313.7%)", "Lightfall Sword:(627.4%)"},
@@ -98,7 +108,10 @@ TEST(EulaView, ChipsShowTheirFiguresAndToggle) {
     EXPECT_EQ(g2->text, "Grimheart2: Increase resistance & DEF + 30%");
     EXPECT_EQ(g2->text2, "Grimheart2: Increase resistance & DEF + ");
 
-    struct Case { const char* key; bool S::*flag; };
+    struct Case {
+        const char* key;
+        bool S::*flag;
+    };
     for (const Case& c : {Case{"grimheart1", &S::grimheart1On}, Case{"grimheart2", &S::grimheart2On},
                           Case{"eulac1", &S::eulac1On}, Case{"eulac4", &S::eulac4On}}) {
         ASSERT_TRUE(h.fire(c.key, true)) << c.key;
@@ -124,7 +137,13 @@ TEST(EulaView, SlidersStoreWholeStops) {
     EXPECT_EQ(grim->divisions, 30);
     EXPECT_EQ(grim->fg, view::blue());
     EXPECT_EQ(grim->fg2, view::blue(200));
-    struct Case { const char* key; double value; int S::*field; int stored; const char* caption; };
+    struct Case {
+        const char* key;
+        double value;
+        int S::*field;
+        int stored;
+        const char* caption;
+    };
     const Case cases[] = {
         {"grimheartstacks", 1 + 29.0 / 30, &S::grimheartstacks, 1, "Grimheart Stack: 1"},
         {"grimheartstacks", 2, &S::grimheartstacks, 2, "Grimheart Stack: 2"},

@@ -32,7 +32,11 @@ const Shades kRed = {view::red(200), view::red(400), view::red(600)};
 }  // namespace
 
 TEST(KitHutaoView, NormalAttackTileFollowsParamitaPapilio) {
-    struct Case { bool on; Shades bars; std::vector<std::string> before; };
+    struct Case {
+        bool on;
+        Shades bars;
+        std::vector<std::string> before;
+    };
     const Case cases[] = {
         {false, view::kits::greyBars(), {}},
         {true, kRed, {"Vaporize:(150.0%)", "Melt:(200.0%)"}},
@@ -67,7 +71,11 @@ TEST(KitHutaoView, ReactionRowsScaleTheirAttack) {
     ASSERT_EQ(s.meltDMGpercent, 100);
     const PanelItem charged = items(DamageCard::NormalAttack, s)[0];
     const PanelItem soother = items(DamageCard::Burst, s)[0];
-    struct Case { const DamageRow& row; double k; double nc, exp, c; };
+    struct Case {
+        const DamageRow& row;
+        double k;
+        double nc, exp, c;
+    };
     const Case cases[] = {
         {charged.children[0], 1.5, s.hutaochargedatkdmgnc, s.hutaochargedatkdmgexp, s.hutaochargedatkdmgc},
         {charged.children[1], 2, s.hutaochargedatkdmgnc, s.hutaochargedatkdmgexp, s.hutaochargedatkdmgc},
@@ -86,7 +94,11 @@ TEST(KitHutaoView, ReactionRowsScaleTheirAttack) {
 }
 
 TEST(KitHutaoView, SkillAndBurstLabels) {
-    struct Case { bool lowhp; int burst; const char* soother; };
+    struct Case {
+        bool lowhp;
+        int burst;
+        const char* soother;
+    };
     const Case cases[] = {
         {false, 10, "Spirit Soother DMG:(493.95%)"},
         {true, 10, "Spirit Soother DMG:(617.44%)"},
@@ -114,7 +126,13 @@ TEST(KitHutaoView, ChipsWriteTheirFlags) {
     view::testing::Harness h(panelsLayout);
     h.store.setThemeIndex(kHutao);
     ASSERT_EQ(h.store.state().currentcharacter, "hutao");
-    struct Case { const char* key; const char* panel; const char* label; bool S::*flag; view::Color selected, fill; };
+    struct Case {
+        const char* key;
+        const char* panel;
+        const char* label;
+        bool S::*flag;
+        view::Color selected, fill;
+    };
     const Case cases[] = {
         {"lowhp", "talents", "Sanguine Rouge:When HP is less than 50%, Pyro DMG +33%", &S::lowhpOn, view::amber(),
          view::amber(200)},

@@ -27,7 +27,10 @@ const Shades kYellow = {view::yellow(600), view::yellow(700), view::yellow(800)}
 }  // namespace
 
 TEST(KitIttoView, NormalAttackRowsFollowRoyalDescent) {
-    struct Case { bool on; Shades bars; };
+    struct Case {
+        bool on;
+        Shades bars;
+    };
     const Case cases[] = {{false, view::kits::greyBars()}, {true, kYellow}};
     for (const Case& c : cases) {
         const S s = itto([&](S& s) { s.royaldescentOn = c.on; s.normalatklv = 1; });
@@ -43,9 +46,14 @@ TEST(KitIttoView, NormalAttackRowsFollowRoyalDescent) {
         std::vector<std::string> labels;
         for (const DamageRow& r : normal[1].children) labels.push_back(r.label);
         const std::vector<std::string> want = {
-            "Saichimonji Slash:(90.47% )", "1-Hit Damage:(79.23%)", "2-Hit Damage:(76.37%)",
-            "3-Hit Damage:(91.64%)", "4-Hit Damage:(117.22%)", "Plunge Damage:(81.83%)",
-            "Low Plunge Damage:(163.63%)", "High Plunge Damage:(204.39%)",
+            "Saichimonji Slash:(90.47% )",
+            "1-Hit Damage:(79.23%)",
+            "2-Hit Damage:(76.37%)",
+            "3-Hit Damage:(91.64%)",
+            "4-Hit Damage:(117.22%)",
+            "Plunge Damage:(81.83%)",
+            "Low Plunge Damage:(163.63%)",
+            "High Plunge Damage:(204.39%)",
         };
         EXPECT_EQ(labels, want);
         EXPECT_EQ(normal[0].row.bars, c.bars);
@@ -78,7 +86,12 @@ TEST(KitIttoView, ChipsWriteTheirFlags) {
     view::testing::Harness h(panelsLayout);
     h.store.setThemeIndex(kItto);
     ASSERT_EQ(h.store.state().currentcharacter, "itto");
-    struct Case { const char* key; const char* panel; const char* label; bool S::*flag; };
+    struct Case {
+        const char* key;
+        const char* panel;
+        const char* label;
+        bool S::*flag;
+    };
     const Case cases[] = {
         {"royaldescent", "talents", "Royal Descent:Behold, Itto the Evil", &S::royaldescentOn},
         {"crimsononi", "talents",

@@ -46,9 +46,15 @@ TEST(KitRaidenView, NormalAttackTileHeadsTheLoopOverTheGenericHits) {
     EXPECT_EQ(normal[0].row.nc, s.natkalldmgnc);
     EXPECT_EQ(normal[0].row.crit, s.natkalldmgc);
     const std::vector<std::string> want = {
-        "1-Hit Damage:(39.65%)", "2-Hit Damage:(39.73%)", "3-Hit Damage:(49.88%)", "4-Hit Damage:(28.98% × 2)",
-        "5-Hit Damage:(65.45%)", "Charged Attack Damage:(99.59%)", "Plunge Damage:(63.93%)",
-        "Low Plunge Damage:(127.84%)", "High Plunge Damage:(159.68%)",
+        "1-Hit Damage:(39.65%)",
+        "2-Hit Damage:(39.73%)",
+        "3-Hit Damage:(49.88%)",
+        "4-Hit Damage:(28.98% × 2)",
+        "5-Hit Damage:(65.45%)",
+        "Charged Attack Damage:(99.59%)",
+        "Plunge Damage:(63.93%)",
+        "Low Plunge Damage:(127.84%)",
+        "High Plunge Damage:(159.68%)",
     };
     EXPECT_EQ(labels(normal[0].children), want);
     for (const DamageRow& r : normal[0].children) EXPECT_EQ(r.bars, view::kits::greyBars()) << r.label;
@@ -56,7 +62,11 @@ TEST(KitRaidenView, NormalAttackTileHeadsTheLoopOverTheGenericHits) {
 }
 
 TEST(KitRaidenView, SkillRowsShowTheBurstBuffPerEnergy) {
-    struct Case { int skill; const char* omen; const char* co; };
+    struct Case {
+        int skill;
+        const char* omen;
+        const char* co;
+    };
     const Case cases[] = {
         {1, "Transcendence: Baleful Omen:(117.2%) 0.22% Per energy E-Burst DMG Bonus",
          "Transcendence: Baleful Omen Coordinated Atk:(42.0%)"},
@@ -75,7 +85,12 @@ TEST(KitRaidenView, SkillRowsShowTheBurstBuffPerEnergy) {
 }
 
 TEST(KitRaidenView, BurstLabelsCarryTheResolveBonusToTwoDecimals) {
-    struct Case { int burst, stacks; const char* head; const char* hit1; const char* hit4; };
+    struct Case {
+        int burst, stacks;
+        const char* head;
+        const char* hit1;
+        const char* hit4;
+    };
     const Case cases[] = {
         {1, 0, "Musounohitotachi:(400.8%) + Resolve Bonus:(0.00%)", "1-Hit Damage:(44.74%) + Resolve Bonus:(0.00%)",
          "4-Hit Damage:(61.870000000000005%) + Resolve Bonus:(0.00%)"},

@@ -43,10 +43,19 @@ TEST(KitTartagliaView, NormalAttackLoopTile) {
     EXPECT_EQ(normal[0].row.bars, view::kits::greyBars());
     EXPECT_EQ(normal[0].row.exp, s.natkalldmgexp);
     const std::vector<std::string> want = {
-        "1-Hit Damage:(70.56%)", "2-Hit Damage:(79.09%)", "3-Hit Damage:(94.67%)", "4-Hit Damage:(97.46%)",
-        "5-Hit Damage:(104.08%)", "6-Hit Damage:(124.36%)", "Aim Shoot Damage:(74.97%)",
-        "Plunge Damage:(109.28%)", "Low Plunge Damage:(218.51%)", "High Plunge Damage:(272.93%)",
-        "Charged Aim Shoot Damage:(198.4%)", "Riptide Flash Damage:(19.84% × 3)", "Riptide Burst Damage:(99.2%)",
+        "1-Hit Damage:(70.56%)",
+        "2-Hit Damage:(79.09%)",
+        "3-Hit Damage:(94.67%)",
+        "4-Hit Damage:(97.46%)",
+        "5-Hit Damage:(104.08%)",
+        "6-Hit Damage:(124.36%)",
+        "Aim Shoot Damage:(74.97%)",
+        "Plunge Damage:(109.28%)",
+        "Low Plunge Damage:(218.51%)",
+        "High Plunge Damage:(272.93%)",
+        "Charged Aim Shoot Damage:(198.4%)",
+        "Riptide Flash Damage:(19.84% × 3)",
+        "Riptide Burst Damage:(99.2%)",
     };
     EXPECT_EQ(labelsOf(normal[0].children), want);
     for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(normal[0].children[i].bars, view::kits::greyBars()) << want[i];
@@ -55,7 +64,11 @@ TEST(KitTartagliaView, NormalAttackLoopTile) {
 }
 
 TEST(KitTartagliaView, SkillLoopHeadIsTheSumOfItsSixHits) {
-    struct Case { int skill; const char* hit6; const char* charged; };
+    struct Case {
+        int skill;
+        const char* hit6;
+        const char* charged;
+    };
     const Case cases[] = {
         {8, "6-Hit Damage:(124.95%)", "Charged Attack Damage:(225.9%)"},
         {10, "6-Hit Damage:(144.5%)", "Charged Attack Damage:(261.3%)"},

@@ -40,9 +40,15 @@ TEST(KitXianglingView, NormalPanelLoopTileAndOilMeetsFireBehindItsChip) {
     EXPECT_EQ(normal[0].row.bars, view::kits::greyBars());
     EXPECT_EQ(normal[0].row.nc, s.natkalldmgnc);
     const std::vector<std::string> want = {
-        "1-Hit Damage:(71.88%)", "2-Hit Damage:(72.03%)", "3-Hit Damage:(44.54% × 2)", "4-Hit Damage:(24.11% × 4)",
-        "5-Hit Damage:(121.42%)", "Charged Attack Damage:(208.01% × 3)", "Plunge Damage:(109.28%)",
-        "Low Plunge Damage:(218.51%)", "High Plunge Damage:(272.93%)",
+        "1-Hit Damage:(71.88%)",
+        "2-Hit Damage:(72.03%)",
+        "3-Hit Damage:(44.54% × 2)",
+        "4-Hit Damage:(24.11% × 4)",
+        "5-Hit Damage:(121.42%)",
+        "Charged Attack Damage:(208.01% × 3)",
+        "Plunge Damage:(109.28%)",
+        "Low Plunge Damage:(218.51%)",
+        "High Plunge Damage:(272.93%)",
     };
     EXPECT_EQ(childLabels(normal[0]), want);
 
@@ -78,8 +84,12 @@ TEST(KitXianglingView, SkillAndBurstTilesWithTheirVaporizeRows) {
     ASSERT_EQ(burst.size(), 1u);
     EXPECT_EQ(burst[0].row.label, "Pyronado Damage:(179.2%)");
     const std::vector<std::string> want = {
-        "Vaporize:(150.0%)", "Pyronado 1hit Swing Damage:(115.2%)", "Vaporize:(150.0%)",
-        "Pyronado 2hit Swing Damage:(140.8%)", "Vaporize:(150.0%)", "Pyronado 3hit Swing Damage:(175.36%)",
+        "Vaporize:(150.0%)",
+        "Pyronado 1hit Swing Damage:(115.2%)",
+        "Vaporize:(150.0%)",
+        "Pyronado 2hit Swing Damage:(140.8%)",
+        "Vaporize:(150.0%)",
+        "Pyronado 3hit Swing Damage:(175.36%)",
         "Vaporize:(150.0%)",
     };
     EXPECT_EQ(childLabels(burst[0]), want);
@@ -92,7 +102,12 @@ TEST(KitXianglingView, ChipsToggleTheirFlags) {
     view::testing::Harness h(panelsLayout);
     h.store.setThemeIndex(kTheme);
     ASSERT_EQ(h.store.state().currentcharacter, "xiangling");
-    struct Case { const char* path; const char* key; const char* label; bool S::*flag; };
+    struct Case {
+        const char* path;
+        const char* key;
+        const char* label;
+        bool S::*flag;
+    };
     const Case cases[] = {
         {"talents/superhot", "superhot", "Beware,It's Super Hot:Picking up a chili pepper ATK + 10% for 10s",
          &S::superhotOn},

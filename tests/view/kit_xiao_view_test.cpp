@@ -27,7 +27,10 @@ const Shades kGreen{view::green(200), view::green(400), view::green(600)};
 }  // namespace
 
 TEST(KitXiaoView, HighPlungeHeadsTheNormalAttackTileInTheBurstsColours) {
-    struct Case { bool bane; Shades bars; };
+    struct Case {
+        bool bane;
+        Shades bars;
+    };
     const Case cases[] = {{false, view::kits::greyBars()}, {true, kGreen}};
     for (const Case& c : cases) {
         const S s = computed(
@@ -48,9 +51,15 @@ TEST(KitXiaoView, HighPlungeHeadsTheNormalAttackTileInTheBurstsColours) {
             EXPECT_EQ(r.bars, c.bars) << r.label;
         }
         const std::vector<std::string> want = {
-            "1-Hit Damage:(27.54% × 2)", "2-Hit Damage:(56.94%)", "3-Hit Damage:(68.55%)",
-            "4-Hit Damage:(37.66% × 2)", "5-Hit Damage:(71.54%)", "6-Hit Damage:(95.83%)",
-            "Charged Attack Damage:(121.09% )", "Plunge Damage:(81.83%)", "Low Plunge Damage:(163.63%)",
+            "1-Hit Damage:(27.54% × 2)",
+            "2-Hit Damage:(56.94%)",
+            "3-Hit Damage:(68.55%)",
+            "4-Hit Damage:(37.66% × 2)",
+            "5-Hit Damage:(71.54%)",
+            "6-Hit Damage:(95.83%)",
+            "Charged Attack Damage:(121.09% )",
+            "Plunge Damage:(81.83%)",
+            "Low Plunge Damage:(163.63%)",
         };
         EXPECT_EQ(labels, want);
         EXPECT_EQ(normal[0].children[0].crit, s.xiaohit1dmgc);  // his own hits, not the generic ones
@@ -94,7 +103,13 @@ TEST(KitXiaoView, ChoiceChipsSetTheirNumber) {
     h.store.setThemeIndex(kXiao);
     EXPECT_TRUE(h.find("conquerorofevil25")->selected);  // the defaults
     EXPECT_TRUE(h.find("dissolutioneon0")->selected);
-    struct Case { const char* key; int S::*field; int stored; const char* shown; const char* chip; };
+    struct Case {
+        const char* key;
+        int S::*field;
+        int stored;
+        const char* shown;
+        const char* chip;
+    };
     const Case cases[] = {
         {"conquerorofevil15", &S::conquerorofevilpercent, 15, "Conqueror of Evil: DMG + 15%", "conquerorofevil"},
         {"conquerorofevil15", &S::conquerorofevilpercent, 15, "Conqueror of Evil: DMG + 15%", "conquerorofevil"},

@@ -41,8 +41,12 @@ TEST(KitYaeView, DamageRowsWithTheirClosingTexts) {
         EXPECT_EQ(r.bars, kPurple);
     }
     const std::vector<std::string> want = {
-        "1-Hit Damage:(39.66% × 2)", "2-Hit Damage:(38.52%)", "3-Hit Damage:(56.89%)",
-        "Plunge Damage:(56.83%)", "Low Plunge Damage:(113.63%)", "High Plunge Damage:(141.93%)",
+        "1-Hit Damage:(39.66% × 2)",
+        "2-Hit Damage:(38.52%)",
+        "3-Hit Damage:(56.89%)",
+        "Plunge Damage:(56.83%)",
+        "Low Plunge Damage:(113.63%)",
+        "High Plunge Damage:(141.93%)",
     };
     EXPECT_EQ(labels, want);
     EXPECT_EQ(normal[0].children[0].exp, s.yaehit1dmgexp);  // her own Electro copy
@@ -66,16 +70,24 @@ TEST(KitYaeView, LevelSliderAndConstellationTwo) {
     h.store.setThemeIndex(kYae);
     ASSERT_EQ(h.store.state().currentcharacter, "yae");
 
-    struct Step { const char* key; view::Value value; int level; bool c2; double min, max; };
+    struct Step {
+        const char* key;
+        view::Value value;
+        int level;
+        bool c2;
+        double min, max;
+    };
     const Step steps[] = {
-        {nullptr, {}, 1, false, 1, 3},          // defaults
+        {nullptr, {}, 1, false, 1, 3},  // defaults
         {"sesshousakuralv", 2.0, 2, false, 1, 3},
-        {"yaec2", true, 3, true, 2, 4},         // on: level 3, range 2 to 4
+        {"yaec2", true, 3, true, 2, 4},  // on: level 3, range 2 to 4
         {"sesshousakuralv", 4.0, 4, true, 2, 4},
-        {"yaec2", false, 3, false, 1, 3},       // off: level 3 again
+        {"yaec2", false, 3, false, 1, 3},  // off: level 3 again
     };
     for (const Step& st : steps) {
-        if (st.key) { ASSERT_TRUE(h.fire(st.key, st.value)) << st.key; }
+        if (st.key) {
+            ASSERT_TRUE(h.fire(st.key, st.value)) << st.key;
+        }
         EXPECT_EQ(h.store.state().sesshousakuralv, st.level);
         EXPECT_EQ(h.store.state().yaec2On, st.c2);
         const view::Node* slider = h.find("talents/sesshousakuralv");
@@ -102,7 +114,11 @@ TEST(KitYaeView, ChipsShowAndWriteTheirFlags) {
     ASSERT_TRUE(h.fire("enlightenedblessing", false));
     EXPECT_TRUE(h.find("enlightenedblessing")->selected);
 
-    struct Case { const char* key; const char* label; bool S::*flag; };
+    struct Case {
+        const char* key;
+        const char* label;
+        bool S::*flag;
+    };
     const Case cases[] = {
         {"yaec4", "Constellation4: When Sesshou Sakura hits, Electro DMG + 20% for 5s", &S::yaec4On},
         {"yaec6", "Constellation6: Sesshou Sakura ignore 60% DEF", &S::yaec6On},

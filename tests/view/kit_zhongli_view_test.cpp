@@ -54,9 +54,15 @@ TEST(KitZhongliView, NormalAttackTileIsTheLoopOverEveryHit) {
         EXPECT_EQ(r.labelColor, view::kBlack);
     }
     const std::vector<std::string> want = {
-        "1-Hit Damage:(30.77% × 2)", "2-Hit Damage:(31.15%)",         "3-Hit Damage:(38.58%)",
-        "4-Hit Damage:(42.94%)",     "5-Hit Damage:(10.75% × 4)",     "6-Hit Damage:(54.5%)",
-        "Charged Attack Damage:(111.03% )", "Plunge Damage:(63.93%)", "Low Plunge Damage:(127.84%)",
+        "1-Hit Damage:(30.77% × 2)",
+        "2-Hit Damage:(31.15%)",
+        "3-Hit Damage:(38.58%)",
+        "4-Hit Damage:(42.94%)",
+        "5-Hit Damage:(10.75% × 4)",
+        "6-Hit Damage:(54.5%)",
+        "Charged Attack Damage:(111.03% )",
+        "Plunge Damage:(63.93%)",
+        "Low Plunge Damage:(127.84%)",
         "High Plunge Damage:(159.68%)",
     };
     EXPECT_EQ(labels, want);
@@ -118,7 +124,10 @@ TEST(KitZhongliView, DominanceChipIsFixedAndTheStackSliderStoresWholeStacks) {
     EXPECT_TRUE(h.find("dominanceofearth")->selected);
     EXPECT_EQ(h.store.state().zhonglieOn, before.zhonglieOn);
 
-    struct Case { double stop; int stored; };
+    struct Case {
+        double stop;
+        int stored;
+    };
     const Case cases[] = {{1 + 2.0 * 7 / 15, 1}, {1 + 2.0 * 8 / 15, 2}, {1 + 2.0 * 22 / 15, 3}, {5, 5}};
     for (const Case& c : cases) {
         ASSERT_TRUE(h.fire("resonantwavesstacks", c.stop));

@@ -23,17 +23,21 @@ TEST(LocaleTest, TagsAndStoredForms) {
 }
 
 TEST(LocaleTest, StartLocaleRule) {
-    struct Case { std::optional<std::string> saved; std::string device; Locale want; };
+    struct Case {
+        std::optional<std::string> saved;
+        std::string device;
+        Locale want;
+    };
     const Case cases[] = {
-        {std::nullopt, "de_DE.UTF-8", english()},          // unsupported device language
-        {std::nullopt, "zh_Hans_CN", kZh},                 // full match
-        {std::nullopt, "zh_CN.UTF-8", english()},          // no script: no match
-        {std::nullopt, "zh-Hans-TW", english()},           // other country
+        {std::nullopt, "de_DE.UTF-8", english()},  // unsupported device language
+        {std::nullopt, "zh_Hans_CN", kZh},         // full match
+        {std::nullopt, "zh_CN.UTF-8", english()},  // no script: no match
+        {std::nullopt, "zh-Hans-TW", english()},   // other country
         {std::nullopt, "ja_JP", kJa},
         {std::nullopt, "en_US", english()},
-        {std::string("ja_JP"), "zh_Hans_CN", kJa},         // the saved one wins
+        {std::string("ja_JP"), "zh_Hans_CN", kJa},  // the saved one wins
         {std::string("zh_Hans_CN"), "en_US", kZh},
-        {std::string("fr_FR"), "ja_JP", english()},        // stored value outside the set
+        {std::string("fr_FR"), "ja_JP", english()},  // stored value outside the set
         {std::string("garbage_x_y_z"), "ja_JP", english()},
     };
     for (const auto& c : cases)
@@ -51,11 +55,11 @@ TEST(TranslatorTest, MissingKeyShowsTheKey) {
 }
 
 TEST(ThemeTest, OneSwatchPerCharacterAndFallback) {
-    EXPECT_EQ(themeFor(0).primary, blue(500));    // ganyu
-    EXPECT_EQ(themeFor(3).primary, purple(500));  // raiden
-    EXPECT_EQ(themeFor(6).primary, brown(500));   // itto
-    EXPECT_EQ(themeFor(7).primary, green(500));   // xiao
-    EXPECT_EQ(themeFor(14).primary, indigo(500)); // tartaglia
+    EXPECT_EQ(themeFor(0).primary, blue(500));     // ganyu
+    EXPECT_EQ(themeFor(3).primary, purple(500));   // raiden
+    EXPECT_EQ(themeFor(6).primary, brown(500));    // itto
+    EXPECT_EQ(themeFor(7).primary, green(500));    // xiao
+    EXPECT_EQ(themeFor(14).primary, indigo(500));  // tartaglia
     EXPECT_EQ(themeFor(15).primary, blue(500));
     EXPECT_EQ(themeFor(-1).primary, blue(500));
     EXPECT_EQ(themeFor(1).primaryLight, red(100));

@@ -51,9 +51,9 @@ void collectLeadingKeys(const view::Node& n, std::set<std::string>& out) {
 // Every option on and every stack count at least 1: all chips and legend entries show.
 void everythingOn(S& s) {
     for (const calc::FieldInfo& f : calc::fieldRegistry()) {
-        if (const auto* b = std::get_if<bool S::*>(&f.member); b && f.name.ends_with("On")) s.**b = true;
+        if (const auto* b = std::get_if<bool S::*>(&f.member); b && f.name.ends_with("On")) s.** b = true;
         if (const auto* i = std::get_if<int S::*>(&f.member); i && f.name.ends_with("stacks") && s.**i == 0)
-            s.**i = 1;
+            s.** i = 1;
     }
 }
 

@@ -7,7 +7,10 @@ namespace view {
 namespace {
 
 TEST(GridTest, TierCutsAtTheBreakpoints) {
-    struct Case { double width; Tier tier; };
+    struct Case {
+        double width;
+        Tier tier;
+    };
     for (auto c : {Case{575, Tier::ExtraSmall}, Case{576, Tier::Small}, Case{767, Tier::Small},
                    Case{768, Tier::Medium}, Case{991, Tier::Medium}, Case{992, Tier::Large},
                    Case{1199, Tier::Large}, Case{1200, Tier::ExtraLarge}})

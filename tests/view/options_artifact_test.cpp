@@ -1,5 +1,7 @@
 // The artifact-set options: which chips the two slots bring out, their labels,
 // selection and colours, and what a tap on each kind does.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -44,11 +44,11 @@ TEST(OptionsBuffs, RaidenRowOnlyWhileAnotherCharacterIsShown) {
 }
 
 TEST(OptionsBuffs, EachSwitchChipWritesOnlyItsFlag) {
-    const char* flags[] = {"pyro2On",       "cryo2On",       "geo2On",         "zhonglieOn",     "vsetOn",
-                           "superconductOn", "tena4pOn",     "nob4pOn",        "bennetqOn",      "bennetc1On",
-                           "kujoeOn",        "kazuhatOn",    "monaqOn",        "raideneOn",      "goroue1On",
-                           "goroutalentOn",  "yunjinqOn",    "yunjinc2On",     "shenheepressOn", "shenheeholdOn",
-                           "shenheqOn",      "dragonslayerOn", "elegyfortheendbuffOn", "freedomswornbuffOn"};
+    const char* flags[] = {"pyro2On", "cryo2On", "geo2On", "zhonglieOn", "vsetOn",
+                           "superconductOn", "tena4pOn", "nob4pOn", "bennetqOn", "bennetc1On",
+                           "kujoeOn", "kazuhatOn", "monaqOn", "raideneOn", "goroue1On",
+                           "goroutalentOn", "yunjinqOn", "yunjinc2On", "shenheepressOn", "shenheeholdOn",
+                           "shenheqOn", "dragonslayerOn", "elegyfortheendbuffOn", "freedomswornbuffOn"};
     Home home;
     for (const char* flag : flags) {
         const std::string path = kSection + flag;
@@ -64,11 +64,16 @@ TEST(OptionsBuffs, EachSwitchChipWritesOnlyItsFlag) {
 }
 
 TEST(OptionsBuffs, GorouThreeGeoAlsoSwitchesOneGeoOn) {
-    struct Case { bool one, three; const char* key; bool value; bool oneAfter, threeAfter; };
+    struct Case {
+        bool one, three;
+        const char* key;
+        bool value;
+        bool oneAfter, threeAfter;
+    };
     const Case cases[] = {
         {false, false, "goroue3On", true, true, true},
-        {true, true, "goroue3On", false, true, false},    // switching 3 geo off leaves 1 geo
-        {true, true, "goroue1On", false, false, true},    // and the other way round
+        {true, true, "goroue3On", false, true, false},  // switching 3 geo off leaves 1 geo
+        {true, true, "goroue1On", false, false, true},  // and the other way round
         {false, false, "goroue1On", true, true, false},
     };
     for (const Case& c : cases) {
@@ -82,13 +87,22 @@ TEST(OptionsBuffs, GorouThreeGeoAlsoSwitchesOneGeoOn) {
 }
 
 TEST(OptionsBuffs, DropDownsOfferTheirLevelsAndStoreThePick) {
-    struct Case { const char* key; int S::*field; int items; std::string caption; };
+    struct Case {
+        const char* key;
+        int S::*field;
+        int items;
+        std::string caption;
+    };
     const Case cases[] = {
-        {"bennetqlv", &S::bennetqlv, 13, "Bennet Burst lv:"},   {"kujoelv", &S::kujoelv, 13, "Kujo Skill lv:"},
-        {"monaqlv", &S::monaqlv, 13, "Mona Burst lv:"},         {"raidenelv", &S::raidenelv, 13, "Raiden skill lv:"},
-        {"gorouelv", &S::gorouelv, 13, "Gorou skill lv:"},      {"yunjinqlv", &S::yunjinqlv, 13, "Yun Jin Burst lv:"},
+        {"bennetqlv", &S::bennetqlv, 13, "Bennet Burst lv:"},
+        {"kujoelv", &S::kujoelv, 13, "Kujo Skill lv:"},
+        {"monaqlv", &S::monaqlv, 13, "Mona Burst lv:"},
+        {"raidenelv", &S::raidenelv, 13, "Raiden skill lv:"},
+        {"gorouelv", &S::gorouelv, 13, "Gorou skill lv:"},
+        {"yunjinqlv", &S::yunjinqlv, 13, "Yun Jin Burst lv:"},
         {"yunjinpartynum", &S::yunjinpartynum, 4, "Party Elemental Types:"},
-        {"shenheelv", &S::shenheelv, 13, "Shenhe Skill lv:"},   {"shenheqlv", &S::shenheqlv, 13, "Shenhe Burst lv:"},
+        {"shenheelv", &S::shenheelv, 13, "Shenhe Skill lv:"},
+        {"shenheqlv", &S::shenheqlv, 13, "Shenhe Burst lv:"},
         {"elegyfortheendref", &S::elegyfortheendref, 5, "Refinement:"},
         {"freedomswornref", &S::freedomswornref, 5, "Refinement:"},
     };

@@ -41,7 +41,7 @@ TEST(OptionsLayout, WeaponGroupIsAChipRowACountRowAndAGap) {
     home.edit([](S& s) { calc::weaponstatcontrol(s, "primordialjadewingedspear"); });
     const Node& weapon = home.at("section-weapon");
     EXPECT_EQ(keysOf(weapon), (std::vector<std::string>{"weaponbonus", "|", "primordialjadewingedspear",
-                                                         "primordialjadewingedspear-counts", "|"}));
+                                                        "primordialjadewingedspear-counts", "|"}));
     const Node& chips = weapon.children[2];
     const Node& counts = weapon.children[3];
     EXPECT_EQ(chips.kind, view::Kind::Wrap);

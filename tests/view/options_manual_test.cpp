@@ -59,7 +59,10 @@ TEST(OptionsManual, PairsShowTheirLabelsAndSwitchTheirFlags) {
 
 TEST(OptionsManual, SixLinesTwoPairsEachButTheLast) {
     Home home;
-    struct Line { std::vector<std::string> chips; view::Align align; };
+    struct Line {
+        std::vector<std::string> chips;
+        view::Align align;
+    };
     const Line lines[] = {
         {{"manualatkOn", "manualCRpercentOn"}, view::Align::Center},
         {{"manualatkpercentOn", "manualCDpercentOn"}, view::Align::Center},

@@ -1,5 +1,7 @@
 // The weapon passive options: which group shows for which weapon, its labels at
 // each refinement, and what every kind of chip writes when pressed.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -22,7 +22,10 @@ namespace {
 using panels_test::S;
 using testing::Harness;
 
-enum Theme { kGanyu = 0, kZhongli = 8, kXingqiu = 11, kTartaglia = 14 };
+enum Theme { kGanyu = 0,
+             kZhongli = 8,
+             kXingqiu = 11,
+             kTartaglia = 14 };
 
 std::vector<std::string> keysOf(const Node& dialogRoot) {
     std::vector<std::string> out;

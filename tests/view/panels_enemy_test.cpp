@@ -19,7 +19,10 @@ TEST(PanelsEnemy, DropDownListsEveryTypeOnceInMenuOrder) {
     const std::vector<view::Item>& items = dd->items;
     ASSERT_EQ(items.size(), 113u);
     const std::pair<int, const char*> pinned[] = {
-        {1, "Hilichurl"}, {2, "Ruin Guard"}, {74, "Ruin Grader"}, {3, "Treasure Hoarder"},
+        {1, "Hilichurl"},
+        {2, "Ruin Guard"},
+        {74, "Ruin Grader"},
+        {3, "Treasure Hoarder"},
         {4, "Andrius, Dominator of Wolves"},
     };
     for (std::size_t i = 0; i < std::size(pinned); ++i) {
@@ -67,9 +70,14 @@ TEST(PanelsEnemy, PickingAnEnemyShowsItsResistancesAfterReductions) {
 TEST(PanelsEnemy, ResistanceColumnsInOrderWithTheirColours) {
     const auto entries = view::panels::resistanceEntries(computed(), englishEnv());
     const std::pair<const char*, view::Color> want[] = {
-        {"Physical", view::kBlack}, {"Pyro", view::red()},        {"Hydro", view::blue()},
-        {"Dendro", view::green()},  {"Electro", view::purple()},   {"Anemo", view::green(700)},
-        {"Cryo", view::blue(100)},  {"Geo", view::yellow()},
+        {"Physical", view::kBlack},
+        {"Pyro", view::red()},
+        {"Hydro", view::blue()},
+        {"Dendro", view::green()},
+        {"Electro", view::purple()},
+        {"Anemo", view::green(700)},
+        {"Cryo", view::blue(100)},
+        {"Geo", view::yellow()},
     };
     ASSERT_EQ(entries.size(), 8u);
     for (std::size_t i = 0; i < 8; ++i) {
@@ -79,7 +87,12 @@ TEST(PanelsEnemy, ResistanceColumnsInOrderWithTheirColours) {
 }
 
 TEST(PanelsEnemy, SlidersStoreTruncatedValues) {
-    struct Case { const char* key; double value; int S::*field; int expected; };
+    struct Case {
+        const char* key;
+        double value;
+        int S::*field;
+        int expected;
+    };
     const Case cases[] = {
         {"enemylv", 99.9, &S::enemylv, 99},
         {"enemylv", 100.0, &S::enemylv, 100},

@@ -21,7 +21,11 @@ std::vector<PanelItem> items(DamageCard card, const S& s) {
 }  // namespace
 
 TEST(PanelsGanyu, AttackLabelUsesTheShortestFormOfTheMultiplier) {
-    struct Case { double m; const char* close; const char* expected; };
+    struct Case {
+        double m;
+        const char* close;
+        const char* expected;
+    };
     const Case cases[] = {
         {223.2, "%)", "Frostflake Arrow:(223.2%)"},
         {124, "%)", "Frostflake Arrow:(124.0%)"},
@@ -35,7 +39,12 @@ TEST(PanelsGanyu, AttackLabelUsesTheShortestFormOfTheMultiplier) {
 }
 
 TEST(PanelsGanyu, LabelsFollowTheTalentLevel) {
-    struct Case { int normal, skill, burst; const char* caim; const char* qilin; const char* shower; };
+    struct Case {
+        int normal, skill, burst;
+        const char* caim;
+        const char* qilin;
+        const char* shower;
+    };
     const Case cases[] = {
         {1, 1, 1, "Charged Aim Shoot Damage:(124.0%)", "Trail of the Qilin DMG:(132.0%)",
          "Celestial Shower/per Ice Shard:(70.27%)"},
@@ -73,9 +82,17 @@ TEST(PanelsGanyu, NormalAttackPanelTilesAndTheirChildren) {
     std::vector<std::string> labels;
     for (const DamageRow& r : normal[0].children) labels.push_back(r.label);
     const std::vector<std::string> want = {
-        "1-Hit Damage:(31.73%)", "2-Hit Damage:(35.6%)", "3-Hit Damage:(45.49%)", "4-Hit Damage:(45.49%)",
-        "5-Hit Damage:(48.25%)", "6-Hit Damage:(57.62%)", "Aim Shoot Damage:(43.86%)", "Plunge Damage:(56.83%)",
-        "Low Plunge Damage:(113.63%)", "High Plunge Damage:(141.93%)", "Melt:(150.0%)",
+        "1-Hit Damage:(31.73%)",
+        "2-Hit Damage:(35.6%)",
+        "3-Hit Damage:(45.49%)",
+        "4-Hit Damage:(45.49%)",
+        "5-Hit Damage:(48.25%)",
+        "6-Hit Damage:(57.62%)",
+        "Aim Shoot Damage:(43.86%)",
+        "Plunge Damage:(56.83%)",
+        "Low Plunge Damage:(113.63%)",
+        "High Plunge Damage:(141.93%)",
+        "Melt:(150.0%)",
     };
     EXPECT_EQ(labels, want);
     for (std::size_t i = 0; i + 1 < normal[0].children.size(); ++i)
@@ -85,7 +102,10 @@ TEST(PanelsGanyu, NormalAttackPanelTilesAndTheirChildren) {
 }
 
 TEST(PanelsGanyu, MeltRowsScaleTheirAttack) {
-    struct Case { int em; const char* label; };
+    struct Case {
+        int em;
+        const char* label;
+    };
     const Case cases[] = {{0, "Melt:(150.0%)"}, {100, "Melt:(177.8%)"}};
     for (const Case& c : cases) {
         const S s = computed([&](S& s) { s.manualEMOn = c.em != 0; s.manualEM = c.em; });
@@ -134,7 +154,12 @@ TEST(PanelsGanyu, TilesStartCollapsedWithTheirOwnRowInView) {
 
 TEST(PanelsGanyu, OptionChipsToggleTheirFlags) {
     view::testing::Harness h(panelsLayout);
-    struct Case { const char* key; const char* label; bool S::*flag; view::Color selected; };
+    struct Case {
+        const char* key;
+        const char* label;
+        bool S::*flag;
+        view::Color selected;
+    };
     const Case cases[] = {
         {"undividedheart", "Undivided Heart: CRIT Rate + 20%", &S::undividedheartOn, view::amber()},
         {"harmonyheavenearth", "Harmony between Heaven and Earth: Cryo DMG + 20%", &S::harmonyheavenearthOn,

@@ -1,4 +1,6 @@
 // The two reaction cards: which sources show, their values, and the damage lines.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include <gtest/gtest.h>
 
 #include <functional>

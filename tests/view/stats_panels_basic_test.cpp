@@ -1,5 +1,7 @@
 // The "Basic Panel" model: which entries show, their labels, values and colours,
 // the sum lines, and where the bar differs from its legend.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include <gtest/gtest.h>
 
 #include "calc/catalog/catalog.h"

@@ -213,7 +213,9 @@ TEST(StatsPanelsDamage, HeadingsShowForNonZeroTotalsAndGatedSectionsHideTheirRow
         const StatBlock& b = blockOf(blocks, c.section);
         EXPECT_EQ(b.showLine, c.line) << c.name;
         EXPECT_EQ(b.showRows, c.rows) << c.name;
-        if (!c.rows) { EXPECT_TRUE(b.legend.empty()) << c.name; }
+        if (!c.rows) {
+            EXPECT_TRUE(b.legend.empty()) << c.name;
+        }
     }
     const S s = computed([](S& s) { s.witch2pOn = true; });
     EXPECT_EQ(blockOf(damage(s, env), "pyro").line, "Pyro Damage:15.0%");
@@ -254,7 +256,8 @@ TEST(StatsPanelsDamage, PyroListsYoimiyasRowsBeforeTheMistsplitter) {
         s.troublemakerstacks = 2;
         s.processionofbonfiresOn = s.witch2pOn = s.kazuhatOn = true;
         s.artifact4mainstatcat = 6;
-    }, 1);
+    },
+                         1);
     const auto blocks = damage(s, englishEnv());
     EXPECT_EQ(legendKeys(blockOf(blocks, "pyro")),
               (std::vector<std::string>{"a4", "troublemaker", "bonfires", "mistsplitter1", "mistsplitter2", "witch2",

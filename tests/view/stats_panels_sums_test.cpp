@@ -1,6 +1,8 @@
 // Every legend explains its total: across scripted states, every weapon and all
 // fifteen characters, the entries of each block add up to the total on its line,
 // and so do the bar's segments (but for the documented exceptions).
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include <gtest/gtest.h>
 
 #include <string>

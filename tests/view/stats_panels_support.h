@@ -73,8 +73,8 @@ struct EntryCase {
     bool shown = true;
     std::string label = {};
     std::string value = {};
-    view::Color color = 0;  // 0: not checked
-    int theme = 0;          // the character (Ganyu by default)
+    view::Color color = 0;                        // 0: not checked
+    int theme = 0;                                // the character (Ganyu by default)
     std::function<double(const S&)> amount = {};  // the entry's amount, worked out independently
 };
 
@@ -87,14 +87,14 @@ inline bool endsWith(std::string_view s, std::string_view tail) {
 inline void everythingOn(S& s, int variant) {
     for (const calc::FieldInfo& f : calc::fieldRegistry()) {
         const std::string_view n = f.name;
-        if (auto b = std::get_if<bool S::*>(&f.member); b && endsWith(n, "On")) s.**b = true;
+        if (auto b = std::get_if<bool S::*>(&f.member); b && endsWith(n, "On")) s.** b = true;
         const bool subStat = n.starts_with("stat") && !endsWith(n, "count") && !endsWith(n, "On");
         if (auto i = std::get_if<int S::*>(&f.member)) {
-            if (subStat) s.**i = 10 + variant;
-            if (endsWith(n, "stacks")) s.**i = 1 + variant % 4;
-            if (n.starts_with("manual")) s.**i = 5 + 3 * variant;
+            if (subStat) s.** i = 10 + variant;
+            if (endsWith(n, "stacks")) s.** i = 1 + variant % 4;
+            if (n.starts_with("manual")) s.** i = 5 + 3 * variant;
         }
-        if (auto d = std::get_if<double S::*>(&f.member); d && subStat) s.**d = 3.5 + variant;
+        if (auto d = std::get_if<double S::*>(&f.member); d && subStat) s.** d = 3.5 + variant;
     }
     s.weaponref = 1 + variant % 5;
     // The two team weapons at one refinement: each legend entry then matches the bar.
@@ -122,9 +122,15 @@ inline void checkEntries(const Model& model, const std::vector<EntryCase>& cases
         }
         ASSERT_NE(e, nullptr) << c.name;
         EXPECT_EQ(e->label, c.label) << c.name;
-        if (!c.value.empty()) { EXPECT_EQ(e->valueText, c.value) << c.name; }
-        if (c.color != 0) { EXPECT_EQ(e->color, c.color) << c.name; }
-        if (c.amount) { EXPECT_NEAR(e->amount, c.amount(s), 1e-9) << c.name; }
+        if (!c.value.empty()) {
+            EXPECT_EQ(e->valueText, c.value) << c.name;
+        }
+        if (c.color != 0) {
+            EXPECT_EQ(e->color, c.color) << c.name;
+        }
+        if (c.amount) {
+            EXPECT_NEAR(e->amount, c.amount(s), 1e-9) << c.name;
+        }
         // Unless the panel says otherwise, the segment has the entry's colour and amount.
         if (const StatSegment* g = segmentOf(*b, c.entry)) {
             EXPECT_EQ(g->color, e->color) << c.name;

@@ -17,7 +17,7 @@ using calc::MyHomePageState;
 using testing::Harness;
 
 const char* const kStems[] = {"atkpercent", "hppercent", "defpercent", "CRpercent", "CDpercent",
-                              "EM",         "ERpercent", "hp",        "atk",       "def"};
+                              "EM", "ERpercent", "hp", "atk", "def"};
 
 std::string rowText(const Harness& h, const std::string& field) {
     const Node* t = h.find(field + "text");
@@ -38,9 +38,9 @@ void openEditor(Harness& h, int piece) {
 }
 
 TEST(SubStatEditor, EachPieceOpensTenUntickedRowsAtZero) {
-    const char* texts[] = {"ATK%:0.0",           "HP%:0.0",  "DEF%:0.0",          "Critical Rate%:0.0",
+    const char* texts[] = {"ATK%:0.0", "HP%:0.0", "DEF%:0.0", "Critical Rate%:0.0",
                            "Critical Damage%:0.0", "Elemental Mastery:0", "Energy Recharge%:0.0", "HP:0",
-                           "ATK:0",              "DEF:0"};
+                           "ATK:0", "DEF:0"};
     const double ends[] = {34.8, 34.8, 43.8, 23.4, 46.8, 138, 39, 1794, 114, 138};
     for (int piece = 1; piece <= 5; ++piece) {
         SCOPED_TRACE("piece " + std::to_string(piece));
@@ -78,8 +78,8 @@ TEST(SubStatEditor, EachControlWritesItsPieceAndRebuildsEveryRootOnce) {
     struct Step {
         const char* key;
         Value value;
-        const char* text;      // the row text afterwards
-        double slider;         // where the slider stands
+        const char* text;  // the row text afterwards
+        double slider;     // where the slider stands
         bool ticked;
     };
     const Step steps[] = {

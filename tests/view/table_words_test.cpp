@@ -28,7 +28,9 @@ std::u32string codePoints(const std::string& text) {
     std::u32string out;
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2
+                                 : c < 0xF0   ? 3
+                                              : 4;
         char32_t cp = n == 1 ? c : c & (0xFF >> (n + 1));
         for (int k = 1; k < n && i + k < text.size(); ++k) cp = (cp << 6) | (text[i + k] & 0x3F);
         out += cp;
@@ -113,10 +115,16 @@ TEST(TableWords, ASetIsNamedAsInItsPicker) {
 TEST(TableWords, OneStatOneName) {
     // Keys the screens use for the same stat.
     const std::pair<const char*, const char*> same[] = {
-        {"Damage Bonus", "DMG Bonus"},        {"Cryo DMG", "Cryo Damage"},   {"Anemo DMG", "Anemo Damage"},
-        {"Geo DMG", "Geo Damage"},            {"Crit Rate", "Critical Rate"}, {"Crit Damage", "Critical Damage"},
-        {"Normal Attack DMG", "Normal Attack Damage"}, {"Charged Attack DMG", "Charged Attack Damage"},
-        {"Elemental Skill DMG", "Elemental Skill Damage"}, {"Elemental Burst DMG", "Elemental Burst Damage"},
+        {"Damage Bonus", "DMG Bonus"},
+        {"Cryo DMG", "Cryo Damage"},
+        {"Anemo DMG", "Anemo Damage"},
+        {"Geo DMG", "Geo Damage"},
+        {"Crit Rate", "Critical Rate"},
+        {"Crit Damage", "Critical Damage"},
+        {"Normal Attack DMG", "Normal Attack Damage"},
+        {"Charged Attack DMG", "Charged Attack Damage"},
+        {"Elemental Skill DMG", "Elemental Skill Damage"},
+        {"Elemental Burst DMG", "Elemental Burst Damage"},
     };
     for (const Language& l : kLanguages) {
         const nlohmann::json table = texts_test::langTable(l.tag);

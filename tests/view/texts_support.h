@@ -38,8 +38,16 @@ inline std::string unmarkedLetters(const std::string& text) {
     std::string out;
     int depth = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 2, "[[") == 0) { ++depth; ++i; continue; }
-        if (text.compare(i, 2, "]]") == 0 && depth > 0) { --depth; ++i; continue; }
+        if (text.compare(i, 2, "[[") == 0) {
+            ++depth;
+            ++i;
+            continue;
+        }
+        if (text.compare(i, 2, "]]") == 0 && depth > 0) {
+            --depth;
+            ++i;
+            continue;
+        }
         const char c = text[i];
         if (depth == 0 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) out += c;
     }

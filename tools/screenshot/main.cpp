@@ -113,8 +113,7 @@ int main(int argc, char* argv[]) {
         else if (a == "--clip") {
             QStringList v = next().split(',');
             if (v.size() == 4) clip = QRect(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt());
-        }
-        else if (a == "--sample") opt.home = view::testing::sampleHome;
+        } else if (a == "--sample") opt.home = view::testing::sampleHome;
 
         else {
             std::fprintf(stderr, "unknown argument %s\n", qPrintable(a));
@@ -122,9 +121,10 @@ int main(int argc, char* argv[]) {
         }
     }
     if (out.empty()) {
-        std::fprintf(stderr, "usage: screenshot [--width W] [--height H] [--theme N] [--locale TAG] "
-                             "[--set field=value] [--open key] [--scroll Y] [--reveal key] [--clip x,y,w,h] "
-                             "[--platform P] --out file.png\n");
+        std::fprintf(stderr,
+                     "usage: screenshot [--width W] [--height H] [--theme N] [--locale TAG] "
+                     "[--set field=value] [--open key] [--scroll Y] [--reveal key] [--clip x,y,w,h] "
+                     "[--platform P] --out file.png\n");
         return 2;
     }
     QTemporaryDir prefs;

@@ -298,10 +298,22 @@ struct Entry {
     Option (*build)(const S&);
 };
 constexpr Entry kEntries[] = {
-    {"ganyu", ganyu},         {"yoimiya", yoimiya},     {"ayaka", ayaka},           {"raiden", raiden},
-    {"hutao", hutao},         {"eula", eula},           {"itto", itto},             {"xiao", xiao},
-    {"zhongli", zhongli},     {"yae", yae},             {"ayato", ayato},           {"xiangling", xiangling},
-    {"tartaglia", havoc},     {"tartaglia", ragingTide}, {"xingqiu", xingqiu},      {"yelan", yelan},
+    {"ganyu", ganyu},
+    {"yoimiya", yoimiya},
+    {"ayaka", ayaka},
+    {"raiden", raiden},
+    {"hutao", hutao},
+    {"eula", eula},
+    {"itto", itto},
+    {"xiao", xiao},
+    {"zhongli", zhongli},
+    {"yae", yae},
+    {"ayato", ayato},
+    {"xiangling", xiangling},
+    {"tartaglia", havoc},
+    {"tartaglia", ragingTide},
+    {"xingqiu", xingqiu},
+    {"yelan", yelan},
 };
 
 }  // namespace

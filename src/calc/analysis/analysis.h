@@ -28,11 +28,11 @@ struct TargetPiece {
 };
 
 struct Option {
-    std::string_view id;               // stable among the options: character key, "-" and the target
-    std::vector<TargetPiece> target;   // follows "Analysis Target:"; empty where `note` stands instead
-    std::string_view note;             // translation key of a line shown in place of target, subtitle and rows
-    float width = 500, height = 500;   // the option's box, logical pixels
-    bool card = true;                  // the portrait card heads the option
+    std::string_view id;              // stable among the options: character key, "-" and the target
+    std::vector<TargetPiece> target;  // follows "Analysis Target:"; empty where `note` stands instead
+    std::string_view note;            // translation key of a line shown in place of target, subtitle and rows
+    float width = 500, height = 500;  // the option's box, logical pixels
+    bool card = true;                 // the portrait card heads the option
     std::vector<Row> rows;
 };
 

@@ -23,8 +23,8 @@ void deriveSetFlags(MyHomePageState& s);
 
 struct WeaponEntry {
     std::string_view key;
-    std::string_view type;   // bow, sword, claymore, polearm, catalyst
-    std::string_view name;   // the picker's option text
+    std::string_view type;  // bow, sword, claymore, polearm, catalyst
+    std::string_view name;  // the picker's option text
 };
 // The 48 catalog weapons in picker order.
 std::span<const WeaponEntry> weaponCatalog();

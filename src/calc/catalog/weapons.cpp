@@ -11,11 +11,20 @@ using A = data::AtkCurve;
 using C = data::SubCurve;
 
 // The one state table a weapon's sub stat goes into.
-enum class Sub { AtkPercent, DefPercent, ER, Physical, HpPercent, CR, CD, EM };
+enum class Sub { AtkPercent,
+                 DefPercent,
+                 ER,
+                 Physical,
+                 HpPercent,
+                 CR,
+                 CD,
+                 EM };
 
 // What selecting the weapon writes to one of its toggles; when another key is
 // selected every toggle of the weapon is switched off.
-enum Write { On, Off, Keep };
+enum Write { On,
+             Off,
+             Keep };
 struct Passive {
     bool S::*field = nullptr;
     Write onSelect = On;
@@ -90,14 +99,14 @@ constexpr auto kEntries = [] {
 
 Table<int, double> S::*percentTable(Sub sub) {
     switch (sub) {
-        case Sub::AtkPercent: return &S::weaponatkpercentmap;
-        case Sub::DefPercent: return &S::weapondefpercentmap;
-        case Sub::ER: return &S::weaponERpercentmap;
-        case Sub::Physical: return &S::weaponPhysicalDMGpercentmap;
-        case Sub::HpPercent: return &S::weaponHPpercentmap;
-        case Sub::CR: return &S::weaponCRmap;
-        case Sub::CD: return &S::weaponCDmap;
-        case Sub::EM: break;
+    case Sub::AtkPercent: return &S::weaponatkpercentmap;
+    case Sub::DefPercent: return &S::weapondefpercentmap;
+    case Sub::ER: return &S::weaponERpercentmap;
+    case Sub::Physical: return &S::weaponPhysicalDMGpercentmap;
+    case Sub::HpPercent: return &S::weaponHPpercentmap;
+    case Sub::CR: return &S::weaponCRmap;
+    case Sub::CD: return &S::weaponCDmap;
+    case Sub::EM: break;
     }
     return nullptr;
 }

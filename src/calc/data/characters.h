@@ -8,12 +8,12 @@ namespace calc::data {
 
 struct CharacterInfo {
     std::string_view key;
-    std::string_view en;           // English name
-    std::string_view element;      // cryo, pyro, hydro, electro, anemo, geo
-    std::string_view wtype;        // bow, sword, claymore, polearm, catalyst
-    int energy;                    // burst energy cost
-    int color;                     // theme index 0..14
-    std::string_view tcolor;       // material colour name
+    std::string_view en;       // English name
+    std::string_view element;  // cryo, pyro, hydro, electro, anemo, geo
+    std::string_view wtype;    // bow, sword, claymore, polearm, catalyst
+    int energy;                // burst energy cost
+    int color;                 // theme index 0..14
+    std::string_view tcolor;   // material colour name
     std::string_view iconimage;
     std::string_view splashimage;
 };
@@ -28,7 +28,15 @@ std::string_view themecharacter(int themeIndex);
 // The fifteen keys in theme order (index 0..14).
 std::span<const std::string_view> themecharacters();
 
-enum class BaseStat { Hp, Def, Atk, ER, LevelAtkPercent, CR, CD, LevelHydro, LevelGeo };
+enum class BaseStat { Hp,
+                      Def,
+                      Atk,
+                      ER,
+                      LevelAtkPercent,
+                      CR,
+                      CD,
+                      LevelHydro,
+                      LevelGeo };
 // The base stat of a character at a level key (1, 10, 20, ..., 90). A character that
 // a partial table does not list gets that table's default at any level (ER 100, CR 5,
 // CD 50, else 0). nullopt when a listed character's level is no key, and for a key that

@@ -1,3 +1,5 @@
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include "calc/data/weapon_curves.h"
 
 namespace calc::data {

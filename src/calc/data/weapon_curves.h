@@ -1,3 +1,5 @@
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #pragma once
 // Weapon base-ATK and sub-stat curves by weapon level (1, 5, 10, ..., 90).
 #include <array>

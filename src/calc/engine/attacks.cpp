@@ -1,5 +1,7 @@
 // Stages 13, 15, 16 and 17: talent multipliers, the generic physical attacks every
 // character has, the current character's own attacks, and the normal-attack combo.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include <array>
 #include <string_view>
 

@@ -34,36 +34,36 @@ double dmgexpfactor(double critDmg, double critRate) {
 
 double elementBonus(const MyHomePageState& s, Element e) {
     switch (e) {
-        case Element::Physical: return s.bonusPhysicalDMGpercent;
-        case Element::Pyro: return s.bonusPyroDMGpercent;
-        case Element::Hydro: return s.bonusHydroDMGpercent;
-        case Element::Cryo: return s.bonusCryoDMGpercent;
-        case Element::Electro: return s.bonusElectroDMGpercent;
-        case Element::Anemo: return s.bonusAnemoDMGpercent;
-        case Element::Geo: return s.bonusGeoDMGpercent;
+    case Element::Physical: return s.bonusPhysicalDMGpercent;
+    case Element::Pyro: return s.bonusPyroDMGpercent;
+    case Element::Hydro: return s.bonusHydroDMGpercent;
+    case Element::Cryo: return s.bonusCryoDMGpercent;
+    case Element::Electro: return s.bonusElectroDMGpercent;
+    case Element::Anemo: return s.bonusAnemoDMGpercent;
+    case Element::Geo: return s.bonusGeoDMGpercent;
     }
     return 0.0;
 }
 
 double resMultiplier(const MyHomePageState& s, Element e) {
     switch (e) {
-        case Element::Physical: return s.enemyPhysicalres;
-        case Element::Pyro: return s.enemyPyrores;
-        case Element::Hydro: return s.enemyHydrores;
-        case Element::Cryo: return s.enemyCryores;
-        case Element::Electro: return s.enemyElectrores;
-        case Element::Anemo: return s.enemyAnemores;
-        case Element::Geo: return s.enemyGeores;
+    case Element::Physical: return s.enemyPhysicalres;
+    case Element::Pyro: return s.enemyPyrores;
+    case Element::Hydro: return s.enemyHydrores;
+    case Element::Cryo: return s.enemyCryores;
+    case Element::Electro: return s.enemyElectrores;
+    case Element::Anemo: return s.enemyAnemores;
+    case Element::Geo: return s.enemyGeores;
     }
     return 0.0;
 }
 
 double scalingStat(const MyHomePageState& s, Scaling stat) {
     switch (stat) {
-        case Scaling::Atk: return s.allatk;
-        case Scaling::Hp: return s.allHP;
-        case Scaling::Def: return s.alldef;
-        case Scaling::EM: return s.allEM;
+    case Scaling::Atk: return s.allatk;
+    case Scaling::Hp: return s.allHP;
+    case Scaling::Def: return s.alldef;
+    case Scaling::EM: return s.allEM;
     }
     return 0.0;
 }
@@ -97,9 +97,17 @@ Triple baseDamage(const MyHomePageState& s, double scaled, unsigned flats, FlatO
         if ((flats & kZhongliHp) && s.currentcharacter == "zhongli") all(s.allHP * 1.39 / 100.0);
     };
     if (order == FlatOrder::Generic) {
-        echoes(); redhorn(); zhongli(); yunjin(); quill();
+        echoes();
+        redhorn();
+        zhongli();
+        yunjin();
+        quill();
     } else {
-        quill(); yunjin(); echoes(); redhorn(); zhongli();
+        quill();
+        yunjin();
+        echoes();
+        redhorn();
+        zhongli();
     }
     return t;
 }

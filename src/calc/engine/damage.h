@@ -23,12 +23,21 @@ double dmgbonusfactor(double elementBonus, double typeBonus, double allBonus);
 double dmgexpfactor(double critDmg, double critRate);
 
 // Damage elements of attacks (dendro has a resistance but no attack and no multiplier).
-enum class Element { Physical, Pyro, Hydro, Cryo, Electro, Anemo, Geo };
+enum class Element { Physical,
+                     Pyro,
+                     Hydro,
+                     Cryo,
+                     Electro,
+                     Anemo,
+                     Geo };
 double elementBonus(const MyHomePageState& s, Element e);   // bonus...DMGpercent
 double resMultiplier(const MyHomePageState& s, Element e);  // enemy...res
 
 // The stat an attack scales with.
-enum class Scaling { Atk, Hp, Def, EM };
+enum class Scaling { Atk,
+                     Hp,
+                     Def,
+                     EM };
 double scalingStat(const MyHomePageState& s, Scaling stat);
 
 // One value per result kind: non-critical, expectation, critical.
@@ -68,12 +77,12 @@ enum class Order {
 
 // Everything the kernel needs for one attack.
 struct HitTerms {
-    Triple base;            // basedmg of each kind (flats may differ between kinds)
-    double bonusFactor;     // dmgbonusfactor
-    double defFactor;       // enemydeffactor
-    double resMultiplier;   // the element's resistance multiplier
-    double critDmg;         // CRIT DMG in percent
-    double critRate;        // CRIT Rate in percent, before the cap
+    Triple base;           // basedmg of each kind (flats may differ between kinds)
+    double bonusFactor;    // dmgbonusfactor
+    double defFactor;      // enemydeffactor
+    double resMultiplier;  // the element's resistance multiplier
+    double critDmg;        // CRIT DMG in percent
+    double critRate;       // CRIT Rate in percent, before the cap
     Order order = Order::Chained;
 };
 // The three results, multiplied left to right in the attack's order.

@@ -33,10 +33,10 @@ V mainStatValue(const MainStatTable<V>& t, int rarity, int level) {
 inline double baseStatValue(data::BaseStat table, const S& s) {
     if (auto v = data::baseStat(table, s.currentcharacter, s.level)) return *v;
     switch (table) {
-        case data::BaseStat::ER: return 100.0;
-        case data::BaseStat::CR: return 5.0;
-        case data::BaseStat::CD: return 50.0;
-        default: return 0.0;
+    case data::BaseStat::ER: return 100.0;
+    case data::BaseStat::CR: return 5.0;
+    case data::BaseStat::CD: return 50.0;
+    default: return 0.0;
     }
 }
 

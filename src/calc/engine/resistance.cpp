@@ -19,10 +19,14 @@ struct ResFields {
 };
 // In the table's column order.
 constexpr ResFields kFields[data::kResElementCount] = {
-    {&S::enemyPhysicalresv, &S::enemyPhysicalres}, {&S::enemyPyroresv, &S::enemyPyrores},
-    {&S::enemyHydroresv, &S::enemyHydrores},       {&S::enemyDendroresv, nullptr},
-    {&S::enemyElectroresv, &S::enemyElectrores},   {&S::enemyAnemoresv, &S::enemyAnemores},
-    {&S::enemyCryoresv, &S::enemyCryores},         {&S::enemyGeoresv, &S::enemyGeores},
+    {&S::enemyPhysicalresv, &S::enemyPhysicalres},
+    {&S::enemyPyroresv, &S::enemyPyrores},
+    {&S::enemyHydroresv, &S::enemyHydrores},
+    {&S::enemyDendroresv, nullptr},
+    {&S::enemyElectroresv, &S::enemyElectrores},
+    {&S::enemyAnemoresv, &S::enemyAnemores},
+    {&S::enemyCryoresv, &S::enemyCryores},
+    {&S::enemyGeoresv, &S::enemyGeores},
 };
 
 }  // namespace

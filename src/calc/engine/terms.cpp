@@ -12,9 +12,12 @@ namespace {
 // the state, so the tables are constant and a pass allocates nothing.
 #define WHEN(cond) [](const S& s) -> bool { return (cond); }
 #define AMOUNT(expr) [](const S& s) -> double { return (expr); }
-#define TERM(label, cond, amount) Term{Label::label, 0, Part::Bonus, WHEN(cond), AMOUNT(amount)}
-#define PIECE(label, piece, cond, amount) Term{Label::label, piece, Part::Bonus, WHEN(cond), AMOUNT(amount)}
-#define BASE(label, cond, amount) Term{Label::label, 0, Part::Base, WHEN(cond), AMOUNT(amount)}
+#define TERM(label, cond, amount) \
+    Term { Label::label, 0, Part::Bonus, WHEN(cond), AMOUNT(amount) }
+#define PIECE(label, piece, cond, amount) \
+    Term { Label::label, piece, Part::Bonus, WHEN(cond), AMOUNT(amount) }
+#define BASE(label, cond, amount) \
+    Term { Label::label, 0, Part::Base, WHEN(cond), AMOUNT(amount) }
 #define R refinement(s)
 
 // A sub stat of an artifact piece, its fields from the editor's table: counted
@@ -63,17 +66,17 @@ double raidenSelfBurst(const S& s) {
 
 double mistsplitterEmblem(const S& s) {
     switch (s.mistsplitterstacks) {
-        case 1: return 2 * R + 6;
-        case 2: return 4 * R + 12;
-        default: return 7 * R + 21;
+    case 1: return 2 * R + 6;
+    case 2: return 4 * R + 12;
+    default: return 7 * R + 21;
     }
 }
 
 double thunderingPulseNormal(const S& s) {
     switch (s.thunderingpulsestacks) {
-        case 1: return 3 * R + 9;
-        case 2: return 6 * R + 18;
-        default: return 10 * R + 30;
+    case 1: return 3 * R + 9;
+    case 2: return 6 * R + 18;
+    default: return 10 * R + 30;
     }
 }
 
@@ -187,17 +190,17 @@ constexpr Term kATK[] = {
     TERM(Royal4, s.royal4pOn, ofBaseAtk(s, 20)),
     TERM(DragonSlayers, s.dragonslayerOn, ofBaseAtk(s, 48)),
     TERM(BennettBurst, s.bennetqOn,
-         s.bennetbasicatk * (levelValue(s.bennetqmap, s.bennetqlv) + (s.bennetc1On ? 20 : 0)) / 100),
-    TERM(KujoSkill, s.kujoeOn, s.kujobasicatk * levelValue(s.kujoemap, s.kujoelv) / 100),
+         s.bennetbasicatk*(levelValue(s.bennetqmap, s.bennetqlv) + (s.bennetc1On ? 20 : 0)) / 100),
+    TERM(KujoSkill, s.kujoeOn, s.kujobasicatk* levelValue(s.kujoemap, s.kujoelv) / 100),
     TERM(ManualFlat, s.manualatkOn, s.manualatk),
     TERM(Manual, s.manualatkpercentOn, ofBaseAtk(s, s.manualatkpercent)),
     TERM(Blackcliff, s.blackcliffOn, ofBaseAtk(s, (3 * R + 9) * s.blackcliffstacks)),
     TERM(JadeWingedSpear, s.primordialjadewingedspear1On,
          ofBaseAtk(s, (2.5 + 0.7 * R) * s.primordialjadewingedspearstacks)),
     TERM(ThunderingPulse1, s.thunderingpulse1On, ofBaseAtk(s, 5 * R + 15)),
-    TERM(JadeCutter, s.jadecutterOn, s.allHP * (0.9 + 0.3 * R) / 100),
-    TERM(Homa, weaponIs(s, "homa"), s.allHP * (0.6 + 0.2 * R) / 100),
-    TERM(HomaLowHp, weaponIs(s, "homa") && s.lowhpOn, s.allHP * (0.8 + 0.2 * R) / 100),
+    TERM(JadeCutter, s.jadecutterOn, s.allHP*(0.9 + 0.3 * R) / 100),
+    TERM(Homa, weaponIs(s, "homa"), s.allHP*(0.6 + 0.2 * R) / 100),
+    TERM(HomaLowHp, weaponIs(s, "homa") && s.lowhpOn, s.allHP*(0.8 + 0.2 * R) / 100),
     TERM(Widsith, weaponIs(s, "widsith") && s.widsithsong == 1, ofBaseAtk(s, 15 * R + 45)),
     TERM(Paramita, characterIs(s, "hutao") && s.paramitapapilioOn, paramita(s)),
     TERM(Engulfing, s.engulfing1On, engulfing(s)),
@@ -213,7 +216,7 @@ constexpr Term kATK[] = {
     TERM(PolarStar, weaponIs(s, "polarstar"),
          ofBaseAtk(s, s.polarstarstacks == 4 ? 12 * R + 36 : (7.5 + 2.5 * R) * s.polarstarstacks)),
     TERM(RoyalDescent, characterIs(s, "itto") && s.royaldescentOn,
-         s.alldef * s.royaldescentbeholdittotheevildef2atkpercent / 100),
+         s.alldef* s.royaldescentbeholdittotheevildef2atkpercent / 100),
     TERM(SuperHot, characterIs(s, "xiangling") && s.superhotOn, ofBaseAtk(s, 10)),
     // Both team weapons on give one term, at the greater refinement.
     TERM(MillennialMovement, s.elegyfortheendbuffOn || s.freedomswornbuffOn,
@@ -363,10 +366,10 @@ constexpr Term kPhysical[] = {
 
 // The weapon terms every element but Physical shares; the emblem only for the
 // character's own element.
-#define ELEMENT_WEAPON_TERMS(element)                       \
-    TERM(Mistsplitter1, s.mistsplitter1On, 3 * R + 9),      \
-    TERM(Haran, weaponIs(s, "haran"), 3 * R + 9),           \
-    TERM(Mistsplitter2, emblemFor(s, element), mistsplitterEmblem(s))
+#define ELEMENT_WEAPON_TERMS(element)                  \
+    TERM(Mistsplitter1, s.mistsplitter1On, 3 * R + 9), \
+        TERM(Haran, weaponIs(s, "haran"), 3 * R + 9),  \
+        TERM(Mistsplitter2, emblemFor(s, element), mistsplitterEmblem(s))
 #define KAZUHA_TERM TERM(Kazuha, s.kazuhatOn, 0.04 * s.kazuhaem)
 
 constexpr Term kPyro[] = {
@@ -438,27 +441,27 @@ constexpr Term kGeo[] = {
 
 std::span<const Term> terms(Stat stat) {
     switch (stat) {
-        case Stat::ER: return kER;
-        case Stat::HP: return kHP;
-        case Stat::DEF: return kDEF;
-        case Stat::ATK: return kATK;
-        case Stat::EM: return kEM;
-        case Stat::CR: return kCR;
-        case Stat::CD: return kCD;
-        case Stat::Shield: return kShield;
-        case Stat::NormalATK: return kNormal;
-        case Stat::ChargedATK: return kCharged;
-        case Stat::PlungeATK: return kPlunge;
-        case Stat::Skill: return kSkill;
-        case Stat::Burst: return kBurst;
-        case Stat::AllDMG: return kAll;
-        case Stat::Physical: return kPhysical;
-        case Stat::Pyro: return kPyro;
-        case Stat::Hydro: return kHydro;
-        case Stat::Cryo: return kCryo;
-        case Stat::Electro: return kElectro;
-        case Stat::Anemo: return kAnemo;
-        case Stat::Geo: return kGeo;
+    case Stat::ER: return kER;
+    case Stat::HP: return kHP;
+    case Stat::DEF: return kDEF;
+    case Stat::ATK: return kATK;
+    case Stat::EM: return kEM;
+    case Stat::CR: return kCR;
+    case Stat::CD: return kCD;
+    case Stat::Shield: return kShield;
+    case Stat::NormalATK: return kNormal;
+    case Stat::ChargedATK: return kCharged;
+    case Stat::PlungeATK: return kPlunge;
+    case Stat::Skill: return kSkill;
+    case Stat::Burst: return kBurst;
+    case Stat::AllDMG: return kAll;
+    case Stat::Physical: return kPhysical;
+    case Stat::Pyro: return kPyro;
+    case Stat::Hydro: return kHydro;
+    case Stat::Cryo: return kCryo;
+    case Stat::Electro: return kElectro;
+    case Stat::Anemo: return kAnemo;
+    case Stat::Geo: return kGeo;
     }
     return {};
 }

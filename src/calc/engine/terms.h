@@ -1,3 +1,5 @@
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #pragma once
 // The contributions behind every final stat and damage bonus, one table per stat.
 // The stages sum these tables to get the totals, and the panels list the same

@@ -30,10 +30,12 @@ const TalentRow kRows[] = {
 const Attack kAttacks[] = {
     {.multiplier = &S::waterillusiondmgpercent,
      .out = {&S::waterillusiondmgnc, &S::waterillusiondmgexp, &S::waterillusiondmgc},
-     .element = Element::Hydro, .typeBonus = &S::bonusSkillDMGpercent},
+     .element = Element::Hydro,
+     .typeBonus = &S::bonusSkillDMGpercent},
     {.multiplier = &S::bloomwaterbladedmgpercent,
      .out = {&S::bloomwaterbladedmgnc, &S::bloomwaterbladedmgexp, &S::bloomwaterbladedmgc},
-     .element = Element::Hydro, .typeBonus = &S::bonusBurstDMGpercent},
+     .element = Element::Hydro,
+     .typeBonus = &S::bonusBurstDMGpercent},
 };
 
 // A Shunsuiken strike on its own base (the ATK part, plus Namisen for the three hits).
@@ -79,8 +81,7 @@ void afterAttacks(S& s) {
 TalentTable ayatoTalents() { return kRows; }
 
 KitSpec ayatoKit() {
-    return {.character = "ayato", .talents = ayatoTalents, .attacks = kAttacks,
-            .afterAttacks = afterAttacks};
+    return {.character = "ayato", .talents = ayatoTalents, .attacks = kAttacks, .afterAttacks = afterAttacks};
 }
 
 }  // namespace calc::kits

@@ -29,19 +29,29 @@ const TalentRow kRows[] = {
 const Attack kAttacks[] = {
     {.multiplier = &S::ganyucaimdmgpercent,
      .out = {&S::ganyucaimdmgnc, &S::ganyucaimdmgexp, &S::ganyucaimdmgc},
-     .element = Element::Cryo, .typeBonus = &S::bonusChargedATKDMGpercent, .flats = kQuill},
+     .element = Element::Cryo,
+     .typeBonus = &S::bonusChargedATKDMGpercent,
+     .flats = kQuill},
     {.multiplier = &S::frostflakedmgpercent,
      .out = {&S::frostflakedmgnc, &S::frostflakedmgexp, &S::frostflakedmgc},
-     .element = Element::Cryo, .typeBonus = &S::bonusChargedATKDMGpercent, .flats = kQuill},
+     .element = Element::Cryo,
+     .typeBonus = &S::bonusChargedATKDMGpercent,
+     .flats = kQuill},
     {.multiplier = &S::frostflakebloomdmgpercent,
      .out = {&S::frostflakebloomdmgnc, &S::frostflakebloomdmgexp, &S::frostflakebloomdmgc},
-     .element = Element::Cryo, .typeBonus = &S::bloomBonusChargedATKDMGpercent, .flats = kQuill},
+     .element = Element::Cryo,
+     .typeBonus = &S::bloomBonusChargedATKDMGpercent,
+     .flats = kQuill},
     {.multiplier = &S::trailoftheqilindmgpercent,
      .out = {&S::trailoftheqilindmgnc, &S::trailoftheqilindmgexp, &S::trailoftheqilindmgc},
-     .element = Element::Cryo, .typeBonus = &S::bonusSkillDMGpercent, .flats = kQuill},
+     .element = Element::Cryo,
+     .typeBonus = &S::bonusSkillDMGpercent,
+     .flats = kQuill},
     {.multiplier = &S::celestialshowerdmgpercent,
      .out = {&S::celestialshowerdmgnc, &S::celestialshowerdmgexp, &S::celestialshowerdmgc},
-     .element = Element::Cryo, .typeBonus = &S::bonusBurstDMGpercent, .flats = kQuill,
+     .element = Element::Cryo,
+     .typeBonus = &S::bonusBurstDMGpercent,
+     .flats = kQuill,
      .critRate = CritRate::AllPlusBurst},
 };
 
@@ -58,8 +68,7 @@ void afterAttacks(S& s) {
 TalentTable ganyuTalents() { return kRows; }
 
 KitSpec ganyuKit() {
-    return {.character = "ganyu", .talents = ganyuTalents, .attacks = kAttacks,
-            .afterAttacks = afterAttacks};
+    return {.character = "ganyu", .talents = ganyuTalents, .attacks = kAttacks, .afterAttacks = afterAttacks};
 }
 
 }  // namespace calc::kits

@@ -1,3 +1,5 @@
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include "calc/kits/kit.h"
 #include "calc/kits/talents.h"
 

@@ -26,10 +26,10 @@ void loadTalents(S& s, TalentTable table) {
     for (const TalentRow& row : table) {
         int lv = 0;
         switch (row.level) {
-            case Level::None: continue;
-            case Level::Normal: lv = s.normalatklv; break;
-            case Level::Skill: lv = s.eskilllv; break;
-            case Level::Burst: lv = s.eburstlv; break;
+        case Level::None: continue;
+        case Level::Normal: lv = s.normalatklv; break;
+        case Level::Skill: lv = s.eskilllv; break;
+        case Level::Burst: lv = s.eburstlv; break;
         }
         const double v = talentAt(row, lv);
         if (row.target.real) s.*row.target.real = v;

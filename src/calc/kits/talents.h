@@ -1,3 +1,5 @@
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #pragma once
 // Talent tables: one per character, row key -> talent level 1..15 -> number.
 #include <array>

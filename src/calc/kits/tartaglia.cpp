@@ -41,8 +41,7 @@ constexpr unsigned kNormal = kEchoes | kYunJin;
 
 constexpr Attack hydro(double S::*multiplier, engine::ResultFields3 out, double S::*typeBonus,
                        unsigned flats = engine::kFlatNone) {
-    return {.multiplier = multiplier, .out = out, .element = Element::Hydro, .typeBonus = typeBonus,
-            .flats = flats};
+    return {.multiplier = multiplier, .out = out, .element = Element::Hydro, .typeBonus = typeBonus, .flats = flats};
 }
 
 const Attack kAttacks[] = {
@@ -97,8 +96,7 @@ void afterAttacks(S& s) {
 TalentTable tartagliaTalents() { return kRows; }
 
 KitSpec tartagliaKit() {
-    return {.character = "tartaglia", .talents = tartagliaTalents, .attacks = kAttacks,
-            .afterAttacks = afterAttacks};
+    return {.character = "tartaglia", .talents = tartagliaTalents, .attacks = kAttacks, .afterAttacks = afterAttacks};
 }
 
 }  // namespace calc::kits

@@ -26,7 +26,8 @@ const TalentRow kRows[] = {
 const Attack kAttacks[] = {
     {.multiplier = &S::raincutterdmgpercent,
      .out = {&S::raincutterdmgnc, &S::raincutterdmgexp, &S::raincutterdmgc},
-     .element = Element::Hydro, .typeBonus = &S::bonusBurstDMGpercent,
+     .element = Element::Hydro,
+     .typeBonus = &S::bonusBurstDMGpercent,
      .critRate = CritRate::AllPlusBurst},
 };
 
@@ -63,8 +64,7 @@ void afterAttacks(S& s) {
 TalentTable xingqiuTalents() { return kRows; }
 
 KitSpec xingqiuKit() {
-    return {.character = "xingqiu", .talents = xingqiuTalents, .attacks = kAttacks,
-            .afterAttacks = afterAttacks};
+    return {.character = "xingqiu", .talents = xingqiuTalents, .attacks = kAttacks, .afterAttacks = afterAttacks};
 }
 
 }  // namespace calc::kits

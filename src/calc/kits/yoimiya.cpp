@@ -27,20 +27,28 @@ const TalentRow kRows[] = {
 const Attack kCharged[] = {
     {.multiplier = &S::yoimiyacaimdmgpercent,
      .out = {&S::yoimiyacaimdmgnc, &S::yoimiyacaimdmgexp, &S::yoimiyacaimdmgc},
-     .element = Element::Pyro, .typeBonus = &S::bonusChargedATKDMGpercent, .order = Order::PerKind},
+     .element = Element::Pyro,
+     .typeBonus = &S::bonusChargedATKDMGpercent,
+     .order = Order::PerKind},
     {.multiplier = &S::kindlingdmgpercent,
      .out = {&S::kindlingarrowdmgnc, &S::kindlingarrowdmgexp, &S::kindlingarrowdmgc},
-     .element = Element::Pyro, .typeBonus = &S::bonusChargedATKDMGpercent, .order = Order::PerKind},
+     .element = Element::Pyro,
+     .typeBonus = &S::bonusChargedATKDMGpercent,
+     .order = Order::PerKind},
 };
 const Attack kBurst[] = {
     {.multiplier = &S::ryukinsaxifragedmgpercent,
      .out = {&S::ryukinsaxifragedmgnc, &S::ryukinsaxifragedmgexp, &S::ryukinsaxifragedmgc},
-     .element = Element::Pyro, .typeBonus = &S::bonusBurstDMGpercent,
-     .critRate = CritRate::AllPlusBurst, .order = Order::PerKind},
+     .element = Element::Pyro,
+     .typeBonus = &S::bonusBurstDMGpercent,
+     .critRate = CritRate::AllPlusBurst,
+     .order = Order::PerKind},
     {.multiplier = &S::aurousblazedmgpercent,
      .out = {&S::aurousblazedmgnc, &S::aurousblazedmgexp, &S::aurousblazedmgc},
-     .element = Element::Pyro, .typeBonus = &S::bonusBurstDMGpercent,
-     .critRate = CritRate::AllPlusBurst, .order = Order::PerKind},
+     .element = Element::Pyro,
+     .typeBonus = &S::bonusBurstDMGpercent,
+     .critRate = CritRate::AllPlusBurst,
+     .order = Order::PerKind},
 };
 
 struct TeikaHit {
@@ -74,7 +82,7 @@ Triple teikaHit(const S& s, double plainMultiplier) {
 void afterAttacks(S& s) {
     for (const TeikaHit& h : kTeika) store(s, h.out, teikaHit(s, s.*h.plain));
     // One loop of her normal attack lands hits 1 and 4 twice.
-    auto loop = [&](double S::* ResultFields3::*kind) {
+    auto loop = [&](double S::*ResultFields3::*kind) {
         auto v = [&](int i) { return s.*(kTeika[i].out.*kind); };
         return 2 * v(0) + v(1) + v(2) + 2 * v(3) + v(4);
     };
@@ -89,8 +97,7 @@ void afterAttacks(S& s) {
 TalentTable yoimiyaTalents() { return kRows; }
 
 KitSpec yoimiyaKit() {
-    return {.character = "yoimiya", .talents = yoimiyaTalents, .attacks = kCharged,
-            .afterAttacks = afterAttacks};
+    return {.character = "yoimiya", .talents = yoimiyaTalents, .attacks = kCharged, .afterAttacks = afterAttacks};
 }
 
 }  // namespace calc::kits

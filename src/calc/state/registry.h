@@ -9,7 +9,14 @@
 
 namespace calc {
 
-enum class FieldKind { Int, Double, Bool, Text, Controller, Table, Json, List };
+enum class FieldKind { Int,
+                       Double,
+                       Bool,
+                       Text,
+                       Controller,
+                       Table,
+                       Json,
+                       List };
 
 using FieldMember = std::variant<std::monostate,
                                  int MyHomePageState::*,
@@ -21,10 +28,10 @@ using FieldMember = std::variant<std::monostate,
 struct FieldInfo {
     std::string_view name;
     FieldKind kind;
-    FieldMember member;        // monostate for tables, the JSON value and lists
-    int buildIndex;            // 1..190 when the build text carries it, else 0
-    std::string_view buildKey; // key in the build text ("" when not carried)
-    std::string_view linked;   // typed value <-> its text controller, "" if none
+    FieldMember member;         // monostate for tables, the JSON value and lists
+    int buildIndex;             // 1..190 when the build text carries it, else 0
+    std::string_view buildKey;  // key in the build text ("" when not carried)
+    std::string_view linked;    // typed value <-> its text controller, "" if none
 };
 
 std::span<const FieldInfo> fieldRegistry();

@@ -67,7 +67,7 @@ Node editorRow(const MyHomePageState& s, const Env& env, int piece, int row) {
                      .keyed(field + "text");
     // Zero-width ends make the three items spread evenly, with equal room at both sides.
     Node line = view::row({gap(0, 0), std::move(down), std::move(label), std::move(up), gap(0, 0)},
-                    {.main = Align::SpaceBetween, .cross = Align::Center});
+                          {.main = Align::SpaceBetween, .cross = Align::Center});
     // An imported value outside the range rests the thumb at that end; the label
     // and the row text still show the value as it is.
     Node slide = slider(field,

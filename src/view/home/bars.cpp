@@ -64,13 +64,14 @@ Node builddamagebarwithcrit(const calc::MyHomePageState& s, const Env& env, Colo
         return text(std::move(t), TextStyle{c, 15, lineHeight, false, true});
     };
     Node values = row({
-        part(env.tr("Non-Crit") + ":", kBlack),
-        part(calc::fmt::one(nc), colorNonCrit),
-        part(env.tr("Expectation") + ":", kBlack),
-        part(calc::fmt::one(exp), colorExp),
-        part(env.tr("Crit") + ":", kBlack),
-        part(calc::fmt::one(crit), colorCrit, 1.1f),
-    }, FlexStyle{.cross = Align::Baseline});
+                          part(env.tr("Non-Crit") + ":", kBlack),
+                          part(calc::fmt::one(nc), colorNonCrit),
+                          part(env.tr("Expectation") + ":", kBlack),
+                          part(calc::fmt::one(exp), colorExp),
+                          part(env.tr("Crit") + ":", kBlack),
+                          part(calc::fmt::one(crit), colorCrit, 1.1f),
+                      },
+                      FlexStyle{.cross = Align::Baseline});
     const int scale = s.dmgscale;
     return hscroll(column({
         part(std::move(label), labelColor, 1.1f),

@@ -12,10 +12,10 @@
 namespace view::home {
 
 // Widths in logical pixels.
-double statBarWidth(double value, int statscale);      // flat ATK, DEF, Elemental Mastery
-double statBarHpWidth(double value, int statscale);    // flat HP
-double statBarPercentWidth(double value);              // percentages, no scale
-double damageBarWidth(double value, int dmgscale);     // damage and damage-like amounts
+double statBarWidth(double value, int statscale);    // flat ATK, DEF, Elemental Mastery
+double statBarHpWidth(double value, int statscale);  // flat HP
+double statBarPercentWidth(double value);            // percentages, no scale
+double damageBarWidth(double value, int dmgscale);   // damage and damage-like amounts
 
 // Segments of a stat bar, each alone in a vertically centred column.
 Node buildstatbar(const calc::MyHomePageState& s, Color color, double value);

@@ -43,8 +43,8 @@ Action run(void (*fn)(Context&)) {
 
 struct LanguageTile {
     const char* key;
-    const char* title;  // shown as it stands
-    std::size_t locale; // index into supportedLocales()
+    const char* title;   // shown as it stands
+    std::size_t locale;  // index into supportedLocales()
 };
 constexpr LanguageTile kLanguages[] = {
     {"language-en", "English", 0},

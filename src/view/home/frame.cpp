@@ -75,7 +75,8 @@ Node homeAppBar(const calc::MyHomePageState& s, const Env& env) {
     boxStyle.align = Align::Center;
     Node versionBox =
         box(boxStyle, fitDown(text("ver " + env.tr(s.currentcharacter) + version,
-                         TextStyle{env.theme.primary, 15}).keyed("version")))
+                                   TextStyle{env.theme.primary, 15})
+                                  .keyed("version")))
             .keyed("versionbox");
     Node title = fitDown(row({text(env.tr("title"), TextStyle{env.theme.onPrimary, 20}).keyed("title"),
                               hgap(10), std::move(versionBox)},
@@ -102,10 +103,12 @@ Node optionsPanel(const calc::MyHomePageState& s, const Env& env) {
     sections.push_back(expansion("section-weapon", env.tr("Weapon"), true, weaponOptions(s, env), plain));
     sections.push_back(expansion("section-artifact", env.tr("Artifact"), true, artifactOptions(s, env), tile));
     // Closed at start: their content is made once they are opened.
-    sections.push_back(lazyExpansion("section-usualbuffs", env.tr("Usual Buffs"), false,
-                                     [&s, &env] { return usualBuffs(s, env); }, tile));
-    sections.push_back(lazyExpansion("section-manualadjusts", env.tr("Manual Adjusts"), false,
-                                     [&s, &env] { return manualAdjusts(s, env); }, tile));
+    sections.push_back(lazyExpansion(
+        "section-usualbuffs", env.tr("Usual Buffs"), false,
+        [&s, &env] { return usualBuffs(s, env); }, tile));
+    sections.push_back(lazyExpansion(
+        "section-manualadjusts", env.tr("Manual Adjusts"), false,
+        [&s, &env] { return manualAdjusts(s, env); }, tile));
     return panelCard("optionspanel", env.tr("Options Panel"), std::move(sections));
 }
 

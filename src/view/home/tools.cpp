@@ -39,7 +39,7 @@ Node scaleBox(std::string key, std::string label, int value, void (*handler)(cal
     BoxStyle st;
     st.width = 300;
     return box(st, fitDown(row({text(std::move(label), TextStyle{kBlack, 15, 1.1f}), std::move(slide)},
-                           FlexStyle{0, Align::Start, Align::Center})))
+                               FlexStyle{0, Align::Start, Align::Center})))
         .keyed(key + "box");
 }
 

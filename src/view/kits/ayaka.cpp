@@ -1,5 +1,7 @@
 // Ayaka's option chips and her rows in the three damage panels: the physical normal
 // attacks beside their Cryo-infused copies, her skill and her burst with Melt rows.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include "view/kits/kit_view.h"
 
 namespace view::kits {

@@ -1,3 +1,5 @@
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include "view/kits/damage_rows.h"
 
 #include "calc/format.h"

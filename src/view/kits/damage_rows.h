@@ -37,7 +37,10 @@ struct DamageRow {
 
 // One item of a damage panel.
 struct PanelItem {
-    enum class Kind { Row, Tile, Line, Gap };
+    enum class Kind { Row,
+                      Tile,
+                      Line,
+                      Gap };
     Kind kind = Kind::Row;
     DamageRow row;                    // Row; Tile: the tile's own (title) row
     std::vector<DamageRow> children;  // Tile: starts collapsed
@@ -65,7 +68,17 @@ struct AttackRowSpec {
 DamageRow attackRow(const S& s, const Env& env, const AttackRowSpec& opts);
 
 // The generic attacks every kit shows with the shared multipliers and results.
-enum class Generic { Hit1, Hit2, Hit3, Hit4, Hit5, Hit6, Charged, Aim, Plunge, LowPlunge, HighPlunge };
+enum class Generic { Hit1,
+                     Hit2,
+                     Hit3,
+                     Hit4,
+                     Hit5,
+                     Hit6,
+                     Charged,
+                     Aim,
+                     Plunge,
+                     LowPlunge,
+                     HighPlunge };
 AttackRowSpec genericRow(Generic attack, Shades bars, std::string_view close = "%)");
 
 // A kit's generic attacks, in the order every kit shows them: hits 1 to `hits`,
@@ -94,8 +107,8 @@ struct ReactionSpec {
     std::string_view name;  // "Melt", "Vaporize"
     double factor = 1.5;
     double S::*percent = &S::meltDMGpercent;
-    Color labelColor = 0;   // 0: red
-    Shades bars;            // the attack's own element's shades
+    Color labelColor = 0;  // 0: red
+    Shades bars;           // the attack's own element's shades
 };
 DamageRow reactionRow(const S& s, const Env& env, const DamageRow& of, const ReactionSpec& reaction);
 // Hydro hits vaporize at 2 x the vaporize percentage, labelled in blue.

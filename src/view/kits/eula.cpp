@@ -1,5 +1,7 @@
 // Eula's option chips and stack sliders and her rows in the three damage panels.
 // None of her rows has a reaction row.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include <charconv>
 
 #include "calc/format.h"

@@ -1,5 +1,7 @@
 // Arataki Itto's option chips and his rows in the normal-attack and skill panels
 // (he has no burst rows).
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include "calc/format.h"
 #include "view/kits/kit_view.h"
 

@@ -10,8 +10,11 @@
 
 namespace view::kits {
 
-enum class OptionGroup { Talents, Constellation };
-enum class DamageCard { NormalAttack, Skill, Burst };
+enum class OptionGroup { Talents,
+                         Constellation };
+enum class DamageCard { NormalAttack,
+                        Skill,
+                        Burst };
 
 struct KitView {
     std::string_view character;

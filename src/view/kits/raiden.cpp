@@ -1,5 +1,7 @@
 // Raiden's talent chip and Resolve slider, her constellation chip, and her rows in
 // the three damage panels: the generic hits in grey, her Electro attacks in purple.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include "calc/format.h"
 #include "view/handlers.h"
 #include "view/kits/kit_view.h"

@@ -1,4 +1,6 @@
 // Tartaglia's rows in the three damage panels; he has no options of his own.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include "calc/format.h"
 #include "view/kits/kit_view.h"
 

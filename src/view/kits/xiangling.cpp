@@ -1,4 +1,6 @@
 // Xiangling's option chips and her rows in the three damage panels.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include "view/kits/kit_view.h"
 
 namespace view::kits {

@@ -1,4 +1,6 @@
 // Xiao's talent options and his rows in the normal-attack and skill panels.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include "calc/format.h"
 #include "view/kits/kit_view.h"
 #include "view/options/chips.h"

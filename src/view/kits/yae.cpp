@@ -1,5 +1,7 @@
 // Yae's talent chip and Sesshou Sakura level slider, her three constellation chips,
 // and her rows in the three damage panels, all Electro in purple.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include "calc/format.h"
 #include "view/handlers.h"
 #include "view/kits/kit_view.h"

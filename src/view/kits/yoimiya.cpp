@@ -1,4 +1,6 @@
 // Yoimiya's stack slider and constellation chip, and her rows in the three damage panels.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include "calc/format.h"
 #include "view/columns/columns.h"
 #include "view/handlers.h"

@@ -1,4 +1,6 @@
 // Zhongli's talent options and his rows in the three damage panels.
+// Hand-laid tables and rows: kept as written.
+// clang-format off
 #include "calc/format.h"
 #include "view/handlers.h"
 #include "view/home/bars.h"

@@ -11,7 +11,7 @@ namespace view::options {
 // One item of the section's chip row: a 2-piece chip alone, or a set's 4-piece
 // chips with its stack chips (if any) on a line of their own below them.
 struct ArtifactItem {
-    std::string key;                 // "<set>-2" or "<set>-4"
+    std::string key;  // "<set>-2" or "<set>-4"
     std::vector<ChipEntry> chips;
     std::vector<ChipEntry> stacks;
 };

@@ -52,10 +52,10 @@ Action actionOf(const Press& p);
 
 struct ChipEntry {
     std::string key;
-    std::string label;      // translated and joined
+    std::string label;  // translated and joined
     bool selected = false;
-    bool choice = false;    // a count chip (choice chip), else a filter chip
-    bool tooltip = true;    // the label again above the chip
+    bool choice = false;      // a count chip (choice chip), else a filter chip
+    bool tooltip = true;      // the label again above the chip
     Color selectedColor = 0;  // 0: the toolkit's default
     Color background = 0;     // fill while not selected; 0: the toolkit's default
     Press press;

@@ -8,12 +8,12 @@
 namespace view::options {
 
 struct ManualAdjust {
-    const char* chip;       // translation key of the chip's label
-    const char* chipEnd;    // appended untranslated ("%" or "")
+    const char* chip;     // translation key of the chip's label
+    const char* chipEnd;  // appended untranslated ("%" or "")
     BoolField flag;
-    const char* label;      // translation key of the field's label
-    const char* labelEnd;   // ":" or "%:"
-    const char* amount;     // the integer field's registry name; also the field's key
+    const char* label;     // translation key of the field's label
+    const char* labelEnd;  // ":" or "%:"
+    const char* amount;    // the integer field's registry name; also the field's key
     ControllerField controller;
     std::size_t maxChars;
     float width;

@@ -9,9 +9,9 @@
 namespace view::options {
 
 struct WeaponGroup {
-    std::string key;                 // the weapon key ("unforged" also for memoryofdust)
-    std::vector<ChipEntry> chips;    // effect, toggle and mode chips, first row
-    std::vector<ChipEntry> counts;   // count chips, second row
+    std::string key;                // the weapon key ("unforged" also for memoryofdust)
+    std::vector<ChipEntry> chips;   // effect, toggle and mode chips, first row
+    std::vector<ChipEntry> counts;  // count chips, second row
 };
 
 // The groups to show, in the section's order: at most one per weapon key, plus

@@ -15,7 +15,9 @@ namespace view::pages {
 
 template <class Record>
 struct Feed {
-    enum class Status { Loading, Shown, Failed };
+    enum class Status { Loading,
+                        Shown,
+                        Failed };
     int page = 1;
     int pageCount = 1;
     unsigned generation = 0;  // of the newest request; older replies are dropped
@@ -47,29 +49,31 @@ void fetchFeed(Context& home, const std::shared_ptr<State>& state, Feed<Record> 
     f.error.clear();
     std::weak_ptr<State> weak = state;
     Context* ctx = &home;
-    bool sent = content::get(home, path, weak, [weak, feed, generation, read, takesPageCount, ctx](HttpResponse r) {
-        std::shared_ptr<State> s = weak.lock();
-        if (!s) return;
-        Feed<Record>& f = (*s).*feed;
-        if (generation != f.generation) return;
-        if (r.status == 0) {
-            f.status = Feed<Record>::Status::Failed;
-            f.error = content::noReplyText(ctx->env(), r);
-            ctx->services().log(f.error);
-        } else {
-            share::content::ListReply<Record> reply = read(r.status, r.body);
-            logReply(ctx->services(), reply);
-            if (takesPageCount && reply.pageCount) f.pageCount = *reply.pageCount;
-            if (reply.failure) {
+    bool sent = content::get(
+        home, path, weak, [weak, feed, generation, read, takesPageCount, ctx](HttpResponse r) {
+            std::shared_ptr<State> s = weak.lock();
+            if (!s) return;
+            Feed<Record>& f = (*s).*feed;
+            if (generation != f.generation) return;
+            if (r.status == 0) {
                 f.status = Feed<Record>::Status::Failed;
-                f.error = content::failureText(ctx->env(), *reply.failure);
+                f.error = content::noReplyText(ctx->env(), r);
+                ctx->services().log(f.error);
             } else {
-                f.status = Feed<Record>::Status::Shown;
-                f.items = std::move(reply.items);
+                share::content::ListReply<Record> reply = read(r.status, r.body);
+                logReply(ctx->services(), reply);
+                if (takesPageCount && reply.pageCount) f.pageCount = *reply.pageCount;
+                if (reply.failure) {
+                    f.status = Feed<Record>::Status::Failed;
+                    f.error = content::failureText(ctx->env(), *reply.failure);
+                } else {
+                    f.status = Feed<Record>::Status::Shown;
+                    f.items = std::move(reply.items);
+                }
             }
-        }
-        ctx->rebuild();
-    }, std::move(kind));
+            ctx->rebuild();
+        },
+        std::move(kind));
     if (!sent) {
         f.status = Feed<Record>::Status::Failed;
         f.error = content::unusableServer(home.env());

@@ -21,11 +21,11 @@ Node heading(const Env& env, std::string_view key) {
 
 Node strip(const Feed<DBuild>& f, float height, const Env& env, Node (*cardOf)(const DBuild&, const Env&)) {
     return box({}, feedArea(f, height, [&] {
-        std::vector<Node> cards;
-        cards.reserve(f.items.size());
-        for (const DBuild& b : f.items) cards.push_back(cardOf(b, env));
-        return box({.height = height}, hscroll(row(std::move(cards))));
-    }));
+                   std::vector<Node> cards;
+                   cards.reserve(f.items.size());
+                   for (const DBuild& b : f.items) cards.push_back(cardOf(b, env));
+                   return box({.height = height}, hscroll(row(std::move(cards))));
+               }));
 }
 
 // A pager press: the strip's page moves by `step` and only that strip fetches again.

@@ -14,8 +14,8 @@ namespace view::pages {
 // Lives as long as the page: nothing survives its closing.
 struct PanelDojoPageState {
     std::string characterfilter = "ALL";
-    Feed<DBuild> all;       // page, pagecount and the shown builds
-    Feed<DBuild> verified;  // vpage, vpagecount and the shown builds
+    Feed<DBuild> all;         // page, pagecount and the shown builds
+    Feed<DBuild> verified;    // vpage, vpagecount and the shown builds
     Context* home = nullptr;  // the home page's context, which outlives the page
 };
 

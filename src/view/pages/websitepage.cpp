@@ -19,11 +19,11 @@ constexpr float kSpacing = 10;
 constexpr float kButtonHeight = 56;
 
 struct Site {
-    const char* label;      // the tab's label, translated
+    const char* label;  // the tab's label, translated
     Color background;
     std::string picture;
     float pictureWidth;
-    std::string button;     // shown as it stands
+    std::string button;  // shown as it stands
     std::string address;
 };
 

@@ -12,8 +12,8 @@
 namespace view::pages {
 
 struct WebsitePageState {
-    int tab = 0;             // the first tab shows when the page opens
-    double swiped = 0;       // sideways distance of the current drag over the tab area
+    int tab = 0;        // the first tab shows when the page opens
+    double swiped = 0;  // sideways distance of the current drag over the tab area
 };
 
 // The host of an address ("https://map.example/x" -> "map.example").

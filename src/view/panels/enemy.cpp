@@ -21,7 +21,12 @@ std::vector<Item> enemyTypeItems(const Env& env) {
 }
 
 std::vector<ResistanceEntry> resistanceEntries(const S& s, const Env& env) {
-    struct ResColumn { const char* key; const char* name; Color color; int S::*value; };
+    struct ResColumn {
+        const char* key;
+        const char* name;
+        Color color;
+        int S::*value;
+    };
     const ResColumn kColumns[] = {
         {"physical", "Physical", kBlack, &S::enemyPhysicalresv},
         {"pyro", "Pyro", red(), &S::enemyPyroresv},
@@ -89,10 +94,12 @@ Node enemyDefencePanel(const State& s, const Env& env) {
     const std::string level = env.tr("EnemyLv") + ": ", debuff = env.tr("EnemyDefenceDebuff") + "%: ";
     return panelCard(
         "enemydefencepanel", env.tr("EnemyDefence Panel"),
-        {sliderRow("enemylv", [&](int v) { return level + calc::fmt::integer(v); }, s.enemylv, 1.1f,
-                   &State::enemylv, 1),
-         sliderRow("enemydefinput", [&](int v) { return debuff + calc::fmt::integer(v) + "%"; },
-                   s.enemydefdebuff, 0, &State::enemydefinput, 0)});
+        {sliderRow(
+             "enemylv", [&](int v) { return level + calc::fmt::integer(v); }, s.enemylv, 1.1f,
+             &State::enemylv, 1),
+         sliderRow(
+             "enemydefinput", [&](int v) { return debuff + calc::fmt::integer(v) + "%"; },
+             s.enemydefdebuff, 0, &State::enemydefinput, 0)});
 }
 
 }  // namespace view::home

@@ -19,19 +19,19 @@ struct SourceEntry {
     Color color = kBlack;   // legend square
     std::string valueText;  // legend value, formatted
     Color barColor = kBlack;
-    double barValue = 0;    // what the segment method is given
+    double barValue = 0;  // what the segment method is given
 };
 
 struct ReactionBlock {
     std::string key;
-    double percent = 100;   // the reaction's percentage, 100 = no bonus
-    bool showLine = false;  // the text line shows only above 100
-    std::string line;       // title, ":", percent - 100 with one decimal, "%"
+    double percent = 100;              // the reaction's percentage, 100 = no bonus
+    bool showLine = false;             // the text line shows only above 100
+    std::string line;                  // title, ":", percent - 100 with one decimal, "%"
     std::vector<SourceEntry> sources;  // EM first, then the sets; drawn as percent bars
 };
 
 struct ReactionPanelModel {
-    std::string emLine;                // "Elemental Mastery:lvl + bonus = all"
+    std::string emLine;                  // "Elemental Mastery:lvl + bonus = all"
     std::vector<SourceEntry> emSources;  // drawn as flat stat bars
     std::vector<ReactionBlock> blocks;   // vaporize, melt, superconduct, overloaded,
                                          // electro-charged, shattered, swirl
@@ -48,9 +48,9 @@ struct ReactionDamageLine {
 };
 struct TransformativeBlock {
     std::string key;
-    std::string header;     // "Superconduct:(176.2%)"
+    std::string header;  // "Superconduct:(176.2%)"
     std::vector<ReactionDamageLine> lines;
-    float lineGap = 10;     // between the lines of one block (swirl: 5)
+    float lineGap = 10;  // between the lines of one block (swirl: 5)
 };
 std::vector<TransformativeBlock> transformativeModel(const calc::MyHomePageState& s,
                                                      const Env& env);

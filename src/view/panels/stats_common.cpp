@@ -18,10 +18,10 @@ std::optional<double> Terms::amount(Label label, int piece, Part part) const {
 
 std::string formatValue(Format f, double v) {
     switch (f) {
-        case Format::One: return fmt::one(v);
-        case Format::Int: return fmt::integer(std::llround(v));
-        case Format::Shortest: return fmt::shortest(v);
-        case Format::Whole: return fmt::fixed(v, 0);
+    case Format::One: return fmt::one(v);
+    case Format::Int: return fmt::integer(std::llround(v));
+    case Format::Shortest: return fmt::shortest(v);
+    case Format::Whole: return fmt::fixed(v, 0);
     }
     return fmt::one(v);
 }
@@ -81,9 +81,9 @@ std::vector<Node> segmentNodes(const calc::MyHomePageState& s, const StatBlock& 
     out.reserve(b.segments.size());
     for (const StatSegment& g : b.segments) {
         switch (b.bar) {
-            case BarKind::Flat: out.push_back(home::buildstatbar(s, g.color, g.value).keyed(g.key)); break;
-            case BarKind::Hp: out.push_back(home::buildstatbarhp(s, g.color, g.value).keyed(g.key)); break;
-            case BarKind::Percent: out.push_back(home::buildstatbarpercent(g.color, g.value).keyed(g.key)); break;
+        case BarKind::Flat: out.push_back(home::buildstatbar(s, g.color, g.value).keyed(g.key)); break;
+        case BarKind::Hp: out.push_back(home::buildstatbarhp(s, g.color, g.value).keyed(g.key)); break;
+        case BarKind::Percent: out.push_back(home::buildstatbarpercent(g.color, g.value).keyed(g.key)); break;
         }
     }
     return out;

@@ -18,7 +18,9 @@
 namespace view::panels {
 
 // Which segment method draws a block's bar.
-enum class BarKind : std::uint8_t { Flat, Hp, Percent };
+enum class BarKind : std::uint8_t { Flat,
+                                    Hp,
+                                    Percent };
 
 // A legend entry: colour square, translated label, value text.
 struct StatEntry {
@@ -38,13 +40,13 @@ struct StatSegment {
 
 struct StatBlock {
     std::string key;
-    std::string line;       // the sum line or heading
+    std::string line;  // the sum line or heading
     bool showLine = true;
-    bool showRows = true;   // the legend row and the bar row
+    bool showRows = true;  // the legend row and the bar row
     BarKind bar = BarKind::Percent;
     std::vector<StatEntry> legend;
     std::vector<StatSegment> segments;
-    float gapAfter = 0;     // empty space under the bar row
+    float gapAfter = 0;  // empty space under the bar row
 };
 
 // ---- Building blocks from rows of the engine's terms ----
@@ -69,13 +71,13 @@ struct Row {
     Label label;
     std::uint8_t piece = 0;
     Part part = Part::Bonus;
-    const char* name = "";                          // translation key
+    const char* name = "";                                  // translation key
     std::string (*suffix)(const S&, const Env&) = nullptr;  // after the translated name
     Color color = kBlack;
     Format format = Format::One;
-    const char* text = nullptr;                     // fixed value text, instead of the format
+    const char* text = nullptr;                        // fixed value text, instead of the format
     std::string (*value)(const S&, double) = nullptr;  // custom value text
-    bool (*when)(const S&) = nullptr;               // the panel's own extra condition
+    bool (*when)(const S&) = nullptr;                  // the panel's own extra condition
     // Whether the segment is drawn; null: with the entry. When set, it alone
     // decides, and the segment is the term's amount (0 when the term does not apply).
     bool (*segmentWhen)(const S&) = nullptr;

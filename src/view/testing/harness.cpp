@@ -7,7 +7,8 @@ Harness::Harness(Layout home, double width, double height, std::optional<Transla
     : store(std::move(home), services,
             Store::Hooks{[this](int i) { savedThemeIndex = i; },
                          [this](const Locale& l) { savedLocale = l; },
-                         [this](const Locale&) { return translator_.value_or(Translator{}); }, {}},
+                         [this](const Locale&) { return translator_.value_or(Translator{}); },
+                         {}},
             std::move(settings)),
       translator_(std::move(translator)) {
     store.setViewport(width, height);

@@ -30,7 +30,7 @@ public:
     // Runs an action as an event of the home page (the handlers of its buttons and tiles).
     void runOnHome(const std::function<void(Context&)>& action);
 
-    int savedThemeIndex = -1;        // last value the store saved, -1 for none
+    int savedThemeIndex = -1;  // last value the store saved, -1 for none
     std::optional<Locale> savedLocale;
 
 private:

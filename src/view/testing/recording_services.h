@@ -35,7 +35,7 @@ public:
     std::optional<std::string> clipboard;
     std::optional<std::string> pickedFile;  // nullopt: the user cancels
     bool appIconAvailable = false;
-    SaveResult saveResult;  // what the save dialog reports
+    SaveResult saveResult;         // what the save dialog reports
     bool savedFileExists = false;  // the chosen file is there: the save asks before it writes
     Secrets secretValues;
 

@@ -53,7 +53,8 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
 bool waitQueued(int timeoutMs) {
     QObject marker;
     bool delivered = false;
-    QMetaObject::invokeMethod(&marker, [&] { delivered = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &marker, [&] { delivered = true; }, Qt::QueuedConnection);
     return waitUntil([&] { return delivered; }, timeoutMs);
 }
 

@@ -44,7 +44,9 @@ QQuickItem* findItemWithText(QQuickItem* root, const QString& text);
 // What a press at a window point reaches first, asked from `root` down as the
 // window asks: the target (or an item inside it), something else that takes the
 // press (set in `other`), or nothing.
-enum class Hit { None, Target, Other };
+enum class Hit { None,
+                 Target,
+                 Other };
 Hit pressAt(QQuickItem* root, QPointF scene, QQuickItem* target, QQuickItem*& other);
 
 class Driver {
@@ -158,8 +160,8 @@ private:
     static QPointF sliderPoint(QQuickItem* slider, double value);
 
     Application& app_;
-    QPointF pointer_;  // where the last mouse event was, in the window
-    QPointF finger_;   // where the finger is, in the window
+    QPointF pointer_;        // where the last mouse event was, in the window
+    QPointF finger_;         // where the finger is, in the window
     QElapsedTimer touched_;  // since the finger last went down, and where
     QPointF touchedAt_;
     std::optional<QPointF> second_;  // where the second finger rests
