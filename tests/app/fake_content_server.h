@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <initializer_list>
 #include <mutex>
+#include <utility>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -23,28 +25,63 @@ public:
         std::string method, target, authorization, body;
     };
 
-    // What it answers; set before the requests (or under lock()).
-    std::string token = std::string(256, 'c');
-    std::string version = "1.5";
-    std::string versionContentType = "application/json; charset=utf-8";
-    std::string versionBody;            // when set, sent as it stands
-    int delayMs = 0;                    // before every answer
-    bool unreadableUpload = false;      // 200 with an HTML page
-    std::vector<nlohmann::json> builds; // items, newest first
-    std::vector<nlohmann::json> videos;
-    std::string png;                    // served at /cover.png
+    // A setting the test's thread writes and the server's threads read. Only a
+    // request through the kernel lies between them, which the thread sanitizer
+    // cannot see, so each goes under a lock of its own.
+    template <class T>
+    class Knob {
+    public:
+        Knob(T v = T()) : v_(std::move(v)) {}
+        Knob& operator=(T v) {
+            std::lock_guard<std::mutex> g(m_);
+            v_ = std::move(v);
+            return *this;
+        }
+        Knob& operator=(std::initializer_list<typename T::value_type> items) { return *this = T(items); }
+        T get() const {
+            std::lock_guard<std::mutex> g(m_);
+            return v_;
+        }
+        template <class F>
+        void change(F&& f) {
+            std::lock_guard<std::mutex> g(m_);
+            f(v_);
+        }
+        void push_back(typename T::value_type item) {
+            change([&](T& v) { v.push_back(std::move(item)); });
+        }
+        std::size_t size() const {
+            std::lock_guard<std::mutex> g(m_);
+            return v_.size();
+        }
+
+    private:
+        mutable std::mutex m_;
+        T v_;
+    };
+
+    // What it answers.
+    const std::string token = std::string(256, 'c');
+    Knob<std::string> version{"1.5"};
+    Knob<std::string> versionContentType{"application/json; charset=utf-8"};
+    Knob<std::string> versionBody;          // when set, sent as it stands
+    std::atomic<int> delayMs{0};            // before every answer
+    std::atomic<bool> unreadableUpload{false};  // 200 with an HTML page
+    Knob<std::vector<nlohmann::json>> builds;   // items, newest first
+    Knob<std::vector<nlohmann::json>> videos;
+    Knob<std::string> png;                  // served at /cover.png
     // Hostile answers: every request redirected with this status to `redirectTo`
     // followed by its path; list replies sent as they stand, cut off halfway
     // through their length, or never ending.
-    int redirectStatus = 0;
-    std::string redirectTo;
-    std::string listBody;
-    bool truncatedLists = false;
-    bool endlessLists = false;
+    std::atomic<int> redirectStatus{0};
+    Knob<std::string> redirectTo;
+    Knob<std::string> listBody;
+    std::atomic<bool> truncatedLists{false};
+    std::atomic<bool> endlessLists{false};
     // listBody is already encoded so (a compression bomb), and says it.
-    std::string listEncoding;
+    Knob<std::string> listEncoding;
     // The first this many list requests get no answer while the server runs.
-    int silentLists = 0;
+    std::atomic<int> silentLists{0};
 
     FakeContentServer() {
         // Room for requests the client has given up on while their answers wait.
@@ -52,24 +89,24 @@ public:
         srv_.set_pre_routing_handler([this](const httplib::Request& q, httplib::Response& r) {
             if (!redirectStatus) return httplib::Server::HandlerResponse::Unhandled;
             record(q);
-            r.set_redirect(redirectTo + q.path, redirectStatus);
+            r.set_redirect(redirectTo.get() + q.path, redirectStatus);
             return httplib::Server::HandlerResponse::Handled;
         });
         srv_.Get("/api/version", [this](const httplib::Request& q, httplib::Response& r) {
             record(q);
-            std::string body = versionBody.empty()
-                                   ? nlohmann::json{{"data", {{"id", 1}, {"attributes", {{"version", version}}}}},
-                                                    {"meta", nlohmann::json::object()}}
-                                         .dump()
-                                   : versionBody;
-            r.set_content(body, versionContentType.c_str());
+            std::string body = versionBody.get();
+            if (body.empty())
+                body = nlohmann::json{{"data", {{"id", 1}, {"attributes", {{"version", version.get()}}}}},
+                                      {"meta", nlohmann::json::object()}}
+                           .dump();
+            r.set_content(body, versionContentType.get().c_str());
         });
         srv_.Get("/api/dbuilds", [this](const httplib::Request& q, httplib::Response& r) {
             record(q);
             std::vector<nlohmann::json> matching;
             const std::string character = q.get_param_value("filters[character][$eq]");
             const bool verifiedOnly = q.get_param_value("filters[verified][$eq]") == "true";
-            for (const nlohmann::json& b : snapshot(builds)) {
+            for (const nlohmann::json& b : builds.get()) {
                 const nlohmann::json& a = b["attributes"];
                 if (!character.empty() && a.value("character", "") != character) continue;
                 if (verifiedOnly && !a.value("verified", false)) continue;
@@ -79,7 +116,7 @@ public:
         });
         srv_.Get("/api/d-videos", [this](const httplib::Request& q, httplib::Response& r) {
             record(q);
-            page(q, r, snapshot(videos));
+            page(q, r, videos.get());
         });
         srv_.Post(R"(/api/dbuilds/?)", [this](const httplib::Request& q, httplib::Response& r) {
             record(q);
@@ -93,16 +130,13 @@ public:
                                 {"attributes",
                                  {{"character", body["data"]["character"]}, {"buildinfo", body["data"]["buildinfo"]},
                                   {"verified", false}, {"official", false}, {"CNtitle", nullptr}, {"CNinfo", nullptr}}}};
-            {
-                std::lock_guard<std::mutex> g(m_);
-                builds.insert(builds.begin(), item);
-            }
+            builds.change([&](std::vector<nlohmann::json>& v) { v.insert(v.begin(), item); });
             r.set_content(nlohmann::json{{"data", item}, {"meta", nlohmann::json::object()}}.dump(),
                           "application/json; charset=utf-8");
         });
         srv_.Get("/cover.png", [this](const httplib::Request& q, httplib::Response& r) {
             record(q);
-            r.set_content(png, "image/png");
+            r.set_content(png.get(), "image/png");
         });
         port_ = srv_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { srv_.listen_after_bind(); });
@@ -121,12 +155,8 @@ public:
     }
 
 private:
-    std::vector<nlohmann::json> snapshot(const std::vector<nlohmann::json>& v) {
-        std::lock_guard<std::mutex> g(m_);
-        return v;
-    }
     void record(const httplib::Request& q) {
-        if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        if (const int ms = delayMs; ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         std::lock_guard<std::mutex> g(m_);
         seen_.push_back({q.method, httplib::detail::decode_url(q.target, false), q.get_header_value("Authorization"),
                          q.body});
@@ -141,10 +171,11 @@ private:
             while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             return;
         }
-        if (!listEncoding.empty()) {
+        const std::string body = listBody.get(), encoding = listEncoding.get();
+        if (!encoding.empty()) {
             // Of a kind the server does not compress itself.
-            r.set_header("Content-Encoding", listEncoding);
-            return r.set_content(listBody, "application/octet-stream");
+            r.set_header("Content-Encoding", encoding);
+            return r.set_content(body, "application/octet-stream");
         }
         if (endlessLists) {
             // Of a kind the server does not compress (compressed, it would come out
@@ -156,15 +187,15 @@ private:
             });
             return;
         }
-        if (!listBody.empty() && truncatedLists) {
-            r.set_content_provider(listBody.size(), "application/json",
-                                   [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+        if (!body.empty() && truncatedLists) {
+            r.set_content_provider(body.size(), "application/json",
+                                   [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                                        // Half the body, then the connection closes.
-                                       return offset == 0 && sink.write(listBody.data(), listBody.size() / 2);
+                                       return offset == 0 && sink.write(body.data(), body.size() / 2);
                                    });
             return;
         }
-        if (!listBody.empty()) return r.set_content(listBody, "application/json; charset=utf-8");
+        if (!body.empty()) return r.set_content(body, "application/json; charset=utf-8");
         fullPage(q, r, items);
     }
     static void fullPage(const httplib::Request& q, httplib::Response& r, const std::vector<nlohmann::json>& items) {

@@ -60,11 +60,16 @@ public:
     std::atomic<int> asked{0};  // for /at/...
     std::atomic<int> loops{0};  // for /loop
 
-    // What /at/NAME serves (set before the requests): its bytes, type and encoding.
+    // What /at/NAME serves: its bytes, type and encoding.
     struct Served {
         std::string bytes, type = "image/png", encoding;
     };
-    std::map<std::string, Served> at;
+    // Under a lock: the server's threads read it, and only a request through the
+    // kernel, which the thread sanitizer cannot see, follows the test's write.
+    void serve(const std::string& name, Served s) {
+        std::lock_guard<std::mutex> g(atLock_);
+        at_[name] = std::make_shared<const Served>(std::move(s));
+    }
 
     explicit PictureServer(const QString& localPicture = {}) {
         srv_.Get(R"(/pic/(\d+)x(\d+)\.png)", [](const httplib::Request& q, httplib::Response& r) {
@@ -105,11 +110,15 @@ public:
         });
         srv_.Get(R"(/at/([^/]+)(/\d+)?)", [this](const httplib::Request& q, httplib::Response& r) {
             ++asked;
-            const Served& s = at.at(q.matches[1]);
-            if (!s.encoding.empty()) r.set_header("Content-Encoding", s.encoding);
-            r.set_content_provider(s.bytes.size(), s.type,
-                                   [&s](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                       return sink.write(s.bytes.data() + offset, length);
+            std::shared_ptr<const Served> s;
+            {
+                std::lock_guard<std::mutex> g(atLock_);
+                s = at_.at(q.matches[1]);
+            }
+            if (!s->encoding.empty()) r.set_header("Content-Encoding", s->encoding);
+            r.set_content_provider(s->bytes.size(), s->type,
+                                   [s](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                       return sink.write(s->bytes.data() + offset, length);
                                    });
         });
         srv_.Get("/to-file", [localPicture](const httplib::Request&, httplib::Response& r) {
@@ -136,6 +145,8 @@ private:
     httplib::Server srv_;
     std::thread thread_;
     int port_ = 0;
+    std::mutex atLock_;
+    std::map<std::string, std::shared_ptr<const Served>> at_;
 };
 
 class PicturesWindow : public testing::LayoutWindowTest {
@@ -257,7 +268,7 @@ TEST_F(PicturesWindow, OnlyRasterPicturesShowToldByTheirBytes) {
     };
     std::vector<std::string> urls;
     for (const Case& c : cases) {
-        server.at[c.name] = {c.bytes.toStdString(), c.type, {}};
+        server.serve(c.name, {c.bytes.toStdString(), c.type, {}});
         urls.push_back(server.url(std::string("/at/") + c.name));
     }
     start([&](const calc::MyHomePageState&, const view::Env&) {
@@ -295,7 +306,7 @@ protected:
 };
 
 TEST_F(SitePicture, AOneColourOneBitPictureReadsBackAsItsColour) {
-    server.at["site"] = {testing::monoPng(1200, 400, kTeal).toStdString()};
+    server.serve("site", {testing::monoPng(1200, 400, kTeal).toStdString()});
     {
         QSettings s(settingsFile(), QSettings::IniFormat);
         s.setValue("services/outsideSite2Picture", QString::fromStdString(server.url("/at/site")));
@@ -337,7 +348,7 @@ TEST(PicturesQuit, TheApplicationEndsAtOnceWhilePicturesAreFetchedAndDecoded) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PictureServer covers;
-        covers.at["cover"] = {c.cover.toStdString(), c.type, {}};
+        covers.serve("cover", {c.cover.toStdString(), c.type, {}});
         testing::FakeContentServer content;
         for (int i = 0; i < 24; ++i)
             content.videos.push_back(
@@ -449,7 +460,7 @@ TEST(PictureFetches, APictureTooLargeTooSlowOrSentToAnotherSchemeIsNotTaken) {
         f.write(QByteArray::fromStdString(redPng(30, 30)));
     }
     PictureServer server(files.filePath("red.png"));
-    server.at["bomb"] = {gzipBomb(2048).toStdString(), "image/png", "gzip"};
+    server.serve("bomb", {gzipBomb(2048).toStdString(), "image/png", "gzip"});
     // A second's limit where it is what the case is about; room elsewhere, as a
     // busy machine's answer may be slow.
     PictureFetcher fetcher(FetchLimits{.timeoutMs = 15000, .maxBytes = 64000}),
