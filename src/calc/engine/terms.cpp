@@ -29,18 +29,31 @@ bool subOn(const S& s) {
     return s.*f.on;
 }
 
-template <int Piece, SubStat Row, double (*Of)(const S&, double)>
+template <int Piece, SubStat Row>
 double subAmount(const S& s) {
     constexpr SubStatFields f = substatFields(Piece, Row);
-    if constexpr (Of != nullptr) return Of(s, s.*f.decimal);
-    else if constexpr (f.decimal != nullptr) return s.*f.decimal;
+    if constexpr (f.decimal != nullptr) return s.*f.decimal;
     else return s.*f.integer;
 }
 
-template <int Piece, SubStat Row, double (*Of)(const S&, double) = nullptr>
+// Two templates, not a null `Of`: the undefined-behaviour sanitizer's build
+// takes no function address compared in a constant expression.
+template <int Piece, SubStat Row, double (*Of)(const S&, double)>
+double subAmountOf(const S& s) {
+    constexpr SubStatFields f = substatFields(Piece, Row);
+    return Of(s, s.*f.decimal);
+}
+
+template <int Piece, SubStat Row>
 constexpr Term sub() {
     return {substatFields(Piece, Row).decimal ? Label::SubPercent : Label::SubFlat, Piece, Part::Bonus,
-            subOn<Piece, Row>, subAmount<Piece, Row, Of>};
+            subOn<Piece, Row>, subAmount<Piece, Row>};
+}
+
+template <int Piece, SubStat Row, double (*Of)(const S&, double)>
+constexpr Term sub() {
+    return {substatFields(Piece, Row).decimal ? Label::SubPercent : Label::SubFlat, Piece, Part::Bonus,
+            subOn<Piece, Row>, subAmountOf<Piece, Row, Of>};
 }
 #define SUB(piece, row, ...) sub<piece, SubStat::row __VA_OPT__(, ) __VA_ARGS__>()
 #define EVERY_PIECE(row) SUB(1, row), SUB(2, row), SUB(3, row), SUB(4, row), SUB(5, row)
