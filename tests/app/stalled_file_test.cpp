@@ -269,8 +269,15 @@ TEST(StalledFileQuit, ASignalDuringAHeldExportLeavesNothingOnceTheWriteReturns) 
         }
         share.answerWrites();
         EXPECT_TRUE(drive.finish(20000)) << drive.printed();
-        EXPECT_TRUE(waitUntil([&] { return share.names() == std::vector<std::string>{"build.txt"}; }, 20000))
-            << joined(share.names());
+        // A crash handler of the process's own (a sanitizer's) may let the write
+        // finish and the export land whole before the process ends; either way
+        // no file beside slow.txt is left.
+        const auto left = [&] {
+            const std::vector<std::string> names = share.names();
+            return names == std::vector<std::string>{"build.txt"} ||
+                   (c.signal == SIGSEGV && names == std::vector<std::string>{"build.txt", "slow.txt"});
+        };
+        EXPECT_TRUE(waitUntil(left, 20000)) << joined(share.names());
         EXPECT_TRUE(waitUntil([&] { return testing::mainThreadEnded(watchers.front()); }, 20000))
             << "the watcher outlived the application";
         if (c.quit) {
