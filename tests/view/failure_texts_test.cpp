@@ -73,7 +73,7 @@ std::vector<share::Message> everyKindOfFailure() {
         showcaseWith([](json& e) { e[4].erase("flat"); }),
         showcaseWith([](json& e) { e[1] = 5; }),
         showcaseWith([](json& e) { e.erase(5); }),
-        showcaseWith([](json& e) { e[3]["flat"]["reliquaryMainstat"]["mainPropId"] = "FIGHT_PROP_GRASS_ADD_HURT"; }),
+        showcaseWith([](json& e) { e[3]["flat"].erase("reliquaryMainstat"); }),
         showcaseWith([](json& e) { e[2]["flat"]["reliquarySubstats"][0]["statValue"] = 16.5; }),
         showcaseWith([](json& e) { e[4]["flat"]["reliquarySubstats"][3]["statValue"] = "10.5"; }),
         showcaseWith([](json& e) { e[2]["flat"]["reliquarySubstats"][0]["statValue"] = 2147483647; }),
