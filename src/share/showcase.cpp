@@ -52,9 +52,6 @@ bool fullyEquipped(const json& entry) {
     return equip != entry.end() && equip->is_array() && equip->size() == kEquipCount;
 }
 
-// A server text in a message: never more than a line.
-std::string shortText(const std::string& s) { return s.size() <= 60 ? s : s.substr(0, 57) + "..."; }
-
 // Looks members up along a path and says what is wrong with the first that
 // fails, naming the path ("circlet: flat.reliquarySubstats missing").
 class Reader {
@@ -167,14 +164,13 @@ bool readPiece(int piece, const json& item, std::vector<FieldWrite>& out, Messag
     }
     if (const calc::FieldInfo* category = mainStatField(piece)) {
         const json* main = r.member(*flat, "flat", "reliquaryMainstat", json::value_t::object);
-        const json* id = main ? r.member(*main, "flat.reliquaryMainstat", "mainPropId", json::value_t::string) : nullptr;
-        if (!id) return failed();
-        const std::optional<int> code = mainStatCode(piece, id->get<std::string>());
-        if (!code) {
-            r.fail(words("main stat %1 is not one of the %2's", {named(shortText(id->get<std::string>())), named(name)}));
-            return failed();
-        }
-        write(out, category, *code);
+        if (!main) return failed();
+        // A main stat outside the piece's column (a newer element's bonus, a
+        // healing bonus on a goblet), a number or none at all costs the entry
+        // nothing: the category keeps its value and the sub stats still come.
+        const auto id = main->find("mainPropId");
+        if (id != main->end() && id->is_string())
+            if (const std::optional<int> code = mainStatCode(piece, id->get<std::string>())) write(out, category, *code);
     }
     const json* subs = r.member(*flat, "flat", "reliquarySubstats", json::value_t::array);
     if (!subs) return failed();

@@ -59,7 +59,9 @@ TEST(ConsoleLines, ALinkThatCannotOpenIsShownCleanedAndTheBrowserGetsItAsSent) {
     const std::string out = testing::driveScript("setting contentServer " + server.address() +
                                                  "\nsize 1280 800\nlocale zh-Hans-CN\ntap menu\ntap recommendedvideo\n"
                                                  "wait\ntap video-0/openvideo\ntap snackclose\ntap video-1/openvideo\n");
-    EXPECT_NE(out.find("snack error: 无法打开 ftp://video.example/v?x=***&token=***\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("snack error: 无法打开 ftp://video.example/v?x=***&token=***：该地址不是 http 或 https 地址\n"),
+              std::string::npos)
+        << out;
     EXPECT_NE(out.find("log: Could not launch ftp://video.example/v?x=***&token=***\n"), std::string::npos) << out;
     EXPECT_NE(out.find("open: " + opened + "\n"), std::string::npos) << out;
     std::istringstream lines(out);

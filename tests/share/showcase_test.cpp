@@ -1,9 +1,11 @@
 // The showcase reply: its eight slots, the import of each card of a real reply,
-// and hand-made faults, each of which changes nothing.
+// hand-made faults, each of which changes nothing, and main stats outside their
+// piece's column, which keep that category and import the rest.
 // Hand-laid tables and rows: kept as written.
 // clang-format off
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -130,6 +132,18 @@ void expectSubStats(const MyHomePageState& s, const std::vector<Sub>& on, const 
         }
 }
 
+// A card of four sub stats a piece imported: its character, the three main-stat
+// categories (sands, goblet, circlet), its sub stats and their tick counts.
+void expectImported(const MyHomePageState& s, const std::string& character, std::array<int, 3> categories,
+                    const std::vector<Sub>& on, const std::string& what) {
+    EXPECT_EQ(s.currentcharacter, character) << what;
+    EXPECT_EQ(s.artifact3mainstatcat, categories[0]) << what;
+    EXPECT_EQ(s.artifact4mainstatcat, categories[1]) << what;
+    EXPECT_EQ(s.artifact5mainstatcat, categories[2]) << what;
+    expectSubStats(s, on, what);
+    for (int count : {s.stat1count, s.stat2count, s.stat3count, s.stat4count, s.stat5count}) EXPECT_EQ(count, 4) << what;
+}
+
 // A state with other sub stats, categories and counts to be replaced.
 MyHomePageState busyState() {
     MyHomePageState s;
@@ -155,13 +169,7 @@ TEST(Showcase, EachCardOfTheRealReplyImportsItsArtifacts) {
         ASSERT_TRUE(c.entry) << card.character << ": " << c.error;
         EXPECT_EQ(c.entry->character, card.character);
         share::applyShowcase(s, *c.entry);
-        EXPECT_EQ(s.currentcharacter, card.character);
-        EXPECT_EQ(s.artifact3mainstatcat, card.sands) << card.character;
-        EXPECT_EQ(s.artifact4mainstatcat, card.goblet) << card.character;
-        EXPECT_EQ(s.artifact5mainstatcat, card.circlet) << card.character;
-        expectSubStats(s, card.on, card.character);
-        for (int count : {s.stat1count, s.stat2count, s.stat3count, s.stat4count, s.stat5count})
-            EXPECT_EQ(count, 4) << card.character;
+        expectImported(s, card.character, {card.sands, card.goblet, card.circlet}, card.on, card.character);
         // Nothing else of the build comes from the showcase.
         EXPECT_EQ(s.weapon, "homa");
         EXPECT_EQ(s.level, 70);
@@ -195,14 +203,10 @@ TEST(Showcase, FaultyEntriesAreRefusedWhole) {
         {"missing flat", [](json& d) { equip(d, 5).erase("flat"); }, "circlet: flat missing"},
         {"flat not an object", [](json& d) { equip(d, 2)["flat"] = json::array(); },
          "plume: flat: expected an object, got an array"},
-        {"unknown main-stat id", [](json& d) { equip(d, 4)["flat"]["reliquaryMainstat"]["mainPropId"] = "FIGHT_PROP_GRASS_ADD_HURT"; },
-         "goblet: main stat FIGHT_PROP_GRASS_ADD_HURT is not one of the goblet's"},
-        {"main stat of another piece", [](json& d) { equip(d, 5)["flat"]["reliquaryMainstat"]["mainPropId"] = "FIGHT_PROP_CHARGE_EFFICIENCY"; },
-         "circlet: main stat FIGHT_PROP_CHARGE_EFFICIENCY is not one of the circlet's"},
-        {"no mainPropId", [](json& d) { equip(d, 3)["flat"]["reliquaryMainstat"].erase("mainPropId"); },
-         "sands: flat.reliquaryMainstat.mainPropId missing"},
-        {"numeric mainPropId", [](json& d) { equip(d, 3)["flat"]["reliquaryMainstat"]["mainPropId"] = 10004; },
-         "sands: flat.reliquaryMainstat.mainPropId: expected a string, got an integer"},
+        {"no reliquaryMainstat", [](json& d) { equip(d, 4)["flat"].erase("reliquaryMainstat"); },
+         "goblet: flat.reliquaryMainstat missing"},
+        {"reliquaryMainstat not an object", [](json& d) { equip(d, 3)["flat"]["reliquaryMainstat"] = "FIGHT_PROP_ATTACK_PERCENT"; },
+         "sands: flat.reliquaryMainstat: expected an object, got a string"},
         {"no reliquarySubstats", [](json& d) { equip(d, 1)["flat"].erase("reliquarySubstats"); },
          "flower: flat.reliquarySubstats missing"},
         {"sub stat not an object", [](json& d) { subs(d, 2)[1] = 5; },
@@ -233,6 +237,39 @@ TEST(Showcase, FaultyEntriesAreRefusedWhole) {
     EXPECT_EQ(share::checkShowcaseEntry(fixture(), realSlots(), 1).error, "slot 1 holds no character");
     EXPECT_EQ(share::checkShowcaseEntry(fixture(), realSlots(), 8).error, "slot 8 holds no character");
     EXPECT_EQ(share::checkShowcaseEntry("[]", realSlots(), 0).error, "the stored showcase is not a JSON object");
+}
+
+// A main stat that is no name of its piece's column is no fault: that category
+// keeps the value it had, every other category and all sub stats are imported.
+TEST(Showcase, AMainStatOutsideItsColumnKeepsTheCategoryAndTheImportGoesOn) {
+    struct Case {
+        const char* name;
+        int piece;
+        std::function<void(json&)> edit;  // on the piece's reliquaryMainstat
+        int sands, goblet, circlet;       // after the import; busyState() holds 4, 1, 7
+    };
+    auto id = [](json v) { return [v](json& m) { m["mainPropId"] = v; }; };
+    const Case cases[] = {
+        {"energy recharge on the sands", 3, id("FIGHT_PROP_CHARGE_EFFICIENCY"), 5, 6, 5},
+        {"energy recharge on the circlet", 5, id("FIGHT_PROP_CHARGE_EFFICIENCY"), 2, 6, 7},
+        {"healing bonus on the goblet", 4, id("FIGHT_PROP_HEAL_ADD"), 2, 1, 5},
+        {"a newer element's bonus on the goblet", 4, id("FIGHT_PROP_GRASS_ADD_HURT"), 2, 1, 5},
+        {"a name in other letter case", 5, id("fight_prop_critical"), 2, 6, 7},
+        {"no mainPropId", 3, [](json& m) { m.erase("mainPropId"); }, 4, 6, 5},
+        {"the numeric id in place of the name", 3, id(10004), 4, 6, 5},
+        {"null", 4, id(nullptr), 2, 1, 5},
+        {"a list", 5, id(json::array({"FIGHT_PROP_CRITICAL"})), 2, 6, 7},
+    };
+    const Card& yoimiya = kCards[0];
+    for (const Case& c : cases) {
+        json doc = json::parse(fixture());
+        c.edit(equip(doc, c.piece)["flat"]["reliquaryMainstat"]);
+        const share::ShowcaseCheck check = share::checkShowcaseEntry(doc.dump(), realSlots(), 0);
+        ASSERT_TRUE(check.entry) << c.name << ": " << check.error;
+        MyHomePageState s = busyState();
+        share::applyShowcase(s, *check.entry);
+        expectImported(s, "yoimiya", {c.sands, c.goblet, c.circlet}, yoimiya.on, c.name);
+    }
 }
 
 TEST(Showcase, SubStatListsTheImportAccepts) {

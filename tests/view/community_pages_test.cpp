@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "community_support.h"
 #include "texts_support.h"
+#include "view/dialogs/share.h"
+#include "view/home/frame.h"
 #include "view/home/home.h"
 #include "view/home/slots.h"
 #include "view/pages/paneldojo.h"
@@ -116,8 +119,117 @@ TEST(VideoPage, LinkButtonsOpenTheirLinkOrSayTheyCannot) {
     EXPECT_EQ(t.svc().callsOf("launchUrl").size(), 1u);  // only http and https are opened
     auto snack = t.svc().visibleSnack();
     ASSERT_TRUE(snack);
-    EXPECT_EQ(snack->arg, "Could not launch javascript:alert(1)");
+    EXPECT_EQ(snack->arg, "Could not launch javascript:alert(1): the address is not an http or https address");
     EXPECT_EQ(snack->snack, view::SnackKind::Error);
+    EXPECT_EQ(t.svc().callsOf("log").back().arg, "Could not launch javascript:alert(1)");
+}
+
+namespace {
+
+// What a press on a link button led to: the links handed to the launcher, the
+// red bar's text ("" without one) and whether the console says it was not opened.
+struct Pressed {
+    std::vector<std::string> opened;
+    std::string red;
+    bool logged = false;
+};
+
+Pressed outcome(Fixture& t) {
+    Pressed p;
+    for (const auto& c : t.svc().callsOf("launchUrl")) p.opened.push_back(c.arg);
+    if (auto s = t.svc().visibleSnack(); s && s->snack == view::SnackKind::Error) p.red = s->arg;
+    for (const auto& c : t.svc().callsOf("log")) p.logged = p.logged || c.arg.starts_with("Could not launch");
+    return p;
+}
+
+Pressed pressed(Fixture& t, const char* key) {
+    EXPECT_TRUE(t.h.fire(key)) << key;
+    return outcome(t);
+}
+
+// The language's table, with the share link's prefix translated to `prefix`.
+std::optional<view::Translator> table(const char* tag, const std::string* prefix = nullptr) {
+    nlohmann::json t = texts_test::langTable(tag);
+    if (prefix) t[kPrefix] = *prefix;
+    return view::Translator::fromJson(t.dump());
+}
+
+// Each place that opens a link, given the link its button is to open: nullopt
+// where the place cannot hold such a link (a build card's ends in its id).
+using Place = std::function<std::optional<Pressed>(const char* tag, const std::string& link)>;
+
+std::optional<Pressed> videoButton(const char* tag, const std::string& link, bool build) {
+    Fixture t(settings(), table(tag));
+    t.h.runOnHome(view::home::openvideopage);
+    nlohmann::json v = video(build ? link : "https://b.example/", "d");
+    if (!build) v["attributes"]["videolink"] = link;
+    EXPECT_TRUE(t.svc().respondTo("sort[0]", list(nlohmann::json::array({v}), 1)));
+    return pressed(t, build ? "video-0/openbuild" : "video-0/openvideo");
+}
+
+}  // namespace
+
+// Every button that opens a link from the server, a build or a setting: a good
+// link goes to the launcher, and one that is empty or not http or https is not
+// handed over, and the red bar says which, in the player's language.
+TEST(LinkButtons, ALinkThatIsNotOpenedSaysWhyInThePlayersLanguage) {
+    const std::pair<const char*, Place> places[] = {
+        {"Open Video", [](const char* tag, const std::string& link) { return videoButton(tag, link, false); }},
+        {"Open Build", [](const char* tag, const std::string& link) { return videoButton(tag, link, true); }},
+        {"outside site", [](const char* tag, const std::string& link) {
+             view::BuildSettings b = settings();
+             b.outsideSite1 = link;
+             Fixture t(b, table(tag));
+             t.h.runOnHome(view::home::openwebsitepage);
+             return std::optional(pressed(t, "sitebutton"));
+         }},
+        {"website tile", [](const char* tag, const std::string& link) {
+             view::BuildSettings b = settings();
+             b.websiteAddress = link;
+             Fixture t(b, table(tag));
+             t.h.runOnHome(view::home::openofficialwebsite);
+             return std::optional(outcome(t));
+         }},
+        {"share dialog", [](const char* tag, const std::string& link) {
+             // A table may give any prefix; with an empty id the link is the prefix alone.
+             Fixture t(settings(), table(tag, &link));
+             t.h.runOnHome([](view::Context& c) { view::showShareDialog(c, ""); });
+             return std::optional(pressed(t, "openlink"));
+         }},
+        {"build card", [](const char* tag, const std::string& link) -> std::optional<Pressed> {
+             if (!link.ends_with("57")) return std::nullopt;
+             const std::string prefix = link.substr(0, link.size() - 2);
+             Fixture t(settings(), table(tag, &prefix));
+             t.h.runOnHome(view::home::openpaneldojo);
+             t.svc().respondTo("filters[verified]", list(nlohmann::json::array(), 1));
+             EXPECT_TRUE(t.svc().respond(list(nlohmann::json::array({buildItem(57, buildText("ganyu"))}), 1)));
+             return pressed(t, "allstrip/build-57/openlink");
+         }},
+    };
+    struct Words {
+        const char* tag;
+        const char* empty;
+        std::string (*notWeb)(const std::string& link);
+    };
+    const Words languages[] = {
+        {"en", "Could not launch: the link is empty",
+         [](const std::string& l) { return "Could not launch " + l + ": the address is not an http or https address"; }},
+        {"zh-Hans-CN", "无法打开：链接为空",
+         [](const std::string& l) { return "无法打开 " + l + "：该地址不是 http 或 https 地址"; }},
+        {"ja-JP", "開けませんでした：リンクが空です",
+         [](const std::string& l) { return l + "を開けませんでした：アドレスがhttpまたはhttpsのアドレスではありません"; }},
+    };
+    for (const Words& w : languages)
+        for (const auto& [name, place] : places)
+            for (const std::string link : {"", "ftp://files.example/b57", "https://files.example/b57"}) {
+                SCOPED_TRACE(std::string(w.tag) + " " + name + " \"" + link + "\"");
+                const std::optional<Pressed> p = place(w.tag, link);
+                if (!p) continue;
+                const bool good = link.starts_with("https");
+                EXPECT_EQ(p->opened, good ? std::vector<std::string>{link} : std::vector<std::string>{});
+                EXPECT_EQ(p->red, good ? "" : link.empty() ? w.empty : w.notWeb(link));
+                EXPECT_EQ(p->logged, !good);
+            }
 }
 
 TEST(VideoPage, AFailedListSaysWhy) {

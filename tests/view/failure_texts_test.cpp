@@ -15,6 +15,7 @@
 #include "share/showcase.h"
 #include "view/home/home.h"
 #include "view/messages.h"
+#include "view/pages/content_client.h"
 #include "view/testing/harness.h"
 #include "view/texts_support.h"
 
@@ -73,7 +74,7 @@ std::vector<share::Message> everyKindOfFailure() {
         showcaseWith([](json& e) { e[4].erase("flat"); }),
         showcaseWith([](json& e) { e[1] = 5; }),
         showcaseWith([](json& e) { e.erase(5); }),
-        showcaseWith([](json& e) { e[3]["flat"]["reliquaryMainstat"]["mainPropId"] = "FIGHT_PROP_GRASS_ADD_HURT"; }),
+        showcaseWith([](json& e) { e[3]["flat"].erase("reliquaryMainstat"); }),
         showcaseWith([](json& e) { e[2]["flat"]["reliquarySubstats"][0]["statValue"] = 16.5; }),
         showcaseWith([](json& e) { e[4]["flat"]["reliquarySubstats"][3]["statValue"] = "10.5"; }),
         showcaseWith([](json& e) { e[2]["flat"]["reliquarySubstats"][0]["statValue"] = 2147483647; }),
@@ -99,6 +100,10 @@ std::vector<share::Message> everyKindOfFailure() {
             out.push_back(e.why);
         }
     }
+    // A link that is not opened: empty, not http or https, or refused by the launcher.
+    for (const char* link : {"", "javascript:alert(1)"})
+        out.push_back(content::cannotLaunchWords(link, *content::linkFault(link)));
+    out.push_back(content::cannotLaunchWords("https://video.example/1", share::words(std::string(content::kLauncherRefused))));
     for (int r = 0; r <= static_cast<int>(share::Range::PartyCount); ++r)
         out.push_back(share::describeRange(static_cast<share::Range>(r)));
     return out;

@@ -231,6 +231,44 @@ TEST(ShowcaseDialog, TappingACardImportsThatCharacter) {
     EXPECT_EQ(d.state().stat1EM, 33);
 }
 
+// A main stat outside its piece's column is no fault: the card imports, and
+// that category alone keeps the value it had.
+TEST(ShowcaseDialog, AMainStatOutsideItsColumnStillImportsTheCard) {
+    struct Case {
+        const char* name;
+        std::function<void(json&)> edit;  // on Raiden's entry
+        int sands, goblet;                 // a fresh state holds 2 and 8
+    };
+    const Case cases[] = {
+        {"healing bonus on the goblet",
+         [](json& a) { a["equipList"][3]["flat"]["reliquaryMainstat"]["mainPropId"] = "FIGHT_PROP_HEAL_ADD"; }, 5, 8},
+        {"no mainPropId on the sands", [](json& a) { a["equipList"][2]["flat"]["reliquaryMainstat"].erase("mainPropId"); },
+         2, 2},
+    };
+    for (const Case& c : cases) {
+        json reply = json::parse(fixture());
+        c.edit(reply["avatarInfoList"][3]);
+        Dialog d;
+        ASSERT_EQ(d.state().artifact3mainstatcat, 2);
+        ASSERT_EQ(d.state().artifact4mainstatcat, 8);
+        d.press();
+        d.h.services.respond({200, reply.dump(), ""});
+        ASSERT_TRUE(d.h.fire("showcaseslot3")) << c.name;
+        const MyHomePageState& s = d.state();
+        EXPECT_EQ(s.currentcharacter, "raiden") << c.name;
+        EXPECT_EQ(d.h.store.themeIndex(), calc::data::findCharacter("raiden")->color) << c.name;
+        EXPECT_EQ(s.artifact3mainstatcat, c.sands) << c.name;
+        EXPECT_EQ(s.artifact4mainstatcat, c.goblet) << c.name;
+        EXPECT_EQ(s.artifact5mainstatcat, 5) << c.name;
+        EXPECT_TRUE(s.stat4CDpercentOn && s.stat4EMOn && s.stat4defpercentOn && s.stat4CRpercentOn) << c.name;
+        EXPECT_EQ(s.stat4CDpercent, 27.2) << c.name;
+        EXPECT_EQ(s.stat3def, 35) << c.name;
+        EXPECT_EQ(s.stat5ERpercent, 24.0) << c.name;
+        EXPECT_EQ(d.snack(), "") << c.name;
+        EXPECT_TRUE(d.open()) << c.name;
+    }
+}
+
 TEST(ShowcaseDialog, AFaultyEntryChangesNothing) {
     struct Case {
         std::function<void(json&)> edit;  // on Ayaka's entry, which keeps its card
@@ -238,8 +276,8 @@ TEST(ShowcaseDialog, AFaultyEntryChangesNothing) {
     };
     const Case cases[] = {
         {[](json& a) { a["equipList"][4].erase("flat"); }, "Error: circlet: flat missing"},
-        {[](json& a) { a["equipList"][3]["flat"]["reliquaryMainstat"]["mainPropId"] = "FIGHT_PROP_GRASS_ADD_HURT"; },
-         "Error: goblet: main stat FIGHT_PROP_GRASS_ADD_HURT is not one of the goblet's"},
+        {[](json& a) { a["equipList"][3]["flat"].erase("reliquaryMainstat"); },
+         "Error: goblet: flat.reliquaryMainstat missing"},
         {[](json& a) { a["equipList"][2]["flat"]["reliquarySubstats"][3]["statValue"] = 58.5; },
          "Error: sands: flat.reliquarySubstats[3].statValue: expected an integer, got a number with a decimal point or "
          "exponent"},

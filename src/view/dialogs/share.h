@@ -23,8 +23,9 @@ std::optional<std::string> noShareLink(const Env& env);
 std::string shareLinkPrefix(const Env& env);
 // The translated prefix followed by the id, unchanged.
 std::string shareLink(const Env& env, std::string_view id);
-// Opens the share link of an id; when it cannot be opened, the red message
-// "Could not launch" followed by the translation of " " + prefix and the id.
+// Opens the share link of an id; one that cannot be opened goes to the console
+// as "Could not launch" followed by the translation of " " + prefix and the id,
+// and the red bar says why (content::openLink).
 void openShareLink(Context& ctx, std::string_view id);
 
 // The dialog's layout for an id, and opening it over the current screen (its

@@ -4,12 +4,7 @@
 #include <utility>
 
 #include "calc/data/characters.h"
-#include "share/address.h"
-#include "share/content_server.h"
-#include "share/json_input.h"
-#include "share/shown_text.h"
 #include "view/home/frame.h"
-#include "view/messages.h"
 #include "view/home/slots.h"
 #include "view/pages/app_icon_page.h"
 #include "view/pages/content_client.h"
@@ -75,21 +70,9 @@ void setlanguage(Context& ctx, const Locale& locale) {
 void openappiconpage(Context& ctx) { ctx.openPage(appIconPage); }
 
 void openofficialwebsite(Context& ctx) {
-    const Env& env = ctx.env();
-    const std::string address = env.tr(buildSettings(env).websiteAddress);
     // A setting that is no web site's address (a tab in its host, a script) is
     // never handed to the browser.
-    if (const auto fault = share::addressFault(address, share::AddressUse::Site)) {
-        // Shown with what hides or turns it made visible, and why.
-        const std::string logged = share::loggedAddress(address);
-        ctx.services().log("Could not launch " + logged + ": " + std::string(share::consoleWords(*fault)));
-        const share::Message shown =
-            share::words("Could not launch %1: %2",
-                         {share::named(share::shortened(share::visibleBlanks(logged), share::content::kMaxShownChars)),
-                          share::words(std::string(share::playerWords(*fault)))});
-        return content::showError(ctx, say(env, shown));
-    }
-    ctx.services().launchUrl(address);
+    content::openSite(ctx, ctx.env().tr(buildSettings(ctx.env()).websiteAddress));
 }
 
 Node homeDrawer(const calc::MyHomePageState& s, const Env& env) {

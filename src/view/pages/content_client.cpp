@@ -3,6 +3,7 @@
 #include "calc/state/state.h"
 #include "share/address.h"
 #include "share/json_input.h"
+#include "share/shown_text.h"
 #include "view/messages.h"
 
 namespace view::content {
@@ -45,17 +46,49 @@ void copyWithConfirmation(Context& ctx, const std::string& text) {
 
 void showError(Context& ctx, const std::string& text) { ctx.services().showSnackBar(text, SnackKind::Error); }
 
+namespace {
+void cannotLaunch(Context& ctx, std::string_view link, share::Message why) {
+    showError(ctx, say(ctx.env(), cannotLaunchWords(link, std::move(why))));
+}
+}  // namespace
+
 void openLink(Context& ctx, const std::string& link, const std::string& rest) {
     Services& services = ctx.services();
-    if (services.canLaunchUrl(link) && services.launchUrl(link)) return;
-    cannotLaunch(ctx, rest);
+    std::optional<share::Message> why = linkFault(link);
+    if (!why) {
+        if (services.canLaunchUrl(link) && services.launchUrl(link)) return;
+        why = share::words(std::string(kLauncherRefused));
+    }
+    services.log("Could not launch" + share::clipped(share::loggedAddress(rest)));
+    cannotLaunch(ctx, link, *why);
 }
 
-void cannotLaunch(Context& ctx, const std::string& rest) {
-    // The link as the console has it; the browser would have had it whole.
-    const std::string cleaned = share::loggedAddress(rest);
-    ctx.services().log("Could not launch" + share::clipped(cleaned));
-    showError(ctx, ctx.env().tr("Could not launch") + share::shortened(cleaned, sc::kMaxShownChars));
+void openSite(Context& ctx, const std::string& address) {
+    const std::optional<share::AddressFault> fault = share::addressFault(address, share::AddressUse::Site);
+    if (!fault) {
+        ctx.services().launchUrl(address);
+        return;
+    }
+    if (address.empty()) {
+        ctx.services().log("Could not launch: " + std::string(kEmptyLink));
+        return cannotLaunch(ctx, address, share::words(std::string(kEmptyLink)));
+    }
+    ctx.services().log("Could not launch " + share::loggedAddress(address) + ": " + std::string(share::consoleWords(*fault)));
+    cannotLaunch(ctx, address, share::words(std::string(share::playerWords(*fault))));
+}
+
+std::optional<share::Message> linkFault(std::string_view link) {
+    if (link.empty()) return share::words(std::string(kEmptyLink));
+    if (!isWebUrl(link)) return share::words(std::string(share::playerWords(share::AddressFault::NotWeb)));
+    return std::nullopt;
+}
+
+share::Message cannotLaunchWords(std::string_view link, share::Message why) {
+    if (link.empty()) return share::words("Could not launch: %1", {std::move(why)});
+    // The link as the console has it, with what hides in it or turns it made
+    // visible; the browser would have had it whole.
+    const std::string shown = share::shortened(share::visibleBlanks(share::loggedAddress(link)), sc::kMaxShownChars);
+    return share::words("Could not launch %1: %2", {share::named(shown), std::move(why)});
 }
 
 void fetchserverversion(Context& ctx) {

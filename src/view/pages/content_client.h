@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "share/content_server.h"
+#include "share/message.h"
 #include "view/services.h"
 
 namespace view::content {
@@ -40,14 +41,30 @@ std::string failureText(const Env& env, const share::content::Failure& f);
 // fixed part translated and the rest (a number, an address) behind it.
 std::string trJoined(const Env& env, std::string_view fixed, std::string_view rest);
 
+// The reasons, translated, why a link is not opened: the empty text (a record's
+// link that is there but empty), and a web link the platform's launcher did not take.
+inline constexpr std::string_view kEmptyLink = "the link is empty";
+inline constexpr std::string_view kLauncherRefused = "the system could not open it";
+
 // Opens a link that came from the server or a build, after asking whether it
-// can be opened: only http and https. One that cannot be opened writes "Could
-// not launch" and `rest` (clipped) to the console and shows it, translated, in
-// red, `rest` cut to kMaxShownChars characters; both without the link's user,
-// password and query values (share::loggedAddress).
+// can be opened: only http and https. One that is not opened writes "Could not
+// launch" and `rest` (clipped, without the link's user, password and query
+// values: share::loggedAddress) to the console and says why in red
+// (cannotLaunchWords).
 void openLink(Context& ctx, const std::string& link, const std::string& rest);
-// What openLink says of a link it cannot open.
-void cannotLaunch(Context& ctx, const std::string& rest);
+// Hands the address of a setting (the maker's web site, an outside site) to the
+// launcher without asking first. One that is empty or no web site's address
+// (share::addressFault for a site) is not handed over: the console and a red
+// bar say why.
+void openSite(Context& ctx, const std::string& address);
+// Why a link is not even offered to the launcher: it is empty, or not http or
+// https (share::playerWords' words); nullopt when it may be.
+std::optional<share::Message> linkFault(std::string_view link);
+// What the red bar says of a link that is not opened, and why: "Could not
+// launch <link>: <why>", the link without user, password and query values, its
+// blanks and hidden characters made visible and cut to kMaxShownChars; for an
+// empty one "Could not launch: <why>".
+share::Message cannotLaunchWords(std::string_view link, share::Message why);
 
 // Puts the text on the clipboard and confirms it with "Copied to your clipboard !".
 void copyWithConfirmation(Context& ctx, const std::string& text);

@@ -68,9 +68,10 @@ Node tabArea(const StatePtr& st, const Env& env) {
     if (isWebUrl(s.picture))
         content.push_back(image(s.picture, {.width = std::min(s.pictureWidth, roomW), .height = roomH}).keyed("picture"));
     const ButtonStyle outlined{.foreground = kWhite, .outline = kWhite, .labelSize = 30, .bold = true};
-    // Handed over without asking first; a failed launch changes nothing.
+    // Handed over without asking first; a failed launch changes nothing. An
+    // address that is empty or no web site's says why instead.
     Node siteButton = button("sitebutton", s.button, "", outlined, [address = s.address](Context& ctx, const Value&) {
-                          ctx.services().launchUrl(address);
+                          content::openSite(ctx, address);
                       }).withHeight(kButtonHeight);
     // A long site name is drawn smaller rather than pushed past the window's sides.
     content.push_back(fitDown(std::move(siteButton), roomW));
