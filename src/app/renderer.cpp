@@ -26,8 +26,6 @@ using view::Node;
 using Comp = Renderer::Comp;
 using RNode = Renderer::RNode;
 
-constexpr view::Color kCardWhite = 0xFFFFFFFF;
-
 const char* qmlFile(Comp c) {
     switch (c) {
     case Comp::Text: return "VText";

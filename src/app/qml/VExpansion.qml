@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 // A section with a header that opens and closes it; the renderer owns the body.
 // The header shows either the title text or a whole item the renderer places in
 // headerArea (a damage row heading its details), with the chevron on its right.

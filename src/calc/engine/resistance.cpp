@@ -58,6 +58,8 @@ void resistance(S& s) {
             lower(e, 40);
     if (s.currentcharacter == "xiangling" && s.xianglingc1On) lower(ResElement::Pyro, 15);
     if (s.currentcharacter == "xingqiu" && s.xingqiuc2On) lower(ResElement::Hydro, 15);
+    // Whatever the character: her arrows leave the enemy weaker to Cryo for
+    // whoever hits next, and the chip stays on when the character changes.
     if (s.ganyuc1On) lower(ResElement::Cryo, 15);
     if (s.geo2On) lower(ResElement::Geo, 20);
 

@@ -18,7 +18,6 @@ namespace {
     Term { Label::label, piece, Part::Bonus, WHEN(cond), AMOUNT(amount) }
 #define BASE(label, cond, amount) \
     Term { Label::label, 0, Part::Base, WHEN(cond), AMOUNT(amount) }
-#define R refinement(s)
 
 // A sub stat of an artifact piece, its fields from the editor's table: counted
 // while its switch is on, as a percentage or a flat amount after the row's kind;
@@ -67,8 +66,9 @@ double paramita(const S& s) {
 }
 
 double engulfing(const S& s) {
-    double e = (s.allER - 100) * (7 * R + 21) / 100;
-    if (e >= 10 * R + 70) e = 10 * R + 70;
+    const double r = refinement(s);
+    double e = (s.allER - 100) * (7 * r + 21) / 100;
+    if (e >= 10 * r + 70) e = 10 * r + 70;
     return s.basicatk / 100.0 * e;
 }
 
@@ -78,18 +78,20 @@ double raidenSelfBurst(const S& s) {
 }
 
 double mistsplitterEmblem(const S& s) {
+    const double r = refinement(s);
     switch (s.mistsplitterstacks) {
-    case 1: return 2 * R + 6;
-    case 2: return 4 * R + 12;
-    default: return 7 * R + 21;
+    case 1: return 2 * r + 6;
+    case 2: return 4 * r + 12;
+    default: return 7 * r + 21;
     }
 }
 
 double thunderingPulseNormal(const S& s) {
+    const double r = refinement(s);
     switch (s.thunderingpulsestacks) {
-    case 1: return 3 * R + 9;
-    case 2: return 6 * R + 18;
-    default: return 10 * R + 30;
+    case 1: return 3 * r + 9;
+    case 2: return 6 * r + 18;
+    default: return 10 * r + 30;
     }
 }
 
@@ -110,7 +112,7 @@ constexpr Term kER[] = {
     EVERY_PIECE(ER),
     TERM(Tsuba2, s.tsuba2pOn, 20),
     TERM(Manual, s.manualERpercentOn, s.manualERpercent),
-    TERM(EngulfingBurst, s.engulfing2On, 5 * R + 25),
+    TERM(EngulfingBurst, s.engulfing2On, 5 * refinement(s) + 25),
 };
 
 constexpr Term kHP[] = {
@@ -130,11 +132,11 @@ constexpr Term kHP[] = {
     PIECE(MainStat, 5, s.artifact5mainstatcat == 1, s.a5percentHPMain),
     SUB(5, HpPercent, ofBaseHp),
     SUB(5, Hp),
-    TERM(JadeCutter, s.jadecutterOn, ofBaseHp(s, 5 * R + 15)),
+    TERM(JadeCutter, s.jadecutterOn, ofBaseHp(s, 5 * refinement(s) + 15)),
     TERM(Tenacity2, s.tenacity2pOn, ofBaseHp(s, 20)),
-    TERM(Homa, weaponIs(s, "homa"), ofBaseHp(s, 5 * R + 15)),
+    TERM(Homa, weaponIs(s, "homa"), ofBaseHp(s, 5 * refinement(s) + 15)),
     TERM(AyatoC2, characterIs(s, "ayato") && s.ayatoc2On && s.namisenstacks > 2, ofBaseHp(s, 50)),
-    TERM(Aqua, weaponIs(s, "aqua"), ofBaseHp(s, 4 * R + 12)),
+    TERM(Aqua, weaponIs(s, "aqua"), ofBaseHp(s, 4 * refinement(s) + 12)),
     TERM(YelanTurnControl, characterIs(s, "yelan") && s.yelanpartynum < 4, ofBaseHp(s, 6.0 * s.yelanpartynum)),
     TERM(YelanTurnControl, characterIs(s, "yelan") && s.yelanpartynum == 4, ofBaseHp(s, 30)),
     TERM(YelanC4, characterIs(s, "yelan") && s.yelanc4On, ofBaseHp(s, 10.0 * s.yelanc4stacks)),
@@ -157,9 +159,9 @@ constexpr Term kDEF[] = {
     PIECE(MainStat, 5, s.artifact5mainstatcat == 3, s.a5percentdefMain),
     SUB(5, DefPercent, ofBaseDef),
     SUB(5, Def),
-    TERM(Deathmatch1, s.deathmatch1On, ofBaseDef(s, 4 * R + 12)),
-    TERM(Redhorn, weaponIs(s, "redhorn"), ofBaseDef(s, 7 * R + 21)),
-    TERM(Whiteblind, weaponIs(s, "whiteblind"), ofBaseDef(s, (4.5 + 1.5 * R) * s.whiteblindstacks)),
+    TERM(Deathmatch1, s.deathmatch1On, ofBaseDef(s, 4 * refinement(s) + 12)),
+    TERM(Redhorn, weaponIs(s, "redhorn"), ofBaseDef(s, 7 * refinement(s) + 21)),
+    TERM(Whiteblind, weaponIs(s, "whiteblind"), ofBaseDef(s, (4.5 + 1.5 * refinement(s)) * s.whiteblindstacks)),
     TERM(Husk2, s.husk2pOn, ofBaseDef(s, 30)),
     TERM(Husk4, s.husk4pOn, ofBaseDef(s, 6.0 * s.huskstacks)),
     TERM(Grimheart, s.grimheart2On, ofBaseDef(s, 30.0 * s.grimheartstacks)),
@@ -188,9 +190,9 @@ constexpr Term kATK[] = {
     SUB(5, AtkPercent, ofBaseAtk),
     SUB(5, Atk),
     TERM(LevelPercent, s.levelatkpercent != 0, ofBaseAtk(s, s.levelatkpercent)),
-    TERM(PrototypeCrescent, s.prototypecrescentOn, ofBaseAtk(s, 9 * R + 27)),
-    TERM(Deathmatch1, s.deathmatch1On, ofBaseAtk(s, 4 * R + 12)),
-    TERM(Deathmatch2, s.deathmatch2On, ofBaseAtk(s, 6 * R + 18)),
+    TERM(PrototypeCrescent, s.prototypecrescentOn, ofBaseAtk(s, 9 * refinement(s) + 27)),
+    TERM(Deathmatch1, s.deathmatch1On, ofBaseAtk(s, 4 * refinement(s) + 12)),
+    TERM(Deathmatch2, s.deathmatch2On, ofBaseAtk(s, 6 * refinement(s) + 18)),
     TERM(Pyro2, s.pyro2On, ofBaseAtk(s, 25)),
     TERM(Tenacity4Team, s.tena4pOn, ofBaseAtk(s, 20)),
     TERM(Noblesse4Team, s.nob4pOn, ofBaseAtk(s, 20)),
@@ -199,7 +201,7 @@ constexpr Term kATK[] = {
     TERM(Echo2, s.echo2pOn, ofBaseAtk(s, 18)),
     TERM(Vermillion2, s.vermillion2pOn, ofBaseAtk(s, 18)),
     TERM(Vermillion4, s.vermillion4pOn, ofBaseAtk(s, 8 + 10.0 * s.vermillionstacks)),
-    TERM(Whiteblind, weaponIs(s, "whiteblind"), ofBaseAtk(s, (4.5 + 1.5 * R) * s.whiteblindstacks)),
+    TERM(Whiteblind, weaponIs(s, "whiteblind"), ofBaseAtk(s, (4.5 + 1.5 * refinement(s)) * s.whiteblindstacks)),
     TERM(Royal4, s.royal4pOn, ofBaseAtk(s, 20)),
     TERM(DragonSlayers, s.dragonslayerOn, ofBaseAtk(s, 48)),
     TERM(BennettBurst, s.bennetqOn,
@@ -207,27 +209,27 @@ constexpr Term kATK[] = {
     TERM(KujoSkill, s.kujoeOn, s.kujobasicatk* levelValue(s.kujoemap, s.kujoelv) / 100),
     TERM(ManualFlat, s.manualatkOn, s.manualatk),
     TERM(Manual, s.manualatkpercentOn, ofBaseAtk(s, s.manualatkpercent)),
-    TERM(Blackcliff, s.blackcliffOn, ofBaseAtk(s, (3 * R + 9) * s.blackcliffstacks)),
+    TERM(Blackcliff, s.blackcliffOn, ofBaseAtk(s, (3 * refinement(s) + 9) * s.blackcliffstacks)),
     TERM(JadeWingedSpear, s.primordialjadewingedspear1On,
-         ofBaseAtk(s, (2.5 + 0.7 * R) * s.primordialjadewingedspearstacks)),
-    TERM(ThunderingPulse1, s.thunderingpulse1On, ofBaseAtk(s, 5 * R + 15)),
-    TERM(JadeCutter, s.jadecutterOn, s.allHP*(0.9 + 0.3 * R) / 100),
-    TERM(Homa, weaponIs(s, "homa"), s.allHP*(0.6 + 0.2 * R) / 100),
-    TERM(HomaLowHp, weaponIs(s, "homa") && s.lowhpOn, s.allHP*(0.8 + 0.2 * R) / 100),
-    TERM(Widsith, weaponIs(s, "widsith") && s.widsithsong == 1, ofBaseAtk(s, 15 * R + 45)),
+         ofBaseAtk(s, (2.5 + 0.7 * refinement(s)) * s.primordialjadewingedspearstacks)),
+    TERM(ThunderingPulse1, s.thunderingpulse1On, ofBaseAtk(s, 5 * refinement(s) + 15)),
+    TERM(JadeCutter, s.jadecutterOn, s.allHP*(0.9 + 0.3 * refinement(s)) / 100),
+    TERM(Homa, weaponIs(s, "homa"), s.allHP*(0.6 + 0.2 * refinement(s)) / 100),
+    TERM(HomaLowHp, weaponIs(s, "homa") && s.lowhpOn, s.allHP*(0.8 + 0.2 * refinement(s)) / 100),
+    TERM(Widsith, weaponIs(s, "widsith") && s.widsithsong == 1, ofBaseAtk(s, 15 * refinement(s) + 45)),
     TERM(Paramita, characterIs(s, "hutao") && s.paramitapapilioOn, paramita(s)),
     TERM(Engulfing, s.engulfing1On, engulfing(s)),
-    TERM(BrokenPines, weaponIs(s, "brokenpines"), ofBaseAtk(s, 4 * R + 12)),
-    TERM(BrokenPinesSwitch, s.brokenpinesOn, ofBaseAtk(s, 5 * R + 15)),
+    TERM(BrokenPines, weaponIs(s, "brokenpines"), ofBaseAtk(s, 4 * refinement(s) + 12)),
+    TERM(BrokenPinesSwitch, s.brokenpinesOn, ofBaseAtk(s, 5 * refinement(s) + 15)),
     TERM(Pale4, s.pale4pOn, ofBaseAtk(s, 9.0 * s.palestacks)),
-    TERM(Wolf, weaponIs(s, "wolf"), ofBaseAtk(s, 5 * R + 15)),
-    TERM(WolfSwitch, weaponIs(s, "wolf") && s.wolfOn, ofBaseAtk(s, 10 * R + 30)),
+    TERM(Wolf, weaponIs(s, "wolf"), ofBaseAtk(s, 5 * refinement(s) + 15)),
+    TERM(WolfSwitch, weaponIs(s, "wolf") && s.wolfOn, ofBaseAtk(s, 10 * refinement(s) + 30)),
     TERM(GoldenMajesty, weaponIs(s, "unforged") || weaponIs(s, "memoryofdust"),
-         ofBaseAtk(s, (R + 3) * s.unforgedstacks * (s.unforgedshieldOn ? 2 : 1))),
+         ofBaseAtk(s, (refinement(s) + 3) * s.unforgedstacks * (s.unforgedshieldOn ? 2 : 1))),
     TERM(GoldenMajestyVortex, weaponIs(s, "vortex"),
-         ofBaseAtk(s, (R + 3) * s.vortexstacks * (s.vortexshieldOn ? 2 : 1))),
+         ofBaseAtk(s, (refinement(s) + 3) * s.vortexstacks * (s.vortexshieldOn ? 2 : 1))),
     TERM(PolarStar, weaponIs(s, "polarstar"),
-         ofBaseAtk(s, s.polarstarstacks == 4 ? 12 * R + 36 : (7.5 + 2.5 * R) * s.polarstarstacks)),
+         ofBaseAtk(s, s.polarstarstacks == 4 ? 12 * refinement(s) + 36 : (7.5 + 2.5 * refinement(s)) * s.polarstarstacks)),
     TERM(RoyalDescent, characterIs(s, "itto") && s.royaldescentOn,
          s.alldef* s.royaldescentbeholdittotheevildef2atkpercent / 100),
     TERM(SuperHot, characterIs(s, "xiangling") && s.superhotOn, ofBaseAtk(s, 10)),
@@ -245,7 +247,7 @@ constexpr Term kEM[] = {
     PIECE(MainStat, 5, s.artifact5mainstatcat == 4, s.a5EM),
     EVERY_PIECE(EM),
     TERM(Troupe2, s.troupe2pOn, 80),
-    TERM(Widsith, weaponIs(s, "widsith") && s.widsithsong == 3, 60 * R + 180),
+    TERM(Widsith, weaponIs(s, "widsith") && s.widsithsong == 3, 60 * refinement(s) + 180),
     TERM(Manual, s.manualEMOn, s.manualEM),
     TERM(Elegy, s.elegyfortheendbuffOn, 25 * s.elegyfortheendref + 75),
 };
@@ -256,8 +258,8 @@ constexpr Term kCR[] = {
     PIECE(MainStat, 5, s.artifact5mainstatcat == 5, s.a5CR),
     EVERY_PIECE(CritRate),
     TERM(UndividedHeart, characterIs(s, "ganyu") && s.undividedheartOn, 20),
-    TERM(SkywardBlade, s.skywardblade1On, R + 3),
-    TERM(SkywardSpine, s.skywardspine1On, 2 * R + 6),
+    TERM(SkywardBlade, s.skywardblade1On, refinement(s) + 3),
+    TERM(SkywardSpine, s.skywardspine1On, 2 * refinement(s) + 6),
     TERM(Blizzard4, s.blizzard4pOn, 20),
     TERM(BlizzardFrozen, s.blizzardfrozenOn, 20),
     TERM(Cryo2, s.cryo2On, 15),
@@ -271,7 +273,7 @@ constexpr Term kCD[] = {
     TERM(Weapon, s.weaponCD != 0, s.weaponCD),
     PIECE(MainStat, 5, s.artifact5mainstatcat == 6, s.a5CD),
     EVERY_PIECE(CritDamage),
-    TERM(SkywardHarp, s.skywardharpOn, 5 * R + 15),
+    TERM(SkywardHarp, s.skywardharpOn, 5 * refinement(s) + 15),
     TERM(Manual, s.manualCDpercentOn, s.manualCDpercent),
 };
 
@@ -279,45 +281,45 @@ constexpr Term kShield[] = {
     TERM(Tenacity4, s.tenacity4pOn, 30),
     TERM(Geo2, s.geo2On, 15),
     TERM(Bolide2, s.bolide2pOn, 35),
-    TERM(GoldenMajestyVortex, weaponIs(s, "vortex"), 5 * R + 15),
+    TERM(GoldenMajestyVortex, weaponIs(s, "vortex"), 5 * refinement(s) + 15),
     TERM(ResonantWaves, characterIs(s, "zhongli") && s.zhonglieOn, 5 * s.resonantwavesstacks),
 };
 
 constexpr Term kNormal[] = {
-    TERM(Amos, s.amos1On, 3 * R + 9),
-    TERM(AmosStacks, s.amos2On, (2 * R + 6) * s.amosstacks),
-    TERM(Rust, s.rustOn, 10 * R + 30),
+    TERM(Amos, s.amos1On, 3 * refinement(s) + 9),
+    TERM(AmosStacks, s.amos2On, (2 * refinement(s) + 6) * s.amosstacks),
+    TERM(Rust, s.rustOn, 10 * refinement(s) + 30),
     TERM(Reminiscence4, s.reminiscenceofshime4pOn, 50),
     TERM(Amatsumi, s.amatsumiOn, 30),
     TERM(Gladiator4, gladiatorNormal(s), 35),
     TERM(ThunderingPulse2, s.thunderingpulse2On, thunderingPulseNormal(s)),
-    TERM(TheBlackSword, s.theblackswordOn, 5 * R + 15),
+    TERM(TheBlackSword, s.theblackswordOn, 5 * refinement(s) + 15),
     TERM(ShenheHold, s.shenheeholdOn, 15),
     TERM(YunjinC2, s.yunjinc2On, 15),
     TERM(Bolide4, s.bolide4pOn, 40),
     TERM(BaneOfAllEvil, characterIs(s, "xiao") && s.baneofallevilOn, s.baneofallevilbonusdmgpercent),
-    TERM(Hamayumi, weaponIs(s, "hamayumi"), s.hamayumiOn ? 8 * R + 24 : 4 * R + 12),
-    TERM(WhiteTassel, weaponIs(s, "whitetassel"), 6 * R + 18),
-    TERM(Haran, weaponIs(s, "haran"), (5 * R + 15) * s.haranstacks),
+    TERM(Hamayumi, weaponIs(s, "hamayumi"), s.hamayumiOn ? 8 * refinement(s) + 24 : 4 * refinement(s) + 12),
+    TERM(WhiteTassel, weaponIs(s, "whitetassel"), 6 * refinement(s) + 18),
+    TERM(Haran, weaponIs(s, "haran"), (5 * refinement(s) + 15) * s.haranstacks),
     TERM(Suiyuu, characterIs(s, "ayato") && s.suiyuuOn, s.suiyuunormalatkdmgbonuspercent),
     TERM(HeartOfDepth4, s.heartofdepth4pOn, 30),
     TERM(FreedomSworn, s.freedomswornbuffOn, 4 * s.freedomswornref + 12),
 };
 
 constexpr Term kCharged[] = {
-    TERM(Amos, s.amos1On, 3 * R + 9),
+    TERM(Amos, s.amos1On, 3 * refinement(s) + 9),
     TERM(Reminiscence4, s.reminiscenceofshime4pOn, 50),
-    TERM(AmosStacks, s.amos2On, (2 * R + 6) * s.amosstacks),
+    TERM(AmosStacks, s.amos2On, (2 * refinement(s) + 6) * s.amosstacks),
     TERM(Amatsumi, s.amatsumiOn, 30),
     TERM(Rust, s.rustOn, -10),
     TERM(AyakaC6, s.ayakac6On, 298),
     TERM(Troupe4, s.troupe4pOn, 35),
-    TERM(TheBlackSword, s.theblackswordOn, 5 * R + 15),
+    TERM(TheBlackSword, s.theblackswordOn, 5 * refinement(s) + 15),
     TERM(ShenheHold, s.shenheeholdOn, 15),
     TERM(Bolide4, s.bolide4pOn, 40),
     TERM(HeartOfDepth4, s.heartofdepth4pOn, 30),
     TERM(BaneOfAllEvil, characterIs(s, "xiao") && s.baneofallevilOn, s.baneofallevilbonusdmgpercent),
-    TERM(Hamayumi, weaponIs(s, "hamayumi"), s.hamayumiOn ? 6 * R + 18 : 3 * R + 9),
+    TERM(Hamayumi, weaponIs(s, "hamayumi"), s.hamayumiOn ? 6 * refinement(s) + 18 : 3 * refinement(s) + 9),
     TERM(FreedomSworn, s.freedomswornbuffOn, 4 * s.freedomswornref + 12),
 };
 
@@ -331,41 +333,41 @@ constexpr Term kPlunge[] = {
 constexpr Term kSkill[] = {
     TERM(ShenhePress, s.shenheepressOn, 15),
     TERM(YaePassive, characterIs(s, "yae"), 0.15 * s.allEM),
-    TERM(PolarStar, weaponIs(s, "polarstar"), 3 * R + 9),
+    TERM(PolarStar, weaponIs(s, "polarstar"), 3 * refinement(s) + 9),
     TERM(DissolutionEon, characterIs(s, "xiao"), s.dissolutioneonpercent),
-    TERM(Kagura, weaponIs(s, "kagura"), (3 * R + 9) * s.kagurastacks),
-    TERM(Stringless, weaponIs(s, "thestringless"), 6 * R + 18),
+    TERM(Kagura, weaponIs(s, "kagura"), (3 * refinement(s) + 9) * s.kagurastacks),
+    TERM(Stringless, weaponIs(s, "thestringless"), 6 * refinement(s) + 18),
 };
 
 constexpr Term kBurst[] = {
     TERM(Royal2, s.royal2pOn, 20),
     TERM(Tsuba4, s.tsuba4pOn, s.allER / 4 >= 75 ? 75 : s.allER / 4),
-    TERM(Catch, weaponIs(s, "catch"), 4 * R + 12),
-    TERM(PolarStar, weaponIs(s, "polarstar"), 3 * R + 9),
+    TERM(Catch, weaponIs(s, "catch"), 4 * refinement(s) + 12),
+    TERM(PolarStar, weaponIs(s, "polarstar"), 3 * refinement(s) + 9),
     // Read from the talent table in this pass, so a skill-level change shows at once.
     TERM(RaidenSelf, characterIs(s, "raiden"), raidenSelfBurst(s)),
     TERM(RaidenTeam, !characterIs(s, "raiden") && s.raideneOn,
          energyOf(s) * levelValue(s.raidenemap, s.raidenelv)),
-    TERM(SeaLord, weaponIs(s, "sealord"), 3 * R + 9),
+    TERM(SeaLord, weaponIs(s, "sealord"), 3 * refinement(s) + 9),
     TERM(ShenhePress, s.shenheepressOn, 15),
-    TERM(Stringless, weaponIs(s, "thestringless"), 6 * R + 18),
+    TERM(Stringless, weaponIs(s, "thestringless"), 6 * refinement(s) + 18),
 };
 
 constexpr Term kAll[] = {
     TERM(MonaBurst, s.monaqOn, levelValue(s.monaqmap, s.monaqlv)),
     TERM(Thundersoother4, s.thundersoother4pOn, 35),
-    TERM(JadeWingedSpearFull, s.primordialjadewingedspear2On, 3 * R + 9),
-    TERM(Dragonsbane, s.dragonsbaneOn, 4 * R + 16),
+    TERM(JadeWingedSpearFull, s.primordialjadewingedspear2On, 3 * refinement(s) + 9),
+    TERM(Dragonsbane, s.dragonsbaneOn, 4 * refinement(s) + 16),
     TERM(Manual, s.manualDMGpercentOn, s.manualDMGpercent),
-    TERM(SkywardPride, weaponIs(s, "skywardpride"), 2 * R + 6),
-    TERM(LostPrayer, weaponIs(s, "lostprayer"), (2 * R + 6) * s.lostprayerstacks),
-    TERM(SkywardAtlas, weaponIs(s, "skywardatlas"), 3 * R + 9),
-    TERM(Serpent, weaponIs(s, "serpent"), (R + 5) * s.serpentstacks),
+    TERM(SkywardPride, weaponIs(s, "skywardpride"), 2 * refinement(s) + 6),
+    TERM(LostPrayer, weaponIs(s, "lostprayer"), (2 * refinement(s) + 6) * s.lostprayerstacks),
+    TERM(SkywardAtlas, weaponIs(s, "skywardatlas"), 3 * refinement(s) + 9),
+    TERM(Serpent, weaponIs(s, "serpent"), (refinement(s) + 5) * s.serpentstacks),
     TERM(Geo2, s.geo2On, 15),
     TERM(ConquerorOfEvil, characterIs(s, "xiao") && s.baneofallevilOn, s.conquerorofevilpercent),
-    TERM(KaguraFull, weaponIs(s, "kagura") && s.kagurastacks == 3, 3 * R + 9),
-    TERM(Widsith, weaponIs(s, "widsith") && s.widsithsong == 2, 12 * R + 36),
-    TERM(Aqua, weaponIs(s, "aqua"), 5 * R + 15),
+    TERM(KaguraFull, weaponIs(s, "kagura") && s.kagurastacks == 3, 3 * refinement(s) + 9),
+    TERM(Widsith, weaponIs(s, "widsith") && s.widsithsong == 2, 12 * refinement(s) + 36),
+    TERM(Aqua, weaponIs(s, "aqua"), 5 * refinement(s) + 15),
     TERM(AdaptWithEase, characterIs(s, "yelan") && s.adaptwitheaseOn, s.adaptwitheasedmgpercent),
 };
 
@@ -379,9 +381,9 @@ constexpr Term kPhysical[] = {
 
 // The weapon terms every element but Physical shares; the emblem only for the
 // character's own element.
-#define ELEMENT_WEAPON_TERMS(element)                  \
-    TERM(Mistsplitter1, s.mistsplitter1On, 3 * R + 9), \
-        TERM(Haran, weaponIs(s, "haran"), 3 * R + 9),  \
+#define ELEMENT_WEAPON_TERMS(element)                              \
+    TERM(Mistsplitter1, s.mistsplitter1On, 3 * refinement(s) + 9), \
+        TERM(Haran, weaponIs(s, "haran"), 3 * refinement(s) + 9),  \
         TERM(Mistsplitter2, emblemFor(s, element), mistsplitterEmblem(s))
 #define KAZUHA_TERM TERM(Kazuha, s.kazuhatOn, 0.04 * s.kazuhaem)
 
@@ -441,7 +443,6 @@ constexpr Term kGeo[] = {
 
 #undef KAZUHA_TERM
 #undef ELEMENT_WEAPON_TERMS
-#undef R
 #undef EVERY_PIECE
 #undef SUB
 #undef BASE

@@ -1,6 +1,10 @@
 #pragma once
 // A character kit on the compute side: its talent table (rows carry their level and
 // target field), its attacks described as data, and post-steps for what is irregular.
+// A kit's options (its talent and constellation flags) act here only on its own
+// attacks; what they add to a stat is a term in engine/terms.cpp, what they take
+// off the enemy is in engine/resistance.cpp (RES) and engine/select.cpp (DEF), and
+// the panel analysis reads them again in analysis/analysis.cpp.
 #include <span>
 #include <string_view>
 

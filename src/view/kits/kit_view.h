@@ -27,7 +27,7 @@ struct KitView {
     Items burst = nullptr;
 };
 
-// nullptr for a character whose view side is not written yet (it shows nothing).
+// nullptr for a key that is no character (it shows nothing).
 const KitView* findKitView(std::string_view character);
 KitView ganyuView();
 KitView yoimiyaView();
