@@ -194,10 +194,10 @@ bool PointerInput::besideOpenList(QPointF at) const {
     return false;
 }
 
-bool PointerInput::tapSlidOff(QPointerEvent* e, const QEventPoint& pt, const Press& p) {
+bool PointerInput::tapSlidOff(QPointerEvent* e, const QEventPoint& pt, QPointF at, const Press& p) {
     auto* control = qobject_cast<QQuickItem*>(e->exclusiveGrabber(pt));
     if (!control || !(control->inherits("QQuickMouseArea") || control->inherits("QQuickAbstractButton")) ||
-        control->contains(control->mapFromScene(pt.scenePosition())) || !control->contains(control->mapFromScene(p.at)))
+        control->contains(control->mapFromScene(at)) || !control->contains(control->mapFromScene(p.at)))
         return false;
     // The control's own tap: press() of the control or of what it is the tap
     // area of, or a button's click.
@@ -208,7 +208,7 @@ bool PointerInput::tapSlidOff(QPointerEvent* e, const QEventPoint& pt, const Pre
     if (!owner && control->inherits("QQuickAbstractButton")) owner = control, tap = "clicked";
     if (!owner) return false;
     // The control lets the release go as a cancel, and the tap comes once.
-    letViewsGo(control, pt.scenePosition());
+    letViewsGo(control, at);
     e->setExclusiveGrabber(pt, sink_);
     QMetaObject::invokeMethod(owner, tap, Qt::QueuedConnection);
     return true;
@@ -299,7 +299,10 @@ void PointerInput::pointer(QPointerEvent* e) {
     const double distance = QGuiApplication::styleHints()->startDragDistance();
     for (const QEventPoint& pt : e->points()) {
         const int id = touch ? pt.id() : -1;
-        const QPointF at = pt.scenePosition();
+        // In the window. Before the window hands a touch on, its scene
+        // position is still the screen's: a window not at the screen's corner
+        // saw a finger's lift inside a control that it had left.
+        const QPointF at = pt.position();
         bool down = false, up = false;
         if (touch) {
             down = pt.state() == QEventPoint::Pressed;
@@ -377,7 +380,7 @@ void PointerInput::pointer(QPointerEvent* e) {
             const Press press = *p;
             presses_.erase(presses_.begin() + (p - presses_.data()));
             const bool tap = !press.moved && !press.stops && !press.beside && e->type() != QEvent::TouchCancel;
-            if (tap && !(touch && tapSlidOff(e, pt, press))) tapped(e, pt, press);
+            if (tap && !(touch && tapSlidOff(e, pt, at, press))) tapped(e, pt, press);
         }
     }
 }

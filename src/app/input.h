@@ -118,8 +118,8 @@ private:
     bool besideOpenList(QPointF at) const;
     // A finger that lifts within the drag distance of where it went down (it
     // made no drag), off the small control it pressed, still taps it, as on
-    // a phone: whether it did.
-    bool tapSlidOff(QPointerEvent* e, const QEventPoint& pt, const Press& p);
+    // a phone: whether it did. `at`: where it lifted, in the window.
+    bool tapSlidOff(QPointerEvent* e, const QEventPoint& pt, QPointF at, const Press& p);
     // A drag that a control lost: the view follows it, and flings on at the lift.
     static void follow(Press& p, QPointF at, qint64 time);
     static void fling(Press& p, qint64 time);
