@@ -174,6 +174,54 @@ bool PointerInput::takesViewsDrag(QObject* grabber) {
     return grabber && grabber->inherits("QQuickFlickable");
 }
 
+void PointerInput::takeAway(QPointerEvent* e, const QEventPoint& pt, QPointF at, bool watchers) {
+    QObject* grabber = e->exclusiveGrabber(pt);
+    undoTrackClick(grabber);
+    letViewsGo(grabber, at);
+    e->setExclusiveGrabber(pt, sink_);
+    if (watchers) e->clearPassiveGrabbers(pt);
+}
+
+namespace {
+
+// The item a grabber stands for: itself, or a pointer handler's.
+QQuickItem* grabberItem(QObject* grabber) {
+    if (auto* item = qobject_cast<QQuickItem*>(grabber)) return item;
+    return grabber ? qobject_cast<QQuickItem*>(grabber->parent()) : nullptr;
+}
+
+// What a drag moves: its view with the views around it (a column's drag
+// could as well have been the page's), or the drawer's panel with all it holds.
+QQuickItem* draggedItem(QQuickItem* view, QObject* drawer) {
+    QQuickItem* outer = view;
+    for (QQuickItem* it = view; it && !it->inherits("QQuickPopupItem"); it = it->parentItem())
+        if (it->inherits("QQuickFlickable")) outer = it;
+    if (outer) return outer;
+    auto* inside = drawer ? drawer->property("contentItem").value<QQuickItem*>() : nullptr;
+    while (inside && !inside->inherits("QQuickPopupItem")) inside = inside->parentItem();
+    return inside;
+}
+
+}  // namespace
+
+bool PointerInput::inDraggedView(QPointerEvent* e, const QEventPoint& pt, const Press& self) const {
+    std::vector<QQuickItem*> pressed;
+    if (QQuickItem* item = grabberItem(e->exclusiveGrabber(pt)); item && item != sink_) pressed.push_back(item);
+    for (const QPointer<QObject>& watcher : e->passiveGrabbers(pt))
+        if (QQuickItem* item = grabberItem(watcher)) pressed.push_back(item);
+    for (const Press& other : presses_) {
+        QQuickItem* dragged = other.id == self.id ? nullptr : draggedItem(other.view, other.drawer);
+        if (!dragged) continue;
+        for (QQuickItem* item : pressed)
+            // Inside it, or on the shade of the popup it is in (the popups'
+            // layer takes a press there).
+            if (item == dragged || dragged->isAncestorOf(item) ||
+                (item->inherits("QQuickOverlay") && item->isAncestorOf(dragged)))
+                return true;
+    }
+    return false;
+}
+
 void PointerInput::undoTrackClick(QObject* grabber) {
     if (grabber && grabber->inherits("QQuickSlider") && grabber->metaObject()->indexOfMethod("dragTaken()") >= 0)
         QMetaObject::invokeMethod(grabber, "dragTaken");
@@ -194,10 +242,10 @@ bool PointerInput::besideOpenList(QPointF at) const {
     return false;
 }
 
-bool PointerInput::tapSlidOff(QPointerEvent* e, const QEventPoint& pt, const Press& p) {
+bool PointerInput::tapSlidOff(QPointerEvent* e, const QEventPoint& pt, QPointF at, const Press& p) {
     auto* control = qobject_cast<QQuickItem*>(e->exclusiveGrabber(pt));
     if (!control || !(control->inherits("QQuickMouseArea") || control->inherits("QQuickAbstractButton")) ||
-        control->contains(control->mapFromScene(pt.scenePosition())) || !control->contains(control->mapFromScene(p.at)))
+        control->contains(control->mapFromScene(at)) || !control->contains(control->mapFromScene(p.at)))
         return false;
     // The control's own tap: press() of the control or of what it is the tap
     // area of, or a button's click.
@@ -208,8 +256,7 @@ bool PointerInput::tapSlidOff(QPointerEvent* e, const QEventPoint& pt, const Pre
     if (!owner && control->inherits("QQuickAbstractButton")) owner = control, tap = "clicked";
     if (!owner) return false;
     // The control lets the release go as a cancel, and the tap comes once.
-    letViewsGo(control, pt.scenePosition());
-    e->setExclusiveGrabber(pt, sink_);
+    takeAway(e, pt, at, false);
     QMetaObject::invokeMethod(owner, tap, Qt::QueuedConnection);
     return true;
 }
@@ -299,7 +346,10 @@ void PointerInput::pointer(QPointerEvent* e) {
     const double distance = QGuiApplication::styleHints()->startDragDistance();
     for (const QEventPoint& pt : e->points()) {
         const int id = touch ? pt.id() : -1;
-        const QPointF at = pt.scenePosition();
+        // In the window. Before the window hands a touch on, its scene
+        // position is still the screen's: a window not at the screen's corner
+        // saw a finger's lift inside a control that it had left.
+        const QPointF at = pt.position();
         bool down = false, up = false;
         if (touch) {
             down = pt.state() == QEventPoint::Pressed;
@@ -341,16 +391,21 @@ void PointerInput::pointer(QPointerEvent* e) {
         // Taken before the move reaches anyone: the move that goes past the
         // drag distance is the view's first.
         QObject* grabber = e->exclusiveGrabber(pt);
+        // As a phone's list cancels the presses in it once it scrolls: a
+        // press in what another press drags (or comes to drag) taps nothing,
+        // whichever lifts first, and drags nothing more.
+        if (!p->cancelled && inDraggedView(e, pt, *p)) {
+            p->cancelled = true;
+            takeAway(e, pt, at, true);
+            grabber = sink_;
+        }
         if (p->moved && grabber != sink_ &&
             (p->beside || !takesDrags(grabber, p->across, touch) || takesViewsDrag(grabber))) {
-            undoTrackClick(grabber);
-            letViewsGo(grabber, at);
-            e->setExclusiveGrabber(pt, sink_);
             // A watcher in a view (the stroke area's, a row heading's) would
             // show the views around it the mouse's drag through their
             // filters, and they would follow it too. A finger's watchers stay:
             // a text's long press ends as they see the finger move.
-            if (!touch) e->clearPassiveGrabbers(pt);
+            takeAway(e, pt, at, !touch);
             const double by = p->across ? d.x() : d.y();
             if (!p->beside && (p->view = grabber && grabber->inherits("QQuickOverlay")
                                              ? popupViewAt(static_cast<QQuickItem*>(grabber), at, p->across, by)
@@ -367,17 +422,15 @@ void PointerInput::pointer(QPointerEvent* e) {
         if (p->view) follow(*p, at, qint64(e->timestamp()));
         if (up) {
             // A touch that stopped a view taps nothing under it.
-            if ((p->stops || p->beside) && !p->moved && !(grabber && grabber->inherits("QQuickFlickable"))) {
-                letViewsGo(grabber, at);
-                e->setExclusiveGrabber(pt, sink_);
-                e->clearPassiveGrabbers(pt);
-            }
+            if ((p->stops || p->beside) && !p->moved && !(grabber && grabber->inherits("QQuickFlickable")))
+                takeAway(e, pt, at, true);
             if (e->type() != QEvent::TouchCancel) fling(*p, qint64(e->timestamp()));
             if (p->drawer) letDrawerGo(*p, e->type() == QEvent::TouchCancel ? -1 : qint64(e->timestamp()));
             const Press press = *p;
             presses_.erase(presses_.begin() + (p - presses_.data()));
-            const bool tap = !press.moved && !press.stops && !press.beside && e->type() != QEvent::TouchCancel;
-            if (tap && !(touch && tapSlidOff(e, pt, press))) tapped(e, pt, press);
+            const bool tap =
+                !press.moved && !press.stops && !press.beside && !press.cancelled && e->type() != QEvent::TouchCancel;
+            if (tap && !(touch && tapSlidOff(e, pt, at, press))) tapped(e, pt, press);
         }
     }
 }

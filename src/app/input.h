@@ -14,6 +14,11 @@
 //    slider that the drag goes along, a text the mouse selects; a thumb or a
 //    slider the drag goes across loses it as a control does (a slider then
 //    takes back the value a click on its track gave it).
+//  - As a phone's list does once it scrolls: a press inside what another
+//    press drags (its view and the views around it, or the drawer, the shade
+//    of its popup too) is cancelled, whether it came before the drag began or
+//    after and whichever lifts first: it taps nothing, a slider keeps its
+//    value, and it drags nothing more.
 //  - A finger's tap that lifts within the drag distance, off the small control
 //    it pressed, taps it; a touch beside an open drop-down list only closes it.
 //  - A touch on a view that moves on its own (a fling, a wheel's glide) stops it
@@ -84,6 +89,7 @@ private:
         bool twice = false;   // a double click's second press
         bool stops = false;   // it stopped a view that moved on its own
         bool beside = false;  // a finger beside an open drop-down list: it only closes it
+        bool cancelled = false;  // in a view another press dragged: it does nothing more
         // The view this drag moves for a control that lost it: where the drag
         // took it over, where the view stood then, and the drag's last points
         // (time, position along the way it moves), for the fling at the lift.
@@ -114,12 +120,19 @@ private:
     // A slider that lost a drag across it takes back the value a click on its
     // track gave it.
     static void undoTrackClick(QObject* grabber);
+    // The press of the point goes to the sink, its control's and views' as
+    // a cancel (a slider's track click undone), and with `watchers` from the
+    // pointer handlers that watch it too.
+    void takeAway(QPointerEvent* e, const QEventPoint& pt, QPointF at, bool watchers);
+    // Whether what the point presses (or watches it) lies in a view or a
+    // drawer that another press drags, or is the shade of the popup it is in.
+    bool inDraggedView(QPointerEvent* e, const QEventPoint& pt, const Press& self) const;
     // A drop-down list is open and the point lies beside it.
     bool besideOpenList(QPointF at) const;
     // A finger that lifts within the drag distance of where it went down (it
     // made no drag), off the small control it pressed, still taps it, as on
-    // a phone: whether it did.
-    bool tapSlidOff(QPointerEvent* e, const QEventPoint& pt, const Press& p);
+    // a phone: whether it did. `at`: where it lifted, in the window.
+    bool tapSlidOff(QPointerEvent* e, const QEventPoint& pt, QPointF at, const Press& p);
     // A drag that a control lost: the view follows it, and flings on at the lift.
     static void follow(Press& p, QPointF at, qint64 time);
     static void fling(Press& p, qint64 time);

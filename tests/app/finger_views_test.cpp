@@ -3,8 +3,8 @@
 // drawer and its pages, every drop-down list, the dialogs): a swipe that starts
 // on any kind of control moves the view under it and changes nothing; a touch
 // on a view that glides only stops it; a list too short to scroll moves nothing
-// behind it. The mouse's drag does in the pickers and the drawer what it does
-// on the page.
+// behind it; a finger resting in a view that another finger drags taps nothing.
+// The mouse's drag does in the pickers and the drawer what it does on the page.
 // Hand-laid tables and rows: kept as written.
 // clang-format off
 #include <gtest/gtest.h>
@@ -495,6 +495,80 @@ TEST_P(FingerViews, EveryDropDownListScrollsOrHoldsStill) {
     }
     EXPECT_GT(scrolled, 0) << "no list that scrolls (the enemy's does)";
     EXPECT_GT(still, 0) << "no list too short to scroll (the sands' is)";
+}
+
+// A finger that rests on a control while another finger drags the view it is
+// in (a column inside the page counts as the page), or the drawer's tiles
+// while it rests on the drawer's shade, taps nothing: whichever lifts first,
+// and whether it came before the drag began or after. Alone, the same touch
+// taps the control (the slider takes the value under it, the card opens its
+// picker, the shade closes the drawer, the tile picks its character).
+TEST_P(FingerViews, AFingerInAViewAnotherDragsTapsNothing) {
+    struct Control {
+        const char* name;
+        int width, height;
+        const char* key;   // where the finger rests: the item, at a fraction of its size
+        QPointF fraction;  // (none: the window's point `rest`)
+        QPointF rest;
+        QPointF from;      // where the other finger's drag starts
+        bool drawer;
+    };
+    const Control controls[] = {
+        {"the Lv slider",        390,  844,  "level",          {0.3, 0.2},  {},         {40, 800},  false},
+        {"the weapon card",      390,  844,  "weaponcard",     {0.5, 0.15}, {},         {40, 800},  false},
+        {"the drawer's shade",   390,  844,  nullptr,          {},          {350, 300}, {200, 600}, true},
+        {"a drawer's tile",      390,  844,  "character-xiao", {0.5, 0.2},  {},         {200, 600}, true},
+        // The slider in the page, the drag in the weapon column inside it.
+        {"the Lv slider",        1366, 768,  "level",          {0.3, 0.2},  {},         {600, 600}, false},
+        {"the weapon card",      1366, 768,  "weaponcard",     {0.5, 0.15}, {},         {600, 600}, false},
+    };
+    const struct Timing {
+        const char* name;
+        bool late, first;  // the resting finger lands after the drag began; it lifts before the other
+    } timings[] = {{"down first, lifted last", false, false}, {"down first, lifted first", false, true},
+                   {"down late, lifted last", true, false},   {"down late, lifted first", true, true}};
+    for (const Control& c : controls) {
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.width));
+        startPhone(c.width, c.height);
+        QObject* drawer = application->renderer().drawerPopup();
+        if (c.drawer) {
+            QMetaObject::invokeMethod(drawer, "open");
+            ASSERT_TRUE(waitUntil([&] { return drawer->property("opened").toBool(); }));
+            settle();
+        }
+        QQuickItem* control = c.key ? item(c.key) : nullptr;
+        if (c.key) {
+            ASSERT_NE(control, nullptr);
+        }
+        // Where the item stands as the finger lands.
+        auto restPoint = [&] {
+            return control ? control->mapToScene(QPointF(control->width() * c.fraction.x(), control->height() * c.fraction.y()))
+                           : c.rest;
+        };
+        QQuickItem* root = application->window()->contentItem();
+        for (const Timing& t : timings) {
+            SCOPED_TRACE(t.name);
+            if (control) driver->reveal(control);
+            const std::string before = snapshot();
+            // Short moves: the resting finger stays on its control as the view moves.
+            if (!t.late) driver->touchSecond(restPoint());
+            driver->touch(root, c.from);
+            driver->touchMoveBy({0, -12});
+            if (t.late) driver->touchSecond(restPoint());
+            driver->touchMoveBy({0, -12});
+            if (t.first) driver->liftSecond();
+            driver->lift();
+            driver->liftSecond();
+            settle();
+            EXPECT_EQ(snapshot(), before);
+        }
+        if (control) driver->reveal(control);
+        const std::string before = snapshot();
+        driver->touchAt(restPoint(), 50);
+        settle();
+        EXPECT_NE(snapshot(), before) << "alone, the touch taps nothing either";
+        application.reset();
+    }
 }
 
 // On a desktop, a mouse's drag from an entry of a picker or a tile of the

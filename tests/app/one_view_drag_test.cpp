@@ -222,7 +222,9 @@ TEST_F(OneView, AVerticalMouseDragFromASlidersTrackScrollsOnly) {
 
 // The sub-stat editor's arrows at a phone's width are smaller than a finger's
 // wobble: a finger that lifts within the drag distance still taps the arrow
-// it pressed, one that goes further is a drag and taps nothing.
+// it pressed, whichever way it rolled, one that goes further is a drag and taps
+// nothing; and a small swipe that scrolls the page is no tap of the card it
+// started on.
 TEST_F(OneView, AFingerThatWobblesOffASmallControlStillTapsIt) {
     start(390, 844);
     driver->click(item("piece2summary"));
@@ -233,7 +235,8 @@ TEST_F(OneView, AFingerThatWobblesOffASmallControlStillTapsIt) {
     const struct {
         QPointF by;
         bool taps;
-    } cases[] = {{{0, 9}, true}, {{9, 0}, true}, {{0, 3}, true}, {{0, 14}, false}, {{14, 0}, false}};
+    } cases[] = {{{0, 9}, true},   {{0, -9}, true},   {{9, 0}, true},    {{-9, 0}, true},
+                 {{0, 3}, true},   {{0, -14}, false}, {{0, 14}, false},  {{14, 0}, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.by.x()) + "," + std::to_string(c.by.y()));
         const double before = std::stod(field("stat2atkpercent"));
@@ -241,6 +244,28 @@ TEST_F(OneView, AFingerThatWobblesOffASmallControlStillTapsIt) {
         driver->swipe(up, {centre, centre + c.by});
         settle();
         EXPECT_NEAR(std::stod(field("stat2atkpercent")), before + (c.taps ? 0.1 : 0), 1e-6);
+    }
+    driver->key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return item("stat2atkpercentup") == nullptr; }));
+    settle();
+    QQuickItem* card = item("weaponcard");
+    driver->reveal(card);
+    settle();
+    for (const QPointF by : {QPointF(0, -12), QPointF(0, 12)}) {
+        SCOPED_TRACE("card " + std::to_string(by.y()));
+        const std::string before = state();
+        const auto at = positions(root());
+        const std::size_t roots = store().roots().size();
+        const QPointF centre(card->width() / 2, card->height() / 2);
+        driver->touch(card, centre);
+        driver->touchMoveBy(by);
+        const auto views = moved(at, root());
+        driver->lift();
+        settle();
+        ASSERT_EQ(views.size(), 1u);
+        EXPECT_NEAR(views.begin()->second.y(), -by.y(), 2);
+        EXPECT_EQ(store().roots().size(), roots) << "the picker opened";
+        EXPECT_EQ(state(), before);
     }
 }
 

@@ -631,12 +631,11 @@ private:
     }
 
     // The first finger's swipe, with the second finger of `finger2` resting
-    // on the screen from before its touch until after its lift.
+    // on the screen from before its touch (or its first move) until after its
+    // lift (or its last move).
     void withSecondFinger(const std::function<void()>& swipe) {
-        const std::optional<QPointF> second = std::exchange(second_, std::nullopt);
-        if (second) driver_->touchSecond(*second);
+        if (const auto second = std::exchange(second_, std::nullopt)) driver_->secondDuringSwipe(*second);
         swipe();
-        if (second) driver_->liftSecond();
     }
 
     // The same with a finger on a touch screen, and the fling after it (with
@@ -670,12 +669,19 @@ private:
     }
 
     // A second finger that rests on the window's point X,Y during the next
-    // swipe: down before its touch, lifted after its lift.
+    // swipe: down before its touch (`late`: after its first move), lifted
+    // after its lift (`early`: after its last move, before the lift).
     void finger2(std::string rest) {
         const double x = toDouble(word(rest), "X"), y = toDouble(word(rest), "Y");
+        testing::Driver::SecondFinger second{QPointF(x, y)};
+        for (std::string w = word(rest); !w.empty(); w = word(rest)) {
+            if (w == "late") second.late = true;
+            else if (w == "early") second.early = true;
+            else fail("finger2 takes X Y and then only late or early, not " + w);
+        }
         started();
-        onScreen({QPointF(x, y)});
-        second_ = QPointF(x, y);
+        onScreen({second.at});
+        second_ = second;
     }
 
     // A finger held still on the item's centre for MS milliseconds (1000, a long
@@ -961,7 +967,7 @@ private:
     std::deque<std::optional<QString>> answers_;
     bool unanswered_ = false;
     bool hoverWas_ = false;
-    std::optional<QPointF> second_;  // the resting finger of the next swipe
+    std::optional<testing::Driver::SecondFinger> second_;  // the resting finger of the next swipe
 };
 
 // Replaces $1 ... $9 with the run's arguments.

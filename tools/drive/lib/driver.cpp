@@ -415,33 +415,56 @@ void Driver::touchAnew(QPointF at) {
 void Driver::touchDown(QPointF scene) {
     finger_ = touchedAt_ = scene;
     touched_.start();
+    // After a resting finger, it takes the other id.
+    fingerId_ = second_ ? 1 - secondId_ : 0;
+    fingerDown_ = true;
     sendTouch(int(QEventPoint::State::Pressed), finger_);
 }
 
 void Driver::sendTouch(int state, QPointF scene) {
     auto seq = QTest::touchEvent(window(), touchScreen());
-    // The resting finger, down first, is the first point of every event of
-    // the screen, unmoved.
-    const int id = second_ ? 1 : 0;
-    if (second_) seq.move(0, second_->toPoint(), window()).stationary(0);
+    // Every event of the screen holds each finger on it, the first down
+    // first; the resting finger unmoved.
+    if (second_) seq.move(secondId_, second_->toPoint(), window()).stationary(secondId_);
     switch (QEventPoint::State(state)) {
-    case QEventPoint::State::Pressed: seq.press(id, scene.toPoint(), window()); break;
-    case QEventPoint::State::Released: seq.release(id, scene.toPoint(), window()); break;
-    default: seq.move(id, scene.toPoint(), window()); break;
+    case QEventPoint::State::Pressed: seq.press(fingerId_, scene.toPoint(), window()); break;
+    case QEventPoint::State::Released: seq.release(fingerId_, scene.toPoint(), window()); break;
+    default: seq.move(fingerId_, scene.toPoint(), window()); break;
     }
+    if (state == int(QEventPoint::State::Released)) fingerDown_ = false;
 }
 
 void Driver::touchSecond(QPointF scene) {
     second_ = scene;
-    QTest::touchEvent(window(), touchScreen()).press(0, scene.toPoint(), window());
+    secondId_ = fingerDown_ ? 1 - fingerId_ : 0;
+    {
+        auto seq = QTest::touchEvent(window(), touchScreen());
+        if (fingerDown_) seq.move(fingerId_, finger_.toPoint(), window()).stationary(fingerId_);
+        seq.press(secondId_, scene.toPoint(), window());
+    }
     spin(30);
 }
 
 void Driver::liftSecond() {
     if (!second_) return;
-    QTest::touchEvent(window(), touchScreen()).release(0, second_->toPoint(), window());
+    {
+        auto seq = QTest::touchEvent(window(), touchScreen());
+        if (fingerDown_) seq.move(fingerId_, finger_.toPoint(), window()).stationary(fingerId_);
+        seq.release(secondId_, second_->toPoint(), window());
+    }
     second_.reset();
     spin(10);
+}
+
+void Driver::swipeMoves(const std::vector<QPointF>& points, double step, int stepMs,
+                        const std::optional<SecondFinger>& second) {
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        touchMoveBy(points[i] - points[i - 1], step, stepMs);
+        if (i == 1 && second && second->late) touchSecond(second->at);
+    }
+    if (second && second->early) liftSecond();
+    lift();
+    if (second) liftSecond();
 }
 
 void Driver::touchMoveBy(QPointF by, double step, int stepMs) {
@@ -462,19 +485,21 @@ void Driver::lift() {
 }
 
 void Driver::swipeAt(const std::vector<QPointF>& points, double step, int stepMs) {
+    const std::optional<SecondFinger> second = std::exchange(plan_, std::nullopt);
     if (points.empty()) return;
+    if (second && !second->late) touchSecond(second->at);
     touchAnew(points.front());
     spin(10);
-    for (std::size_t i = 1; i < points.size(); ++i) touchMoveBy(points[i] - points[i - 1], step, stepMs);
-    lift();
+    swipeMoves(points, step, stepMs, second);
 }
 
 void Driver::swipe(QQuickItem* it, const std::vector<QPointF>& points, double step, int stepMs) {
+    const std::optional<SecondFinger> second = std::exchange(plan_, std::nullopt);
     if (points.empty()) return;
+    if (second && !second->late) touchSecond(second->at);
     revealAt(it, points.front());
     touch(it, points.front());
-    for (std::size_t i = 1; i < points.size(); ++i) touchMoveBy(points[i] - points[i - 1], step, stepMs);
-    lift();
+    swipeMoves(points, step, stepMs, second);
 }
 
 void Driver::hold(QQuickItem* it, QPointF local, int ms) {

@@ -137,9 +137,18 @@ public:
     // nothing scrolls first.
     void swipeAt(const std::vector<QPointF>& scenePoints, double step = 10, int stepMs = 8);
     // A second finger put down at a window point and held still there while
-    // the first touches, moves and lifts, until liftSecond.
+    // the first touches, moves and lifts, until liftSecond; either may come
+    // while the first is on the screen.
     void touchSecond(QPointF scene);
     void liftSecond();
+    // The same for the next swipe or swipeAt, at a window point: down before
+    // its touch (`late`: after its first move), lifted after its lift
+    // (`early`: after its last move, before the lift).
+    struct SecondFinger {
+        QPointF at;
+        bool late = false, early = false;
+    };
+    void secondDuringSwipe(const SecondFinger& second) { plan_ = second; }
 
 private:
     void send(int type, QPointF scenePos, int button, int buttons);
@@ -148,6 +157,10 @@ private:
     // The first finger's touch event (a press, a move or a lift at a window
     // point), with the second finger resting in it when one is down.
     void sendTouch(int state, QPointF scene);
+    // A swipe's moves from its first point and its lift, with the second
+    // finger's late touch and its lifts.
+    void swipeMoves(const std::vector<QPointF>& points, double step, int stepMs,
+                    const std::optional<SecondFinger>& second);
     // A touch at a window point, never a double tap's second: it waits out the
     // double-tap time after a touch near it.
     void touchAnew(QPointF scene);
@@ -165,6 +178,9 @@ private:
     QElapsedTimer touched_;  // since the finger last went down, and where
     QPointF touchedAt_;
     std::optional<QPointF> second_;  // where the second finger rests
+    int fingerId_ = 0, secondId_ = 0;  // touch ids: the finger down first has 0
+    bool fingerDown_ = false;
+    std::optional<SecondFinger> plan_;  // the second finger of the next swipe
     static inline quint64 clock_ = 1000000;
 };
 
