@@ -67,7 +67,8 @@ std::vector<Reason> serviceReasons() {
     // The texts the file and settings services give back as a reason: a
     // constant, or a text returned or stored as the error.
     const std::regex given(R"re((?:constexpr[^=;\n]*=|\breturn|\berror\s*=|\bwhy\s*=|\breason\s*=|\?|:)\s*"([A-Za-z][A-Za-z0-9 ,'%]* [A-Za-z0-9 ,'%]*[A-Za-z0-9%])")re");
-    for (const char* file : {"src/app/file_work.cpp", "src/app/file_dialogs.cpp", "src/app/settings_store.cpp"}) {
+    for (const char* file : {"src/app/file_work.cpp", "src/app/system_calls.h", "src/app/file_replace.cpp",
+                             "src/app/file_dialogs.cpp", "src/app/settings_store.cpp"}) {
         const std::string text = readSource(file);
         EXPECT_FALSE(text.empty()) << file;
         std::istringstream lines(text);
