@@ -15,17 +15,17 @@
 namespace app::replace {
 namespace {
 
-using io::errnoWords;
-using io::kNoAnswer;
+using share::FileFailure;
+using Old = FileFailure::OldFile;
 
 // A device (/dev/null) is written where it is; a pipe, a socket or a folder is not.
 bool device(const struct stat& st) { return S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode); }
-std::string writeDevice(const std::string& name, std::string_view data, const std::atomic<bool>& abandoned) {
-    std::string why;
+FileFailure writeDevice(const std::string& name, std::string_view data, const std::atomic<bool>& abandoned) {
+    FileFailure why;
     const int fd = io::openWithoutWaiting(name.c_str(), O_WRONLY, device, &why);
     if (fd < 0) return why;
     why = io::writeAll(fd, data, abandoned);
-    if (::close(fd) != 0 && why.empty() && errno != EINTR) why = errnoWords();
+    if (::close(fd) != 0 && !why.failed() && errno != EINTR) why = io::lastError();
     return why;
 }
 
@@ -83,11 +83,11 @@ bool noRoomBeside(int error) {
 // fails all the same. A file that holds more than kMostPutBack, or a system that
 // cannot take the room first, keeps its file and `besideWhy`.
 constexpr off_t kMostPutBack = 64 << 20;
-Written writeOver(const Spot& spot, std::string_view data, const std::string& besideWhy,
+Written writeOver(const Spot& spot, std::string_view data, const FileFailure& besideWhy,
                   const std::atomic<bool>& abandoned) {
-    auto kept = [](const std::string& why) { return Written{share::keptFileWords(why), {}}; };
+    auto kept = [](const FileFailure& why) { return Written{why.with(Old::Kept), {}}; };
     const int fd = ::open(spot.resolved.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return kept(errno == ELOOP ? besideWhy : errnoWords());
+    if (fd < 0) return kept(errno == ELOOP ? besideWhy : io::lastError());
     struct stat st {};
     if (::fstat(fd, &st) != 0 || st.st_dev != spot.dev || st.st_ino != spot.ino || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -103,21 +103,21 @@ Written writeOver(const Spot& spot, std::string_view data, const std::string& be
 #endif
     if (!room) {
         ::close(fd);
-        return kept(abandoned ? kNoAnswer : besideWhy);
+        return kept(abandoned ? FileFailure::noAnswer() : besideWhy);
     }
-    std::string why = io::writeAll(fd, data, abandoned);
-    if (why.empty() && static_cast<off_t>(data.size()) < st.st_size && ::ftruncate(fd, static_cast<off_t>(data.size())) != 0)
-        why = errnoWords();
-    if (why.empty() && ::fsync(fd) != 0) why = errnoWords();
-    if (!why.empty()) {
+    FileFailure why = io::writeAll(fd, data, abandoned);
+    if (!why.failed() && static_cast<off_t>(data.size()) < st.st_size && ::ftruncate(fd, static_cast<off_t>(data.size())) != 0)
+        why = io::lastError();
+    if (!why.failed() && ::fsync(fd) != 0) why = io::lastError();
+    if (why.failed()) {
         // Back as it was: its own blocks take its bytes again.
         const std::atomic<bool> never{false};
-        if (::lseek(fd, 0, SEEK_SET) == 0 && io::writeAll(fd, old, never).empty()) (void)!::ftruncate(fd, st.st_size);
+        if (::lseek(fd, 0, SEEK_SET) == 0 && !io::writeAll(fd, old, never).failed()) (void)!::ftruncate(fd, st.st_size);
         ::fsync(fd);
         ::close(fd);
-        return kept(why);
+        return {why.with(Old::PutBack), {}};
     }
-    if (::close(fd) != 0 && errno != EINTR) return kept(errnoWords());
+    if (::close(fd) != 0 && errno != EINTR) return kept(io::lastError());
     return {};
 }
 
@@ -125,15 +125,15 @@ Written writeOver(const Spot& spot, std::string_view data, const std::string& be
 // what the player said yes to; a file that was not there is never replaced.
 Written putInPlace(const std::string& name, const std::string& beside, const Spot& spot) {
     const Spot now = spotAt(name);
-    if (!now.error.empty()) return {now.error};
+    if (now.error.failed()) return {now.error};
     if (!now.same(spot) || now.resolved != spot.resolved) return {{}, now};
     if (!spot.exists) {
         if (::renameat2(AT_FDCWD, beside.c_str(), AT_FDCWD, spot.resolved.c_str(), RENAME_NOREPLACE) == 0) return {};
         if (errno == EEXIST) return {{}, spotAt(name)};
-        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return {errnoWords()};
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return {io::lastError()};
         // (A file system that cannot tell: the look just above has to do.)
     }
-    if (::rename(beside.c_str(), spot.resolved.c_str()) != 0) return {errnoWords()};
+    if (::rename(beside.c_str(), spot.resolved.c_str()) != 0) return {io::lastError()};
     return {};
 }
 
@@ -151,19 +151,19 @@ Spot spotAt(const std::string& path) {
     struct stat st {};
     for (int links = 0;; ++links) {
         if (::lstat(s.resolved.c_str(), &st) != 0) {
-            if (errno != ENOENT) s.error = errnoWords();
+            if (errno != ENOENT) s.error = io::lastError();
             return s;
         }
         if (!S_ISLNK(st.st_mode)) break;
         if (links == 40) {
-            s.error = share::fileErrorWords(ELOOP);
+            s.error = FileFailure::system(ELOOP);
             return s;
         }
         s.link = true;
         char to[PATH_MAX];
         const ssize_t n = ::readlink(s.resolved.c_str(), to, sizeof to);
         if (n < 0) {
-            s.error = errnoWords();
+            s.error = io::lastError();
             return s;
         }
         std::string next(to, static_cast<std::size_t>(n));
@@ -184,39 +184,40 @@ Spot spotAt(const std::string& path) {
 Written writeFile(const std::string& path, std::string_view data, const Spot& expected,
                   const std::atomic<bool>& abandoned) {
     const Spot spot = spotAt(path);
-    if (!spot.error.empty()) return {spot.error};
+    if (spot.error.failed()) return {spot.error};
     // Another file or a link where there was none: the player is asked again.
     // Nothing there at all: nothing can be lost.
     if (!spot.same(expected) && (spot.exists || spot.link)) return {{}, spot};
-    if (abandoned) return {kNoAnswer};
+    if (abandoned) return {FileFailure::noAnswer()};
     if (spot.exists && !S_ISREG(spot.mode)) return {writeDevice(spot.resolved, data, abandoned)};
-    auto kept = [&](const std::string& w) { return Written{spot.exists ? share::keptFileWords(w) : w, {}}; };
+    auto kept = [&](const FileFailure& why) { return Written{spot.exists ? why.with(Old::Kept) : why, {}}; };
     // A file the player may not write is not replaced either.
-    if (spot.exists && ::access(spot.resolved.c_str(), W_OK) != 0) return kept(errnoWords());
+    if (spot.exists && ::access(spot.resolved.c_str(), W_OK) != 0) return kept(io::lastError());
     Beside beside = makeBeside(spot.resolved, spot.exists ? 0600 : 0666);
     if (beside.fd < 0) {
-        const std::string besideWhy = share::fileErrorWords(beside.error);
+        const FileFailure besideWhy = FileFailure::system(beside.error);
         if (spot.exists && noRoomBeside(beside.error)) return writeOver(spot, data, besideWhy, abandoned);
         return kept(besideWhy);
     }
-    int error = 0;       // the system's reason a step failed
-    std::string failed;  // or the player was told the file does not answer
+    FileFailure failed;  // the first step that failed, or the player was told the file does not answer
     auto going = [&] {
-        if (!error && failed.empty() && abandoned) failed = kNoAnswer;
-        return !error && failed.empty();
+        if (!failed.failed() && abandoned) failed = FileFailure::noAnswer();
+        return !failed.failed();
     };
-    if (going() && spot.exists && ::fchmod(beside.fd, spot.mode & 07777) != 0) error = errno;
-    if (going()) failed = io::writeAll(beside.fd, data, abandoned, &error);
-    if (going() && ::fsync(beside.fd) != 0) error = errno;
-    if (::close(beside.fd) != 0 && !error && failed.empty() && errno != EINTR) error = errno;
+    if (going() && spot.exists && ::fchmod(beside.fd, spot.mode & 07777) != 0) failed = io::lastError();
+    if (going()) failed = io::writeAll(beside.fd, data, abandoned);
+    if (going() && ::fsync(beside.fd) != 0) failed = io::lastError();
+    if (::close(beside.fd) != 0 && !failed.failed() && errno != EINTR) failed = io::lastError();
     const bool written = going();
     Written done;
     if (written) done = putInPlace(path, beside.path, spot);
-    if (!written || !done.why.empty() || done.nowThere) ::unlink(beside.path.c_str());
+    if (!written || done.failure.failed() || done.nowThere) ::unlink(beside.path.c_str());
     forgetLeftover(beside.path);
-    if (written) return done.why.empty() ? done : kept(done.why);
-    if (error && spot.exists && noRoomBeside(error)) return writeOver(spot, data, share::fileErrorWords(error), abandoned);
-    return kept(error ? share::fileErrorWords(error) : failed);
+    if (written) return done.failure.failed() ? kept(done.failure) : done;
+    using Cause = FileFailure::Cause;
+    if (failed.cause == Cause::System && spot.exists && noRoomBeside(failed.code))
+        return writeOver(spot, data, failed, abandoned);
+    return kept(failed);
 }
 
 }  // namespace app::replace

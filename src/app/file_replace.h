@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "share/file_errors.h"
+
 namespace app::replace {
 
 // What lies at a path, after its links: the file they end at, or nothing there
@@ -25,7 +27,7 @@ struct Spot {
     timespec ctime{};
     mode_t mode = 0;
     std::string resolved;  // where the links end: the path itself without one
-    std::string error;     // why it cannot be told; "" when it can
+    share::FileFailure error;  // why it cannot be told; none when it can
 
     // A plain file (after links): a save asks before it replaces one.
     bool isFile() const { return exists && S_ISREG(mode); }
@@ -36,10 +38,11 @@ struct Spot {
 // What lies at the path now.
 Spot spotAt(const std::string& path);
 
-// What became of a write: "" once the bytes are there, or why not; or what lies
-// at the path now, when that is no longer what the player said yes to.
+// What became of a write: no failure once the bytes are there, or why not and
+// what became of the file that was there; or what lies at the path now, when
+// that is no longer what the player said yes to (nothing written).
 struct Written {
-    std::string why;
+    share::FileFailure failure;
     std::optional<Spot> nowThere;
 };
 

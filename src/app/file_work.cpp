@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -30,10 +31,10 @@
 namespace app {
 namespace {
 
-// Each call gives its failure in the words of share/file_errors.h.
+using share::FileFailure;
+
 #ifdef Q_OS_UNIX
 
-using io::kNoAnswer;
 using replace::Spot;
 using replace::Written;
 
@@ -65,7 +66,7 @@ view::PickResult readPicked(const QString& path, std::uint64_t maxBytes, const s
         const int error = errno;
         if (n < 0 && error == EINTR && io::askAgain(interruptions, abandoned)) continue;
         if (n < 0 || abandoned) {
-            r.error = n < 0 && error != EINTR ? share::fileErrorWords(error) : kNoAnswer;
+            r.error = n < 0 && error != EINTR ? FileFailure::system(error) : FileFailure::noAnswer();
             ::close(fd);
             return r;
         }
@@ -87,18 +88,16 @@ Written writeFile(const QString& path, const QByteArray& data, const Spot& expec
 
 #else
 
-constexpr const char* kNotPlain = "it is not a plain file";
-constexpr const char* kNoAnswer = "the file does not answer";
-
+// Without the system's calls the reason is the one Qt can tell.
 view::PickResult readPicked(const QString& path, std::uint64_t maxBytes, const std::atomic<bool>&) {
     view::PickResult r;
     r.path = path.toStdString();
     r.status = view::PickResult::Status::Failed;
     QFile f(path);
     if (QFileInfo(path).exists() && !QFileInfo(path).isFile()) {
-        r.error = kNotPlain;
+        r.error = FileFailure::notPlain();
     } else if (!f.open(QIODevice::ReadOnly)) {
-        r.error = f.errorString().toStdString();
+        r.error = FileFailure::system(QFileInfo::exists(path) ? EACCES : ENOENT);
     } else {
         r.size = static_cast<std::uint64_t>(std::max<qint64>(0, f.size()));
         const QByteArray bytes = r.size > maxBytes ? QByteArray() : f.read(static_cast<qint64>(maxBytes) + 1);
@@ -111,19 +110,20 @@ view::PickResult readPicked(const QString& path, std::uint64_t maxBytes, const s
 
 struct Spot {
     bool file = false;
-    std::string error;
+    FileFailure error;
     bool isFile() const { return file; }
 };
 Spot spotAt(const QString& path) { return {QFileInfo(path).isFile(), {}}; }
 struct Written {
-    std::string why;
+    FileFailure failure;
     std::optional<Spot> nowThere;
 };
 
 Written writeFile(const QString& path, const QByteArray& data, const Spot&, const std::atomic<bool>&) {
     QSaveFile f(path);
     if (f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.commit()) return {};
-    return {f.errorString().toStdString(), {}};
+    // Qt's reason has no number; a file it replaces whole is as it was.
+    return {FileFailure::system(EIO).with(QFileInfo(path).isFile() ? FileFailure::OldFile::Kept : FileFailure::OldFile::None), {}};
 }
 
 #endif
@@ -191,10 +191,11 @@ void FileCalls::read(const QString& file, std::uint64_t maxBytes, std::function<
                 r.emplace();
                 r->path = file.toStdString();
                 r->status = view::PickResult::Status::Failed;
-                r->error = kNoAnswer;
+                r->error = FileFailure::noAnswer();
             }
             if (r->status == view::PickResult::Status::Failed)
-                services_.log("cannot read " + share::visibleControls(r->path) + ": " + r->error);
+                services_.log("cannot read " + share::visibleControls(r->path) + ": " +
+                              share::fileFailureMessage(r->error).english());
             if (done) done(std::move(*r));
         });
 }
@@ -212,8 +213,10 @@ struct FileCalls::Save : std::enable_shared_from_this<Save> {
     void finish(view::SaveResult r) {
         if (done) done(std::move(r));
     }
-    void failed(std::string why) {
-        if (services) services->log("cannot save " + share::visibleControls(file.toStdString()) + ": " + why);
+    void failed(FileFailure why) {
+        if (services)
+            services->log("cannot save " + share::visibleControls(file.toStdString()) + ": " +
+                          share::fileFailureMessage(why).english());
         finish({view::SaveResult::Status::Failed, std::move(why), file.toStdString()});
     }
     // Nothing is replaced without a yes.
@@ -231,10 +234,11 @@ struct FileCalls::Save : std::enable_shared_from_this<Save> {
                 return writeFile(file, data, spot, abandoned);
             },
             [run = shared_from_this(), kept = spot.isFile()](std::optional<Written> w) {
-                if (!w) return run->failed(kept ? share::keptFileWords(kNoAnswer) : kNoAnswer);
-                if (w->nowThere && !w->nowThere->error.empty()) return run->failed(w->nowThere->error);
+                using Old = FileFailure::OldFile;
+                if (!w) return run->failed(FileFailure::noAnswer().with(kept ? Old::Kept : Old::None));
+                if (w->nowThere && w->nowThere->error.failed()) return run->failed(w->nowThere->error);
                 if (w->nowThere) return run->ask(*w->nowThere);
-                if (!w->why.empty()) return run->failed(w->why);
+                if (w->failure.failed()) return run->failed(w->failure);
                 run->finish({view::SaveResult::Status::Saved, {}, run->file.toStdString()});
             });
     }
@@ -252,8 +256,8 @@ void FileCalls::save(const QString& file, const QByteArray& data, bool platformA
     // What is there is asked off the window's thread as well.
     offThread<Spot>([file](const std::atomic<bool>&) { return spotAt(file); },
                     [run, platformAsked](std::optional<Spot> spot) {
-                        if (!spot) return run->failed(kNoAnswer);
-                        if (!spot->error.empty()) return run->failed(spot->error);
+                        if (!spot) return run->failed(FileFailure::noAnswer());
+                        if (spot->error.failed()) return run->failed(spot->error);
                         if (spot->isFile() && !platformAsked) return run->ask(*spot);
                         run->write(*spot);
                     });

@@ -12,7 +12,7 @@
 
 namespace app::io {
 
-std::string errnoWords() { return share::fileErrorWords(errno); }
+share::FileFailure lastError() { return share::FileFailure::system(errno); }
 
 bool askAgain(int& interruptions, const std::atomic<bool>& abandoned) {
     if (abandoned) return false;
@@ -21,19 +21,16 @@ bool askAgain(int& interruptions, const std::atomic<bool>& abandoned) {
     return !abandoned;
 }
 
-std::string writeAll(int fd, std::string_view data, const std::atomic<bool>& abandoned, int* error) {
+share::FileFailure writeAll(int fd, std::string_view data, const std::atomic<bool>& abandoned) {
     std::size_t done = 0;
     int interruptions = 0;
     while (done < data.size()) {
-        if (abandoned) return kNoAnswer;
+        if (abandoned) return share::FileFailure::noAnswer();
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
         const int code = errno;
         if (n < 0 && code == EINTR && askAgain(interruptions, abandoned)) continue;
-        if (n < 0 && code == EINTR) return kNoAnswer;
-        if (n < 0) {
-            if (error) *error = code;
-            return share::fileErrorWords(code);
-        }
+        if (n < 0 && code == EINTR) return share::FileFailure::noAnswer();
+        if (n < 0) return share::FileFailure::system(code);
         done += static_cast<std::size_t>(n);
     }
     return {};
@@ -51,22 +48,22 @@ bool readWhole(int fd, std::string* bytes, off_t size) {
     return true;
 }
 
-int openWithoutWaiting(const char* name, int flags, bool (*plain)(const struct stat&), std::string* why) {
+int openWithoutWaiting(const char* name, int flags, bool (*plain)(const struct stat&), share::FileFailure* why) {
     struct stat st {};
     // Asked first as well: a pipe with no reader refuses a write open with a
     // reason of its own.
     if (::stat(name, &st) == 0 && !plain(st)) {
-        *why = kNotPlain;
+        *why = share::FileFailure::notPlain();
         return -1;
     }
     // A terminal opened here never becomes the process's own.
     const int fd = ::open(name, flags | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
-        *why = errnoWords();
+        *why = lastError();
         return -1;
     }
     if (::fstat(fd, &st) != 0 || !plain(st)) {
-        *why = kNotPlain;
+        *why = share::FileFailure::notPlain();
         ::close(fd);
         return -1;
     }

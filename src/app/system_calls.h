@@ -10,14 +10,12 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "share/file_errors.h"
+
 namespace app::io {
 
-// The file work's own reasons, beside the system's (share/file_errors.h).
-inline constexpr const char* kNotPlain = "it is not a plain file";
-inline constexpr const char* kNoAnswer = "the file does not answer";
-
-// The words of errno now.
-std::string errnoWords();
+// The failure errno tells now.
+share::FileFailure lastError();
 
 // Whether a call the system interrupted is made again: never once the player
 // has been told the file does not answer, and each time after a longer pause
@@ -25,8 +23,8 @@ std::string errnoWords();
 // so would otherwise be asked as fast as it can answer, for good.
 bool askAgain(int& interruptions, const std::atomic<bool>& abandoned);
 
-// Every byte written, or the reason not (and the system's, in `error`).
-std::string writeAll(int fd, std::string_view data, const std::atomic<bool>& abandoned, int* error = nullptr);
+// Every byte written (no failure), or why not.
+share::FileFailure writeAll(int fd, std::string_view data, const std::atomic<bool>& abandoned);
 
 // Reads the whole file of `size` bytes from its start; false when it cannot.
 bool readWhole(int fd, std::string* bytes, off_t size);
@@ -35,6 +33,6 @@ bool readWhole(int fd, std::string* bytes, off_t size);
 // which no build is kept in, would hold the thread until another process came
 // to it or let go of it; then takes only what `plain` allows, waiting again.
 // -1 and the reason in `why` when it cannot.
-int openWithoutWaiting(const char* name, int flags, bool (*plain)(const struct stat&), std::string* why);
+int openWithoutWaiting(const char* name, int flags, bool (*plain)(const struct stat&), share::FileFailure* why);
 
 }  // namespace app::io

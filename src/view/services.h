@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "share/file_errors.h"
 #include "view/env.h"
 #include "view/locale.h"
 #include "view/node.h"
@@ -50,8 +51,8 @@ struct SaveResult {
                         Failed,
                         NoDialog };
     Status status = Status::Saved;
-    std::string error;  // why it failed; "" otherwise
-    std::string path;   // where the player chose to write; "" when cancelled
+    share::FileFailure error;  // why it failed, and what became of the file it was to replace
+    std::string path;          // where the player chose to write; "" when cancelled
 };
 // What a file dialog shows, in the player's language.
 struct FileDialogWords {
@@ -73,7 +74,7 @@ struct PickResult {
     Status status = Status::Cancelled;
     std::string bytes;       // the file's content when Read
     std::uint64_t size = 0;  // the file's length when Read or TooLarge
-    std::string error;       // why it could not be read, when Failed
+    share::FileFailure error;  // why it could not be read, when Failed
     std::string path;        // the file the player chose; "" when cancelled
 };
 

@@ -58,6 +58,9 @@ private:
 
 const std::atomic<bool> kGoing{false};
 
+// A failure as the player would read it in English; "" for none.
+std::string words(const share::FileFailure& f) { return share::fileFailureMessage(f).english(); }
+
 TEST(ReplaceWrite, AFileIsReplacedWholeANewOneMadeALinkFollowedAndNothingLeftBeside) {
     Folder d;
     ASSERT_FALSE(d.path().empty());
@@ -74,12 +77,14 @@ TEST(ReplaceWrite, AFileIsReplacedWholeANewOneMadeALinkFollowedAndNothingLeftBes
     const Case cases[] = {{"old.txt", "old.txt", 0640}, {"new.txt", "new.txt", made}, {"link.txt", "target.txt", 0644}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
-        if (c.chosen == std::string("link.txt")) ASSERT_EQ(::chmod((d / "target.txt").c_str(), 0644), 0);
+        if (c.chosen == std::string("link.txt")) {
+            ASSERT_EQ(::chmod((d / "target.txt").c_str(), 0644), 0);
+        }
         const std::set<std::string> before = namesIn(d.path());
         const Spot asked = spotAt(d / c.chosen);
-        ASSERT_EQ(asked.error, "");
+        ASSERT_FALSE(asked.error.failed());
         const Written w = writeFile(d / c.chosen, "the new build", asked, kGoing);
-        EXPECT_EQ(w.why, "");
+        EXPECT_EQ(words(w.failure), "");
         EXPECT_FALSE(w.nowThere);
         EXPECT_EQ(bytesOf(d / c.written), "the new build");
         struct stat st {};
@@ -118,7 +123,7 @@ TEST(ReplaceWrite, WhatChangedSinceThePlayerWasAskedIsToldBackUnwritten) {
         const std::set<std::string> before = namesIn(d.path());
         const std::string there = bytesOf(d / "old.txt");
         const Written w = writeFile(d / "old.txt", "the new build", asked, kGoing);
-        EXPECT_EQ(w.why, "");
+        EXPECT_EQ(words(w.failure), "");
         ASSERT_TRUE(w.nowThere);
         EXPECT_EQ(w.nowThere->link, c.link);
         EXPECT_TRUE(w.nowThere->isFile());
@@ -155,7 +160,7 @@ TEST(ReplaceWrite, ADeviceIsWrittenAFolderRefusedAndNothingWrittenOnceGivenUp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         const Written w = writeFile(c.path, "the new build", spotAt(c.path), c.abandoned);
-        EXPECT_EQ(w.why, c.why);
+        EXPECT_EQ(words(w.failure), c.why);
         EXPECT_FALSE(w.nowThere);
     }
     EXPECT_EQ(bytesOf(d / "old.txt"), "old");

@@ -111,7 +111,7 @@ void importbuildfile(Context& ctx) {
         }
         if (r.status == S::Failed)
             return transfer::showError(ctx, share::words("could not read %1: %2", {share::named(share::shownPath(r.path)),
-                                                                                 share::fileErrorMessage(r.error)}));
+                                                                                 share::fileFailureMessage(r.error)}));
         if (r.status != S::Read) return;  // dismissed
         if (!share::isUtf8(r.bytes)) {
             ctx.services().log("Import Data: the file is not UTF-8 text; nothing imported");
@@ -135,9 +135,9 @@ void exportbuildfile(Context& ctx) {
         const std::string& chosen = r.path.empty() ? name : r.path;
         const share::Message file = share::named(share::shownPath(chosen));
         if (r.status == SaveResult::Status::Failed)
-            transfer::showError(ctx, r.error.empty() ? share::words("could not save %1", {file})
-                                                     : share::words("could not save %1: %2",
-                                                                    {file, share::fileErrorMessage(r.error)}));
+            transfer::showError(ctx, !r.error.failed() ? share::words("could not save %1", {file})
+                                                       : share::words("could not save %1: %2",
+                                                                      {file, share::fileFailureMessage(r.error)}));
     });
 }
 
