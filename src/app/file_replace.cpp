@@ -29,23 +29,22 @@ FileFailure writeDevice(const std::string& name, std::string_view data, const st
     return why;
 }
 
-// A file made beside `target` for the new bytes (told to the watcher before it
-// is made), or the error of the last try. Its name is the target's with
-// ".<pid>-N"; a name too long with that tail is cut short.
+// A file made beside `target` (told to the watcher before it is made), or the
+// error of the last try. Its name is the target's with the tail `tail` gives for
+// each try; a name too long with its tail is cut short.
 struct Beside {
     int fd = -1;
     std::string path;
     int error = 0;
 };
-Beside makeBeside(const std::string& target, mode_t mode) {
-    static std::atomic<unsigned> made{0};
+Beside makeBeside(const std::string& target, mode_t mode, std::string (*tailOf)(int attempt)) {
     const std::size_t slash = target.rfind('/');
     const std::size_t baseAt = slash == std::string::npos ? 0 : slash + 1;
     const std::string folder = target.substr(0, baseAt), base = target.substr(baseAt);
     Beside b;
     std::size_t longest = NAME_MAX;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::string tail = '.' + std::to_string(::getpid()) + '-' + std::to_string(made++);
+        const std::string tail = tailOf(attempt);
         std::size_t keep = std::min<std::size_t>(base.size(), longest - std::min<std::size_t>(longest, tail.size()));
         // Cut between letters, never inside one.
         while (keep > 0 && keep < base.size() && (base[keep] & 0xC0) == 0x80) --keep;
@@ -68,6 +67,32 @@ Beside makeBeside(const std::string& target, mode_t mode) {
     return b;
 }
 
+// The file beside for the new bytes: "<name>.<pid>-N".
+std::string newTail(int) {
+    static std::atomic<unsigned> made{0};
+    return '.' + std::to_string(::getpid()) + '-' + std::to_string(made++);
+}
+// The file beside that keeps a spoilt file's old bytes, named for the player:
+// "<name>.old", else "<name>.old-2" and on.
+std::string oldTail(int attempt) { return attempt == 0 ? ".old" : ".old-" + std::to_string(attempt + 1); }
+
+// Saves a file's old bytes beside it, when it could not be given them back:
+// where they are, or "" when no file could take them. Once whole and synced the
+// file is the player's, never the watcher's to remove.
+std::string keepBeside(const Spot& spot, std::string_view old) {
+    const Beside b = makeBeside(spot.resolved, spot.mode & 07777, oldTail);
+    if (b.fd < 0) return {};
+    const std::atomic<bool> never{false};
+    const bool whole = !io::writeAll(b.fd, old, never).failed() && ::fsync(b.fd) == 0;
+    if (::close(b.fd) == 0 && whole) {
+        forgetLeftover(b.path);
+        return b.path;
+    }
+    ::unlink(b.path.c_str());
+    forgetLeftover(b.path);
+    return {};
+}
+
 // Why a failure of the file beside sends the write to the file itself: the
 // folder takes no new file, or the disk has no room for a second copy.
 bool noRoomBeside(int error) {
@@ -80,8 +105,9 @@ bool noRoomBeside(int error) {
 // Where no file can be made beside it, the file is written where it is, but only
 // once the room for the new bytes has been taken without cutting it (so that no
 // byte of it changes before they all fit), and put back as it was when a write
-// fails all the same. A file that holds more than kMostPutBack, or a system that
-// cannot take the room first, keeps its file and `besideWhy`.
+// fails all the same (or, where that fails too, its old bytes saved beside it).
+// A file that holds more than kMostPutBack, or a system that cannot take the room
+// first, keeps its file and `besideWhy`.
 constexpr off_t kMostPutBack = 64 << 20;
 Written writeOver(const Spot& spot, std::string_view data, const FileFailure& besideWhy,
                   const std::atomic<bool>& abandoned) {
@@ -110,14 +136,17 @@ Written writeOver(const Spot& spot, std::string_view data, const FileFailure& be
         why = io::lastError();
     if (!why.failed() && ::fsync(fd) != 0) why = io::lastError();
     if (why.failed()) {
-        // Back as it was: its own blocks take its bytes again.
+        // Back as it was: its own blocks take its bytes again. Only a put-back
+        // whose every step succeeded says so; else its old bytes go beside it.
         const std::atomic<bool> never{false};
-        if (::lseek(fd, 0, SEEK_SET) == 0 && !io::writeAll(fd, old, never).failed()) (void)!::ftruncate(fd, st.st_size);
-        ::fsync(fd);
+        const bool back = ::lseek(fd, 0, SEEK_SET) == 0 && !io::writeAll(fd, old, never).failed() &&
+                          ::ftruncate(fd, st.st_size) == 0 && ::fsync(fd) == 0;
         ::close(fd);
-        return {why.with(Old::PutBack), {}};
+        return {why.with(back ? Old::PutBack : Old::NotPutBack, back ? std::string() : keepBeside(spot, old)), {}};
     }
-    if (::close(fd) != 0 && errno != EINTR) return kept(io::lastError());
+    // Written and synced, yet the system reports a failure at the end: what the
+    // file holds now is not known.
+    if (::close(fd) != 0 && errno != EINTR) return {io::lastError().with(Old::NotPutBack, keepBeside(spot, old)), {}};
     return {};
 }
 
@@ -193,7 +222,7 @@ Written writeFile(const std::string& path, std::string_view data, const Spot& ex
     auto kept = [&](const FileFailure& why) { return Written{spot.exists ? why.with(Old::Kept) : why, {}}; };
     // A file the player may not write is not replaced either.
     if (spot.exists && ::access(spot.resolved.c_str(), W_OK) != 0) return kept(io::lastError());
-    Beside beside = makeBeside(spot.resolved, spot.exists ? 0600 : 0666);
+    Beside beside = makeBeside(spot.resolved, spot.exists ? 0600 : 0666, newTail);
     if (beside.fd < 0) {
         const FileFailure besideWhy = FileFailure::system(beside.error);
         if (spot.exists && noRoomBeside(beside.error)) return writeOver(spot, data, besideWhy, abandoned);

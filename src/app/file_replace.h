@@ -51,8 +51,10 @@ struct Written {
 // written beside it (a file the leftover watcher is told of), then renamed over
 // it; a link is followed and the file it ends at replaced so. Where no file can
 // be made beside it, the file is written where it is, once the room for the new
-// bytes is taken, and put back when a write fails. Whatever fails, a file that
-// was there is left as it was, and the reason says so. A device is written where
+// bytes is taken, and put back when a write fails; where the put-back fails too,
+// its old bytes are saved in a file beside it ("NAME.old"), which the watcher
+// leaves. Whatever fails, the failure says what became of a file that was there
+// (kept, put back, or not put back and where its bytes are). A device is written where
 // it is; a pipe, a socket or a folder is refused. Nothing goes on once
 // `abandoned` is set (the player has been told the file does not answer, or the
 // window has gone): the file beside is removed.

@@ -3,6 +3,8 @@
 // taken (or not at all, and the red bar says the old file is kept); a name too
 // long for the file beside it and a link are replaced whole. A file swapped
 // (for a link, or another file) while "Replace NAME?" is open is asked about again.
+// On a dying device a write in place that cannot be put back says so, and names
+// the file beside it that holds the old bytes, which the watcher leaves.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -24,6 +26,8 @@
 #include "calc/state/registry.h"
 #include "calc/state/state.h"
 #include "drive/lib/driver.h"
+#include "drive_process.h"
+#include "failing_file_system.h"
 #include "layout_window.h"
 #include "share/buildtext.h"
 #include "view/store.h"
@@ -233,6 +237,50 @@ TEST_F(FileReplace, AFileSwappedWhileReplaceIsAskedIsAskedAboutAgain) {
         EXPECT_EQ(bytesOf(old), c.oldAfter);
         EXPECT_EQ(bytesOf(victim), c.victimAfter);
         EXPECT_EQ(snack().toStdString(), "");
+    }
+}
+
+// The driver, a process of its own with its watcher, exports over old.txt (a
+// kilobyte) on a device whose writes to old.txt all fail past its 500th byte;
+// the build text does not fit beside it, so it goes in place, and the old bytes
+// cannot go back. Where a kilobyte fits beside it they are saved there, and the
+// file stays once the watcher has ended.
+TEST(FileReplaceDying, AnOldFileThatCouldNotBePutBackIsSaidSoAndItsBytesNamed) {
+    const std::string old(1000, 'o');
+    struct Case {
+        const char* locale;
+        std::size_t room;
+        const char* snack;  // %1: old.txt's path
+    };
+    const Case cases[] = {
+        {"en", 0, "Error: could not save %1: Input/output error. The old file could not be put back"},
+        {"en", 1500, "Error: could not save %1: Input/output error. The old file could not be put back; what it held "
+                     "is saved in %1.old"},
+        {"zh-Hans-CN", 1500, "错误：无法保存 %1：输入/输出错误。原有文件无法恢复原样，其原有内容已保存到 %1.old"},
+        {"ja-JP", 1500, "エラー：%1を保存できません：入出力エラーです。元のファイルを元に戻せませんでした。元の内容は%1.oldに保存してあります"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(c.room));
+        testing::FailingFileSystem disk(old, {.room = c.room, .dieAt = 500});
+        if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+        const std::string path = disk.path("old.txt");
+        testing::DriveProcess drive(std::string("size 992 700\nlocale ") + c.locale + "\nfile " + path +
+                                    "\ntap exportdata\ntap replace\nwait\n");
+        ASSERT_TRUE(drive.started());
+        std::vector<qint64> watcher;
+        ASSERT_TRUE(waitUntil([&] { return !(watcher = testing::childrenOf(drive.pid())).empty(); }));
+        EXPECT_TRUE(drive.finish(60000)) << drive.printed();
+        EXPECT_TRUE(drive.endedWell()) << drive.printed();
+        ASSERT_TRUE(waitUntil([&] { return testing::mainThreadEnded(watcher.front()); }, 20000));
+        const std::string red = "snack error: " + QString::fromUtf8(c.snack).arg(QString::fromStdString(path)).toStdString();
+        EXPECT_NE(drive.printed().find(red + "\n"), std::string::npos) << drive.printed();
+        const std::map<std::string, std::string> files = disk.files();
+        EXPECT_FALSE(files.at("old.txt") == old) << "said not put back, yet it is whole";
+        EXPECT_EQ(files.size(), c.room ? 2u : 1u);
+        if (c.room) {
+            ASSERT_EQ(files.count("old.txt.old"), 1u) << "the saved old bytes were removed";
+            EXPECT_TRUE(files.at("old.txt.old") == old);
+        }
     }
 }
 

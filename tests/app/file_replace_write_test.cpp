@@ -3,13 +3,16 @@
 // followed and kept), a new file made, a device written where it is, a folder
 // refused; nothing is written when what lies at the path has changed since the
 // player was asked, or once the player has been told the file does not answer;
-// nothing is ever left beside the file.
+// nothing is ever left beside the file. On a dying device whose in-place write
+// fails, the old file is said to be kept only when it was put back whole; else
+// its old bytes are saved beside it where a file can be made.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 
@@ -17,6 +20,7 @@
 #include <unistd.h>
 
 #include "app/file_replace.h"
+#include "failing_file_system.h"
 
 namespace app::replace {
 namespace {
@@ -165,6 +169,48 @@ TEST(ReplaceWrite, ADeviceIsWrittenAFolderRefusedAndNothingWrittenOnceGivenUp) {
     }
     EXPECT_EQ(bytesOf(d / "old.txt"), "old");
     EXPECT_EQ(namesIn(d.path()), before);
+}
+
+// The old file holds 3,000 bytes and the new text 5,000, so that a file beside
+// it for the new text never fits: the write goes in place, and old.txt's
+// device fails at byte 2,000.
+TEST(ReplaceWrite, AFailedWriteInPlaceSaysKeptOnlyWhenTheOldBytesWentBackWhole) {
+    using Old = share::FileFailure::OldFile;
+    const std::string old(3000, 'o'), text(5000, 'n');
+    struct Case {
+        const char* name;
+        testing::FailingFileSystem::Faults faults;
+        Old became;
+        const char* saved;  // the file beside holding the old bytes; "" for none
+    };
+    const Case cases[] = {
+        // One write fails, the next ones work: the old bytes go back.
+        {"a write fails once, no room beside", {.room = 0, .dieAt = 2000, .failOnce = true}, Old::PutBack, ""},
+        // Every write after the first error fails: old.txt is spoilt.
+        {"the device dies, no room beside", {.room = 0, .dieAt = 2000}, Old::NotPutBack, ""},
+        {"the device dies, room beside for the old bytes", {.room = 4000, .dieAt = 2000}, Old::NotPutBack, "old.txt.old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::FailingFileSystem disk(old, c.faults);
+        if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+        const std::string path = disk.path("old.txt");
+        const Written w = writeFile(path, text, spotAt(path), kGoing);
+        EXPECT_EQ(w.failure.cause, share::FileFailure::Cause::System);
+        EXPECT_EQ(w.failure.code, EIO);
+        EXPECT_EQ(w.failure.old, c.became);
+        const std::map<std::string, std::string> files = disk.files();
+        // (Compared whole, shown by name: the texts are long.)
+        EXPECT_EQ(files.at("old.txt") == old, c.became == Old::PutBack) << "old.txt whole, or said not to be";
+        EXPECT_EQ(w.failure.savedAt, *c.saved ? disk.path(c.saved) : "");
+        std::set<std::string> names;
+        for (const auto& [name, bytes] : files) names.insert(name);
+        const std::set<std::string> left = *c.saved ? std::set<std::string>{"old.txt", c.saved} : std::set<std::string>{"old.txt"};
+        EXPECT_EQ(names, left);
+        if (*c.saved) {
+            EXPECT_TRUE(files.at(c.saved) == old) << "the old bytes saved whole";
+        }
+    }
 }
 
 }  // namespace

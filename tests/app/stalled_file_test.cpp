@@ -220,21 +220,6 @@ TEST(StalledFileQuit, AnExportHeldAtTheEndLeavesNoFileOnceTheWriteReturns) {
     EXPECT_TRUE(drive.endedWell()) << drive.printed();
 }
 
-// The pids of the processes whose parent is `pid`.
-std::vector<qint64> childrenOf(qint64 pid) {
-    std::vector<qint64> children;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const qint64 child = entry.toLongLong(&number);
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!number || !stat.open(QIODevice::ReadOnly)) continue;
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (after.size() > 1 && after[1].toLongLong() == pid) children.push_back(child);
-    }
-    return children;
-}
-
 // The driver gets a signal while the share holds an export's write, before the
 // player was told it does not answer. SIGTERM, SIGHUP and SIGINT quit it as the
 // window's close does: it ends while the share still holds the write. After
@@ -258,7 +243,7 @@ TEST(StalledFileQuit, ASignalDuringAHeldExportLeavesNothingOnceTheWriteReturns) 
         testing::DriveProcess drive("size 992 700\nfile " + share.folder() + "/slow.txt\ntap exportdata\n");
         ASSERT_TRUE(drive.started());
         ASSERT_TRUE(waitUntil([&] { return share.writesHeld() > 0; }, 20000)) << drive.printed();
-        const std::vector<qint64> watchers = childrenOf(drive.pid());
+        const std::vector<qint64> watchers = testing::childrenOf(drive.pid());
         ASSERT_EQ(watchers.size(), 1u) << "the watcher, forked at the start";
         EXPECT_EQ(share.names().size(), 2u) << joined(share.names());
         ASSERT_EQ(::kill(static_cast<pid_t>(drive.pid()), c.signal), 0);
