@@ -81,6 +81,20 @@ view::PickResult readPicked(const QString& path, std::uint64_t maxBytes, const s
 }
 
 Spot spotAt(const QString& path) { return replace::spotAt(QFile::encodeName(path).toStdString()); }
+
+// What changed at the path between the player's answer about `before` and the
+// write that found `now`. Nothing there before: the question is a first one,
+// unless a link stands there now, which the question names with its end.
+void changedSince(const Spot& before, const Spot& now, view::ReplaceAsk& question) {
+    using C = view::ReplaceAsk::Change;
+    if (now.link && (!before.link || before.resolved != now.resolved)) {
+        question.change = C::NowLink;
+        question.linkTo = QFile::decodeName(QByteArray::fromStdString(now.resolved)).toStdString();
+    } else if (before.exists || before.link) {
+        const bool same = before.dev == now.dev && before.ino == now.ino && before.resolved == now.resolved;
+        question.change = same ? C::Changed : C::AnotherFile;
+    }
+}
 Written writeFile(const QString& path, const QByteArray& data, const Spot& expected, const std::atomic<bool>& abandoned) {
     return replace::writeFile(QFile::encodeName(path).toStdString(), std::string_view(data.constData(), data.size()),
                               expected, abandoned);
@@ -114,6 +128,9 @@ struct Spot {
     bool isFile() const { return file; }
 };
 Spot spotAt(const QString& path) { return {QFileInfo(path).isFile(), {}}; }
+void changedSince(const Spot&, const Spot&, view::ReplaceAsk& question) {
+    question.change = view::ReplaceAsk::Change::Changed;
+}
 struct Written {
     FileFailure failure;
     std::optional<Spot> nowThere;
@@ -219,10 +236,13 @@ struct FileCalls::Save : std::enable_shared_from_this<Save> {
                           share::fileFailureMessage(why).english());
         finish({view::SaveResult::Status::Failed, std::move(why), file.toStdString()});
     }
-    // Nothing is replaced without a yes.
-    void ask(const Spot& spot) {
+    // Nothing is replaced without a yes; asked again, the question says what
+    // changed since `before`, the last thing the player answered about.
+    void ask(const Spot& spot, const std::optional<Spot>& before = std::nullopt) {
         if (!askReplace) return finish({view::SaveResult::Status::Cancelled, {}, {}});
-        askReplace(QFileInfo(file).fileName().toStdString(), [run = shared_from_this(), spot](bool go) {
+        view::ReplaceAsk question{QFileInfo(file).fileName().toStdString()};
+        if (before) changedSince(*before, spot, question);
+        askReplace(question, [run = shared_from_this(), spot](bool go) {
             if (go) run->write(spot);
             else run->finish({view::SaveResult::Status::Cancelled, {}, {}});
         });
@@ -233,11 +253,11 @@ struct FileCalls::Save : std::enable_shared_from_this<Save> {
             [file = file, data = data, spot](const std::atomic<bool>& abandoned) {
                 return writeFile(file, data, spot, abandoned);
             },
-            [run = shared_from_this(), kept = spot.isFile()](std::optional<Written> w) {
+            [run = shared_from_this(), spot](std::optional<Written> w) {
                 using Old = FileFailure::OldFile;
-                if (!w) return run->failed(FileFailure::noAnswer().with(kept ? Old::Kept : Old::None));
+                if (!w) return run->failed(FileFailure::noAnswer().with(spot.isFile() ? Old::Kept : Old::None));
                 if (w->nowThere && w->nowThere->error.failed()) return run->failed(w->nowThere->error);
-                if (w->nowThere) return run->ask(*w->nowThere);
+                if (w->nowThere) return run->ask(*w->nowThere, spot);
                 if (w->failure.failed()) return run->failed(w->failure);
                 run->finish({view::SaveResult::Status::Saved, {}, run->file.toStdString()});
             });

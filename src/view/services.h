@@ -61,9 +61,23 @@ struct FileDialogWords {
     std::string fileName, filter;  // the captions of its name field and of its filter
     std::string fileKind;          // the files it lists, before their pattern: "Text files"
 };
-// Asked before a save replaces a file: the file's name, and `answer` to call
-// once, with true to replace it.
-using ReplaceQuestion = std::function<void(const std::string& name, std::function<void(bool)> answer)>;
+// What a save asks about before it replaces a file: the file's name and, when
+// it asks again because what lies there is no longer what the player answered
+// about, what changed.
+struct ReplaceAsk {
+    enum class Change {
+        None,         // asked for the first time
+        Changed,      // the same file, changed since (written, its mode)
+        AnotherFile,  // another file stands at the name now
+        NowLink,      // a link stands at the name now (or ends elsewhere than before)
+    };
+    std::string name;
+    Change change = Change::None;
+    std::string linkTo;  // NowLink: the file the link ends at, which a yes replaces
+};
+// Asked before a save replaces a file; `answer` to call once, with true to
+// replace it.
+using ReplaceQuestion = std::function<void(const ReplaceAsk& ask, std::function<void(bool)> answer)>;
 // What became of an open dialog. NoDialog: none could be shown on this system.
 struct PickResult {
     enum class Status { Read,

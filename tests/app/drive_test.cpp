@@ -471,7 +471,7 @@ TEST(QtServicesFiles, AWriteThatFailsAfterReplaceLeavesTheOldFileWhole) {
         f.write(old);
     }
     services.fileAnswer = [&] { return std::optional<QString>(file); };
-    auto yes = [](const std::string&, std::function<void(bool)> answer) { answer(true); };
+    auto yes = [](const view::ReplaceAsk&, std::function<void(bool)> answer) { answer(true); };
     std::optional<view::SaveResult> saved;
 
     auto* const oldHandler = std::signal(SIGXFSZ, SIG_IGN);

@@ -201,24 +201,33 @@ TEST_F(FileReplace, ANameTooLongForTheFileBesideItAndALinkAreReplacedWhole) {
     EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is kept";
 }
 
-// While "Replace old.txt?" is open, old.txt becomes a link to another file, or
-// another file: Replace asks again, and only a second yes writes.
-TEST_F(FileReplace, AFileSwappedWhileReplaceIsAskedIsAskedAboutAgain) {
+// While "Replace old.txt?" is open, old.txt becomes a link to another file,
+// another file, or is written to: Replace asks again, saying what changed (for
+// a link, the file a yes replaces), and only a second yes writes.
+TEST_F(FileReplace, AFileSwappedWhileReplaceIsAskedIsAskedAboutAgainSayingWhatChanged) {
     QTemporaryDir dir;
     const std::string d = dir.path().toStdString();
-    begin();
-    const std::string text = share::buildText(store().state());
     struct Case {
         const char* swap;
-        const char* second;  // the answer to the second question
-        std::string oldAfter, victimAfter;
+        view::Locale locale;
+        const char* question;  // the second; %1: the folder
+        const char* second;    // the answer to it
+        bool oldWritten, victimWritten;
     };
     const Case cases[] = {
-        {"link", "keepfile", "victim", "victim"},
-        {"file", "replace", text, "victim"},
+        {"link", view::english(), "old.txt has changed since you were asked: it is now a link to %1/victim.txt. Replace %1/victim.txt?",
+         "keepfile", false, false},
+        {"link", {"zh", "Hans", "CN"}, "old.txt 在询问您之后已被更改：现在是指向 %1/victim.txt 的链接。要替换 %1/victim.txt 吗？",
+         "replace", false, true},
+        {"link", {"ja", "", "JP"}, "old.txtは確認のあとで変更されました：%1/victim.txtへのリンクになっています。%1/victim.txtを置き換えますか？",
+         "keepfile", false, false},
+        {"file", view::english(), "old.txt has changed since you were asked: it is now another file. Replace it?", "replace", true, false},
+        {"write", view::english(), "old.txt has changed since you were asked. Replace it?", "replace", true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.swap);
+        SCOPED_TRACE(std::string(c.swap) + " " + c.question);
+        begin(c.locale);
+        const std::string text = share::buildText(store().state());
         const std::string old = d + "/old.txt", victim = d + "/victim.txt";
         QFile::remove(QString::fromStdString(old));
         ASSERT_TRUE(put(old, "old"));
@@ -226,17 +235,28 @@ TEST_F(FileReplace, AFileSwappedWhileReplaceIsAskedIsAskedAboutAgain) {
         exportTo(old);
         ASSERT_TRUE(waitUntil([&] { return item("replace") != nullptr; }));
         QPointer<QQuickItem> first = item("replace");
-        ASSERT_EQ(::unlink(old.c_str()), 0);
-        if (c.swap == std::string("link")) ASSERT_EQ(::symlink("victim.txt", old.c_str()), 0);
-        else ASSERT_TRUE(put(old, "victim"));
+        // (Another file made before the old one goes, so that it cannot take its inode.)
+        if (c.swap == std::string("write")) {
+            ASSERT_TRUE(put(old, "other"));
+        } else if (c.swap == std::string("file")) {
+            ASSERT_TRUE(put(old + ".new", "victim"));
+            ASSERT_EQ(::rename((old + ".new").c_str(), old.c_str()), 0);
+        } else {
+            ASSERT_EQ(::unlink(old.c_str()), 0);
+            ASSERT_EQ(::symlink("victim.txt", old.c_str()), 0);
+        }
+        const std::string before = bytesOf(old);
         replace();
         ASSERT_TRUE(waitUntil([&] { return !first && item("replace") != nullptr; })) << "not asked again";
+        EXPECT_EQ(item("question")->property("text").toString().toStdString(),
+                  QString::fromUtf8(c.question).arg(dir.path()).toStdString());
         EXPECT_EQ(bytesOf(victim), "victim");
         replace(c.second);
         ASSERT_TRUE(filesAnswered());
-        EXPECT_EQ(bytesOf(old), c.oldAfter);
-        EXPECT_EQ(bytesOf(victim), c.victimAfter);
+        EXPECT_EQ(bytesOf(old), c.oldWritten || c.victimWritten ? text : before);
+        EXPECT_EQ(bytesOf(victim), c.victimWritten ? text : "victim");
         EXPECT_EQ(snack().toStdString(), "");
+        ::unlink(old.c_str());
     }
 }
 
