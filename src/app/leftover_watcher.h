@@ -8,7 +8,11 @@
 // file over a socket; once the application's end of the socket has closed (the
 // whole process has gone, its last held write returned), it removes those still
 // told, then ends. A terminal's Ctrl+C or hang-up and a logout's SIGTERM are the
-// application's to answer: the watcher ends with it, not before.
+// application's to answer: the watcher ends with it, not before. A watcher that
+// has gone before (killed) is noticed when it cannot be told, or at the end of
+// the process, and another takes its place: the program started again, which
+// startLeftoverWatcher turns into a watcher; where none can be started, the
+// process removes the files still on their way itself as it ends.
 //
 // Without a watcher (a platform without fork, a process that never started
 // one, as the tests' own) the calls below change nothing.
@@ -16,7 +20,8 @@
 
 namespace app {
 
-// Forks the watcher. Call it before anything else in main.
+// Forks the watcher. Call it before anything else in main: in a process started
+// as a watcher's replacement it becomes that watcher and never returns.
 void startLeftoverWatcher();
 
 // A file on its way at `path`: told before the file is made, so that a create
