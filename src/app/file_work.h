@@ -1,8 +1,10 @@
 #pragma once
 // The file reads and writes of the file dialogs, off the window's thread: each
 // call on a thread of its own, given up on when the file does not answer in
-// time; the system's interruptions asked again, a replaced file never lost, an
-// export's unfinished files removed, by a watcher when the process has gone.
+// time. The calls themselves (the system's interruptions asked again, a
+// replaced file never lost) are system_calls.h's and file_replace.h's; an
+// export's unfinished files are removed by the leftover watcher
+// (leftover_watcher.h) when the process has gone.
 #include <QByteArray>
 #include <QString>
 #include <atomic>
@@ -17,12 +19,6 @@
 namespace app {
 
 class QtServices;
-
-// Forks the small process that removes the files an export left on its way
-// when the process ends (a quit while a share holds the write, a signal, a
-// crash) once the last of it has gone; it ends then. Called first in main, while
-// the process is small and has no threads.
-void startLeftoverWatcher();
 
 // The file calls of one QtServices: its timers and answers go to it, its
 // fileAnswerMs says how long a file has to answer and its log is told of failures.

@@ -1,7 +1,7 @@
 #include <QGuiApplication>
 
 #include "app/application.h"
-#include "app/file_work.h"
+#include "app/leftover_watcher.h"
 
 int main(int argc, char* argv[]) {
     app::startLeftoverWatcher();

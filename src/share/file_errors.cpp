@@ -4,11 +4,12 @@
 #include <cerrno>
 #include <utility>
 
+#include "share/shown_text.h"
+
 namespace share {
 namespace {
 
 constexpr std::string_view kGeneral = "the system reported error %1";
-constexpr std::string_view kKept = "%1. The old file is kept as it was";
 
 // Every error a file's open, stat, read, write, sync, close or rename can give
 // where the player picked the file (the system's own words, as the tables hold
@@ -67,20 +68,36 @@ std::string fileErrorWords(int code) {
     return general.replace(general.find("%1"), 2, std::to_string(code));
 }
 
-std::string keptFileWords(std::string_view why) {
-    std::string words(why);
-    return words.append(kKept.substr(2));
-}
-
 Message fileErrorMessage(std::string_view words) {
-    if (const std::string_view tail = kKept.substr(2); words.size() > tail.size() && words.ends_with(tail))
-        return share::words(std::string(kKept), {fileErrorMessage(words.substr(0, words.size() - tail.size()))});
     const std::string_view head = kGeneral.substr(0, kGeneral.size() - 2);
     if (words.size() > head.size() && words.starts_with(head) &&
         std::all_of(words.begin() + static_cast<std::ptrdiff_t>(head.size()), words.end(),
                     [](char c) { return c >= '0' && c <= '9'; }))
         return share::words(std::string(kGeneral), {named(std::string(words.substr(head.size())))});
     return share::words(std::string(words));
+}
+
+Message fileFailureMessage(const FileFailure& failure) {
+    using C = FileFailure::Cause;
+    using O = FileFailure::OldFile;
+    Message why;
+    switch (failure.cause) {
+    case C::System: why = fileErrorMessage(fileErrorWords(failure.code)); break;
+    case C::NotPlain: why = words("it is not a plain file"); break;
+    case C::NoAnswer: why = words("the file does not answer"); break;
+    case C::None: return {};
+    }
+    switch (failure.old) {
+    case O::None: return why;
+    // Put back or never written: for the player it is as it was either way.
+    case O::Kept:
+    case O::PutBack: return words("%1. The old file is kept as it was", {why});
+    case O::NotPutBack:
+        if (failure.savedAt.empty()) return words("%1. The old file could not be put back", {why});
+        return words("%1. The old file could not be put back; what it held is saved in %2",
+                     {why, named(shownPath(failure.savedAt))});
+    }
+    return why;
 }
 
 }  // namespace share

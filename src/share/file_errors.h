@@ -13,13 +13,47 @@ namespace share {
 // general form with the number: "the system reported error 133".
 std::string fileErrorWords(int code);
 
-// The reason a save failed where a file was, with the word that the file is
-// still as it was: "No space left on device. The old file is kept as it was".
-std::string keptFileWords(std::string_view why);
-
-// Words of fileErrorWords (or any other reason, "it is not a plain file") as a
-// message to translate; the general form keeps its number as it stands, and
-// keptFileWords' form holds its reason as a part.
+// Words of fileErrorWords (or any other reason) as a message to translate; the
+// general form keeps its number as it stands.
 Message fileErrorMessage(std::string_view words);
+
+// Why a file could not be read or saved, as facts; fileFailureMessage words them.
+struct FileFailure {
+    enum class Cause {
+        None,      // nothing failed
+        System,    // a system call failed with the error number `code`
+        NotPlain,  // a pipe, a socket or a folder where a plain file (or a device) is wanted
+        NoAnswer,  // the file did not answer in time (a hung share)
+    };
+    // What became of the file a save was to replace.
+    enum class OldFile {
+        None,        // none was there (and every read)
+        Kept,        // not written: as it was
+        PutBack,     // written where it is, then given its old bytes back whole
+        NotPutBack,  // written where it is, and its old bytes could not be given back
+    };
+    Cause cause = Cause::None;
+    int code = 0;  // errno, for System
+    OldFile old = OldFile::None;
+    // NotPutBack: the file made beside it that holds its old bytes; "" when none could be.
+    std::string savedAt;
+
+    bool failed() const { return cause != Cause::None; }
+    static FileFailure system(int code) { return {Cause::System, code}; }
+    static FileFailure notPlain() { return {Cause::NotPlain}; }
+    static FileFailure noAnswer() { return {Cause::NoAnswer}; }
+    // The same failure, with what became of the old file.
+    FileFailure with(OldFile what, std::string saved = {}) const {
+        FileFailure f = *this;
+        f.old = what;
+        f.savedAt = std::move(saved);
+        return f;
+    }
+    bool operator==(const FileFailure&) const = default;
+};
+
+// The failure as the player reads it: "No space left on device. The old file is
+// kept as it was"; a path in it as a red bar shows one.
+Message fileFailureMessage(const FileFailure& failure);
 
 }  // namespace share

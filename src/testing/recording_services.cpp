@@ -48,7 +48,7 @@ void RecordingServices::saveFile(const std::string& suggestedName, const std::st
     const bool chosen = saveResult.status != SaveResult::Status::Cancelled &&
                         saveResult.status != SaveResult::Status::NoDialog;
     if (chosen && savedFileExists) {
-        if (askReplace) askReplace(suggestedName, write);
+        if (askReplace) askReplace({suggestedName}, write);
         else write(false);
         return;
     }

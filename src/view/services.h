@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "share/file_errors.h"
 #include "view/env.h"
 #include "view/locale.h"
 #include "view/node.h"
@@ -50,8 +51,8 @@ struct SaveResult {
                         Failed,
                         NoDialog };
     Status status = Status::Saved;
-    std::string error;  // why it failed; "" otherwise
-    std::string path;   // where the player chose to write; "" when cancelled
+    share::FileFailure error;  // why it failed, and what became of the file it was to replace
+    std::string path;          // where the player chose to write; "" when cancelled
 };
 // What a file dialog shows, in the player's language.
 struct FileDialogWords {
@@ -60,9 +61,23 @@ struct FileDialogWords {
     std::string fileName, filter;  // the captions of its name field and of its filter
     std::string fileKind;          // the files it lists, before their pattern: "Text files"
 };
-// Asked before a save replaces a file: the file's name, and `answer` to call
-// once, with true to replace it.
-using ReplaceQuestion = std::function<void(const std::string& name, std::function<void(bool)> answer)>;
+// What a save asks about before it replaces a file: the file's name and, when
+// it asks again because what lies there is no longer what the player answered
+// about, what changed.
+struct ReplaceAsk {
+    enum class Change {
+        None,         // asked for the first time
+        Changed,      // the same file, changed since (written, its mode)
+        AnotherFile,  // another file stands at the name now
+        NowLink,      // a link stands at the name now (or ends elsewhere than before)
+    };
+    std::string name;
+    Change change = Change::None;
+    std::string linkTo;  // NowLink: the file the link ends at, which a yes replaces
+};
+// Asked before a save replaces a file; `answer` to call once, with true to
+// replace it.
+using ReplaceQuestion = std::function<void(const ReplaceAsk& ask, std::function<void(bool)> answer)>;
 // What became of an open dialog. NoDialog: none could be shown on this system.
 struct PickResult {
     enum class Status { Read,
@@ -73,7 +88,7 @@ struct PickResult {
     Status status = Status::Cancelled;
     std::string bytes;       // the file's content when Read
     std::uint64_t size = 0;  // the file's length when Read or TooLarge
-    std::string error;       // why it could not be read, when Failed
+    share::FileFailure error;  // why it could not be read, when Failed
     std::string path;        // the file the player chose; "" when cancelled
 };
 

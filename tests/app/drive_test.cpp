@@ -450,7 +450,7 @@ TEST(QtServicesFiles, SaveAndPickReportWhatBecameOfTheFile) {
     EXPECT_EQ(saved[0].status, S::Saved);
     EXPECT_EQ(saved[1].status, S::Cancelled);
     EXPECT_EQ(saved[2].status, S::Failed) << "a folder cannot be written as a file";
-    EXPECT_FALSE(saved[2].error.empty());
+    EXPECT_TRUE(saved[2].error.failed());
     EXPECT_EQ(saved[2].path, dir.path().toStdString()) << "the path the player chose";
     EXPECT_EQ(picked[0], std::optional<std::string>("{\"level\":80}"));
     EXPECT_EQ(picked[1], std::nullopt);
@@ -471,7 +471,7 @@ TEST(QtServicesFiles, AWriteThatFailsAfterReplaceLeavesTheOldFileWhole) {
         f.write(old);
     }
     services.fileAnswer = [&] { return std::optional<QString>(file); };
-    auto yes = [](const std::string&, std::function<void(bool)> answer) { answer(true); };
+    auto yes = [](const view::ReplaceAsk&, std::function<void(bool)> answer) { answer(true); };
     std::optional<view::SaveResult> saved;
 
     auto* const oldHandler = std::signal(SIGXFSZ, SIG_IGN);

@@ -49,11 +49,22 @@ struct Reason {
 
 std::vector<Reason> serviceReasons() {
     std::vector<Reason> all;
-    // A file call's error number, as the file work and the settings store word it.
+    // A file call's error number, as the settings store words it, and every
+    // failure the file work hands the view: each error number and its own
+    // reasons, with each word of what became of the file that was there.
     for (int code = 0; code < 256; ++code) {
         const std::string w = share::fileErrorWords(code);
         all.push_back({"fileErrorWords(" + std::to_string(code) + ")", share::fileErrorMessage(w)});
     }
+    using share::FileFailure;
+    using Old = FileFailure::OldFile;
+    std::vector<FileFailure> failures{FileFailure::notPlain(), FileFailure::noAnswer()};
+    for (int code = 0; code < 256; ++code) failures.push_back(FileFailure::system(code));
+    for (const FileFailure& f : failures)
+        for (const FileFailure& old : {f, f.with(Old::Kept), f.with(Old::PutBack), f.with(Old::NotPutBack),
+                                       f.with(Old::NotPutBack, "old.txt.old")})
+            all.push_back({"fileFailureMessage(" + share::fileFailureMessage(old).english() + ")",
+                           share::fileFailureMessage(old)});
     // Every error of a network reply, as the HTTP requests word it.
     const QMetaEnum errors = QMetaEnum::fromType<QNetworkReply::NetworkError>();
     for (int i = 0; i < errors.keyCount(); ++i) {
@@ -67,7 +78,7 @@ std::vector<Reason> serviceReasons() {
     // The texts the file and settings services give back as a reason: a
     // constant, or a text returned or stored as the error.
     const std::regex given(R"re((?:constexpr[^=;\n]*=|\breturn|\berror\s*=|\bwhy\s*=|\breason\s*=|\?|:)\s*"([A-Za-z][A-Za-z0-9 ,'%]* [A-Za-z0-9 ,'%]*[A-Za-z0-9%])")re");
-    for (const char* file : {"src/app/file_work.cpp", "src/app/file_dialogs.cpp", "src/app/settings_store.cpp"}) {
+    for (const char* file : {"src/app/file_dialogs.cpp", "src/app/settings_store.cpp"}) {
         const std::string text = readSource(file);
         EXPECT_FALSE(text.empty()) << file;
         std::istringstream lines(text);
@@ -103,12 +114,12 @@ TEST(ServiceErrorWords, EveryReasonHasItsChineseAndJapaneseWords) {
     }
 }
 
-// The scan above finds the file services' own reasons: the two every file
-// call can end in are among them.
+// The reasons above hold the file work's own: the two every file call can end
+// in are among them.
 TEST(ServiceErrorWords, TheFileServicesOwnReasonsAreFound) {
     std::vector<std::string> found;
     for (const Reason& r : serviceReasons())
-        if (r.from.starts_with("src/app/")) found.push_back(r.words.text);
+        if (r.from.starts_with("fileFailureMessage(")) found.push_back(r.words.text);
     for (const char* w : {"it is not a plain file", "the file does not answer"})
         EXPECT_NE(std::find(found.begin(), found.end(), w), found.end()) << w;
 }

@@ -3,6 +3,8 @@
 // taken (or not at all, and the red bar says the old file is kept); a name too
 // long for the file beside it and a link are replaced whole. A file swapped
 // (for a link, or another file) while "Replace NAME?" is open is asked about again.
+// On a dying device a write in place that cannot be put back says so, and names
+// the file beside it that holds the old bytes, which the watcher leaves.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -24,6 +26,8 @@
 #include "calc/state/registry.h"
 #include "calc/state/state.h"
 #include "drive/lib/driver.h"
+#include "drive_process.h"
+#include "failing_file_system.h"
 #include "layout_window.h"
 #include "share/buildtext.h"
 #include "view/store.h"
@@ -197,24 +201,33 @@ TEST_F(FileReplace, ANameTooLongForTheFileBesideItAndALinkAreReplacedWhole) {
     EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is kept";
 }
 
-// While "Replace old.txt?" is open, old.txt becomes a link to another file, or
-// another file: Replace asks again, and only a second yes writes.
-TEST_F(FileReplace, AFileSwappedWhileReplaceIsAskedIsAskedAboutAgain) {
+// While "Replace old.txt?" is open, old.txt becomes a link to another file,
+// another file, or is written to: Replace asks again, saying what changed (for
+// a link, the file a yes replaces), and only a second yes writes.
+TEST_F(FileReplace, AFileSwappedWhileReplaceIsAskedIsAskedAboutAgainSayingWhatChanged) {
     QTemporaryDir dir;
     const std::string d = dir.path().toStdString();
-    begin();
-    const std::string text = share::buildText(store().state());
     struct Case {
         const char* swap;
-        const char* second;  // the answer to the second question
-        std::string oldAfter, victimAfter;
+        view::Locale locale;
+        const char* question;  // the second; %1: the folder
+        const char* second;    // the answer to it
+        bool oldWritten, victimWritten;
     };
     const Case cases[] = {
-        {"link", "keepfile", "victim", "victim"},
-        {"file", "replace", text, "victim"},
+        {"link", view::english(), "old.txt has changed since you were asked: it is now a link to %1/victim.txt. Replace %1/victim.txt?",
+         "keepfile", false, false},
+        {"link", {"zh", "Hans", "CN"}, "old.txt 在询问您之后已被更改：现在是指向 %1/victim.txt 的链接。要替换 %1/victim.txt 吗？",
+         "replace", false, true},
+        {"link", {"ja", "", "JP"}, "old.txtは確認のあとで変更されました：%1/victim.txtへのリンクになっています。%1/victim.txtを置き換えますか？",
+         "keepfile", false, false},
+        {"file", view::english(), "old.txt has changed since you were asked: it is now another file. Replace it?", "replace", true, false},
+        {"write", view::english(), "old.txt has changed since you were asked. Replace it?", "replace", true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.swap);
+        SCOPED_TRACE(std::string(c.swap) + " " + c.question);
+        begin(c.locale);
+        const std::string text = share::buildText(store().state());
         const std::string old = d + "/old.txt", victim = d + "/victim.txt";
         QFile::remove(QString::fromStdString(old));
         ASSERT_TRUE(put(old, "old"));
@@ -222,17 +235,72 @@ TEST_F(FileReplace, AFileSwappedWhileReplaceIsAskedIsAskedAboutAgain) {
         exportTo(old);
         ASSERT_TRUE(waitUntil([&] { return item("replace") != nullptr; }));
         QPointer<QQuickItem> first = item("replace");
-        ASSERT_EQ(::unlink(old.c_str()), 0);
-        if (c.swap == std::string("link")) ASSERT_EQ(::symlink("victim.txt", old.c_str()), 0);
-        else ASSERT_TRUE(put(old, "victim"));
+        // (Another file made before the old one goes, so that it cannot take its inode.)
+        if (c.swap == std::string("write")) {
+            ASSERT_TRUE(put(old, "other"));
+        } else if (c.swap == std::string("file")) {
+            ASSERT_TRUE(put(old + ".new", "victim"));
+            ASSERT_EQ(::rename((old + ".new").c_str(), old.c_str()), 0);
+        } else {
+            ASSERT_EQ(::unlink(old.c_str()), 0);
+            ASSERT_EQ(::symlink("victim.txt", old.c_str()), 0);
+        }
+        const std::string before = bytesOf(old);
         replace();
         ASSERT_TRUE(waitUntil([&] { return !first && item("replace") != nullptr; })) << "not asked again";
+        EXPECT_EQ(item("question")->property("text").toString().toStdString(),
+                  QString::fromUtf8(c.question).arg(dir.path()).toStdString());
         EXPECT_EQ(bytesOf(victim), "victim");
         replace(c.second);
         ASSERT_TRUE(filesAnswered());
-        EXPECT_EQ(bytesOf(old), c.oldAfter);
-        EXPECT_EQ(bytesOf(victim), c.victimAfter);
+        EXPECT_EQ(bytesOf(old), c.oldWritten || c.victimWritten ? text : before);
+        EXPECT_EQ(bytesOf(victim), c.victimWritten ? text : "victim");
         EXPECT_EQ(snack().toStdString(), "");
+        ::unlink(old.c_str());
+    }
+}
+
+// The driver, a process of its own with its watcher, exports over old.txt (a
+// kilobyte) on a device whose writes to old.txt all fail past its 500th byte;
+// the build text does not fit beside it, so it goes in place, and the old bytes
+// cannot go back. Where a kilobyte fits beside it they are saved there, and the
+// file stays once the watcher has ended.
+TEST(FileReplaceDying, AnOldFileThatCouldNotBePutBackIsSaidSoAndItsBytesNamed) {
+    const std::string old(1000, 'o');
+    struct Case {
+        const char* locale;
+        std::size_t room;
+        const char* snack;  // %1: old.txt's path
+    };
+    const Case cases[] = {
+        {"en", 0, "Error: could not save %1: Input/output error. The old file could not be put back"},
+        {"en", 1500, "Error: could not save %1: Input/output error. The old file could not be put back; what it held "
+                     "is saved in %1.old"},
+        {"zh-Hans-CN", 1500, "错误：无法保存 %1：输入/输出错误。原有文件无法恢复原样，其原有内容已保存到 %1.old"},
+        {"ja-JP", 1500, "エラー：%1を保存できません：入出力エラーです。元のファイルを元に戻せませんでした。元の内容は%1.oldに保存してあります"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(c.room));
+        testing::FailingFileSystem disk(old, {.room = c.room, .dieAt = 500});
+        if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+        const std::string path = disk.path("old.txt");
+        testing::DriveProcess drive(std::string("size 992 700\nlocale ") + c.locale + "\nfile " + path +
+                                    "\ntap exportdata\ntap replace\nwait\n");
+        ASSERT_TRUE(drive.started());
+        std::vector<qint64> watcher;
+        ASSERT_TRUE(waitUntil([&] { return !(watcher = testing::childrenOf(drive.pid())).empty(); }));
+        EXPECT_TRUE(drive.finish(60000)) << drive.printed();
+        EXPECT_TRUE(drive.endedWell()) << drive.printed();
+        ASSERT_TRUE(waitUntil([&] { return testing::mainThreadEnded(watcher.front()); }, 20000));
+        const std::string red = "snack error: " + QString::fromUtf8(c.snack).arg(QString::fromStdString(path)).toStdString();
+        EXPECT_NE(drive.printed().find(red + "\n"), std::string::npos) << drive.printed();
+        const std::map<std::string, std::string> files = disk.files();
+        EXPECT_FALSE(files.at("old.txt") == old) << "said not put back, yet it is whole";
+        EXPECT_EQ(files.size(), c.room ? 2u : 1u);
+        if (c.room) {
+            ASSERT_EQ(files.count("old.txt.old"), 1u) << "the saved old bytes were removed";
+            EXPECT_TRUE(files.at("old.txt.old") == old);
+        }
     }
 }
 

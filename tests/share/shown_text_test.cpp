@@ -2,9 +2,6 @@
 // direction overrides visible, a long path cut in its middle with its name kept.
 #include <gtest/gtest.h>
 
-#include <cerrno>
-
-#include "share/file_errors.h"
 #include "share/shown_text.h"
 
 namespace share {
@@ -73,21 +70,6 @@ TEST(ShownText, ALongPathIsCutInItsMiddleKeepingItsStartAndItsName) {
     EXPECT_EQ(characters(kanaCut), 120u);
     EXPECT_TRUE(kanaCut.ends_with("ビ…/甘雨.txt")) << kanaCut;
     EXPECT_EQ(shownPath("exports/a\tb.txt"), "exports/a\\tb.txt");
-}
-
-TEST(FileErrors, EveryErrorHasItsWordsAndAnyOtherTheGeneralFormWithItsNumber) {
-    EXPECT_EQ(fileErrorWords(ENAMETOOLONG), "File name too long");
-    EXPECT_EQ(fileErrorWords(EDQUOT), "Disk quota exceeded");
-    EXPECT_EQ(fileErrorWords(EMFILE), "Too many open files");
-    EXPECT_EQ(fileErrorWords(EIO), "Input/output error");
-    EXPECT_EQ(fileErrorWords(133), "the system reported error 133");
-    const Message general = fileErrorMessage("the system reported error 133");
-    EXPECT_EQ(general.text, "the system reported error %1");
-    ASSERT_EQ(general.parts.size(), 1u);
-    EXPECT_TRUE(general.parts[0].asIs);
-    EXPECT_EQ(general.english(), "the system reported error 133");
-    EXPECT_EQ(fileErrorMessage("it is not a plain file").text, "it is not a plain file");
-    EXPECT_TRUE(fileErrorMessage("it is not a plain file").parts.empty());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 // clang-format off
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <nlohmann/json.hpp>
 
 #include "fixtures/showcase.h"
@@ -139,12 +141,17 @@ TEST(FailureTexts, RedSnackBarsCarryNoEnglishButNames) {
             h.fire("pastebuild");
             lastError();
         }
-        h.services.saveResult = {SaveResult::Status::Failed, ""};
+        h.services.saveResult = {SaveResult::Status::Failed, {}};
         h.fire("exportdata");
         lastError();
-        // The common reasons a file cannot be written, as the system words them.
-        for (const char* reason : {"No such file or directory", "Permission denied", "No space left on device",
-                                   "Read-only file system"}) {
+        // The common reasons a file cannot be written, as the system words them,
+        // and what became of the file that was there.
+        using share::FileFailure;
+        using Old = FileFailure::OldFile;
+        for (const FileFailure& reason :
+             {FileFailure::system(ENOENT), FileFailure::system(EACCES), FileFailure::system(ENOSPC).with(Old::Kept),
+              FileFailure::system(EROFS), FileFailure::noAnswer().with(Old::PutBack),
+              FileFailure::system(EIO).with(Old::NotPutBack), FileFailure::system(EIO).with(Old::NotPutBack, "/b/ganyu.txt.old")}) {
             h.services.saveResult = {SaveResult::Status::Failed, reason};
             h.fire("exportdata");
             lastError();

@@ -4,6 +4,8 @@
 // clang-format off
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <nlohmann/json.hpp>
 
 #include "calc/data/characters.h"
@@ -299,17 +301,29 @@ TEST(TransferButtons, ImportDataEndsQuietlyOrShowsTheError) {
 }
 
 TEST(TransferButtons, ExportReportsOnlyAFailedWrite) {
+    using share::FileFailure;
+    using Old = FileFailure::OldFile;
     struct Case {
         SaveResult result;
         const char* snack;
     };
     const Case cases[] = {
-        {{SaveResult::Status::Saved, ""}, nullptr},
-        {{SaveResult::Status::Cancelled, ""}, nullptr},
-        {{SaveResult::Status::Failed, "Permission denied"}, "Error: could not save hutao.txt: Permission denied"},
+        {{SaveResult::Status::Saved, {}}, nullptr},
+        {{SaveResult::Status::Cancelled, {}}, nullptr},
+        {{SaveResult::Status::Failed, FileFailure::system(EACCES)}, "Error: could not save hutao.txt: Permission denied"},
         // Saved under another name than the one suggested: that one is named.
-        {{SaveResult::Status::Failed, "Permission denied", "builds/mine.txt"},
+        {{SaveResult::Status::Failed, FileFailure::system(EACCES), "builds/mine.txt"},
          "Error: could not save builds/mine.txt: Permission denied"},
+        // What became of the file that was there; a number the tables lack.
+        {{SaveResult::Status::Failed, FileFailure::system(ENOSPC).with(Old::Kept)},
+         "Error: could not save hutao.txt: No space left on device. The old file is kept as it was"},
+        {{SaveResult::Status::Failed, FileFailure::system(133).with(Old::PutBack)},
+         "Error: could not save hutao.txt: the system reported error 133. The old file is kept as it was"},
+        {{SaveResult::Status::Failed, FileFailure::noAnswer().with(Old::NotPutBack)},
+         "Error: could not save hutao.txt: the file does not answer. The old file could not be put back"},
+        {{SaveResult::Status::Failed, FileFailure::system(EIO).with(Old::NotPutBack, "b/hutao.txt.\u202Eold")},
+         "Error: could not save hutao.txt: Input/output error. The old file could not be put back; what it held is "
+         "saved in b/hutao.txt.\\u202Eold"},
     };
     for (const Case& c : cases) {
         Harness h(buildHome);

@@ -9,7 +9,7 @@
 #include <iostream>
 
 #include "app/application.h"
-#include "app/file_work.h"
+#include "app/leftover_watcher.h"
 #include "drive/lib/drive.h"
 
 int main(int argc, char* argv[]) {

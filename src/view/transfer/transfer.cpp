@@ -40,14 +40,31 @@ namespace {
 constexpr const char* kReplaced = "replace";
 }  // namespace
 
-Node replaceQuestion(const Env& env, const std::string& name) {
+// The question's words: the first time the name alone; asked again, what
+// changed, and for a link the file a yes replaces.
+share::Message replaceWords(const ReplaceAsk& ask) {
+    using C = ReplaceAsk::Change;
+    const share::Message name = share::named(share::shownPath(ask.name));
+    switch (ask.change) {
+    case C::None: break;
+    case C::Changed: return share::words("%1 has changed since you were asked. Replace it?", {name});
+    case C::AnotherFile:
+        return share::words("%1 has changed since you were asked: it is now another file. Replace it?", {name});
+    case C::NowLink:
+        return share::words("%1 has changed since you were asked: it is now a link to %2. Replace %2?",
+                            {name, share::named(share::shownPath(ask.linkTo))});
+    }
+    return share::words("Replace %1?", {name});
+}
+
+Node replaceQuestion(const Env& env, const ReplaceAsk& ask) {
     auto answer = [](std::optional<std::string> result) {
         return [result](Context& ctx, const Value&) { ctx.close(result); };
     };
     // The name may be long: it wraps in the body, where a title would cut it.
     const float width = static_cast<float>(std::min(420.0, std::max(120.0, env.width - 128)));
     return dialog("", {box({.width = width},
-                           column({text(say(env, share::words("Replace %1?", {share::named(share::shownPath(name))})),
+                           column({text(say(env, replaceWords(ask)),
                                         {.color = kBlack, .size = 16, .lineHeight = 1.2f})
                                        .keyed("question"),
                                    vgap(24),
@@ -62,8 +79,8 @@ Node replaceQuestion(const Env& env, const std::string& name) {
                                   {.cross = Align::Stretch}))});
 }
 
-void askReplace(Context& ctx, const std::string& name, std::function<void(bool)> answer) {
-    ctx.openDialog([name](const calc::MyHomePageState&, const Env& env) { return replaceQuestion(env, name); },
+void askReplace(Context& ctx, const ReplaceAsk& ask, std::function<void(bool)> answer) {
+    ctx.openDialog([ask](const calc::MyHomePageState&, const Env& env) { return replaceQuestion(env, ask); },
                    [answer = std::move(answer)](Context&, const std::optional<std::string>& result) {
                        answer(result == kReplaced);
                    });
@@ -111,7 +128,7 @@ void importbuildfile(Context& ctx) {
         }
         if (r.status == S::Failed)
             return transfer::showError(ctx, share::words("could not read %1: %2", {share::named(share::shownPath(r.path)),
-                                                                                 share::fileErrorMessage(r.error)}));
+                                                                                 share::fileFailureMessage(r.error)}));
         if (r.status != S::Read) return;  // dismissed
         if (!share::isUtf8(r.bytes)) {
             ctx.services().log("Import Data: the file is not UTF-8 text; nothing imported");
@@ -124,8 +141,8 @@ void importbuildfile(Context& ctx) {
 
 void exportbuildfile(Context& ctx) {
     const std::string name = ctx.state().currentcharacter + ".txt";
-    auto ask = [&ctx](const std::string& file, std::function<void(bool)> answer) {
-        transfer::askReplace(ctx, file, std::move(answer));
+    auto ask = [&ctx](const ReplaceAsk& asked, std::function<void(bool)> answer) {
+        transfer::askReplace(ctx, asked, std::move(answer));
     };
     ctx.services().saveFile(name, share::buildText(ctx.state()),
                             transfer::fileDialogWords(ctx.env(), "Export Data", "Save"), ask,
@@ -135,9 +152,9 @@ void exportbuildfile(Context& ctx) {
         const std::string& chosen = r.path.empty() ? name : r.path;
         const share::Message file = share::named(share::shownPath(chosen));
         if (r.status == SaveResult::Status::Failed)
-            transfer::showError(ctx, r.error.empty() ? share::words("could not save %1", {file})
-                                                     : share::words("could not save %1: %2",
-                                                                    {file, share::fileErrorMessage(r.error)}));
+            transfer::showError(ctx, !r.error.failed() ? share::words("could not save %1", {file})
+                                                       : share::words("could not save %1: %2",
+                                                                      {file, share::fileFailureMessage(r.error)}));
     });
 }
 

@@ -27,9 +27,9 @@ FileDialogWords fileDialogWords(const Env& env, std::string_view title, std::str
 
 // The question a save asks before it replaces a file (its keys "replace" and
 // "keepfile"), and opening it: `answer` gets true once "Replace" is pressed,
-// false when the dialog closes any other way.
-Node replaceQuestion(const Env& env, const std::string& name);
-void askReplace(Context& ctx, const std::string& name, std::function<void(bool)> answer);
+// false when the dialog closes any other way. Asked again, it says what changed.
+Node replaceQuestion(const Env& env, const ReplaceAsk& ask);
+void askReplace(Context& ctx, const ReplaceAsk& ask, std::function<void(bool)> answer);
 
 // The red snack bar "Error: " + message, the composed text looked up as one key
 // first, else "Error: " and the message translated each on their own.

@@ -1,0 +1,252 @@
+#include "app/file_replace.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include "app/leftover_watcher.h"
+#include "app/system_calls.h"
+#include "share/file_errors.h"
+
+namespace app::replace {
+namespace {
+
+using share::FileFailure;
+using Old = FileFailure::OldFile;
+
+// A device (/dev/null) is written where it is; a pipe, a socket or a folder is not.
+bool device(const struct stat& st) { return S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode); }
+FileFailure writeDevice(const std::string& name, std::string_view data, const std::atomic<bool>& abandoned) {
+    FileFailure why;
+    const int fd = io::openWithoutWaiting(name.c_str(), O_WRONLY, device, &why);
+    if (fd < 0) return why;
+    why = io::writeAll(fd, data, abandoned);
+    if (::close(fd) != 0 && !why.failed() && errno != EINTR) why = io::lastError();
+    return why;
+}
+
+// A file made beside `target` (told to the watcher before it is made), or the
+// error of the last try. Its name is the target's with the tail `tail` gives for
+// each try; a name too long with its tail is cut short.
+struct Beside {
+    int fd = -1;
+    std::string path;
+    int error = 0;
+};
+Beside makeBeside(const std::string& target, mode_t mode, std::string (*tailOf)(int attempt)) {
+    const std::size_t slash = target.rfind('/');
+    const std::size_t baseAt = slash == std::string::npos ? 0 : slash + 1;
+    const std::string folder = target.substr(0, baseAt), base = target.substr(baseAt);
+    Beside b;
+    std::size_t longest = NAME_MAX;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::string tail = tailOf(attempt);
+        std::size_t keep = std::min<std::size_t>(base.size(), longest - std::min<std::size_t>(longest, tail.size()));
+        // Cut between letters, never inside one.
+        while (keep > 0 && keep < base.size() && (base[keep] & 0xC0) == 0x80) --keep;
+        b.path = folder + base.substr(0, keep) + tail;
+        // A file of the player's by that name is never the watcher's to remove.
+        struct stat st {};
+        if (::lstat(b.path.c_str(), &st) == 0) {
+            b.error = EEXIST;
+            continue;
+        }
+        watchLeftover(b.path);
+        b.fd = ::open(b.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        b.error = errno;
+        if (b.fd >= 0) return b;
+        forgetLeftover(b.path);
+        // A file system whose names are shorter: once more with a short one.
+        if (b.error == ENAMETOOLONG && longest > 32) longest = 32;
+        else if (b.error != EEXIST) break;
+    }
+    return b;
+}
+
+// The file beside for the new bytes: "<name>.<pid>-N".
+std::string newTail(int) {
+    static std::atomic<unsigned> made{0};
+    return '.' + std::to_string(::getpid()) + '-' + std::to_string(made++);
+}
+// The file beside that keeps a spoilt file's old bytes, named for the player:
+// "<name>.old", else "<name>.old-2" and on.
+std::string oldTail(int attempt) { return attempt == 0 ? ".old" : ".old-" + std::to_string(attempt + 1); }
+
+// Saves a file's old bytes beside it, when it could not be given them back:
+// where they are, or "" when no file could take them. Once whole and synced the
+// file is the player's, never the watcher's to remove.
+std::string keepBeside(const Spot& spot, std::string_view old) {
+    const Beside b = makeBeside(spot.resolved, spot.mode & 07777, oldTail);
+    if (b.fd < 0) return {};
+    const std::atomic<bool> never{false};
+    const bool whole = !io::writeAll(b.fd, old, never).failed() && ::fsync(b.fd) == 0;
+    if (::close(b.fd) == 0 && whole) {
+        forgetLeftover(b.path);
+        return b.path;
+    }
+    ::unlink(b.path.c_str());
+    forgetLeftover(b.path);
+    return {};
+}
+
+// Why a failure of the file beside sends the write to the file itself: the
+// folder takes no new file, or the disk has no room for a second copy.
+bool noRoomBeside(int error) {
+#ifdef EDQUOT
+    if (error == EDQUOT) return true;
+#endif
+    return error == ENOSPC || error == EACCES || error == EPERM;
+}
+
+// Where no file can be made beside it, the file is written where it is, but only
+// once the room for the new bytes has been taken without cutting it (so that no
+// byte of it changes before they all fit), and put back as it was when a write
+// fails all the same (or, where that fails too, its old bytes saved beside it).
+// A file that holds more than kMostPutBack, or a system that cannot take the room
+// first, keeps its file and `besideWhy`.
+constexpr off_t kMostPutBack = 64 << 20;
+Written writeOver(const Spot& spot, std::string_view data, const FileFailure& besideWhy,
+                  const std::atomic<bool>& abandoned) {
+    auto kept = [](const FileFailure& why) { return Written{why.with(Old::Kept), {}}; };
+    const int fd = ::open(spot.resolved.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return kept(errno == ELOOP ? besideWhy : io::lastError());
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_dev != spot.dev || st.st_ino != spot.ino || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {{}, spotAt(spot.resolved)};
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::string old;
+    bool room = st.st_size <= kMostPutBack && io::readWhole(fd, &old, st.st_size) && !abandoned;
+#ifdef __linux__
+    room = room && (data.empty() || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(data.size())) == 0);
+#else
+    room = false;
+#endif
+    if (!room) {
+        ::close(fd);
+        return kept(abandoned ? FileFailure::noAnswer() : besideWhy);
+    }
+    FileFailure why = io::writeAll(fd, data, abandoned);
+    if (!why.failed() && static_cast<off_t>(data.size()) < st.st_size && ::ftruncate(fd, static_cast<off_t>(data.size())) != 0)
+        why = io::lastError();
+    if (!why.failed() && ::fsync(fd) != 0) why = io::lastError();
+    if (why.failed()) {
+        // Back as it was: its own blocks take its bytes again. Only a put-back
+        // whose every step succeeded says so; else its old bytes go beside it.
+        const std::atomic<bool> never{false};
+        const bool back = ::lseek(fd, 0, SEEK_SET) == 0 && !io::writeAll(fd, old, never).failed() &&
+                          ::ftruncate(fd, st.st_size) == 0 && ::fsync(fd) == 0;
+        ::close(fd);
+        return {why.with(back ? Old::PutBack : Old::NotPutBack, back ? std::string() : keepBeside(spot, old)), {}};
+    }
+    // Written and synced, yet the system reports a failure at the end: what the
+    // file holds now is not known.
+    if (::close(fd) != 0 && errno != EINTR) return {io::lastError().with(Old::NotPutBack, keepBeside(spot, old)), {}};
+    return {};
+}
+
+// Moves the file beside to where the links end, if what lies there is still
+// what the player said yes to; a file that was not there is never replaced.
+Written putInPlace(const std::string& name, const std::string& beside, const Spot& spot) {
+    const Spot now = spotAt(name);
+    if (now.error.failed()) return {now.error};
+    if (!now.same(spot) || now.resolved != spot.resolved) return {{}, now};
+    if (!spot.exists) {
+        if (::renameat2(AT_FDCWD, beside.c_str(), AT_FDCWD, spot.resolved.c_str(), RENAME_NOREPLACE) == 0) return {};
+        if (errno == EEXIST) return {{}, spotAt(name)};
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return {io::lastError()};
+        // (A file system that cannot tell: the look just above has to do.)
+    }
+    if (::rename(beside.c_str(), spot.resolved.c_str()) != 0) return {io::lastError()};
+    return {};
+}
+
+}  // namespace
+
+bool Spot::same(const Spot& o) const {
+    return link == o.link && exists == o.exists &&
+           (!exists || (dev == o.dev && ino == o.ino &&
+                        (!S_ISREG(mode) || (ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec))));
+}
+
+Spot spotAt(const std::string& path) {
+    Spot s;
+    s.resolved = path;
+    struct stat st {};
+    for (int links = 0;; ++links) {
+        if (::lstat(s.resolved.c_str(), &st) != 0) {
+            if (errno != ENOENT) s.error = io::lastError();
+            return s;
+        }
+        if (!S_ISLNK(st.st_mode)) break;
+        if (links == 40) {
+            s.error = FileFailure::system(ELOOP);
+            return s;
+        }
+        s.link = true;
+        char to[PATH_MAX];
+        const ssize_t n = ::readlink(s.resolved.c_str(), to, sizeof to);
+        if (n < 0) {
+            s.error = io::lastError();
+            return s;
+        }
+        std::string next(to, static_cast<std::size_t>(n));
+        if (!next.starts_with('/')) {
+            const std::size_t slash = s.resolved.rfind('/');
+            next.insert(0, slash == std::string::npos ? std::string() : s.resolved.substr(0, slash + 1));
+        }
+        s.resolved = next;
+    }
+    s.exists = true;
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.ctime = st.st_ctim;
+    s.mode = st.st_mode;
+    return s;
+}
+
+Written writeFile(const std::string& path, std::string_view data, const Spot& expected,
+                  const std::atomic<bool>& abandoned) {
+    const Spot spot = spotAt(path);
+    if (spot.error.failed()) return {spot.error};
+    // Another file or a link where there was none: the player is asked again.
+    // Nothing there at all: nothing can be lost.
+    if (!spot.same(expected) && (spot.exists || spot.link)) return {{}, spot};
+    if (abandoned) return {FileFailure::noAnswer()};
+    if (spot.exists && !S_ISREG(spot.mode)) return {writeDevice(spot.resolved, data, abandoned)};
+    auto kept = [&](const FileFailure& why) { return Written{spot.exists ? why.with(Old::Kept) : why, {}}; };
+    // A file the player may not write is not replaced either.
+    if (spot.exists && ::access(spot.resolved.c_str(), W_OK) != 0) return kept(io::lastError());
+    Beside beside = makeBeside(spot.resolved, spot.exists ? 0600 : 0666, newTail);
+    if (beside.fd < 0) {
+        const FileFailure besideWhy = FileFailure::system(beside.error);
+        if (spot.exists && noRoomBeside(beside.error)) return writeOver(spot, data, besideWhy, abandoned);
+        return kept(besideWhy);
+    }
+    FileFailure failed;  // the first step that failed, or the player was told the file does not answer
+    auto going = [&] {
+        if (!failed.failed() && abandoned) failed = FileFailure::noAnswer();
+        return !failed.failed();
+    };
+    if (going() && spot.exists && ::fchmod(beside.fd, spot.mode & 07777) != 0) failed = io::lastError();
+    if (going()) failed = io::writeAll(beside.fd, data, abandoned);
+    if (going() && ::fsync(beside.fd) != 0) failed = io::lastError();
+    if (::close(beside.fd) != 0 && !failed.failed() && errno != EINTR) failed = io::lastError();
+    const bool written = going();
+    Written done;
+    if (written) done = putInPlace(path, beside.path, spot);
+    if (!written || done.failure.failed() || done.nowThere) ::unlink(beside.path.c_str());
+    forgetLeftover(beside.path);
+    if (written) return done.failure.failed() ? kept(done.failure) : done;
+    using Cause = FileFailure::Cause;
+    if (failed.cause == Cause::System && spot.exists && noRoomBeside(failed.code))
+        return writeOver(spot, data, failed, abandoned);
+    return kept(failed);
+}
+
+}  // namespace app::replace

@@ -1,0 +1,35 @@
+#pragma once
+// The watcher: a small process of its own that removes the files an export
+// leaves on its way when the application's process ends before it could (a
+// quit while a share holds the write, which the system lets go only when the
+// share answers; a signal; a crash). It is forked first thing in main, while
+// the process is small and has no threads, and holds nothing of the
+// application's (no console, no file). The application tells it of each such
+// file over a socket; once the application's end of the socket has closed (the
+// whole process has gone, its last held write returned), it removes those still
+// told, then ends. A terminal's Ctrl+C or hang-up and a logout's SIGTERM are the
+// application's to answer: the watcher ends with it, not before. A watcher that
+// has gone before (killed) is noticed when it cannot be told, or at the end of
+// the process, and another takes its place: the program started again, which
+// startLeftoverWatcher turns into a watcher; where none can be started, the
+// process removes the files still on their way itself as it ends.
+//
+// Without a watcher (a platform without fork, a process that never started
+// one, as the tests' own) the calls below change nothing.
+#include <string>
+
+namespace app {
+
+// Forks the watcher. Call it before anything else in main: in a process started
+// as a watcher's replacement it becomes that watcher and never returns.
+void startLeftoverWatcher();
+
+// A file on its way at `path`: told before the file is made, so that a create
+// the file system holds counts as well. A relative path is taken from the
+// working folder.
+void watchLeftover(const std::string& path);
+// The file at `path` is gone, renamed over its target, or was never made: the
+// watcher leaves that name alone.
+void forgetLeftover(const std::string& path);
+
+}  // namespace app

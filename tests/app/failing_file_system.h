@@ -1,0 +1,192 @@
+#pragma once
+// A file system of the test's own on a dying device: a FUSE server on the raw
+// /dev/fuse (no library), mounted on a folder of its own, holding old.txt with
+// the test's bytes, and taking new files while it has room. Its faults:
+//   room    the bytes all new files may hold together: a create is refused
+//           with ENOSPC when there is none, and a write past it is cut there,
+//           the next one refused with ENOSPC (a full disk);
+//   dieAt   a write to old.txt that reaches this byte is cut there and every
+//           later write to old.txt fails with EIO (a failing stick, a share whose
+//           connection dropped); failOnce: only the next one does, then they work.
+// Its room for old.txt is always taken (fallocate succeeds). No Qt. Mounting
+// needs /dev/fuse and the right to mount (root); where either is missing,
+// unavailable() says why and the tests skip.
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "fuse_server.h"
+
+namespace app::testing {
+
+class FailingFileSystem : public FuseServer {
+public:
+    struct Faults {
+        std::size_t room = 1 << 20;
+        std::size_t dieAt = SIZE_MAX;  // SIZE_MAX: old.txt's writes never fail
+        bool failOnce = false;         // only the write that reaches dieAt fails
+    };
+
+    FailingFileSystem(std::string old, Faults faults) : FuseServer("failingfs"), faults_(faults) {
+        files_[kOld] = {"old.txt", std::move(old)};
+        start();
+    }
+    ~FailingFileSystem() override { stop(); }
+
+    std::string path(const std::string& name) const { return folder() + "/" + name; }
+    // The names in the folder now, old.txt among them while it is there.
+    std::map<std::string, std::string> files() const {
+        std::lock_guard<std::mutex> hold(lock_);
+        std::map<std::string, std::string> all;
+        for (const auto& [node, f] : files_) all[f.name] = f.bytes;
+        return all;
+    }
+
+private:
+    static constexpr std::uint64_t kOld = 2;
+
+    // Under lock_.
+    std::size_t used() const {
+        std::size_t n = 0;
+        for (const auto& [node, f] : files_)
+            if (node != kOld) n += f.bytes.size();
+        return n;
+    }
+    fuse_attr attrOf(std::uint64_t node) const {
+        fuse_attr a{};
+        a.ino = node;
+        const auto f = files_.find(node);
+        a.mode = node == FUSE_ROOT_ID ? S_IFDIR | 0755 : S_IFREG | 0644;
+        a.nlink = node == FUSE_ROOT_ID ? 2 : 1;
+        a.size = f == files_.end() ? 0 : f->second.bytes.size();
+        a.blocks = (a.size + 511) / 512;
+        a.uid = ::getuid();
+        a.gid = ::getgid();
+        a.blksize = 4096;
+        return a;
+    }
+    void entry(std::uint64_t unique, std::uint64_t node) {
+        fuse_entry_out out{};
+        out.nodeid = node;
+        out.attr = attrOf(node);
+        reply(unique, 0, &out, sizeof out);
+    }
+    // The bytes written at `offset`, as far as the faults let them; how many, or -errno.
+    long write(std::uint64_t node, std::uint64_t offset, const char* data, std::size_t size) {
+        const auto f = files_.find(node);
+        if (f == files_.end()) return -ENOENT;
+        std::string& bytes = f->second.bytes;
+        std::size_t take = size;
+        if (node == kOld) {
+            if (dead_) return -EIO;
+            if (failNext_) {
+                failNext_ = false;
+                dead_ = !faults_.failOnce;
+                return -EIO;
+            }
+            if (faults_.dieAt != SIZE_MAX && offset + size > faults_.dieAt) {
+                take = offset < faults_.dieAt ? faults_.dieAt - offset : 0;
+                faults_.dieAt = SIZE_MAX;
+                failNext_ = take > 0;
+                dead_ = take == 0 && !faults_.failOnce;
+                if (take == 0) return -EIO;
+            }
+        } else {
+            const std::size_t grows = offset + size > bytes.size() ? offset + size - bytes.size() : 0;
+            const std::size_t free = faults_.room > used() ? faults_.room - used() : 0;
+            if (grows > free) take = size - (grows - free);
+            if (take == 0) return -ENOSPC;
+        }
+        if (bytes.size() < offset + take) bytes.resize(offset + take);
+        bytes.replace(offset, take, data, take);
+        return static_cast<long>(take);
+    }
+
+    void handle(const fuse_in_header& request, const char* body) override {
+        const fuse_in_header* in = &request;
+        std::lock_guard<std::mutex> hold(lock_);
+        switch (in->opcode) {
+        case FUSE_LOOKUP: {
+            const std::uint64_t node = in->nodeid == FUSE_ROOT_ID ? named(files_, body) : 0;
+            if (node) entry(in->unique, node);
+            else reply(in->unique, ENOENT);
+            break;
+        }
+        case FUSE_CREATE: {
+            if (faults_.room <= used()) {
+                reply(in->unique, ENOSPC);
+                break;
+            }
+            const std::uint64_t node = nextNode_++;
+            files_[node] = {body + sizeof(fuse_create_in), {}};
+            created(in->unique, node, attrOf(node));
+            break;
+        }
+        case FUSE_WRITE: {
+            const auto* w = reinterpret_cast<const fuse_write_in*>(body);
+            const long done = write(in->nodeid, w->offset, body + sizeof(fuse_write_in), w->size);
+            if (done < 0) {
+                reply(in->unique, static_cast<int>(-done));
+                break;
+            }
+            fuse_write_out out{};
+            out.size = static_cast<std::uint32_t>(done);
+            reply(in->unique, 0, &out, sizeof out);
+            break;
+        }
+        case FUSE_READ: {
+            const auto* r = reinterpret_cast<const fuse_read_in*>(body);
+            const auto f = files_.find(in->nodeid);
+            const std::string bytes = f == files_.end() ? std::string() : f->second.bytes;
+            const std::size_t from = std::min<std::size_t>(r->offset, bytes.size());
+            reply(in->unique, 0, bytes.data() + from, std::min<std::size_t>(r->size, bytes.size() - from));
+            break;
+        }
+        case FUSE_SETATTR: {
+            const auto* s = reinterpret_cast<const fuse_setattr_in*>(body);
+            const auto f = files_.find(in->nodeid);
+            if ((s->valid & FATTR_SIZE) && f != files_.end()) {
+                if (in->nodeid == kOld && dead_) {
+                    reply(in->unique, EIO);
+                    break;
+                }
+                f->second.bytes.resize(s->size);
+            }
+            attributes(in->unique, attrOf(in->nodeid));
+            break;
+        }
+        case FUSE_GETATTR: attributes(in->unique, attrOf(in->nodeid)); break;
+        case FUSE_OPEN: {
+            fuse_open_out out{};
+            out.fh = 1;
+            out.open_flags = FOPEN_DIRECT_IO;
+            reply(in->unique, 0, &out, sizeof out);
+            break;
+        }
+        case FUSE_READDIR: {
+            std::vector<std::pair<std::string, std::uint64_t>> names;
+            for (const auto& [node, f] : files_) names.emplace_back(f.name, node);
+            dirEntries(in->unique, reinterpret_cast<const fuse_read_in*>(body)->offset, std::move(names));
+            break;
+        }
+        case FUSE_UNLINK:
+        case FUSE_RENAME: unlinkOrRename(files_, *in, body); break;
+        case FUSE_FALLOCATE: reply(in->unique, 0); break;
+        default: answerCommon(*in); break;
+        }
+    }
+
+    Faults faults_;
+    bool failNext_ = false;  // old.txt's next write fails (after the one cut short)
+    bool dead_ = false;      // old.txt's writes all fail
+    mutable std::mutex lock_;
+    Files files_;
+    std::uint64_t nextNode_ = 10;
+};
+
+}  // namespace app::testing

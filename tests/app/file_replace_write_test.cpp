@@ -1,0 +1,217 @@
+// Export Data's write itself, called as the save's thread calls it, with no
+// window and no event loop: a file is replaced whole (mode kept, a link
+// followed and kept), a new file made, a device written where it is, a folder
+// refused; nothing is written when what lies at the path has changed since the
+// player was asked, or once the player has been told the file does not answer;
+// nothing is ever left beside the file. On a dying device whose in-place write
+// fails, the old file is said to be kept only when it was put back whole; else
+// its old bytes are saved beside it where a file can be made.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/file_replace.h"
+#include "failing_file_system.h"
+
+namespace app::replace {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : "(unreadable)";
+}
+
+void put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::set<std::string> namesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// A folder of the test's own, removed with what it holds.
+class Folder {
+public:
+    Folder() {
+        std::string pattern = (fs::temp_directory_path() / "vc-write-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~Folder() {
+        std::error_code ignored;
+        if (!path_.empty()) fs::remove_all(path_, ignored);
+    }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+const std::atomic<bool> kGoing{false};
+
+// A failure as the player would read it in English; "" for none.
+std::string words(const share::FileFailure& f) { return share::fileFailureMessage(f).english(); }
+
+TEST(ReplaceWrite, AFileIsReplacedWholeANewOneMadeALinkFollowedAndNothingLeftBeside) {
+    Folder d;
+    ASSERT_FALSE(d.path().empty());
+    put(d / "old.txt", "old");
+    ASSERT_EQ(::chmod((d / "old.txt").c_str(), 0640), 0);
+    put(d / "target.txt", "old");
+    ASSERT_EQ(::symlink("target.txt", (d / "link.txt").c_str()), 0);
+    struct Case {
+        const char* chosen;
+        const char* written;  // where the bytes end up
+        mode_t mode;          // its mode after
+    };
+    const mode_t made = 0666 & ~[] { const mode_t m = ::umask(0); ::umask(m); return m; }();
+    const Case cases[] = {{"old.txt", "old.txt", 0640}, {"new.txt", "new.txt", made}, {"link.txt", "target.txt", 0644}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        if (c.chosen == std::string("link.txt")) {
+            ASSERT_EQ(::chmod((d / "target.txt").c_str(), 0644), 0);
+        }
+        const std::set<std::string> before = namesIn(d.path());
+        const Spot asked = spotAt(d / c.chosen);
+        ASSERT_FALSE(asked.error.failed());
+        const Written w = writeFile(d / c.chosen, "the new build", asked, kGoing);
+        EXPECT_EQ(words(w.failure), "");
+        EXPECT_FALSE(w.nowThere);
+        EXPECT_EQ(bytesOf(d / c.written), "the new build");
+        struct stat st {};
+        ASSERT_EQ(::stat((d / c.written).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        std::set<std::string> after = before;
+        after.insert(c.written);
+        EXPECT_EQ(namesIn(d.path()), after) << "a file was left beside it";
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat((d / "link.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is kept";
+}
+
+// What the player was asked about is no longer there as it was: nothing is
+// written, and the write tells what lies there now.
+TEST(ReplaceWrite, WhatChangedSinceThePlayerWasAskedIsToldBackUnwritten) {
+    Folder d;
+    put(d / "victim.txt", "victim");
+    struct Case {
+        const char* name;
+        void (*change)(const Folder&);
+        bool link;  // what lies there now is a link
+    };
+    const Case cases[] = {
+        {"swapped for a link", [](const Folder& f) { ::unlink((f / "old.txt").c_str()); ::symlink("victim.txt", (f / "old.txt").c_str()); }, true},
+        {"swapped for another file", [](const Folder& f) { ::unlink((f / "old.txt").c_str()); put(f / "old.txt", "other"); }, false},
+        {"its mode changed", [](const Folder& f) { ::chmod((f / "old.txt").c_str(), 0600); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink((d / "old.txt").c_str());
+        put(d / "old.txt", "old");
+        const Spot asked = spotAt(d / "old.txt");
+        c.change(d);
+        const std::set<std::string> before = namesIn(d.path());
+        const std::string there = bytesOf(d / "old.txt");
+        const Written w = writeFile(d / "old.txt", "the new build", asked, kGoing);
+        EXPECT_EQ(words(w.failure), "");
+        ASSERT_TRUE(w.nowThere);
+        EXPECT_EQ(w.nowThere->link, c.link);
+        EXPECT_TRUE(w.nowThere->isFile());
+        EXPECT_EQ(bytesOf(d / "old.txt"), there);
+        EXPECT_EQ(bytesOf(d / "victim.txt"), "victim");
+        EXPECT_EQ(namesIn(d.path()), before);
+    }
+    // Nothing was there when the player chose the name; a file is there now.
+    const Spot nothing = spotAt(d / "late.txt");
+    ASSERT_FALSE(nothing.exists);
+    put(d / "late.txt", "late");
+    const Written w = writeFile(d / "late.txt", "the new build", nothing, kGoing);
+    ASSERT_TRUE(w.nowThere);
+    EXPECT_EQ(bytesOf(d / "late.txt"), "late");
+}
+
+TEST(ReplaceWrite, ADeviceIsWrittenAFolderRefusedAndNothingWrittenOnceGivenUp) {
+    Folder d;
+    fs::create_directory(d / "folder");
+    put(d / "old.txt", "old");
+    const std::atomic<bool> givenUp{true};
+    struct Case {
+        std::string path;
+        const std::atomic<bool>& abandoned;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"/dev/null", kGoing, ""},
+        {d / "folder", kGoing, "it is not a plain file"},
+        {d / "old.txt", givenUp, "the file does not answer"},
+        {d / "missing/x.txt", kGoing, "No such file or directory"},
+    };
+    const std::set<std::string> before = namesIn(d.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Written w = writeFile(c.path, "the new build", spotAt(c.path), c.abandoned);
+        EXPECT_EQ(words(w.failure), c.why);
+        EXPECT_FALSE(w.nowThere);
+    }
+    EXPECT_EQ(bytesOf(d / "old.txt"), "old");
+    EXPECT_EQ(namesIn(d.path()), before);
+}
+
+// The old file holds 3,000 bytes and the new text 5,000, so that a file beside
+// it for the new text never fits: the write goes in place, and old.txt's
+// device fails at byte 2,000.
+TEST(ReplaceWrite, AFailedWriteInPlaceSaysKeptOnlyWhenTheOldBytesWentBackWhole) {
+    using Old = share::FileFailure::OldFile;
+    const std::string old(3000, 'o'), text(5000, 'n');
+    struct Case {
+        const char* name;
+        testing::FailingFileSystem::Faults faults;
+        Old became;
+        const char* saved;  // the file beside holding the old bytes; "" for none
+    };
+    const Case cases[] = {
+        // One write fails, the next ones work: the old bytes go back.
+        {"a write fails once, no room beside", {.room = 0, .dieAt = 2000, .failOnce = true}, Old::PutBack, ""},
+        // Every write after the first error fails: old.txt is spoilt.
+        {"the device dies, no room beside", {.room = 0, .dieAt = 2000}, Old::NotPutBack, ""},
+        {"the device dies, room beside for the old bytes", {.room = 4000, .dieAt = 2000}, Old::NotPutBack, "old.txt.old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::FailingFileSystem disk(old, c.faults);
+        if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+        const std::string path = disk.path("old.txt");
+        const Written w = writeFile(path, text, spotAt(path), kGoing);
+        EXPECT_EQ(w.failure.cause, share::FileFailure::Cause::System);
+        EXPECT_EQ(w.failure.code, EIO);
+        EXPECT_EQ(w.failure.old, c.became);
+        const std::map<std::string, std::string> files = disk.files();
+        // (Compared whole, shown by name: the texts are long.)
+        EXPECT_EQ(files.at("old.txt") == old, c.became == Old::PutBack) << "old.txt whole, or said not to be";
+        EXPECT_EQ(w.failure.savedAt, *c.saved ? disk.path(c.saved) : "");
+        std::set<std::string> names;
+        for (const auto& [name, bytes] : files) names.insert(name);
+        const std::set<std::string> left = *c.saved ? std::set<std::string>{"old.txt", c.saved} : std::set<std::string>{"old.txt"};
+        EXPECT_EQ(names, left);
+        if (*c.saved) {
+            EXPECT_TRUE(files.at(c.saved) == old) << "the old bytes saved whole";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace app::replace
