@@ -73,10 +73,11 @@ private:
     const Values& values() const;
     void save(const QString& key, const QVariant& value);
     void checkAnswered();
-    static void writeSaves(const std::shared_ptr<Saving>& s, const QString& iniPath,
+    static void writeSaves(const std::shared_ptr<Saving>& s, const QString& iniPath, const QString& file,
                            const std::function<void(const std::string&)>& denied);
 
     QString iniPath_;
+    QString storeFile_;  // the store's file; "" where the platform keeps it elsewhere
     std::shared_ptr<Read> read_;
     std::chrono::steady_clock::time_point deadline_;
     mutable std::optional<Values> values_;

@@ -10,19 +10,24 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <iostream>
+#include <optional>
+#include <set>
 #include <sstream>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
+#include "calc/data/characters.h"
 #include "calc/state/state.h"
 #include "drive/lib/drive.h"
 #include "drive/lib/driver.h"
 #include "drive_process.h"
 #include "layout_window.h"
+#include "small_disk.h"
 #include "share/buildtext.h"
 #include "stalled_fs.h"
 
@@ -30,6 +35,17 @@ namespace app {
 namespace {
 
 using testing::waitUntil;
+
+std::string bytesOf(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("(none)");
+}
+
+bool put(const std::string& path, const std::string& bytes) {
+    QFile f(QString::fromStdString(path));
+    return f.open(QIODevice::WriteOnly) &&
+           f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+}
 
 int count(const std::string& text, const std::string& part) {
     int n = 0;
@@ -182,6 +198,64 @@ TEST(SettingsStore, OneThatCannotBeWrittenSaysOnceInRedThatChoicesAreNotKept) {
                   1)
             << out.str();
         EXPECT_EQ(store.content(), stored);
+    }
+}
+
+
+std::set<std::string> namesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const QString& n : QDir(QString::fromStdString(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        names.insert(n.toStdString());
+    return names;
+}
+
+// A full disk: no inode for a file beside the store, or no block for its text.
+// The red bar gives the system's reason in the player's language, the store is
+// as it was and nothing is left beside it.
+TEST(SettingsStore, OnAFullDiskTheRedBarSaysWhyAndTheStoreIsAsItWas) {
+    struct Case {
+        std::optional<std::string> stored;  // none: the first save makes the store
+        bool inodeLeft;                     // one inode free, so that the write is what fails
+        const char* snack;                  // %1: the file
+    };
+    const Case cases[] = {
+        {std::nullopt, false,
+         "snack error: Error: could not save the settings %1: No space left on device. The language and character you "
+         "pick will not be kept\n"},
+        {"[General]\nlocale=en\n", false,
+         "snack error: Error: could not save the settings %1: No space left on device. The language and character you "
+         "pick will not be kept\n"},
+        {"[General]\nlocale=zh_Hans_CN\nselectedThemeId=0\n", true,
+         "snack error: 错误：无法保存设置文件 %1：磁盘空间不足。所选的语言和角色在下次启动时不会保留\n"},
+        {"[General]\nlocale=ja_JP\n", true,
+         "snack error: エラー：設定ファイル%1を保存できません：ディスクの空き容量が足りません。選んだ言語とキャラクターは次回の起動時に引き継がれません\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.value_or("(none)") + (c.inodeLeft ? " one inode left" : ""));
+        testing::SmallDisk disk(2, 64);
+        if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+        const std::string path = disk.path("settings.ini");
+        ASSERT_TRUE(!c.stored || put(path, *c.stored));
+        disk.fill();
+        ASSERT_TRUE(!c.inodeLeft || ::unlink(disk.path("i0").c_str()) == 0);
+        const std::set<std::string> names = namesIn(disk.folder());
+        testing::qtApp();
+        std::istringstream script("size 992 700\ntap menu\ntap character-raiden\nback\nget currentcharacter\n");
+        std::ostringstream out;
+        drive::Options options;
+        options.settingsFile = QString::fromStdString(path);
+        EXPECT_EQ(drive::run(script, out, options), 0) << out.str();
+        EXPECT_NE(out.str().find("currentcharacter=raiden\n"), std::string::npos) << out.str();
+        EXPECT_EQ(count(out.str(), "snack error: "), 1) << out.str();
+        EXPECT_NE(out.str().find(QString::fromUtf8(c.snack).arg(QString::fromStdString(path)).toStdString()),
+                  std::string::npos)
+            << out.str();
+        EXPECT_EQ(count(out.str(), "log: settings: cannot save " + path +
+                                       ": No space left on device; the language and character chosen will not be kept\n"),
+                  1)
+            << out.str();
+        EXPECT_EQ(bytesOf(path), c.stored.value_or("(none)"));
+        EXPECT_EQ(namesIn(disk.folder()), names);
     }
 }
 
