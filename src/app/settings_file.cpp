@@ -2,17 +2,18 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <optional>
-#include <thread>
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "app/file_replace.h"
+#include "app/leftover_watcher.h"
+#include "app/system_calls.h"
 #endif
 
 #include "share/file_errors.h"
@@ -215,65 +216,28 @@ std::string withEntries(std::string_view text, const std::vector<Entry>& entries
 
 namespace {
 
-// A call the system interrupted is made again, after a pause that grows to a
-// quarter second: a share that answers every call so is not asked as fast as
-// it can answer.
-template <class Call>
-auto retried(Call call) {
-    for (int pause = 1;; pause = std::min(250, pause * 2)) {
-        const auto r = call();
-        if (r >= 0 || errno != EINTR) return r;
-        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
-    }
-}
+const std::atomic<bool> kNeverGivenUp{false};  // a save is never given up on
 
-std::string errnoWords() { return share::fileErrorWords(errno); }
+bool regular(const struct stat& st) { return S_ISREG(st.st_mode); }
 
-// The file the links at `path` end at (the path itself without one), or why not.
-std::string linksFollowed(std::string path, std::string* why) {
-    for (int links = 0; links < 40; ++links) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0) {
-            if (errno != ENOENT) *why = errnoWords();
-            return path;
-        }
-        if (!S_ISLNK(st.st_mode)) return path;
-        char to[PATH_MAX];
-        const ssize_t n = ::readlink(path.c_str(), to, sizeof to);
-        if (n < 0) {
-            *why = errnoWords();
-            return path;
-        }
-        std::string next(to, static_cast<std::size_t>(n));
-        if (!next.starts_with('/')) next.insert(0, path.substr(0, path.rfind('/') + 1));
-        path = std::move(next);
-    }
-    *why = share::fileErrorWords(ELOOP);
-    return path;
-}
-
-// The file's text, "" when it is not there; `mode` its permissions when it is.
-std::string textOf(const std::string& file, std::optional<mode_t>* mode, std::string* why) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) *why = errnoWords();
-        return {};
-    }
-    std::string text;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) *why = errnoWords();
-    else if (!S_ISREG(st.st_mode)) *why = "it is not a plain file";
-    else *mode = st.st_mode & 07777;
+// The store's text as it is now; "" when there is none.
+share::FileFailure textOf(const replace::Spot& spot, std::string* text) {
+    if (!spot.exists) return {};
+    share::FileFailure why;
+    const int fd = io::openWithoutWaiting(spot.resolved.c_str(), O_RDONLY, regular, &why);
+    if (fd < 0) return why;
     char chunk[16384];
-    while (why->empty()) {
-        const ssize_t n = retried([&] { return ::read(fd, chunk, sizeof chunk); });
-        if (n < 0) *why = errnoWords();
+    int interruptions = 0;
+    while (!why.failed()) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR && io::askAgain(interruptions, kNeverGivenUp)) continue;
+        if (n < 0) why = io::lastError();
         if (n <= 0) break;
-        text.append(chunk, static_cast<std::size_t>(n));
-        if (static_cast<long>(text.size()) > kMostBytes) *why = share::fileErrorWords(EFBIG);
+        text->append(chunk, static_cast<std::size_t>(n));
+        if (static_cast<long>(text->size()) > kMostBytes) why = share::FileFailure::system(EFBIG);
     }
     ::close(fd);
-    return text;
+    return why;
 }
 
 // The folders that lead to `file`, made where they are missing (as QSettings
@@ -283,49 +247,50 @@ void makeFolders(const std::string& file) {
         ::mkdir(file.substr(0, slash).c_str(), 0777);
 }
 
-// Writes `text` to a new file beside `file` and renames it over `file`:
-// "" once done, or why not; nothing is left beside it then. The new file has
-// the old one's permissions.
-std::string replaceWhole(const std::string& file, const std::string& text, std::optional<mode_t> mode) {
+// Writes `text` to a new file beside `file` (told to the leftover watcher) and
+// renames it over `file`; nothing is left beside it when that fails. The new
+// file has the old one's permissions.
+share::FileFailure replaceWhole(const std::string& file, const std::string& text, std::optional<mode_t> mode) {
     static std::atomic<unsigned> made{0};
     std::string beside;
     int fd = -1;
     bool folders = false;
     for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
         beside = file + '.' + std::to_string(::getpid()) + '-' + std::to_string(made++);
+        watchLeftover(beside);
         fd = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode.value_or(0666));
-        if (fd < 0 && errno == ENOENT && !folders) {
+        const int error = errno;
+        if (fd >= 0) break;
+        forgetLeftover(beside);
+        if (error == ENOENT && !folders) {
             makeFolders(file);
             folders = true;
-        } else if (fd < 0 && errno != EEXIST) {
-            return errnoWords();
+        } else if (error != EEXIST) {
+            return share::FileFailure::system(error);
         }
     }
-    if (fd < 0) return share::fileErrorWords(EEXIST);
-    int error = 0;
-    if (mode && ::fchmod(fd, *mode) != 0) error = errno;
-    for (std::size_t done = 0; !error && done < text.size();) {
-        const ssize_t n = retried([&] { return ::write(fd, text.data() + done, text.size() - done); });
-        if (n < 0) error = errno;
-        else done += static_cast<std::size_t>(n);
-    }
-    if (!error && retried([&] { return ::fsync(fd); }) != 0) error = errno;
-    if (::close(fd) != 0 && !error && errno != EINTR) error = errno;
-    if (!error && ::rename(beside.c_str(), file.c_str()) != 0) error = errno;
-    if (error) ::unlink(beside.c_str());
-    return error ? share::fileErrorWords(error) : std::string();
+    if (fd < 0) return share::FileFailure::system(EEXIST);
+    share::FileFailure why;
+    if (mode && ::fchmod(fd, *mode) != 0) why = io::lastError();
+    if (!why.failed()) why = io::writeAll(fd, text, kNeverGivenUp);
+    if (!why.failed() && ::fsync(fd) != 0) why = io::lastError();
+    if (::close(fd) != 0 && !why.failed() && errno != EINTR) why = io::lastError();
+    if (!why.failed() && ::rename(beside.c_str(), file.c_str()) != 0) why = io::lastError();
+    if (why.failed()) ::unlink(beside.c_str());
+    forgetLeftover(beside);
+    return why;
 }
 
 }  // namespace
 
-std::string save(const std::string& path, const std::vector<Entry>& entries) {
-    std::string why;
-    const std::string file = linksFollowed(path, &why);
-    std::optional<mode_t> mode;
-    const std::string text = why.empty() ? textOf(file, &mode, &why) : std::string();
-    if (!why.empty()) return why;
+share::FileFailure save(const std::string& path, const std::vector<Entry>& entries) {
+    const replace::Spot spot = replace::spotAt(path);
+    std::string text;
+    if (spot.error.failed()) return spot.error;
+    if (const share::FileFailure why = textOf(spot, &text); why.failed()) return why;
     const std::string changed = withEntries(text, entries);
-    return changed == text ? std::string() : replaceWhole(file, changed, mode);
+    if (changed == text) return {};
+    return replaceWhole(spot.resolved, changed, spot.exists ? std::optional<mode_t>(spot.mode & 07777) : std::nullopt);
 }
 
 #endif

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "share/file_errors.h"
+
 namespace app::settings_file {
 
 // A store holds a few lines; one far larger is not the application's.
@@ -31,11 +33,11 @@ std::string iniNumber(long long n);
 std::string withEntries(std::string_view text, const std::vector<Entry>& entries);
 
 // Sets the entries in the store's file at `path` (after its links) as it is
-// now: its text read, changed (withEntries), and written whole beside it,
-// synced and renamed over it, as an export is written; a file that was not
-// there is made. "" once the values are there, or why not in the words of
-// share/file_errors.h ("No space left on device"); the old file is then as it
-// was, and nothing is left beside it.
-std::string save(const std::string& path, const std::vector<Entry>& entries);
+// now: its text read, changed (withEntries), and written whole to a file beside
+// it (told to the leftover watcher), synced and renamed over it, as an export is
+// written; a file that was not there is made, with its folders. No failure once
+// the values are there; else why not, and the old file is as it was, with
+// nothing left beside it.
+share::FileFailure save(const std::string& path, const std::vector<Entry>& entries);
 
 }  // namespace app::settings_file

@@ -22,6 +22,7 @@
 #include <unistd.h>
 #endif
 
+#include "app/leftover_watcher.h"
 #include "app/settings_file.h"
 #include "share/address.h"
 #include "share/file_errors.h"
@@ -97,7 +98,8 @@ struct Preferences::Read {
 struct Preferences::Saving {
     std::mutex m;
     std::condition_variable idle;
-    QVariantMap pending;  // the latest value of each key not yet handed to the store
+    QVariantMap pending;   // the latest value of each key not yet handed to the store
+    QVariantMap inFlight;  // those handed to it, not yet back
     bool writing = false;
     std::uint64_t asked = 0, back = 0;  // saves asked, and come back from the store
     QObject* receiver = nullptr;       // while the Preferences lasts
@@ -119,8 +121,9 @@ std::vector<settings_file::Entry> entriesOf(const QVariantMap& values) {
 
 // Hands the pending values to the store until none are left. Each round takes
 // what was asked meanwhile, the latest value of a key only. A store kept in a
-// file is written as an export is (settings_file.h); the platform's other
-// stores through QSettings.
+// file is written as an export is (settings_file.h), and the leftover watcher
+// is told when nothing is on its way any more; the platform's other stores are
+// written through QSettings.
 void Preferences::writeSaves(const std::shared_ptr<Saving>& s, const QString& iniPath, const QString& file,
                              const std::function<void(const std::string&)>& denied) {
     std::unique_ptr<QSettings> store;
@@ -131,17 +134,24 @@ void Preferences::writeSaves(const std::shared_ptr<Saving>& s, const QString& in
             std::lock_guard<std::mutex> hold(s->m);
             if (s->pending.isEmpty()) {
                 s->writing = false;
+                s->inFlight.clear();
+#ifdef Q_OS_UNIX
+                if (!file.isEmpty()) settingsSettled(QFile::encodeName(file).toStdString());
+#endif
                 s->idle.notify_all();
                 return;
             }
             batch.swap(s->pending);
+            s->inFlight = batch;
             upto = s->asked;
         }
         std::string why;
         bool written = false;
 #ifdef Q_OS_UNIX
         if (!file.isEmpty()) {
-            why = settings_file::save(QFile::encodeName(file).toStdString(), entriesOf(batch));
+            const share::FileFailure failure =
+                settings_file::save(QFile::encodeName(file).toStdString(), entriesOf(batch));
+            if (failure.failed()) why = share::fileFailureMessage(failure).english();
             written = true;
         }
 #endif
@@ -229,6 +239,15 @@ void Preferences::save(const QString& key, const QVariant& value) {
         std::lock_guard<std::mutex> hold(saving_->m);
         saving_->pending.insert(key, value);
         ++saving_->asked;
+#ifdef Q_OS_UNIX
+        // Should the process end before the save is back, the leftover watcher
+        // finishes it: all that is on its way.
+        if (!storeFile_.isEmpty()) {
+            QVariantMap onItsWay = saving_->inFlight;
+            onItsWay.insert(saving_->pending);
+            watchSettings(QFile::encodeName(storeFile_).toStdString(), entriesOf(onItsWay));
+        }
+#endif
         if (!saving_->writing) {
             saving_->writing = true;
             // Told on this thread, through the receiver; never past this object.

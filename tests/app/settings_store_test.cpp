@@ -330,5 +330,70 @@ TEST(SettingsStore, SavesTheShareHoldsLeaveTheWindowFreeAndAreWrittenWhenItAnswe
         << bytes;
 }
 
+// The theme index the store keeps for a character.
+int themeOf(std::string_view character) {
+    for (int i = 0; i < calc::data::kThemeCount; ++i)
+        if (calc::data::themecharacter(i) == character) return i;
+    return -1;
+}
+
+// The application ends while the share holds a save of the store, after the red
+// bar said that the choices are saved once it answers: its window closed (the
+// script's end), SIGTERM, SIGKILL. Once the share answers, the store holds the
+// language and character picked last and the rest as it was, and no other file
+// of ours is left beside it.
+TEST(SettingsStoreQuit, ChoicesHeldByTheShareAreSavedOnceItAnswersThoughTheProcessHasEnded) {
+    struct Case {
+        int signal;  // 0: the script ends, as a closed window does
+        const char *before, *language, *character, *after;
+        const char* snack;  // %1: the file
+    };
+    const Case cases[] = {
+        {0, "en", "ja", "raiden", "ja_JP",
+         "snack error: エラー：設定ファイル%1をまだ保存できません：ファイルが応答しません。ファイルが応答したら、選んだ言語とキャラクターを保存します\n"},
+        {SIGTERM, "en", "zh", "xiao", "zh_Hans_CN",
+         "snack error: 错误：暂时无法保存设置文件 %1：文件没有响应。文件响应后将保存所选的语言和角色\n"},
+        {SIGKILL, "ja_JP", "en", "hutao", "en",
+         "snack error: Error: could not save the settings %1 yet: the file does not answer. The language and character "
+         "you pick are saved once it answers\n"},
+    };
+    const std::string services = "\n[services]\nwebsite=https://a.example\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signal ? ::strsignal(c.signal) : "the script's end");
+        testing::StalledFileSystem share(share::buildText(calc::MyHomePageState{}), 60000);
+        if (!share.unavailable().empty()) GTEST_SKIP() << share.unavailable();
+        // The store's own writes answer at once; those of a file named slow... are held.
+        const std::string store = share.folder() + "/slow.ini", before = "[General]\nlocale=" + std::string(c.before) +
+                                                                         "\nselectedThemeId=1\n" + services;
+        ASSERT_TRUE(put(share.folder() + "/seed.ini", before));
+        ASSERT_EQ(::rename((share.folder() + "/seed.ini").c_str(), store.c_str()), 0) << std::strerror(errno);
+        std::string script = "size 992 700\ntap menu\ntap language-" + std::string(c.language) + "\ntap character-" +
+                             c.character + "\nget currentcharacter\n";
+        // Kept going until the signal comes.
+        for (int i = 0; c.signal && i < 300; ++i) script += "hold heading-languages 100\n";
+        testing::DriveProcess drive(script, {QStringLiteral("--settings"), QString::fromStdString(store)});
+        ASSERT_TRUE(drive.started());
+        const std::string snack = QString::fromUtf8(c.snack).arg(QString::fromStdString(store)).toStdString();
+        // Both picked, and the player told.
+        const std::string picked = "currentcharacter=" + std::string(c.character) + "\n";
+        ASSERT_TRUE(testing::beforeTheShareAnswers(share, [&] {
+            const std::string out = drive.printed();
+            return out.find(snack) != std::string::npos && out.find(picked) != std::string::npos;
+        })) << drive.printed();
+        ASSERT_TRUE(!c.signal || ::kill(static_cast<pid_t>(drive.pid()), c.signal) == 0);
+        EXPECT_TRUE(testing::beforeTheShareAnswers(share, [&] { return testing::mainThreadEnded(drive.pid()); }))
+            << drive.printed();
+        EXPECT_EQ(share.bytesOf("slow.ini"), before);
+        EXPECT_EQ(share.names().size(), 3u) << "the store, and the file beside it whose write is held";
+        share.answerWrites();
+        EXPECT_TRUE(drive.finish(20000)) << drive.printed();
+        const std::string after = "[General]\nlocale=" + std::string(c.after) + "\nselectedThemeId=" +
+                                  std::to_string(themeOf(c.character)) + "\n" + services;
+        EXPECT_TRUE(waitUntil([&] { return share.bytesOf("slow.ini") == after; }, 20000)) << share.bytesOf("slow.ini");
+        EXPECT_TRUE(waitUntil([&] { return share.names() == std::vector<std::string>{"build.txt", "slow.ini"}; }, 20000));
+        EXPECT_EQ(drive.endedWell(), c.signal != SIGKILL) << drive.printed();
+    }
+}
+
 }  // namespace
 }  // namespace app
