@@ -31,7 +31,8 @@ public:
     explicit Preferences(const QString& iniPath = {},
                          std::chrono::milliseconds wait = std::chrono::milliseconds(500));
     // Waits at most quitWait for the saves on their way; a share that does not
-    // answer keeps the last of them on its thread past that.
+    // answer keeps the last of them on its thread past that, and should the
+    // process end first, the leftover watcher finishes it (leftover_watcher.h).
     ~Preferences();
 
     // The saved theme index; 0 when none is saved, it cannot be read as an
