@@ -4,6 +4,7 @@
 // other line stays as it was.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -11,6 +12,9 @@
 #include <string>
 #include <variant>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/settings_file.h"
 
@@ -135,6 +139,30 @@ TEST_F(SettingsFile, OnAFileWrittenByHandQtReadsTheNewValuesAndTheRestAsBefore) 
     EXPECT_EQ(settings_file::withEntries(befores[0], entries({{"locale", std::string("ja_JP")}})),
               "; mine\n[General]\nlocale=ja_JP; the first\nzeta=2\n[services]\nwebsite=a,b\n");
     EXPECT_EQ(settings_file::withEntries(befores[4], entries({{"locale", std::string("en")}})), befores[4]);
+}
+
+// The first save makes the store and the folders it lies in (the platform's
+// store on a new machine); a later one keeps the file's permissions, and a link
+// to the store stays a link, the file it ends at replaced. Nothing is left
+// beside the store.
+TEST_F(SettingsFile, ASaveMakesTheStoreKeepsItsPermissionsAndFollowsALink) {
+    const std::vector<Entry> ja = entries({{"locale", std::string("ja_JP")}});
+    const std::string folder = dir.path().toStdString(), made = folder + "/Vantiro/deeper/DamageCalc.conf";
+    EXPECT_FALSE(settings_file::save(made, ja).failed());
+    EXPECT_EQ(bytes("Vantiro/deeper/DamageCalc.conf"), "[General]\nlocale=ja_JP\n");
+
+    put("own.ini", std::string("[General]\nlocale=en\n"));
+    ASSERT_EQ(::chmod(path("own.ini").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_EQ(::symlink("own.ini", path("link.ini").toLocal8Bit().constData()), 0);
+    EXPECT_FALSE(settings_file::save(folder + "/link.ini", ja).failed());
+    struct stat st {};
+    ASSERT_EQ(::lstat(path("link.ini").toLocal8Bit().constData(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::stat(path("own.ini").toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(bytes("own.ini"), "[General]\nlocale=ja_JP\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList({"link.ini", "own.ini"}));
 }
 
 }  // namespace
