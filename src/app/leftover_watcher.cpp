@@ -31,11 +31,13 @@ constexpr int kWatcherSocket = 3;
 [[noreturn]] void watch(int from);
 
 // The application's end of the socket, and what it says: one message a name,
-// '+' or '-' before the absolute path. What is still on its way is kept here
-// too: a watcher that has gone (killed: a player who took it for a stray
-// process, the system out of memory) is noticed when a message cannot reach it,
-// or at the end of the process, and another is started and told all of it;
-// where none can be, the process removes its files itself as it ends.
+// '+' or '-' before the absolute path; or a settings save, 'S' before the path,
+// a NUL and the entries as lines of key=value, and 's' before the path once it
+// has come back. What is still on its way is kept here too: a watcher that has
+// gone (killed: a player who took it for a stray process, the system out of
+// memory) is noticed when a message cannot reach it, or at the end of the
+// process, and another is started and told all of it; where none can be, the
+// process removes its files itself as it ends.
 class Leftovers {
 public:
     static Leftovers& get() {
@@ -142,8 +144,25 @@ private:
     std::map<std::string, std::string> onItsWay_;  // the messages that opened what is on its way
 };
 
-// The watcher's life: keeps the names it is told and, once the application's
-// end of the socket closes, removes those still on their way, then ends.
+std::string linesOf(const std::vector<settings_file::Entry>& entries) {
+    std::string lines;
+    for (const settings_file::Entry& e : entries) lines += e.key + '=' + e.value + '\n';
+    return lines;
+}
+
+// (A key is a plain name; a value as the store's file holds it has no line break.)
+std::vector<settings_file::Entry> entriesOf(const std::string& lines) {
+    std::vector<settings_file::Entry> entries;
+    for (std::size_t at = 0, end; (end = lines.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::size_t equals = lines.find('=', at);
+        if (equals < end) entries.push_back({lines.substr(at, equals - at), lines.substr(equals + 1, end - equals - 1)});
+    }
+    return entries;
+}
+
+// The watcher's life: keeps the names and the settings saves it is told and,
+// once the application's end of the socket closes, removes the files still on
+// their way and finishes the saves, then ends.
 [[noreturn]] void watch(int from) {
     ::setsid();
     for (int s : {SIGINT, SIGHUP, SIGTERM, SIGQUIT, SIGPIPE}) ::signal(s, SIG_IGN);
@@ -151,16 +170,25 @@ private:
     if (from > 0) ::close_range(0, static_cast<unsigned>(from - 1), 0);
     ::close_range(static_cast<unsigned>(from + 1), ~0U, 0);
     std::set<std::string> paths;
-    std::vector<char> message(PATH_MAX + 2);
+    std::map<std::string, std::string> settings;  // by the store's file: the entries' lines
+    std::vector<char> message(PATH_MAX + 4096);
     for (;;) {
         const ssize_t n = ::recv(from, message.data(), message.size(), 0);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
-        const std::string path(message.data() + 1, static_cast<std::size_t>(n - 1));
-        if (message[0] == '+') paths.insert(path);
-        else paths.erase(path);
+        const std::string text(message.data() + 1, static_cast<std::size_t>(n - 1));
+        const std::size_t nul = text.find('\0');
+        switch (message[0]) {
+        case '+': paths.insert(text); break;
+        case '-': paths.erase(text); break;
+        case 'S':
+            if (nul != std::string::npos) settings[text.substr(0, nul)] = text.substr(nul + 1);
+            break;
+        case 's': settings.erase(text); break;
+        }
     }
     for (const std::string& p : paths) ::unlink(p.c_str());
+    for (const auto& [file, lines] : settings) settings_file::save(file, entriesOf(lines));
     ::_exit(0);
 }
 
@@ -189,6 +217,10 @@ void startLeftoverWatcher() {
 
 void watchLeftover(const std::string& path) { Leftovers::get().tell('+', path); }
 void forgetLeftover(const std::string& path) { Leftovers::get().tell('-', path); }
+void watchSettings(const std::string& path, const std::vector<settings_file::Entry>& entries) {
+    Leftovers::get().tell('S', path + '\0' + linesOf(entries));
+}
+void settingsSettled(const std::string& path) { Leftovers::get().tell('s', path); }
 
 }  // namespace app
 
@@ -198,6 +230,8 @@ namespace app {
 void startLeftoverWatcher() {}
 void watchLeftover(const std::string&) {}
 void forgetLeftover(const std::string&) {}
+void watchSettings(const std::string&, const std::vector<settings_file::Entry>&) {}
+void settingsSettled(const std::string&) {}
 }  // namespace app
 
 #endif

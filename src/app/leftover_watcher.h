@@ -7,16 +7,21 @@
 // application's (no console, no file). The application tells it of each such
 // file over a socket; once the application's end of the socket has closed (the
 // whole process has gone, its last held write returned), it removes those still
-// told, then ends. A terminal's Ctrl+C or hang-up and a logout's SIGTERM are the
-// application's to answer: the watcher ends with it, not before. A watcher that
-// has gone before (killed) is noticed when it cannot be told, or at the end of
-// the process, and another takes its place: the program started again, which
-// startLeftoverWatcher turns into a watcher; where none can be started, the
-// process removes the files still on their way itself as it ends.
+// told, then ends; a save of the settings store the application could not finish
+// it finishes first (watchSettings). A terminal's Ctrl+C or hang-up and a logout's
+// SIGTERM are the application's to answer: the watcher ends with it, not before. A
+// watcher that has gone before (killed) is noticed when it cannot be told, or at
+// the end of the process, and another takes its place: the program started again,
+// which startLeftoverWatcher turns into a watcher, and told everything still on its
+// way; where none can be started, the process removes the files still on their
+// way itself as it ends.
 //
 // Without a watcher (a platform without fork, a process that never started
 // one, as the tests' own) the calls below change nothing.
 #include <string>
+#include <vector>
+
+#include "app/settings_file.h"
 
 namespace app {
 
@@ -31,5 +36,16 @@ void watchLeftover(const std::string& path);
 // The file at `path` is gone, renamed over its target, or was never made: the
 // watcher leaves that name alone.
 void forgetLeftover(const std::string& path);
+
+// A save of the settings store's file at `path` on its way: the entries it sets
+// (settings_file.h), told before it is written and again with every choice made
+// while it is on its way. If the application's process ends before
+// settingsSettled(path) (a quit or a signal while a share holds the write, a
+// crash), the watcher sets the last entries told in the file as the save would
+// have, once the process has gone: for a held write, once the share has let it
+// go. Its own write waits on the share as long as the share holds it.
+void watchSettings(const std::string& path, const std::vector<settings_file::Entry>& entries);
+// The save has come back from the store, written or refused (and told).
+void settingsSettled(const std::string& path);
 
 }  // namespace app

@@ -22,6 +22,8 @@
 #include <unistd.h>
 #endif
 
+#include "app/leftover_watcher.h"
+#include "app/settings_file.h"
 #include "share/address.h"
 #include "share/file_errors.h"
 #include "view/theme.h"
@@ -46,9 +48,6 @@ QString storeFile(const QString& iniPath) {
 #endif
 }
 
-// A store holds a few lines; one far larger is not the application's.
-constexpr qint64 kMaxStoreBytes = 1 << 20;
-
 // Why the store's file cannot be read; "" when it can, or is not there. What
 // it holds is read through once here, so that a share that does not answer is
 // met before the store is parsed.
@@ -63,7 +62,7 @@ std::string unreadable(const QString& file) {
     struct stat st {};
     std::string why;
     if (::fstat(fd, &st) != 0) why = share::fileErrorWords(errno);
-    else if (st.st_size > kMaxStoreBytes) why = share::fileErrorWords(EFBIG);
+    else if (st.st_size > settings_file::kMostBytes) why = share::fileErrorWords(EFBIG);
     char chunk[16384];
     qint64 total = 0;
     while (why.empty()) {
@@ -72,27 +71,16 @@ std::string unreadable(const QString& file) {
         if (n < 0) why = share::fileErrorWords(errno);
         if (n <= 0) break;
         // It may grow while it is read.
-        if ((total += n) > kMaxStoreBytes) why = share::fileErrorWords(EFBIG);
+        if ((total += n) > settings_file::kMostBytes) why = share::fileErrorWords(EFBIG);
     }
     ::close(fd);
     return why;
 #else
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return "the file could not be read";
-    if (f.size() > kMaxStoreBytes) return share::fileErrorWords(EFBIG);
+    if (f.size() > settings_file::kMostBytes) return share::fileErrorWords(EFBIG);
 #endif
     return {};
-}
-
-// Why a save did not reach the store's file: the system's words for the file,
-// or the folder it would be made in, where it says; else words of our own.
-std::string unwritable(const QString& file) {
-#ifdef Q_OS_UNIX
-    if (::access(QFile::encodeName(file).constData(), W_OK) != 0 && errno != ENOENT) return share::fileErrorWords(errno);
-    if (::access(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), W_OK) != 0)
-        return share::fileErrorWords(errno);
-#endif
-    return "the file could not be written";
 }
 
 }  // namespace
@@ -110,7 +98,8 @@ struct Preferences::Read {
 struct Preferences::Saving {
     std::mutex m;
     std::condition_variable idle;
-    QVariantMap pending;  // the latest value of each key not yet handed to the store
+    QVariantMap pending;   // the latest value of each key not yet handed to the store
+    QVariantMap inFlight;  // those handed to it, not yet back
     bool writing = false;
     std::uint64_t asked = 0, back = 0;  // saves asked, and come back from the store
     QObject* receiver = nullptr;       // while the Preferences lasts
@@ -118,9 +107,24 @@ struct Preferences::Saving {
     bool denialOnItsWay = false;  // posted to the receiver, not yet told
 };
 
+#ifdef Q_OS_UNIX
+// The values as the store's file holds them.
+std::vector<settings_file::Entry> entriesOf(const QVariantMap& values) {
+    std::vector<settings_file::Entry> entries;
+    for (auto v = values.cbegin(); v != values.cend(); ++v)
+        entries.push_back({v.key().toStdString(), v.value().typeId() == QMetaType::Int
+                                                      ? settings_file::iniNumber(v.value().toInt())
+                                                      : settings_file::iniText(v.value().toString().toStdString())});
+    return entries;
+}
+#endif
+
 // Hands the pending values to the store until none are left. Each round takes
-// what was asked meanwhile, the latest value of a key only.
-void Preferences::writeSaves(const std::shared_ptr<Saving>& s, const QString& iniPath,
+// what was asked meanwhile, the latest value of a key only. A store kept in a
+// file is written as an export is (settings_file.h), and the leftover watcher
+// is told when nothing is on its way any more; the platform's other stores are
+// written through QSettings.
+void Preferences::writeSaves(const std::shared_ptr<Saving>& s, const QString& iniPath, const QString& file,
                              const std::function<void(const std::string&)>& denied) {
     std::unique_ptr<QSettings> store;
     for (;;) {
@@ -130,17 +134,33 @@ void Preferences::writeSaves(const std::shared_ptr<Saving>& s, const QString& in
             std::lock_guard<std::mutex> hold(s->m);
             if (s->pending.isEmpty()) {
                 s->writing = false;
+                s->inFlight.clear();
+#ifdef Q_OS_UNIX
+                if (!file.isEmpty()) settingsSettled(QFile::encodeName(file).toStdString());
+#endif
                 s->idle.notify_all();
                 return;
             }
             batch.swap(s->pending);
+            s->inFlight = batch;
             upto = s->asked;
         }
-        if (!store) store = openStore(iniPath);
-        for (auto v = batch.cbegin(); v != batch.cend(); ++v) store->setValue(v.key(), v.value());
-        store->sync();
-        const std::string why =
-            store->status() == QSettings::AccessError ? unwritable(store->fileName()) : std::string();
+        std::string why;
+        bool written = false;
+#ifdef Q_OS_UNIX
+        if (!file.isEmpty()) {
+            const share::FileFailure failure =
+                settings_file::save(QFile::encodeName(file).toStdString(), entriesOf(batch));
+            if (failure.failed()) why = share::fileFailureMessage(failure).english();
+            written = true;
+        }
+#endif
+        if (!written) {
+            if (!store) store = openStore(iniPath);
+            for (auto v = batch.cbegin(); v != batch.cend(); ++v) store->setValue(v.key(), v.value());
+            store->sync();
+            if (store->status() == QSettings::AccessError) why = "the file could not be written";
+        }
         std::lock_guard<std::mutex> hold(s->m);
         s->back = upto;
         if (why.empty() || s->toldDenied || !s->receiver) continue;
@@ -160,6 +180,7 @@ void Preferences::writeSaves(const std::shared_ptr<Saving>& s, const QString& in
 
 Preferences::Preferences(const QString& iniPath, std::chrono::milliseconds wait)
     : iniPath_(iniPath),
+      storeFile_(storeFile(iniPath)),
       read_(std::make_shared<Read>()),
       deadline_(std::chrono::steady_clock::now() + wait),
       saving_(std::make_shared<Saving>()),
@@ -168,7 +189,7 @@ Preferences::Preferences(const QString& iniPath, std::chrono::milliseconds wait)
     saving_->receiver = receiver_.get();
     answer_->setSingleShot(true);
     QObject::connect(answer_.get(), &QTimer::timeout, receiver_.get(), [this] { checkAnswered(); });
-    const QString file = storeFile(iniPath);
+    const QString file = storeFile_;
     // The thread is never waited for past the bound: a share that does not
     // answer holds it, never the window.
     std::thread([read = read_, iniPath, file] {
@@ -202,7 +223,7 @@ const Preferences::Values& Preferences::values() const {
     if (read_->came.wait_until(lock, deadline_, [this] { return read_->done; })) values_ = read_->got;
     // A file that answered and is still being parsed is merely slow.
     else values_ = Values{{}, read_->answered ? "reading the file took too long" : "the file does not answer",
-                          storeFile(iniPath_)};
+                          storeFile_};
     return *values_;
 }
 
@@ -218,13 +239,24 @@ void Preferences::save(const QString& key, const QVariant& value) {
         std::lock_guard<std::mutex> hold(saving_->m);
         saving_->pending.insert(key, value);
         ++saving_->asked;
+#ifdef Q_OS_UNIX
+        // Should the process end before the save is back, the leftover watcher
+        // finishes it: all that is on its way.
+        if (!storeFile_.isEmpty()) {
+            QVariantMap onItsWay = saving_->inFlight;
+            onItsWay.insert(saving_->pending);
+            watchSettings(QFile::encodeName(storeFile_).toStdString(), entriesOf(onItsWay));
+        }
+#endif
         if (!saving_->writing) {
             saving_->writing = true;
             // Told on this thread, through the receiver; never past this object.
             auto denied = [this](const std::string& why) {
                 if (unsaved) unsaved(why);
             };
-            std::thread([s = saving_, path = iniPath_, denied] { writeSaves(s, path, denied); }).detach();
+            std::thread([s = saving_, path = iniPath_, file = storeFile_, denied] {
+                writeSaves(s, path, file, denied);
+            }).detach();
         }
     }
     if (!toldUnanswered_ && !answer_->isActive()) {

@@ -31,7 +31,8 @@ public:
     explicit Preferences(const QString& iniPath = {},
                          std::chrono::milliseconds wait = std::chrono::milliseconds(500));
     // Waits at most quitWait for the saves on their way; a share that does not
-    // answer keeps the last of them on its thread past that.
+    // answer keeps the last of them on its thread past that, and should the
+    // process end first, the leftover watcher finishes it (leftover_watcher.h).
     ~Preferences();
 
     // The saved theme index; 0 when none is saved, it cannot be read as an
@@ -73,10 +74,11 @@ private:
     const Values& values() const;
     void save(const QString& key, const QVariant& value);
     void checkAnswered();
-    static void writeSaves(const std::shared_ptr<Saving>& s, const QString& iniPath,
+    static void writeSaves(const std::shared_ptr<Saving>& s, const QString& iniPath, const QString& file,
                            const std::function<void(const std::string&)>& denied);
 
     QString iniPath_;
+    QString storeFile_;  // the store's file; "" where the platform keeps it elsewhere
     std::shared_ptr<Read> read_;
     std::chrono::steady_clock::time_point deadline_;
     mutable std::optional<Values> values_;

@@ -87,7 +87,8 @@ public:
     // Waits for its end, at most `ms`; false when it did not come (and the
     // process is killed).
     bool finish(int ms) {
-        if (process_.waitForFinished(ms)) return true;
+        // An end already seen (while a wait ran the event loop) is not waited for again.
+        if (process_.state() == QProcess::NotRunning || process_.waitForFinished(ms)) return true;
         process_.kill();
         process_.waitForFinished(5000);
         return false;

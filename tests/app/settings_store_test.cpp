@@ -10,19 +10,24 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <iostream>
+#include <optional>
+#include <set>
 #include <sstream>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
+#include "calc/data/characters.h"
 #include "calc/state/state.h"
 #include "drive/lib/drive.h"
 #include "drive/lib/driver.h"
 #include "drive_process.h"
 #include "layout_window.h"
+#include "small_disk.h"
 #include "share/buildtext.h"
 #include "stalled_fs.h"
 
@@ -30,6 +35,17 @@ namespace app {
 namespace {
 
 using testing::waitUntil;
+
+std::string bytesOf(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("(none)");
+}
+
+bool put(const std::string& path, const std::string& bytes) {
+    QFile f(QString::fromStdString(path));
+    return f.open(QIODevice::WriteOnly) &&
+           f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+}
 
 int count(const std::string& text, const std::string& part) {
     int n = 0;
@@ -186,6 +202,64 @@ TEST(SettingsStore, OneThatCannotBeWrittenSaysOnceInRedThatChoicesAreNotKept) {
 }
 
 
+std::set<std::string> namesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const QString& n : QDir(QString::fromStdString(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        names.insert(n.toStdString());
+    return names;
+}
+
+// A full disk: no inode for a file beside the store, or no block for its text.
+// The red bar gives the system's reason in the player's language, the store is
+// as it was and nothing is left beside it.
+TEST(SettingsStore, OnAFullDiskTheRedBarSaysWhyAndTheStoreIsAsItWas) {
+    struct Case {
+        std::optional<std::string> stored;  // none: the first save makes the store
+        bool inodeLeft;                     // one inode free, so that the write is what fails
+        const char* snack;                  // %1: the file
+    };
+    const Case cases[] = {
+        {std::nullopt, false,
+         "snack error: Error: could not save the settings %1: No space left on device. The language and character you "
+         "pick will not be kept\n"},
+        {"[General]\nlocale=en\n", false,
+         "snack error: Error: could not save the settings %1: No space left on device. The language and character you "
+         "pick will not be kept\n"},
+        {"[General]\nlocale=zh_Hans_CN\nselectedThemeId=0\n", true,
+         "snack error: 错误：无法保存设置文件 %1：磁盘空间不足。所选的语言和角色在下次启动时不会保留\n"},
+        {"[General]\nlocale=ja_JP\n", true,
+         "snack error: エラー：設定ファイル%1を保存できません：ディスクの空き容量が足りません。選んだ言語とキャラクターは次回の起動時に引き継がれません\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.value_or("(none)") + (c.inodeLeft ? " one inode left" : ""));
+        testing::SmallDisk disk(2, 64);
+        if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+        const std::string path = disk.path("settings.ini");
+        ASSERT_TRUE(!c.stored || put(path, *c.stored));
+        disk.fill();
+        ASSERT_TRUE(!c.inodeLeft || ::unlink(disk.path("i0").c_str()) == 0);
+        const std::set<std::string> names = namesIn(disk.folder());
+        testing::qtApp();
+        std::istringstream script("size 992 700\ntap menu\ntap character-raiden\nback\nget currentcharacter\n");
+        std::ostringstream out;
+        drive::Options options;
+        options.settingsFile = QString::fromStdString(path);
+        EXPECT_EQ(drive::run(script, out, options), 0) << out.str();
+        EXPECT_NE(out.str().find("currentcharacter=raiden\n"), std::string::npos) << out.str();
+        EXPECT_EQ(count(out.str(), "snack error: "), 1) << out.str();
+        EXPECT_NE(out.str().find(QString::fromUtf8(c.snack).arg(QString::fromStdString(path)).toStdString()),
+                  std::string::npos)
+            << out.str();
+        EXPECT_EQ(count(out.str(), "log: settings: cannot save " + path +
+                                       ": No space left on device; the language and character chosen will not be kept\n"),
+                  1)
+            << out.str();
+        EXPECT_EQ(bytesOf(path), c.stored.value_or("(none)"));
+        EXPECT_EQ(namesIn(disk.folder()), names);
+    }
+}
+
+
 // The share stops answering the store's writes in mid-use: the window takes
 // taps and keys all the while, says so once in red, and what was chosen
 // meanwhile, the latest of it, is on the share once it answers, though the
@@ -254,6 +328,71 @@ TEST(SettingsStore, SavesTheShareHoldsLeaveTheWindowFreeAndAreWrittenWhenItAnswe
     },
                           30000))
         << bytes;
+}
+
+// The theme index the store keeps for a character.
+int themeOf(std::string_view character) {
+    for (int i = 0; i < calc::data::kThemeCount; ++i)
+        if (calc::data::themecharacter(i) == character) return i;
+    return -1;
+}
+
+// The application ends while the share holds a save of the store, after the red
+// bar said that the choices are saved once it answers: its window closed (the
+// script's end), SIGTERM, SIGKILL. Once the share answers, the store holds the
+// language and character picked last and the rest as it was, and no other file
+// of ours is left beside it.
+TEST(SettingsStoreQuit, ChoicesHeldByTheShareAreSavedOnceItAnswersThoughTheProcessHasEnded) {
+    struct Case {
+        int signal;  // 0: the script ends, as a closed window does
+        const char *before, *language, *character, *after;
+        const char* snack;  // %1: the file
+    };
+    const Case cases[] = {
+        {0, "en", "ja", "raiden", "ja_JP",
+         "snack error: エラー：設定ファイル%1をまだ保存できません：ファイルが応答しません。ファイルが応答したら、選んだ言語とキャラクターを保存します\n"},
+        {SIGTERM, "en", "zh", "xiao", "zh_Hans_CN",
+         "snack error: 错误：暂时无法保存设置文件 %1：文件没有响应。文件响应后将保存所选的语言和角色\n"},
+        {SIGKILL, "ja_JP", "en", "hutao", "en",
+         "snack error: Error: could not save the settings %1 yet: the file does not answer. The language and character "
+         "you pick are saved once it answers\n"},
+    };
+    const std::string services = "\n[services]\nwebsite=https://a.example\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signal ? ::strsignal(c.signal) : "the script's end");
+        testing::StalledFileSystem share(share::buildText(calc::MyHomePageState{}), 60000);
+        if (!share.unavailable().empty()) GTEST_SKIP() << share.unavailable();
+        // The store's own writes answer at once; those of a file named slow... are held.
+        const std::string store = share.folder() + "/slow.ini", before = "[General]\nlocale=" + std::string(c.before) +
+                                                                         "\nselectedThemeId=1\n" + services;
+        ASSERT_TRUE(put(share.folder() + "/seed.ini", before));
+        ASSERT_EQ(::rename((share.folder() + "/seed.ini").c_str(), store.c_str()), 0) << std::strerror(errno);
+        std::string script = "size 992 700\ntap menu\ntap language-" + std::string(c.language) + "\ntap character-" +
+                             c.character + "\nget currentcharacter\n";
+        // Kept going until the signal comes.
+        for (int i = 0; c.signal && i < 300; ++i) script += "hold heading-languages 100\n";
+        testing::DriveProcess drive(script, {QStringLiteral("--settings"), QString::fromStdString(store)});
+        ASSERT_TRUE(drive.started());
+        const std::string snack = QString::fromUtf8(c.snack).arg(QString::fromStdString(store)).toStdString();
+        // Both picked, and the player told.
+        const std::string picked = "currentcharacter=" + std::string(c.character) + "\n";
+        ASSERT_TRUE(testing::beforeTheShareAnswers(share, [&] {
+            const std::string out = drive.printed();
+            return out.find(snack) != std::string::npos && out.find(picked) != std::string::npos;
+        })) << drive.printed();
+        ASSERT_TRUE(!c.signal || ::kill(static_cast<pid_t>(drive.pid()), c.signal) == 0);
+        EXPECT_TRUE(testing::beforeTheShareAnswers(share, [&] { return testing::mainThreadEnded(drive.pid()); }))
+            << drive.printed();
+        EXPECT_EQ(share.bytesOf("slow.ini"), before);
+        EXPECT_EQ(share.names().size(), 3u) << "the store, and the file beside it whose write is held";
+        share.answerWrites();
+        EXPECT_TRUE(drive.finish(20000)) << drive.printed();
+        const std::string after = "[General]\nlocale=" + std::string(c.after) + "\nselectedThemeId=" +
+                                  std::to_string(themeOf(c.character)) + "\n" + services;
+        EXPECT_TRUE(waitUntil([&] { return share.bytesOf("slow.ini") == after; }, 20000)) << share.bytesOf("slow.ini");
+        EXPECT_TRUE(waitUntil([&] { return share.names() == std::vector<std::string>{"build.txt", "slow.ini"}; }, 20000));
+        EXPECT_EQ(drive.endedWell(), c.signal != SIGKILL) << drive.printed();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// The settings store's file, in the INI form QSettings keeps it in (its IniFormat,
+// and its native format on Linux and Android), changed without Qt: the leftover
+// watcher, which runs without Qt, finishes with it a save the application could
+// not. A save changes only the lines of the keys it sets; on a file QSettings
+// wrote, the bytes are those QSettings writes for the same values.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "share/file_errors.h"
+
+namespace app::settings_file {
+
+// A store holds a few lines; one far larger is not the application's.
+inline constexpr long kMostBytes = 1 << 20;
+
+// One choice: a key of the store's General section (a plain name: letters,
+// digits, '_') and its value as the file holds it (iniText, iniNumber).
+struct Entry {
+    std::string key, value;
+};
+
+// A text (UTF-8) as QSettings writes a string value, escaped and quoted.
+std::string iniText(std::string_view utf8);
+// A number as QSettings writes an int value.
+std::string iniNumber(long long n);
+
+// `text` with each entry set in the General section: the line that holds the key
+// (the last, the one read) replaced, or a line added among the section's keys
+// where their order puts it, or a [General] section added at the top; every
+// other byte kept.
+std::string withEntries(std::string_view text, const std::vector<Entry>& entries);
+
+// Sets the entries in the store's file at `path` (after its links) as it is
+// now: its text read, changed (withEntries), and written whole to a file beside
+// it (told to the leftover watcher), synced and renamed over it, as an export is
+// written; a file that was not there is made, with its folders. No failure once
+// the values are there; else why not, and the old file is as it was, with
+// nothing left beside it.
+share::FileFailure save(const std::string& path, const std::vector<Entry>& entries);
+
+}  // namespace app::settings_file

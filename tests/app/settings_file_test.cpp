@@ -1,0 +1,169 @@
+// The settings store's file changed without Qt: on a file QSettings wrote, the
+// bytes QSettings itself writes for the same values; on a file written by hand,
+// what QSettings reads from it is what it reads after its own save, and every
+// other line stays as it was.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/settings_file.h"
+
+namespace app {
+namespace {
+
+using settings_file::Entry;
+
+struct Set {
+    const char* key;
+    std::variant<std::string, int> value;
+};
+
+std::vector<Entry> entries(const std::vector<Set>& sets) {
+    std::vector<Entry> out;
+    for (const Set& s : sets)
+        out.push_back({s.key, std::holds_alternative<int>(s.value) ? settings_file::iniNumber(std::get<int>(s.value))
+                                                                   : settings_file::iniText(std::get<std::string>(s.value))});
+    return out;
+}
+
+class SettingsFile : public ::testing::Test {
+protected:
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    void put(const char* name, const std::optional<std::string>& bytes) {
+        QFile::remove(path(name));
+        if (!bytes) return;
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes->data(), static_cast<qint64>(bytes->size()));
+    }
+    std::string bytes(const char* name) const {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+    }
+    // What QSettings writes when it saves the values over `before` (none: no file).
+    std::string qtSaves(const std::optional<std::string>& before, const std::vector<Set>& sets) {
+        put("qt.ini", before);
+        {
+            QSettings s(path("qt.ini"), QSettings::IniFormat);
+            for (const Set& v : sets)
+                s.setValue(QString::fromLatin1(v.key),
+                           std::holds_alternative<int>(v.value)
+                               ? QVariant(std::get<int>(v.value))
+                               : QVariant(QString::fromStdString(std::get<std::string>(v.value))));
+            s.sync();
+            EXPECT_EQ(s.status(), QSettings::NoError);
+        }
+        return bytes("qt.ini");
+    }
+    // Every key and value as QSettings reads them from `text`.
+    QVariantMap read(const std::string& text) {
+        put("read.ini", text);
+        QSettings s(path("read.ini"), QSettings::IniFormat);
+        QVariantMap all;
+        for (const QString& key : s.allKeys()) all.insert(key, s.value(key));
+        return all;
+    }
+
+    QTemporaryDir dir;
+};
+
+// A file as QSettings leaves it: the same bytes.
+TEST_F(SettingsFile, OnAFileQtWroteTheBytesAreQtsOwn) {
+    const std::string services = "\n[services]\ncontentServer=http://127.0.0.1:1337\nwebsite=\"https://a.example/x,y\"\n";
+    struct Case {
+        std::optional<std::string> before;
+        std::vector<Set> sets;
+    };
+    const std::vector<Case> cases{
+        {std::nullopt, {{"locale", std::string("ja_JP")}, {"selectedThemeId", 3}}},
+        {std::string(), {{"selectedThemeId", 3}, {"locale", std::string("zh_Hans_CN")}}},
+        {"[General]\nlocale=en\n", {{"selectedThemeId", 3}}},
+        {"[General]\nselectedThemeId=1\n", {{"locale", std::string("en")}}},
+        {"[General]\nlocale=en\nselectedThemeId=1\n" + services, {{"locale", std::string("ja_JP")}, {"selectedThemeId", 7}}},
+        {"[General]\nalpha=1\nzeta=2\n" + services, {{"locale", std::string("en")}}},
+        {services.substr(1), {{"locale", std::string("zh_Hans_CN")}}},
+        {"[General]\nlocale=en\n", {{"locale", std::string("en")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before.value_or("(no file)"));
+        const std::string qt = qtSaves(c.before, c.sets);
+        EXPECT_EQ(settings_file::withEntries(c.before.value_or(""), entries(c.sets)), qt);
+    }
+    // Texts as QSettings escapes and quotes them.
+    const char* texts[] = {" lead", "trail ", "x;y", "a,b", "=", "@at", "", "\0011", "\x7f",
+                           "日本\t\"q\"\\", "😀 \u202e", "line\nbreak\r", "a\\x41"};
+    for (const char* t : texts) {
+        SCOPED_TRACE(t);
+        const std::string qt = qtSaves(std::string("[General]\nlocale=en\n"), {{"text", std::string(t)}});
+        EXPECT_EQ(settings_file::withEntries("[General]\nlocale=en\n", entries({{"text", std::string(t)}})), qt);
+    }
+    const std::string nul("\0a", 2);
+    EXPECT_EQ(settings_file::withEntries("", entries({{"text", nul}})), qtSaves(std::nullopt, {{"text", nul}}));
+}
+
+// A file written by hand: comments, spaces, another case, no header, a line
+// break within quotes or after a backslash, CR LF, no last line break, a key
+// twice. QSettings reads the new values from it, and the
+// rest as before.
+TEST_F(SettingsFile, OnAFileWrittenByHandQtReadsTheNewValuesAndTheRestAsBefore) {
+    const std::vector<Set> sets{{"locale", std::string("ja_JP")}, {"selectedThemeId", 5}};
+    const char* befores[] = {
+        "; mine\n[General]\nlocale = en ; the first\nzeta=2\n[services]\nwebsite=a,b\n",
+        "locale=en\nalpha=1\n\n[services]\nlocale=not this one\n",
+        "[general]\nlocale=en\n",
+        "[%General]\nlocale=a group named General\n",
+        "[General]\r\nlocale=en\r\nselectedThemeId=1\r\n",
+        "[General]\nlocale=en",
+        "[General]\nlocale=en\nlocale=fr\n",
+        "[General]\nnote=\"a\nlocale=inside the quotes\"\nlocale=en\n",
+        "[General]\nnote=one\\\nlocale=after a backslash\nselectedThemeId=2\n",
+        "[services]\nwebsite=x\n[General]\n\n[more]\nk=v\n",
+        "  \n\n",
+    };
+    for (const char* before : befores) {
+        SCOPED_TRACE(before);
+        const std::string ours = settings_file::withEntries(before, entries(sets));
+        EXPECT_EQ(read(ours), read(qtSaves(std::string(before), sets))) << ours;
+    }
+    // Nothing but the key's own line changes.
+    EXPECT_EQ(settings_file::withEntries(befores[0], entries({{"locale", std::string("ja_JP")}})),
+              "; mine\n[General]\nlocale=ja_JP; the first\nzeta=2\n[services]\nwebsite=a,b\n");
+    EXPECT_EQ(settings_file::withEntries(befores[4], entries({{"locale", std::string("en")}})), befores[4]);
+}
+
+// The first save makes the store and the folders it lies in (the platform's
+// store on a new machine); a later one keeps the file's permissions, and a link
+// to the store stays a link, the file it ends at replaced. Nothing is left
+// beside the store.
+TEST_F(SettingsFile, ASaveMakesTheStoreKeepsItsPermissionsAndFollowsALink) {
+    const std::vector<Entry> ja = entries({{"locale", std::string("ja_JP")}});
+    const std::string folder = dir.path().toStdString(), made = folder + "/Vantiro/deeper/DamageCalc.conf";
+    EXPECT_FALSE(settings_file::save(made, ja).failed());
+    EXPECT_EQ(bytes("Vantiro/deeper/DamageCalc.conf"), "[General]\nlocale=ja_JP\n");
+
+    put("own.ini", std::string("[General]\nlocale=en\n"));
+    ASSERT_EQ(::chmod(path("own.ini").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_EQ(::symlink("own.ini", path("link.ini").toLocal8Bit().constData()), 0);
+    EXPECT_FALSE(settings_file::save(folder + "/link.ini", ja).failed());
+    struct stat st {};
+    ASSERT_EQ(::lstat(path("link.ini").toLocal8Bit().constData(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::stat(path("own.ini").toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(bytes("own.ini"), "[General]\nlocale=ja_JP\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList({"link.ini", "own.ini"}));
+}
+
+}  // namespace
+}  // namespace app
