@@ -1,12 +1,15 @@
 #include "app/keyboard.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStyleHints>
 #include <QUrl>
 #include <algorithm>
 #include <limits>
@@ -288,18 +291,34 @@ bool KeyboardFocus::arrivedByKeys(QQuickItem* focus) const {
     return byKeyboard(focus);
 }
 
-void KeyboardFocus::tapped(QMouseEvent* e) {
-    // The system's own mouse, not one it makes of a finger's touch.
-    const QPointingDevice* device = e->pointingDevice();
-    if (e->button() != Qt::LeftButton || (device && device->type() != QInputDevice::DeviceType::Mouse)) return;
+QQuickItem* KeyboardFocus::clickedControl(QMouseEvent* e) const {
+    auto controlOf = [](QQuickItem* it) {
+        while (it && !pressable(it)) it = it->parentItem();
+        return it;
+    };
     // Still the control's own tap area: a press the pointer rules took for a
     // drag has gone elsewhere, and a release outside it clicks nothing.
     const QEventPoint& pt = e->point(0);
     auto* area = qobject_cast<QQuickItem*>(e->exclusiveGrabber(pt));
-    if (!area || !area->inherits("QQuickMouseArea") || !area->contains(area->mapFromScene(pt.scenePosition())))
-        return;
-    QQuickItem* control = area;
-    while (control && !pressable(control)) control = control->parentItem();
+    if (area && area->inherits("QQuickMouseArea"))
+        return area->contains(area->mapFromScene(pt.scenePosition())) ? controlOf(area) : nullptr;
+    // A section's header only watches for its taps (what lies in it takes the
+    // press): a release where it pressed. Its words may have taken the focus.
+    if (QLineF(pt.scenePressPosition(), pt.scenePosition()).length() > QGuiApplication::styleHints()->startDragDistance())
+        return nullptr;
+    for (const QPointer<QObject>& g : e->passiveGrabbers(pt))
+        if (g && g->objectName() == QLatin1String("tapwatch"))
+            if (QQuickItem* control = controlOf(qobject_cast<QQuickItem*>(g->parent()));
+                control && control->contains(control->mapFromScene(pt.scenePosition())))
+                return control->isAncestorOf(window_->activeFocusItem()) ? nullptr : control;
+    return nullptr;
+}
+
+void KeyboardFocus::tapped(QMouseEvent* e) {
+    // The system's own mouse, not one it makes of a finger's touch.
+    const QPointingDevice* device = e->pointingDevice();
+    if (e->button() != Qt::LeftButton || (device && device->type() != QInputDevice::DeviceType::Mouse)) return;
+    QQuickItem* control = clickedControl(e);
     if (!control || !control->activeFocusOnTab() || !control->isEnabled()) return;
     if (control->hasActiveFocus()) {
         // Clicked again: the ring goes until the next key, as for a first click.

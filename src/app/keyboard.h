@@ -41,6 +41,8 @@ private:
     void snackMoved();
     // The control a press that ends as a tap on it pressed: it takes the focus.
     void tapped(QMouseEvent* release);
+    // The control a left button's release clicks, if it should take the focus.
+    QQuickItem* clickedControl(QMouseEvent* release) const;
     // A key pressed while the pointer gave the focus: the ring shows from now on.
     void keyPressed(const QKeyEvent* k);
     void revealAfterResize();
