@@ -1,18 +1,23 @@
 #include "app/keyboard.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStyleHints>
 #include <QUrl>
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
 #include "app/qml_module.h"
+#include "app/wheel_scroll.h"
 
 namespace app {
 namespace {
@@ -34,6 +39,8 @@ bool byKeyboard(const QQuickItem* it) {
 
 // Set on an item that loses the focus: whether the keyboard had given it.
 constexpr char kByKeys[] = "vcFocusByKeys";
+// Set on a popup whose unused keys are watched.
+constexpr char kKeysSeen[] = "vcKeysSeen";
 
 bool editable(const QQuickItem* it) {
     return it && (it->inherits("QQuickTextInput") || it->inherits("QQuickTextEdit")) &&
@@ -106,6 +113,72 @@ std::vector<QRectF> coversOver(QQuickItem* item) {
     return out;
 }
 
+// The keys that move a view when the focused control does not use them.
+bool movesViews(const QKeyEvent* k) {
+    if (k->modifiers() & ~Qt::KeypadModifier) return false;
+    switch (k->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End: return true;
+    default: return false;
+    }
+}
+
+// How far the key moves a view that shows `shown` pixels of itself: a wheel's
+// notch, a page less a notch (what was at its foot stays in sight), or to its
+// end; towards its end when positive.
+double keyStep(const QKeyEvent* k, double shown) {
+    const double notch = WheelScroll::notchStep(), page = std::max(notch, shown - notch);
+    constexpr double kEnd = std::numeric_limits<double>::infinity();
+    switch (k->key()) {
+    case Qt::Key_Up: return -notch;
+    case Qt::Key_Down: return notch;
+    case Qt::Key_PageUp: return -page;
+    case Qt::Key_PageDown: return page;
+    case Qt::Key_Home: return -kEnd;
+    case Qt::Key_End: return kEnd;
+    default: return 0;
+    }
+}
+
+// The wheel of a view that scrolls up and down, or nullptr.
+WheelScroll* upDownWheel(const QQuickItem* view) {
+    if (!view->inherits("QQuickFlickable") || view->property("horizontal").toBool()) return nullptr;
+    for (WheelScroll* wheel : WheelScroll::all())
+        if (wheel->view() == view) return wheel;
+    return nullptr;
+}
+
+// How much of the view shows: what the window and the items that clip it leave.
+double shownHeight(const QQuickItem* view) {
+    QRectF shown = sceneRect(view);
+    if (const QQuickWindow* w = view->window()) shown &= QRectF(0, 0, w->width(), w->height());
+    for (const QQuickItem* a = view->parentItem(); a; a = a->parentItem())
+        if (a->clip()) shown &= sceneRect(a);
+    return shown.height();
+}
+
+// The popup that shows the item (its item in the popups' layer), or nullptr.
+QQuickItem* popupHolding(QQuickItem* item) {
+    for (QQuickItem* it = item; it && it->parentItem(); it = it->parentItem())
+        if (it->parentItem()->inherits("QQuickOverlay")) return it;
+    return nullptr;
+}
+
+// An open drop-down's list: its keys are its own, and what lies under it stays.
+bool listShows(const QQuickWindow* window) {
+    for (const QQuickItem* layer : window->contentItem()->childItems())
+        if (layer->inherits("QQuickOverlay"))
+            for (const QQuickItem* p : layer->childItems())
+                if (p->isVisible() && p->parent() && p->parent()->parent() &&
+                    p->parent()->parent()->inherits("QQuickComboBox"))
+                    return true;
+    return false;
+}
+
 }  // namespace
 
 void scrollIntoView(QQuickItem* item) {
@@ -156,6 +229,8 @@ KeyboardFocus::KeyboardFocus(QQuickWindow* window, QQmlEngine& engine, QObject* 
     }
     if (!window_) return;
     window_->installEventFilter(this);
+    // A key no control on the way from the focus up used reaches the root.
+    window_->contentItem()->installEventFilter(this);
     connect(window_, &QQuickWindow::activeFocusItemChanged, this, &KeyboardFocus::focusMoved);
     // Once the new size is laid out (the same round of events): the control
     // the next key changes is where the player sees it.
@@ -181,7 +256,9 @@ void KeyboardFocus::snackMoved() {
 }
 
 KeyboardFocus::~KeyboardFocus() {
-    if (window_) window_->removeEventFilter(this);
+    if (!window_) return;
+    window_->removeEventFilter(this);
+    window_->contentItem()->removeEventFilter(this);
 }
 
 void giveFocusBack(QQuickItem* scope) {
@@ -214,18 +291,34 @@ bool KeyboardFocus::arrivedByKeys(QQuickItem* focus) const {
     return byKeyboard(focus);
 }
 
-void KeyboardFocus::tapped(QMouseEvent* e) {
-    // The system's own mouse, not one it makes of a finger's touch.
-    const QPointingDevice* device = e->pointingDevice();
-    if (e->button() != Qt::LeftButton || (device && device->type() != QInputDevice::DeviceType::Mouse)) return;
+QQuickItem* KeyboardFocus::clickedControl(QMouseEvent* e) const {
+    auto controlOf = [](QQuickItem* it) {
+        while (it && !pressable(it)) it = it->parentItem();
+        return it;
+    };
     // Still the control's own tap area: a press the pointer rules took for a
     // drag has gone elsewhere, and a release outside it clicks nothing.
     const QEventPoint& pt = e->point(0);
     auto* area = qobject_cast<QQuickItem*>(e->exclusiveGrabber(pt));
-    if (!area || !area->inherits("QQuickMouseArea") || !area->contains(area->mapFromScene(pt.scenePosition())))
-        return;
-    QQuickItem* control = area;
-    while (control && !pressable(control)) control = control->parentItem();
+    if (area && area->inherits("QQuickMouseArea"))
+        return area->contains(area->mapFromScene(pt.scenePosition())) ? controlOf(area) : nullptr;
+    // A section's header only watches for its taps (what lies in it takes the
+    // press): a release where it pressed. Its words may have taken the focus.
+    if (QLineF(pt.scenePressPosition(), pt.scenePosition()).length() > QGuiApplication::styleHints()->startDragDistance())
+        return nullptr;
+    for (const QPointer<QObject>& g : e->passiveGrabbers(pt))
+        if (g && g->objectName() == QLatin1String("tapwatch"))
+            if (QQuickItem* control = controlOf(qobject_cast<QQuickItem*>(g->parent()));
+                control && control->contains(control->mapFromScene(pt.scenePosition())))
+                return control->isAncestorOf(window_->activeFocusItem()) ? nullptr : control;
+    return nullptr;
+}
+
+void KeyboardFocus::tapped(QMouseEvent* e) {
+    // The system's own mouse, not one it makes of a finger's touch.
+    const QPointingDevice* device = e->pointingDevice();
+    if (e->button() != Qt::LeftButton || (device && device->type() != QInputDevice::DeviceType::Mouse)) return;
+    QQuickItem* control = clickedControl(e);
     if (!control || !control->activeFocusOnTab() || !control->isEnabled()) return;
     if (control->hasActiveFocus()) {
         // Clicked again: the ring goes until the next key, as for a first click.
@@ -259,6 +352,9 @@ void KeyboardFocus::keyPressed(const QKeyEvent* k) {
     // A shortcut (Ctrl+C on a selected text) acts on no control.
     if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return;
     QQuickItem* focus = window_->activeFocusItem();
+    // The window's own controls use no key that moves a view: the view moves
+    // from where it stands, the control unshown.
+    if (movesViews(k) && pressable(focus)) return;
     if (!focus || focus != focus_ || focusByKeys_ || !(focus->activeFocusOnTab() || pressable(focus))) return;
     // The player turns to the keyboard: the control the key goes to shows it, in sight.
     focusByKeys_ = true;
@@ -295,8 +391,29 @@ void KeyboardFocus::focusMoved() {
         ring_->setProperty("inside", !ringFitsAround(focus, ring_->property("outside").toReal()));
 }
 
+bool KeyboardFocus::moveViews(const QKeyEvent* k) {
+    if (!movesViews(k) || listShows(window_)) return false;
+    QQuickItem* focus = window_->activeFocusItem();
+    if (!focus) focus = window_->contentItem();
+    // Under a dialog or the drawer only what it shows moves.
+    if (popupShows(window_) && !popupHolding(focus)) return false;
+    for (QQuickItem* view = focus; view; view = view->parentItem())
+        if (WheelScroll* wheel = upDownWheel(view))
+            if (wheel->glideBy(keyStep(k, shownHeight(view)))) return true;
+    // In no view (a page itself has the focus): the outermost one inside it.
+    std::vector<QQuickItem*> queue{focus};
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        if (WheelScroll* wheel = upDownWheel(queue[i]))
+            return wheel->glideBy(keyStep(k, shownHeight(queue[i])));
+        for (QQuickItem* c : queue[i]->childItems())
+            if (c->isVisible()) queue.push_back(c);
+    }
+    return false;
+}
+
 bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != window_) return false;
+    // The window's root or a popup: a key that no control on the way up used.
+    if (watched != window_) return event->type() == QEvent::KeyPress && moveViews(static_cast<QKeyEvent*>(event));
     // A finger's tap leaves the focus where it is, as a phone's touch mode does.
     if (event->type() == QEvent::MouseButtonRelease) {
         tapped(static_cast<QMouseEvent*>(event));
@@ -311,6 +428,13 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     auto* k = static_cast<QKeyEvent*>(event);
     keyPressed(k);
+    // A popup keeps every key its items leave for itself: one it does not use
+    // is seen on its way there, as on its way to the window's root.
+    if (QQuickItem* popup = movesViews(k) ? popupHolding(window_->activeFocusItem()) : nullptr;
+        popup && !popup->property(kKeysSeen).toBool()) {
+        popup->setProperty(kKeysSeen, true);
+        popup->installEventFilter(this);
+    }
     if (isBackKey(k) && !popupShows(window_)) {
         QQuickItem* focus = window_->activeFocusItem();
         const bool deletes = k->key() == Qt::Key_Backspace && editable(focus);  // in a field

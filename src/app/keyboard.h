@@ -10,7 +10,9 @@
 // A click gives the focus to the control it presses, with
 // no ring and without moving the page, so that what it opens gives the focus
 // back there; the ring shows once a key is pressed. After the window is
-// resized, the focused control is brought back into sight.
+// resized, the focused control is brought back into sight. Up, Down, Page Up,
+// Page Down, Home and End that the focused control does not use move the
+// nearest view around it that can go that way, as its wheel does.
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -39,9 +41,14 @@ private:
     void snackMoved();
     // The control a press that ends as a tap on it pressed: it takes the focus.
     void tapped(QMouseEvent* release);
+    // The control a left button's release clicks, if it should take the focus.
+    QQuickItem* clickedControl(QMouseEvent* release) const;
     // A key pressed while the pointer gave the focus: the ring shows from now on.
     void keyPressed(const QKeyEvent* k);
     void revealAfterResize();
+    // A key that no control used moves the nearest view around the focus
+    // that can move that way; whether one did.
+    bool moveViews(const QKeyEvent* k);
     bool arrivedByKeys(QQuickItem* focus) const;
 
     QPointer<QQuickWindow> window_;

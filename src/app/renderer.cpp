@@ -327,18 +327,39 @@ std::vector<double> viewsAround(QQuickItem* item) {
     return at;
 }
 
+// How far a view's content can go up and down.
+std::pair<double, double> rangeY(const QQuickItem& view) {
+    const double origin = view.property("originY").toDouble();
+    return {origin, origin + std::max(0.0, view.property("contentHeight").toDouble() - view.height())};
+}
+
+// Whether the pass scrolled a view around the item itself (clear of a snack
+// bar that came up). A view whose content changed size while no press held it
+// (a key's pass, not a tap's) has kept within its new ends and rounded its
+// place to a whole pixel: none of that is the pass's scroll.
+bool scrolledByPass(QQuickItem* item, const std::vector<double>& were) {
+    std::size_t i = 0;
+    for (QQuickItem* view = item->parentItem(); view; view = view->parentItem()) {
+        if (!view->inherits("QQuickFlickable")) continue;
+        if (i == were.size()) return true;
+        const auto [origin, end] = rangeY(*view);
+        const double now = view->property("contentY").toDouble(), was = were[i++];
+        if (std::abs(now - was) >= 1 && std::abs(now - std::clamp(was, origin, end)) >= 1) return true;
+    }
+    return i != were.size();
+}
+
 // The views around the item move by what the pass moved it on the screen, the
-// nearest first, as far as each can: what a tap changed above the control
-// leaves it under the pointer, and the next tap lands on it again. A view the
-// pass scrolled itself (clear of a snack bar that came up) is left where it put it.
+// nearest first, as far as each can: what a tap or a key changed above the
+// control leaves it where it stood, and the next tap lands on it again. A view
+// the pass scrolled itself is left where it put it.
 void keepOnScreen(QQuickItem* item, double wasY, const std::vector<double>& viewsWere) {
-    if (viewsAround(item) != viewsWere) return;
+    if (scrolledByPass(item, viewsWere)) return;
     for (QQuickItem* view = item->parentItem(); view; view = view->parentItem()) {
         const double by = item->mapToScene(QPointF(0, 0)).y() - wasY;
         if (std::abs(by) < 0.5) return;
         if (!view->inherits("QQuickFlickable")) continue;
-        const double origin = view->property("originY").toDouble();
-        const double end = origin + std::max(0.0, view->property("contentHeight").toDouble() - view->height());
+        const auto [origin, end] = rangeY(*view);
         const double now = view->property("contentY").toDouble();
         const double to = std::clamp(now + by, origin, end);
         if (to != now) view->setProperty("contentY", to);

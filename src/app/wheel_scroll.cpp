@@ -73,11 +73,18 @@ bool WheelScroll::eventFilter(QObject* watched, QEvent* e) {
 }
 
 bool WheelScroll::turn(const QWheelEvent& e) {
-    const bool across = across_ = view_->property("horizontal").toBool();
+    const bool across = view_->property("horizontal").toBool();
     const QPoint pixels = e.pixelDelta(), angle = e.angleDelta();
     // Wheel down (negative) moves the content up, towards its end.
     const double by = !pixels.isNull() ? -(across ? pixels.x() : pixels.y())
                                        : -(across ? angle.x() : angle.y()) / 120.0 * notchStep();
+    return move(by, !pixels.isNull());
+}
+
+bool WheelScroll::glideBy(double by) { return view_ && move(by, false); }
+
+bool WheelScroll::move(double by, bool atOnce) {
+    const bool across = across_ = view_->property("horizontal").toBool();
     if (by == 0) return false;
     const char* name = posName(across);
     const double at = view_->property(name).toDouble();
@@ -89,7 +96,7 @@ bool WheelScroll::turn(const QWheelEvent& e) {
         if (!gliding() && at != to) put(to);
         return false;
     }
-    if (!pixels.isNull() || glideMs_ <= 0) {
+    if (atOnce || glideMs_ <= 0) {
         // A touchpad sends many small moves: each at once.
         if (glide_) glide_->stop();
         put(to);

@@ -46,6 +46,10 @@ public:
     // Pixels one notch (120 eighths of a degree) moves: the platform's lines per
     // notch, 24 pixels a line.
     static double notchStep();
+    // Moves the view `by` pixels along its way (towards its end when positive;
+    // an infinite one to that end) with a notch's glide, as far as it can;
+    // false when it stands at that end, so that the view around it may move.
+    bool glideBy(double by);
 
 signals:
     void viewChanged();
@@ -57,6 +61,8 @@ protected:
 private:
     // Whether the view moved (or glides on) for the turn.
     bool turn(const QWheelEvent& e);
+    // The same for a move of `by` pixels: at once, or gliding.
+    bool move(double by, bool atOnce);
     void put(double at);
 
 private slots:

@@ -33,10 +33,23 @@ QGuiApplication& qtApp() {
     return *a;
 }
 
+namespace {
+
+// One round of events as the window's loop runs them. Outside every event
+// and loop (a test's or a script's own call: a theme changed, a field set),
+// what is deleted later is deleted by no loop that comes after; the round
+// deletes it, as a test's wait does.
+void runEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+
 void spin(int ms) {
     QElapsedTimer t;
     t.start();
-    do QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    do runEvents();
     while (t.elapsed() < ms);
 }
 
@@ -45,7 +58,7 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
     t.start();
     while (!condition()) {
         if (t.elapsed() > timeoutMs) return condition();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        runEvents();
     }
     return true;
 }
