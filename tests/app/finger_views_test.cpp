@@ -19,7 +19,7 @@
 #include <set>
 #include <thread>
 
-#include "../fixtures/showcase.h"
+#include "fixtures/showcase.h"
 #include "app/qt_services.h"
 #include "calc/state/field_text.h"
 #include "calc/state/registry.h"
