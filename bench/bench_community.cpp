@@ -1,8 +1,6 @@
 // The community pages: reading a full page of builds from the content server,
 // laying Panel Dojo out with two full strips, and one store pass (compute, the
 // home screen and the open page) while Panel Dojo is open.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "app/picture_decode.h"
 
 #include <QDeadlineTimer>

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #pragma once
 // Reconciles the store's node trees into Qt Quick items and lays them out.
 //
@@ -72,11 +70,13 @@ public:
     // (the benchmark's comparison).
     void clear();
 
+    // clang-format off
     enum class Comp : std::uint8_t {
         None, Plain, Text, SelText, Rect, Card, Icon, Image, Button, Fab, Chip, Slider, DropDown,
         NumberField, Expansion, Scroll, Bar, TripleBar, ListTile, DrawerHeader, AppBar, Drawer,
         Dialog, Stroke, Busy, Page, Check, IconButton, Count
     };
+    // clang-format on
 
     struct RNode {
         const view::Node* node = nullptr;

@@ -12,6 +12,7 @@ namespace {
 
 using nlohmann::json;
 
+// clang-format off
 constexpr AvatarId kAvatars[] = {
     {10000037, "ganyu"},
     {10000049, "yoimiya"},
@@ -29,6 +30,7 @@ constexpr AvatarId kAvatars[] = {
     {10000060, "yelan"},
     {10000033, "tartaglia"},
 };
+// clang-format on
 
 constexpr std::string_view kPieceNames[] = {"flower", "plume", "sands", "goblet", "circlet"};
 constexpr std::size_t kEquipCount = 6;  // five artifacts and the weapon

@@ -60,6 +60,7 @@ bool blankOrFormat(std::uint32_t c) {
     struct Range {
         std::uint32_t from, to;
     };
+    // clang-format off
     static constexpr Range kRanges[] = {
         {0x09, 0x0D},
         {0x20, 0x20},
@@ -89,6 +90,7 @@ bool blankOrFormat(std::uint32_t c) {
         {0xE0001, 0xE0001},
         {0xE0020, 0xE007F},
     };
+    // clang-format on
     return std::any_of(std::begin(kRanges), std::end(kRanges), [c](Range r) { return c >= r.from && c <= r.to; });
 }
 

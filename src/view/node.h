@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #pragma once
 // View nodes: plain data describing one screen. The layout functions build a
 // fresh tree on every pass; the renderer (app layer) reconciles it into Qt Quick
@@ -209,6 +207,7 @@ struct Node {
     Action action;
 
     // Chainable tweaks for the few properties the builders below leave out.
+    // clang-format off
     Node&& keyed(std::string k) && { key = std::move(k); return std::move(*this); }
     Node&& spanned(Spans s) && { spans = s; return std::move(*this); }
     Node&& withMargin(Insets m) && { margin = m; return std::move(*this); }
@@ -228,6 +227,7 @@ struct Node {
     Node&& noTabStop() && { tabStop = false; return std::move(*this); }
     Node&& onAction(Action a) && { action = std::move(a); return std::move(*this); }
     Node&& add(Node child) && { children.push_back(std::move(child)); return std::move(*this); }
+    // clang-format on
 
     // Every property but children and action; the renderer uses it to skip
     // unchanged nodes.

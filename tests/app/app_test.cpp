@@ -213,6 +213,7 @@ TEST_F(AppTest, BoxesRowsAndColumnsHonourTheirAlignments) {
         const char* frame;
         QRectF expected;  // in the frame's coordinates
     };
+    // clang-format off
     const Case cases[] = {
         {"end", "f-end", {250, 80, 50, 20}},
         {"center", "f-center", {125, 40, 50, 20}},
@@ -229,6 +230,7 @@ TEST_F(AppTest, BoxesRowsAndColumnsHonourTheirAlignments) {
         {"c1", "f-colcenter", {20, 40, 40, 10}},
         {"c2", "f-colcenter", {0, 50, 80, 10}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         QQuickItem* it = item(c.key);
         QQuickItem* frame = item(c.frame);

@@ -3,8 +3,6 @@
 // dialog or the window, at a phone's width and wider and in every language; a
 // letter under a heap of accents is cut at the video card's edge; a long build
 // title ends in an ellipsis inside its bar, its start readable.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <QImage>

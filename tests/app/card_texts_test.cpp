@@ -2,8 +2,6 @@
 // description draw nothing over the button above it, and a 32-digit version in
 // Japanese at 390 px grows the drawer's first tile instead of pushing its title
 // into the header. Real servers on 127.0.0.1; the card through the driver.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <QImage>

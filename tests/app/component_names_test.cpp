@@ -4,8 +4,6 @@
 // string connect only warns. The window's other code and the driver find items
 // by object name and Qt class and read properties and call methods by name:
 // each such name is one that a component makes.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <QQmlContext>

@@ -1,7 +1,5 @@
 // The content-server client over real HTTP: the application's services (Qt
 // Network) against a local server that answers as the real one does.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>

@@ -2,8 +2,6 @@
 // language whose table cannot be read keeps the language and says why in the red
 // snack bar, and the player-id import's failures over real HTTP (a status, a
 // time-out, a refused connection, a reply that is no JSON) carry no English.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <httplib.h>

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #pragma once
 // A content server on 127.0.0.1 and a free port that answers as the real one
 // does (Strapi v4: list, filter, page, create with a token, version, errors as

@@ -173,6 +173,7 @@ TEST_F(FileReplace, AFileSwappedWhileReplaceIsAskedIsAskedAboutAgainSayingWhatCh
         const char* second;    // the answer to it
         bool oldWritten, victimWritten;
     };
+    // clang-format off
     const Case cases[] = {
         {"link", view::english(), "old.txt has changed since you were asked: it is now a link to %1/victim.txt. Replace %1/victim.txt?",
          "keepfile", false, false},
@@ -183,6 +184,7 @@ TEST_F(FileReplace, AFileSwappedWhileReplaceIsAskedIsAskedAboutAgainSayingWhatCh
         {"file", view::english(), "old.txt has changed since you were asked: it is now another file. Replace it?", "replace", true, false},
         {"write", view::english(), "old.txt has changed since you were asked. Replace it?", "replace", true, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.swap) + " " + c.question);
         begin(c.locale);

@@ -113,11 +113,13 @@ TEST(ReplaceWrite, WhatChangedSinceThePlayerWasAskedIsToldBackUnwritten) {
         void (*change)(const Folder&);
         bool link;  // what lies there now is a link
     };
+    // clang-format off
     const Case cases[] = {
         {"swapped for a link", [](const Folder& f) { ::unlink((f / "old.txt").c_str()); ::symlink("victim.txt", (f / "old.txt").c_str()); }, true},
         {"swapped for another file", [](const Folder& f) { ::unlink((f / "old.txt").c_str()); put(f / "old.txt", "other"); }, false},
         {"its mode changed", [](const Folder& f) { ::chmod((f / "old.txt").c_str(), 0600); }, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ::unlink((d / "old.txt").c_str());

@@ -5,8 +5,6 @@
 // on a view that glides only stops it; a list too short to scroll moves nothing
 // behind it; a finger resting in a view that another finger drags taps nothing.
 // The mouse's drag does in the pickers and the drawer what it does on the page.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -513,6 +511,7 @@ TEST_P(FingerViews, AFingerInAViewAnotherDragsTapsNothing) {
         QPointF from;      // where the other finger's drag starts
         bool drawer;
     };
+    // clang-format off
     const Control controls[] = {
         {"the Lv slider",        390,  844,  "level",          {0.3, 0.2},  {},         {40, 800},  false},
         {"the weapon card",      390,  844,  "weaponcard",     {0.5, 0.15}, {},         {40, 800},  false},
@@ -522,6 +521,7 @@ TEST_P(FingerViews, AFingerInAViewAnotherDragsTapsNothing) {
         {"the Lv slider",        1366, 768,  "level",          {0.3, 0.2},  {},         {600, 600}, false},
         {"the weapon card",      1366, 768,  "weaponcard",     {0.5, 0.15}, {},         {600, 600}, false},
     };
+    // clang-format on
     const struct Timing {
         const char* name;
         bool late, first;  // the resting finger lands after the drag began; it lifts before the other

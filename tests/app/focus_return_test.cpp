@@ -2,8 +2,6 @@
 // closed, by a choice or without one, the focus is back on that control with its
 // ring, and the next Tab goes on from there. A choice in the weapon picker left
 // the focus nowhere, and the next Tab started again at the menu button.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
@@ -47,6 +45,7 @@ TEST_F(FocusReturn, APickerOrAListGivesTheFocusBackWithItsRing) {
         std::function<std::string(const calc::MyHomePageState&)> field;
         std::string before, after;
     };
+    // clang-format off
     const Case cases[] = {
         {"weaponcard", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, "weaponlv",
          [](const auto& s) { return s.weapon; }, "amos", "thunderingpulse"},
@@ -59,6 +58,7 @@ TEST_F(FocusReturn, APickerOrAListGivesTheFocusBackWithItsRing) {
         {"enemytype", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, "enemylv",
          [](const auto& s) { return std::to_string(s.enemytype); }, "", ""},
     };
+    // clang-format on
     start(1366, 768);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);

@@ -1,8 +1,6 @@
 // Han characters are drawn with the current language's face: the Chinese screen
 // must not show Japanese glyph shapes (角, 骨, 直 differ) nor the other way round,
 // and a change of language changes the face of the items already on screen.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <QFont>

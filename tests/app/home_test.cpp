@@ -1,8 +1,6 @@
 // The real home screen in the real window, offscreen, driven by real mouse
 // events: the drawer, the scale slider, the weapon picker and the enemy sliders
 // reach the state, and the screen follows.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -322,6 +320,7 @@ TEST_F(HomeWindowTest, AClosedSectionShowsTheCurrentFiguresTheMomentItOpens) {
         std::function<void(S&)> change;
         std::function<QString(const S&)> shows;  // a text the child shows after the change
     };
+    // clang-format off
     const Case cases[] = {
         {"caim", {40, 12}, "hit1", [](S& s) { s.level = 90; },
          [](const S& s) { return qs(calc::fmt::one(s.hit1dmgnc)); }},
@@ -331,6 +330,7 @@ TEST_F(HomeWindowTest, AClosedSectionShowsTheCurrentFiguresTheMomentItOpens) {
              return QStringLiteral("Elegy for the End: EM +%1ATK +%2%").arg(25 * r + 75).arg(5 * r + 15);
          }},
     };
+    // clang-format on
     start();
     auto shown = [&](const Case& c) -> QString {
         QQuickItem* child = item(c.child);

@@ -2,8 +2,6 @@
 // driver: the showcase request and its failure, the content server's failures,
 // a picture that does not show, a link refused, and a service address refused at
 // the start. Each names its address without user, password or query value.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -16,8 +14,10 @@ namespace app {
 namespace {
 
 // What the lines may not hold: every user, password and query value below.
+// clang-format off
 const char* const kHidden[] = {"alice", "C0ntentPw", "bob", "Sh0wcasePw", "carol", "P1cturePw", "P1ctureQ",
                                "dave",  "0penPw",    "0penQ", "erin",  "F1lePw",     "F1leQ", "Sh0wcaseKey01234567"};
+// clang-format on
 
 std::vector<std::string> loggedLines(const std::string& script) {
     testing::qtApp();

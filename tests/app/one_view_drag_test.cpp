@@ -4,8 +4,6 @@
 // along it; a finger that wobbles off a small control still taps it; a touch
 // beside an open list only closes it; a resting second finger does not stop
 // the first.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <QQuickItem>

@@ -231,6 +231,7 @@ TEST_F(OptionsWindowTest, BuffAndManualRowsFitTheirColumn) {
         int width;
         view::Locale locale;
     };
+    // clang-format off
     const Case cases[] = {
         {992, {"ja", "", "JP"}},
         {992, {"zh", "Hans", "CN"}},
@@ -239,6 +240,7 @@ TEST_F(OptionsWindowTest, BuffAndManualRowsFitTheirColumn) {
         {1150, {"en", "", ""}},
         {1199, {"ja", "", "JP"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " " + c.locale.tag());
         start(c.width, 850, 0, c.locale);

@@ -3,8 +3,6 @@
 // than they are drawn, and never beyond a size read from their header; every
 // fetch bounded in time, size and where it may be sent on; and the application
 // quits at once whatever a picture's server sends.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -583,6 +581,7 @@ TEST(PictureDecoding, OnlyARasterPictureWithinThePixelLimitIsDecodedInTime) {
         const char* error;  // when it is not
     };
     const DecodeLimits small{.maxPixels = 100 * 100};
+    // clang-format off
     const Case cases[] = {
         {"at the pixel limit", testing::monoPng(100, 100, kTeal), {}, small, wanted, {100, 100}, ""},
         {"over it", testing::monoPng(101, 100, kTeal), {}, small, wanted, {}, "101 x 100 pixels, more than 10000"},
@@ -599,6 +598,7 @@ TEST(PictureDecoding, OnlyARasterPictureWithinThePixelLimitIsDecodedInTime) {
         {"a progressive JPEG header claiming 8000 x 7999", progressiveJpeg(16, 16, {8000, 7999}), {300, 0}, {}, wanted,
          {}, "a progressive or multi-scan JPEG of 8000 x 7999 pixels would take 184 MB to decode, more than 96 MB"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Decoded d = decodePicture(c.bytes, c.bound, c.limits, c.cancelled);

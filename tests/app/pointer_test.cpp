@@ -5,8 +5,6 @@
 // texts heading a damage row's tile) toggles it while a drag selects them, the
 // right button opens the copy menu of a text, and the stroke pattern is seen
 // from wherever it is drawn, whatever scrolls under it.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -224,6 +222,7 @@ TEST_F(PointerTest, EveryNotchMovesTheViewTheSameStep) {
         std::function<void(QQuickItem*)> before;
         int apartMs;
     };
+    // clang-format off
     const Case cases[] = {
         {"the stats column, notches 2 s apart", "statscolumn", {0, -120}, {}, nullptr, 2000},
         {"a row, Shift, 2 s apart", "frostflake/title", {0, -120}, Qt::ShiftModifier, nullptr, 2000},
@@ -233,6 +232,7 @@ TEST_F(PointerTest, EveryNotchMovesTheViewTheSameStep) {
         {"a row, Shift, after a drag on its bars", "frostflake/title", {0, -120}, Qt::ShiftModifier, dragOnBars, 2000},
         {"a row, tilt, after a drag on its bars", "frostflake/title", {-120, 0}, {}, dragOnBars, 60},
     };
+    // clang-format on
     for (const Case& c : cases) {
         QQuickItem* view = viewAt(c.view);
         ASSERT_NE(view, nullptr) << c.what;

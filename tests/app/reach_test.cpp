@@ -2,8 +2,6 @@
 // window with real presses: the floating button leaves the foot of the page free,
 // a snack bar lifts it, the outside-sites page fits its window with pictures
 // served from 127.0.0.1, and a piece's summary card shows every line.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <QBuffer>

@@ -3,8 +3,6 @@
 // caption gains or loses a digit (a row that re-centred moved the track under a
 // pointer that had not moved). And the weapon card's level row fits its card in
 // the narrow four-column windows.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <QQuickItem>

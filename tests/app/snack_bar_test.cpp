@@ -3,8 +3,6 @@
 // takes at most a third of the window and scrolls its text, its × lies in the
 // window; Escape closes it when nothing above it takes the key, and its × is a
 // Tab stop with the ring that Space presses.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -105,6 +103,7 @@ TEST(SnackBar, EscapeClosesItWhenNothingAboveTakesTheKeyAndItsCrossIsATabStop) {
         std::vector<std::string> expected;  // lines, in order, that the run prints
         int status;
     };
+    // clang-format off
     const Case cases[] = {
         {"Escape", "key Escape\ntap snackclose\n", {}, 1},
         {"the drawer takes the first Escape", "tap menu\nkey Escape\nfocus\ntap snackclose\n", {"focus: menu"}, 0},
@@ -119,6 +118,7 @@ TEST(SnackBar, EscapeClosesItWhenNothingAboveTakesTheKeyAndItsCrossIsATabStop) {
          {"focus: snackclose", "focus: menu"}, 1},
         {"Tab to the cross, Return", "tap menu\nkey Escape\nkey Shift+Tab\nkey Return\ntap snackclose\n", {}, 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Printed r = run(red + c.then);

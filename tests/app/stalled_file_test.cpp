@@ -5,8 +5,6 @@
 // while the read still hangs, in the process and as a process of its own. An
 // export the share holds when the window or the process ends leaves no file
 // behind, and a read that always fails with EINTR is not asked again and again.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -51,12 +49,14 @@ TEST(StalledFile, ImportAndExportSayInRedThatTheFileDoesNotAnswerAndChangeNothin
         const char* locale;
         Snack importSnack, exportSnack;
     };
+    // clang-format off
     const Case cases[] = {
         {"en", [](const std::string& p) { return "snack error: Error: could not read " + p + ": the file does not answer"; },
          [](const std::string& p) { return "snack error: Error: could not save " + p + ": the file does not answer"; }},
         {"ja-JP", [](const std::string& p) { return "snack error: エラー：" + p + "を読み込めません：ファイルが応答しません"; },
          [](const std::string& p) { return "snack error: エラー：" + p + "を保存できません：ファイルが応答しません"; }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
         // A share of its own for each: its held read and look-up are answered

@@ -1,8 +1,6 @@
 // Words too long for their control are shown whole: a drop-down's value, a list
 // tile's subtitle and a number field's label neither run out of their item nor
 // lose letters at either end.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include "app/layout_window.h"

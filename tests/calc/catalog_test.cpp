@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <map>
@@ -26,6 +24,7 @@ bool& flag(MyHomePageState& s, std::string_view name) {
     return s.*std::get<bool MyHomePageState::*>(f->member);
 }
 
+// clang-format off
 const std::vector<std::string_view> kToggles = {
     "amos1On", "amos2On", "skywardharpOn", "prototypecrescentOn", "rustOn", "jadecutterOn",
     "thunderingpulse1On", "thunderingpulse2On", "mistsplitter1On", "mistsplitter2On", "skywardblade1On",
@@ -40,6 +39,7 @@ const std::vector<std::string_view> kSetFlags = {
     "echo2pOn", "echo4pOn", "vermillion2pOn", "vermillion4pOn", "pale2pOn", "pale4pOn", "husk2pOn", "husk4pOn",
     "blood2pOn", "viridescent2pOn", "archaic2pOn", "tenacity2pOn", "tenacity4pOn", "bolide2pOn", "bolide4pOn",
     "heartofdepth2pOn", "heartofdepth4pOn"};
+// clang-format on
 
 Names trueAmong(MyHomePageState& s, const std::vector<std::string_view>& names) {
     Names on;
@@ -93,10 +93,12 @@ std::vector<std::string_view> changedFields(const MyHomePageState& a, const MyHo
 
 // The eight sub-stat tables by name, with their size.
 std::map<std::string_view, std::size_t> subTableSizes(const MyHomePageState& s) {
+    // clang-format off
     return {{"atkpercent", s.weaponatkpercentmap.size()}, {"defpercent", s.weapondefpercentmap.size()},
             {"ER", s.weaponERpercentmap.size()},          {"Physical", s.weaponPhysicalDMGpercentmap.size()},
             {"HPpercent", s.weaponHPpercentmap.size()},   {"CR", s.weaponCRmap.size()},
             {"CD", s.weaponCDmap.size()},                 {"EM", s.weaponEMmap.size()}};
+    // clang-format on
 }
 
 }  // namespace

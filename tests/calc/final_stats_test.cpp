@@ -161,6 +161,7 @@ TEST(StatTerms, NothingSwitchedOnLeavesTheBaseValues) {
         int level;
         double er, cr, cd;
     };
+    // clang-format off
     const Case cases[] = {
         {kXingqiu, 80, 100, 5, 50},
         {kRaiden, 80, 124, 5, 50},
@@ -168,6 +169,7 @@ TEST(StatTerms, NothingSwitchedOnLeavesTheBaseValues) {
         {kYoimiya, 80, 100, 19.4, 50},
         {kGanyu, 90, 100, 5, 88.4},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.theme << " at " << c.level);
         auto s = firstPass(c.theme);

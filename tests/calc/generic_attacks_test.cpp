@@ -1,6 +1,4 @@
 // Generic attacks and the sixth hit, on hand-set stats.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include "calc/engine/attacks.h"

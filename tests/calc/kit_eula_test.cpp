@@ -130,6 +130,7 @@ TEST_F(EulaKit, OptionsAgainstEachAttack) {
         int stacks;
         double cryoFlat, swordBonus, lightfallBase;
     };
+    // clang-format off
     const Case cases[] = {
         {"plain", false, false, 0, 0, 1.7, 14511.2},
         {"30 stacks", false, false, 30, 0, 1.7, 103455.2},
@@ -137,6 +138,7 @@ TEST_F(EulaKit, OptionsAgainstEachAttack) {
         {"quill", true, false, 0, 2465.4, 1.7, 14511.2},
         {"all", true, true, 30, 2465.4, 1.95, 103455.2},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         s.shenheeholdOn = c.quill;

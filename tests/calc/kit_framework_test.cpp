@@ -1,7 +1,5 @@
 // The kit framework: the talent loader, an attack described as data, the registry
 // of kits and the kit stages.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include "calc/engine/stages.h"
@@ -13,6 +11,7 @@ using namespace calc;
 using S = MyHomePageState;
 
 // A table of two rows for the loader: a real and a whole-number target.
+// clang-format off
 const kits::TalentRow kRows[] = {
     {"a", {1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 9.5, 10.5, 11.5, 12.5, 13.5, 14.5, 15.5},
      kits::Level::Skill, &S::trailoftheqilinhppercent},
@@ -20,6 +19,7 @@ const kits::TalentRow kRows[] = {
      &S::icetideresdecreasepercent},
     {"c", {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}},  // read by key elsewhere
 };
+// clang-format on
 
 TEST(TalentLoader, ReadsEachRowAtItsLevelIntoItsField) {
     S s;

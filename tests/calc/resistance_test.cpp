@@ -1,6 +1,4 @@
 // The enemy table, its menu, and the resistance stage.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <array>
@@ -107,6 +105,7 @@ struct ReductionCase {
 };
 
 TEST_F(ResistanceStage, EachReductionOnItsElements) {
+    // clang-format off
     const ReductionCase cases[] = {
         {"manual", [](MyHomePageState& s) { s.manualresdebuffOn = true, s.manualresdebuff = 25; },
          {-15, -15, -15, -15, -15, -15, -15, -15}},
@@ -138,6 +137,7 @@ TEST_F(ResistanceStage, EachReductionOnItsElements) {
         {"xingqiu c2 as another", [](MyHomePageState& s) { s.xingqiuc2On = true; },
          {10, 10, 10, 10, 10, 10, 10, 10}},
     };
+    // clang-format on
     for (const ReductionCase& c : cases) {
         MyHomePageState fresh;
         s = fresh;

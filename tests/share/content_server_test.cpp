@@ -1,7 +1,5 @@
 // The content server's protocol: addresses, records, list, version and upload
 // replies, as tables of cases.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -93,6 +91,7 @@ TEST(ContentRecords, UnreadableBuildItemsAreRefused) {
     fractional["Constellation"] = 1.5;
     nlohmann::json textual = kBuildText;
     textual["weaponref"] = "1";
+    // clang-format off
     const std::string cases[] = {
         item({{"buildinfo", "not json"}}),
         item({{"buildinfo", "[1,2]"}}),                       // JSON, but no object
@@ -106,6 +105,7 @@ TEST(ContentRecords, UnreadableBuildItemsAreRefused) {
         R"({"id":1})",                                        // no attributes
         "[]",
     };
+    // clang-format on
     for (const std::string& c : cases) EXPECT_THROW(sc::dbuildFromItem(c), std::exception) << c;
 }
 
@@ -133,6 +133,7 @@ TEST(ContentLists, RepliesThatCannotBeUsedFailAndKeepWhatWasReadBefore) {
         std::optional<int> pageCount;
         std::size_t items;
     };
+    // clang-format off
     const Case cases[] = {
         {"ok", 200, listBody(nlohmann::json::array({nlohmann::json::parse(good)}), 3), "", 3, 1},
         {"empty, nothing matches", 200, listBody(nlohmann::json::array(), 0), "", 0, 0},
@@ -147,6 +148,7 @@ TEST(ContentLists, RepliesThatCannotBeUsedFailAndKeepWhatWasReadBefore) {
         {"negative page count", 200, listBody(nlohmann::json::array({nlohmann::json::parse(good)}), -5), sc::kUnreadable, {}, 0},
         {"a NUL byte, then more", 200, listBody(nlohmann::json::array(), 3) + std::string("\0garbage", 8), sc::kNotJson, {}, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         sc::ListReply<sc::DBuild> r = sc::readBuildList(c.status, c.body);
         EXPECT_EQ(r.failure ? std::string_view(r.failure->message) : "", c.message) << c.name;
@@ -214,6 +216,7 @@ TEST(ContentLists, VideoPageCount) {
 TEST(ContentVersion, DecimalNumbersAreReadWhole) {
     const double nan = std::nan("");
     const double inf = INFINITY;
+    // clang-format off
     struct Case { const char* text; std::optional<double> value; };
     const Case cases[] = {
         {"1.5", 1.5}, {" 1.6 ", 1.6}, {"2", 2.0}, {"1.50", 1.5}, {"1.10", 1.1}, {"+3", 3.0}, {"-0.5", -0.5},
@@ -223,6 +226,7 @@ TEST(ContentVersion, DecimalNumbersAreReadWhole) {
         {"v1.6", std::nullopt}, {"1e", std::nullopt}, {".", std::nullopt}, {"nan", std::nullopt},
         {"0x10", std::nullopt}, {"1 6", std::nullopt},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::optional<double> got = sc::parseDecimal(c.text);
         ASSERT_EQ(got.has_value(), c.value.has_value()) << "'" << c.text << "'";

@@ -1,7 +1,5 @@
 // Outside JSON nested without end: every reader refuses it while reading, so
 // nothing walks it afterwards, and the console gets a bounded form of any value.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <functional>

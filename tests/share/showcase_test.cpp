@@ -1,8 +1,6 @@
 // The showcase reply: its eight slots, the import of each card of a real reply,
 // hand-made faults, each of which changes nothing, and main stats outside their
 // piece's column, which keep that category and import the rest.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <array>
@@ -79,6 +77,7 @@ struct Card {
     std::vector<Sub> on;
 };
 
+// clang-format off
 const Card kCards[] = {
     {0, "yoimiya", 2, 6, 5,
      {{1, "CRpercent", 9.3}, {1, "atkpercent", 5.8}, {1, "EM", 33}, {1, "CDpercent", 20.2},
@@ -105,6 +104,7 @@ const Card kCards[] = {
       {4, "hppercent", 18.7}, {4, "CDpercent", 5.4}, {4, "atkpercent", 5.3}, {4, "ERpercent", 10.4},
       {5, "CDpercent", 13.2}, {5, "def", 44}, {5, "hp", 777}, {5, "atkpercent", 4.1}}},
 };
+// clang-format on
 
 constexpr const char* kStems[] = {"atkpercent", "hppercent", "defpercent", "CDpercent", "CRpercent",
                                   "EM",         "ERpercent", "atk",        "hp",        "def"};
@@ -279,6 +279,7 @@ TEST(Showcase, SubStatListsTheImportAccepts) {
         std::vector<Sub> on;  // on the goblet
     };
     auto sub = [](const char* id, json v) { return json{{"appendPropId", id}, {"statValue", v}}; };
+    // clang-format off
     const Case cases[] = {
         {"none", json::array(), {}},
         {"whole number on a percent stem", json::array({sub("FIGHT_PROP_ATTACK_PERCENT", 5)}), {{4, "atkpercent", 5.0}}},
@@ -302,6 +303,7 @@ TEST(Showcase, SubStatListsTheImportAccepts) {
                       sub("FIGHT_PROP_CRITICAL", 3.1)}),
          {{4, "atkpercent", 5.8}, {4, "hppercent", 5.3}, {4, "EM", 23}, {4, "ERpercent", 6.5}, {4, "CRpercent", 3.1}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         json doc = json::parse(fixture());
         subs(doc, 4) = c.list;

@@ -1,7 +1,5 @@
 // The character and equipment columns: summary lines, sliders, drop-downs and taps,
 // queried on the node tree of a store with the recording services.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,6 +35,7 @@ TEST(ColumnsSummary, LinesFollowTheSwitchesInTheFixedOrder) {
         Arrange setup;
         std::vector<std::string> expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"nothing on", 1, [](MyHomePageState&) {}, {"Please click to set stats"}},
         {"a value without its switch", 1, [](MyHomePageState& s) { s.stat1atkpercent = 5.8; },
@@ -70,6 +69,7 @@ TEST(ColumnsSummary, LinesFollowTheSwitchesInTheFixedOrder) {
         {"another piece's switches do not bleed in", 4,
          [](MyHomePageState& s) { s.stat5atkOn = s.stat3atkOn = true; }, {"Please click to set stats"}},
     };
+    // clang-format on
     Translator english;
     Env env;
     env.translator = &english;
@@ -176,6 +176,7 @@ TEST(ColumnsControls, MainStatDropDownsOfferTheirItemsAndStoreThePick) {
         std::vector<std::string> labels;
         int pick;
     };
+    // clang-format off
     const Case cases[] = {
         {"artifact3mainstatcat", 3, &MyHomePageState::artifact3mainstatcat,
          {"HP%", "ATK%", "DEF%", "Elemental Mastery", "Energy Recharge%"}, 5},
@@ -186,6 +187,7 @@ TEST(ColumnsControls, MainStatDropDownsOfferTheirItemsAndStoreThePick) {
         {"artifact5mainstatcat", 5, &MyHomePageState::artifact5mainstatcat,
          {"HP%", "ATK%", "DEF%", "Elemental Mastery", "Critical Rate%", "Critical Damage%", "Healing Bonus%"}, 7},
     };
+    // clang-format on
     Harness h(columnsHome);
     EXPECT_EQ(findAll(h.home(), Kind::DropDown).size(), std::size(cases));
     for (const Case& c : cases) {

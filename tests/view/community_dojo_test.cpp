@@ -1,6 +1,4 @@
 // The Panel Dojo page: its requests, strips, filter and pagers; the build cards.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include "community_support.h"

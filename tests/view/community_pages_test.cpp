@@ -1,7 +1,5 @@
 // The recommended-video page and the outside-sites page; the drawer tiles that
 // push the community pages; every text of those pages goes through translation.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -211,6 +209,7 @@ TEST(LinkButtons, ALinkThatIsNotOpenedSaysWhyInThePlayersLanguage) {
         const char* empty;
         std::string (*notWeb)(const std::string& link);
     };
+    // clang-format off
     const Words languages[] = {
         {"en", "Could not launch: the link is empty",
          [](const std::string& l) { return "Could not launch " + l + ": the address is not an http or https address"; }},
@@ -219,6 +218,7 @@ TEST(LinkButtons, ALinkThatIsNotOpenedSaysWhyInThePlayersLanguage) {
         {"ja-JP", "開けませんでした：リンクが空です",
          [](const std::string& l) { return l + "を開けませんでした：アドレスがhttpまたはhttpsのアドレスではありません"; }},
     };
+    // clang-format on
     for (const Words& w : languages)
         for (const auto& [name, place] : places)
             for (const std::string link : {"", "ftp://files.example/b57", "https://files.example/b57"}) {
@@ -241,6 +241,7 @@ TEST(VideoPage, AFailedListSaysWhy) {
 }
 
 TEST(VideoPage, TheGridFitsCellsOfAbout320) {
+    // clang-format off
     struct Case { double width; int perRow; double cell, spacing; };
     const Case cases[] = {
         {643, 2, 320, 1},
@@ -249,6 +250,7 @@ TEST(VideoPage, TheGridFitsCellsOfAbout320) {
         {322, 1, 320, 1},
         {300, 1, 298, 1},  // narrower than a cell and its spacing
     };
+    // clang-format on
     for (const Case& c : cases) {
         view::pages::VideoGrid g = view::pages::videoGrid(c.width);
         EXPECT_EQ(g.perRow, c.perRow) << c.width;
@@ -336,11 +338,13 @@ TEST(WebsitePage, ASidewaysSwipeChangesTheTab) {
 }
 
 TEST(WebsitePage, DomainNames) {
+    // clang-format off
     struct Case { const char* address; const char* name; };
     const Case cases[] = {
         {"https://wish.example/counter", "wish.example"}, {"https://wish.example", "wish.example"},
         {"http://user@host.example:8080/x?y", "host.example"}, {"host.example/path", "host.example"},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(view::pages::domainName(c.address), c.name);
 }
 

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #pragma once
 // Shared set-up of the community tests: a harness pointed at a content server,
 // and replies shaped as the server gives them.

@@ -2,8 +2,6 @@
 // of (its forms, its words) is in each table, and the red snack bars show no
 // English but the names inside them (a key of the build text, a member of the
 // reply, a file name), which stay as they are.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -61,6 +59,7 @@ std::string showcaseWith(const std::function<void(json&)>& edit) {
 std::vector<share::Message> everyKindOfFailure() {
     std::vector<share::Message> out;
     const std::string build = share::buildText(calc::MyHomePageState{});
+    // clang-format off
     const std::string builds[] = {
         "Hello, here is my build!", "[1,2,3]", "null", "{}", "{\"level\": 1e400}",
         withMember(build, "character", "Ganyu"), withMember(build, "weapon", 5), withMember(build, "level", "80"),
@@ -69,6 +68,7 @@ std::vector<share::Message> everyKindOfFailure() {
         withMember(build, "stat1atkpercentOn", 1), withMember(build, "level", 85), withMember(build, "weaponlv", 83),
         withMember(build, "clv", 21), withMember(build, "gstar", 3), withMember(build, "enemytype", 0),
     };
+    // clang-format on
     for (const std::string& text : builds) out.push_back(share::checkBuildText(text).why);
 
     const share::ShowcaseSlots slots = fixtureSlots();

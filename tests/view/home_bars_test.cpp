@@ -25,6 +25,7 @@ TEST(HomeBars, SegmentWidthsPerKindAndScale) {
         double value;
         double width;
     };
+    // clang-format off
     const Case flat[] = {
         {"ATK 700 at 10", 10, 700, 100},
         {"ATK 700 at 5", 5, 700, 50},
@@ -32,6 +33,7 @@ TEST(HomeBars, SegmentWidthsPerKindAndScale) {
         {"negative", 10, -70, 0},
         {"NaN", 10, std::nan(""), 0},
     };
+    // clang-format on
     for (const Case& c : flat) {
         calc::MyHomePageState s;
         s.statscale = c.statscale;

@@ -41,6 +41,7 @@ TEST(HomeFrame, GridStacksBelow992AndShowsFourColumnsFrom992) {
         view::Tier tier;
         bool sideBySide;
     };
+    // clang-format off
     const Case cases[] = {
         {575, view::Tier::ExtraSmall, false},
         {991, view::Tier::Medium, false},
@@ -49,6 +50,7 @@ TEST(HomeFrame, GridStacksBelow992AndShowsFourColumnsFrom992) {
         {1200, view::Tier::ExtraLarge, true},
         {1920, view::Tier::ExtraLarge, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Harness h(view::buildHome, c.width, 900);
         const Node& grid = get(h, "grid");

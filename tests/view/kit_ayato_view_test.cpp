@@ -1,6 +1,4 @@
 // Ayato's and Xingqiu's damage rows, vaporize rows and option controls.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include "kit_view_support.h"

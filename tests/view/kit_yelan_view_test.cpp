@@ -1,8 +1,6 @@
 // Yelan's view: her option controls and what they write, her rows in the three damage
 // panels (labels, colours, vaporize rows, rows behind her constellations), and that
 // every text she shows is in the three tables.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include "kit_view_support.h"

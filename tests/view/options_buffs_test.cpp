@@ -44,11 +44,13 @@ TEST(OptionsBuffs, RaidenRowOnlyWhileAnotherCharacterIsShown) {
 }
 
 TEST(OptionsBuffs, EachSwitchChipWritesOnlyItsFlag) {
+    // clang-format off
     const char* flags[] = {"pyro2On", "cryo2On", "geo2On", "zhonglieOn", "vsetOn",
                            "superconductOn", "tena4pOn", "nob4pOn", "bennetqOn", "bennetc1On",
                            "kujoeOn", "kazuhatOn", "monaqOn", "raideneOn", "goroue1On",
                            "goroutalentOn", "yunjinqOn", "yunjinc2On", "shenheepressOn", "shenheeholdOn",
                            "shenheqOn", "dragonslayerOn", "elegyfortheendbuffOn", "freedomswornbuffOn"};
+    // clang-format on
     Home home;
     for (const char* flag : flags) {
         const std::string path = kSection + flag;

@@ -56,6 +56,7 @@ TEST(OptionsNumbers, TextStaysInTheControllerAndTheIntegerFollowsIt) {
         int value;               // -1: the integer keeps its value
         bool controllerTakesIt;  // else the controller keeps its text
     };
+    // clang-format off
     const Case cases[] = {
         {"12", 12, true},
         {"07", 7, true},   // leading zeros: the number, while the field shows what was typed
@@ -63,6 +64,7 @@ TEST(OptionsNumbers, TextStaysInTheControllerAndTheIntegerFollowsIt) {
         {"ab", 0, true},   // no number: 0
         {".5", -1, true},  // a fraction is refused: the integer keeps its value
     };
+    // clang-format on
     for (const Field& f : kFields) {
         for (const Case& c : cases) {
             Home home;

@@ -69,6 +69,7 @@ TEST(PanelsEnemy, PickingAnEnemyShowsItsResistancesAfterReductions) {
 
 TEST(PanelsEnemy, ResistanceColumnsInOrderWithTheirColours) {
     const auto entries = view::panels::resistanceEntries(computed(), englishEnv());
+    // clang-format off
     const std::pair<const char*, view::Color> want[] = {
         {"Physical", view::kBlack},
         {"Pyro", view::red()},
@@ -79,6 +80,7 @@ TEST(PanelsEnemy, ResistanceColumnsInOrderWithTheirColours) {
         {"Cryo", view::blue(100)},
         {"Geo", view::yellow()},
     };
+    // clang-format on
     ASSERT_EQ(entries.size(), 8u);
     for (std::size_t i = 0; i < 8; ++i) {
         EXPECT_EQ(entries[i].name, want[i].first);

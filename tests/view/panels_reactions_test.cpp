@@ -1,6 +1,4 @@
 // The two reaction cards: which sources show, their values, and the damage lines.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -38,6 +36,7 @@ TEST(PanelsReactions, EmSourcesShowOnlyUnderTheirConditions) {
         std::string value;  // value text of the last entry
         int theme = 0;
     };
+    // clang-format off
     const Case cases[] = {
         {"default Ganyu has none", [](S&) {}, {}, ""},
         {"a character with a level row shows it even at 0", [](S& s) { s.level = 40; }, {"baseEM"}, "0", 12},
@@ -57,6 +56,7 @@ TEST(PanelsReactions, EmSourcesShowOnlyUnderTheirConditions) {
         {"elegy team buff at r3", [](S& s) { s.elegyfortheendbuffOn = true; s.elegyfortheendref = 3; },
          {"elegy"}, "150"},
     };
+    // clang-format on
     const view::Env env = englishEnv();
     for (const Case& c : cases) {
         const S s = computed(c.edit, c.theme);

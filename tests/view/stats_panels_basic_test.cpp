@@ -1,7 +1,5 @@
 // The "Basic Panel" model: which entries show, their labels, values and colours,
 // the sum lines, and where the bar differs from its legend.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include "calc/catalog/catalog.h"
@@ -68,6 +66,7 @@ TEST(StatsPanelsBasic, SumLinesPrintTheBaseAsItIsAndTheRestWithOneDecimal) {
 
 TEST(StatsPanelsBasic, AtkEntries) {
     using namespace view;
+    // clang-format off
     const std::vector<EntryCase> cases = {
         {"a flat ATK sub stat on the flower is yellow", [](S& s) { s.stat1atkOn = true; s.stat1atk = 19; },
          "atk", "a1", true, "a1", "19.0", yellow()},
@@ -137,6 +136,7 @@ TEST(StatsPanelsBasic, AtkEntries) {
         {"widsith's other songs add no ATK", [](S& s) { weapon("widsith")(s); s.widsithsong = 2; }, "atk",
          "widsith", false, "", "", 0, 9},
     };
+    // clang-format on
     checkEntries(model, cases);
 
     // Itto's Royal Descent prints its amount in the label too.
@@ -160,6 +160,7 @@ TEST(StatsPanelsBasic, TeamWeaponBuffNamesItsSwitchButTheBarCountsTheGreaterRefi
         std::string label;
         double legendPercent, barPercent;
     };
+    // clang-format off
     const Case cases[] = {
         {"elegy alone at r1 beside a freedom-sworn r3 that is off", true, false, 1, 3, {"elegy"},
          "Elegy for the End%(20)", 20, 30},
@@ -168,6 +169,7 @@ TEST(StatsPanelsBasic, TeamWeaponBuffNamesItsSwitchButTheBarCountsTheGreaterRefi
          "Millennial Movement%(35)", 35, 35},
         {"neither", false, false, 5, 5, {}, "", 0, 0},
     };
+    // clang-format on
     const Env env = englishEnv();
     for (const Case& c : cases) {
         const S s = computed([&](S& s) {
@@ -208,6 +210,7 @@ TEST(StatsPanelsBasic, WeaponAtkPercentSegmentStaysInTheBarWithoutAnEntry) {
 }
 
 TEST(StatsPanelsBasic, HpDefErAndShieldEntries) {
+    // clang-format off
     const std::vector<EntryCase> cases = {
         {"the flower's HP main stat always shows, plain", [](S&) {}, "hp", "a1main", true, "a1", "", yellow()},
         {"a flat HP sub stat on the plume is pink",
@@ -261,6 +264,7 @@ TEST(StatsPanelsBasic, HpDefErAndShieldEntries) {
         {"Zhongli's Resonant Waves", [](S& s) { s.zhonglieOn = true; s.resonantwavesstacks = 5; }, "shield",
          "resonantwaves", true, "Resonant Waves", "25", amber(), 8},
     };
+    // clang-format on
     checkEntries(model, cases);
 }
 

@@ -31,6 +31,7 @@ void quiet(S& s) { s.amos1On = s.amos2On = false; }
 }  // namespace
 
 TEST(StatsPanelsCrit, Entries) {
+    // clang-format off
     const std::vector<EntryCase> cases = {
         {"the character's base rate", [](S&) {}, "cr", "character", true, "character", "5.0", red()},
         {"a CRIT Rate weapon", weapon("jadecutter"), "cr", "weapon", true, "weapon", "", blue(700), 2},
@@ -62,6 +63,7 @@ TEST(StatsPanelsCrit, Entries) {
         {"the Catch at r1", weapon("catch"), "catch", "catch", true, "The Catch", "6.0", lightBlue(), 3},
         {"no Catch, no entry", [](S&) {}, "catch", "catch", false},
     };
+    // clang-format on
     checkEntries(crit, cases);
 }
 
@@ -91,6 +93,7 @@ TEST(StatsPanelsCrit, LinesAndTheBarsOwnOrder) {
 }
 
 TEST(StatsPanelsDamage, Entries) {
+    // clang-format off
     const std::vector<EntryCase> cases = {
         {"amos at r1", [](S&) {}, "normal", "amos1", true, "Strong Willed1", "12", purple(300)},
         {"amos stacks", [](S& s) { s.amosstacks = 4; }, "charged", "amos2", true, "Strong Willed2", "32", blue(300)},
@@ -184,6 +187,7 @@ TEST(StatsPanelsDamage, Entries) {
         {"Yelan's Adapt With Ease", [](S& s) { s.adaptwitheaseOn = true; s.adaptwitheasedmgpercent = 4.5; }, "all",
          "adaptwithease", true, "Adapt With Ease", "4.5", blue(300), 13},
     };
+    // clang-format on
     checkEntries(damage, cases);
 }
 

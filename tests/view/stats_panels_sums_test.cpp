@@ -1,8 +1,6 @@
 // Every legend explains its total: across scripted states, every weapon and all
 // fifteen characters, the entries of each block add up to the total on its line,
 // and so do the bar's segments (but for the documented exceptions).
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <string>
@@ -95,6 +93,7 @@ TEST(StatsPanelsSums, EveryLegendAndBarAddsUpToItsTotal) {
         }
 
         const auto damage = view::panels::damageplusPanelModel(s, env);
+        // clang-format off
         const struct { const char* key; double total; } damageTotals[] = {
             {"normal", s.bonusNormalATKDMGpercent}, {"charged", s.bonusChargedATKDMGpercent},
             {"plunge", s.bonusPlungeATKDMGpercent}, {"physical", s.bonusPhysicalDMGpercent},
@@ -103,6 +102,7 @@ TEST(StatsPanelsSums, EveryLegendAndBarAddsUpToItsTotal) {
             {"anemo", s.bonusAnemoDMGpercent},      {"geo", s.bonusGeoDMGpercent},
             {"skill", s.bonusSkillDMGpercent},      {"burst", s.bonusBurstDMGpercent},
             {"all", s.bonusDMGpercent}};
+        // clang-format on
         for (const auto& t : damageTotals) {
             const StatBlock& b = blockOf(damage, t.key);
             if (!b.showRows) {

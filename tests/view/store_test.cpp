@@ -1,6 +1,4 @@
 // The store: update passes, roots, theme and locale, and the recording fake.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include "calc/state/state.h"

@@ -1,7 +1,5 @@
 // The build-transfer buttons on the real home screen: a pasted or opened build
 // is applied whole or not at all, and an export writes the build text.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <cerrno>

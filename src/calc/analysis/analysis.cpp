@@ -297,6 +297,7 @@ struct Entry {
     std::string_view character;
     Option (*build)(const S&);
 };
+// clang-format off
 constexpr Entry kEntries[] = {
     {"ganyu", ganyu},
     {"yoimiya", yoimiya},
@@ -315,6 +316,7 @@ constexpr Entry kEntries[] = {
     {"xingqiu", xingqiu},
     {"yelan", yelan},
 };
+// clang-format on
 
 }  // namespace
 

@@ -40,6 +40,7 @@ struct WeaponRecord {
 
 // Picker order. `wolf` keeps its toggle on its own selection, so the user's choice
 // survives picking it again; every other key switches it off.
+// clang-format off
 constexpr WeaponRecord kWeapons[] = {
     {{"amos", "bow", "Amos' Bow"}, A::A8, Sub::AtkPercent, C::S15, {{&S::amos1On, On}, {&S::amos2On, On}}},
     {{"skywardharp", "bow", "Skyward Harp"}, A::A9, Sub::CR, C::S2, {{&S::skywardharpOn, On}}},
@@ -90,6 +91,7 @@ constexpr WeaponRecord kWeapons[] = {
     {{"lostprayer", "catalyst", "Lost Prayer to the Sacred Winds"}, A::A8, Sub::CR, C::S6, {}},
     {{"widsith", "catalyst", "The Widsith"}, A::A5, Sub::CD, C::S17, {}},
 };
+// clang-format on
 
 constexpr auto kEntries = [] {
     std::array<WeaponEntry, std::size(kWeapons)> entries{};

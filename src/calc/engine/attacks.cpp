@@ -1,7 +1,5 @@
 // Stages 13, 15, 16 and 17: talent multipliers, the generic physical attacks every
 // character has, the current character's own attacks, and the normal-attack combo.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <array>
 #include <string_view>
 
@@ -94,6 +92,7 @@ void combo(S& s) {
         double w[6];
         bool sixthOnlyWhenPositive;
     };
+    // clang-format off
     static constexpr Row kRows[] = {
         {{"ayaka", ""}, {1, 1, 1, 3, 1, 1}, true},
         {{"raiden", ""}, {1, 1, 1, 2, 1, 1}, true},
@@ -102,6 +101,7 @@ void combo(S& s) {
         {{"ayato", ""}, {1, 1, 1, 2, 1, 0}, false},
         {{"xiangling", ""}, {1, 1, 2, 4, 1, 0}, false},
     };
+    // clang-format on
     static constexpr Row kOther = {{"", ""}, {1, 1, 1, 1, 1, 1}, true};
     const Row* row = &kOther;
     for (const Row& r : kRows)

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/kits/kit.h"
 #include "calc/kits/talents.h"
 
@@ -12,6 +10,7 @@ using engine::kQuill;
 using engine::kYunJin;
 using engine::Order;
 
+// clang-format off
 const TalentRow kRows[] = {
     {"1hitDMG", {45.73, 49.45, 53.17, 58.49, 62.21, 66.46, 72.31, 78.16, 84.01, 90.39, 96.77, 103.15, 109.53, 115.91, 122.29}, Level::Normal, &S::hit1dmgpercent},
     {"2hitDMG", {48.68, 52.65, 56.61, 62.27, 66.23, 70.76, 76.99, 83.22, 89.44, 96.24, 103.03, 109.82, 116.62, 123.41, 130.2}, Level::Normal, &S::hit2dmgpercent},
@@ -26,6 +25,7 @@ const TalentRow kRows[] = {
     {"Kamisato Art: Soumetsu(Cutting) DMG", {112.3, 120.72, 129.15, 140.38, 148.8, 157.22, 168.45, 179.68, 190.91, 202.14, 213.37, 224.6, 238.64, 252.68, 266.71}, Level::Burst, &S::soumetsucuttingdmgpercent},
     {"Kamisato Art: Soumetsu(Bloom) DMG", {168.45, 181.02, 193.72, 210.56, 223.2, 235.83, 252.68, 269.52, 286.36, 303.21, 320.05, 336.9, 357.96, 379.01, 400.07}, Level::Burst, &S::soumetsubloomdmgpercent},
 };
+// clang-format on
 
 // Cryo-infused copies of her normal attacks, her skill and her burst. The critical
 // value multiplies the crit factor before the bonus, so each kind has its own chain.

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/kits/kit.h"
 #include "calc/kits/talents.h"
 
@@ -11,6 +9,7 @@ using engine::kEchoes;
 using engine::kYunJin;
 using engine::Order;
 
+// clang-format off
 const TalentRow kRows[] = {
     {"1hitDMG", {46.89, 50.08, 53.28, 57.54, 60.74, 64.47, 69.26, 74.06, 78.85, 83.65, 88.44, 93.24, 98.04, 102.83, 107.63}, Level::Normal, &S::hit1dmgpercent},
     {"2hitDMG", {48.25, 51.54, 54.83, 59.22, 62.51, 66.35, 71.28, 76.22, 81.15, 86.09, 91.02, 95.96, 100.89, 105.83, 110.76}, Level::Normal, &S::hit2dmgpercent},
@@ -28,6 +27,7 @@ const TalentRow kRows[] = {
     {"Spirit Soother DMG", {303.27, 321.43, 339.59, 363.2, 381.36, 399.52, 423.13, 446.74, 470.34, 493.95, 517.56, 541.17, 564.78, 588.38, 611.99}, Level::Burst, &S::spiritsootherdmgpercent},
     {"Spirit Soother Low HP DMG", {379.09, 401.79, 424.49, 454, 476.7, 499.4, 528.91, 558.42, 587.93, 617.44, 646.95, 676.95, 705.97, 735.48, 764.99}, Level::Burst, &S::spiritsootherlowhpdmgpercent},
 };
+// clang-format on
 
 // Normal, charged and plunging attacks: Physical, or Pyro under Paramita Papilio.
 constexpr std::array<Attack, 9> weaponAttacks(Element e) {

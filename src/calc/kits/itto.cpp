@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/kits/kit.h"
 #include "calc/kits/talents.h"
 
@@ -12,6 +10,7 @@ using engine::kRedhorn;
 using engine::kYunJin;
 using engine::Order;
 
+// clang-format off
 const TalentRow kRows[] = {
     {"1hitDMG", {79.23, 85.68, 92.13, 101.34, 107.79, 115.16, 125.3, 135.43, 145.57, 156.62, 169.29, 184.19, 199.08, 213.98, 230.23}, Level::Normal, &S::hit1dmgpercent},
     {"2hitDMG", {76.37, 82.58, 88.8, 97.68, 103.9, 111, 120.77, 130.54, 140.3, 150.96, 163.17, 177.53, 191.89, 206.25, 221.91}, Level::Normal, &S::hit2dmgpercent},
@@ -27,6 +26,7 @@ const TalentRow kRows[] = {
     // Loaded at eburstlv for every character before the totals (his ATK reads it).
     {"Royal Descent:Behold, Itto the Evil DEF2ATK", {57.6, 61.92, 66.24, 72, 76.32, 80.64, 86.4, 92.16, 97.92, 103.68, 109.44, 115.2, 122.4, 129.6, 136.8}},
 };
+// clang-format on
 
 constexpr WhenOn kC6 = {70.0, &S::ittoc6On};  // charged attacks' CRIT DMG
 

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <array>
 
 #include "calc/kits/kit.h"
@@ -10,6 +8,7 @@ namespace {
 
 using engine::Element;
 
+// clang-format off
 const TalentRow kRows[] = {
     {"1hitDMG", {27.54, 29.42, 31.3, 33.8, 35.68, 37.87, 40.69, 43.51, 46.32, 49.14, 51.96, 54.78, 57.59, 60.41, 63.23}, Level::Normal, &S::hit1dmgpercent},
     {"2hitDMG", {56.94, 60.82, 64.7, 69.88, 73.76, 78.29, 84.11, 89.93, 95.76, 101.58, 107.4, 113.23, 119.05, 124.87, 130.69}, Level::Normal, &S::hit2dmgpercent},
@@ -25,6 +24,7 @@ const TalentRow kRows[] = {
     // Also read by key before the totals, since the burst's bonus feeds them.
     {"Bane of All Evil DMG Bonus", {58.45, 61.95, 65.45, 70, 73.5, 77, 81.55, 86.1, 90.65, 95.2, 99.75, 104.3, 108.85, 113.4, 117.95}, Level::Burst, &S::baneofallevilbonusdmgpercent},
 };
+// clang-format on
 
 using Attacks = std::array<Attack, 10>;
 

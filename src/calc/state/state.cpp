@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/state/state.h"
 
 #include "calc/data/weapon_curves.h"

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "view/dialogs/share.h"
 
 #include <algorithm>

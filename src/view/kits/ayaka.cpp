@@ -1,7 +1,5 @@
 // Ayaka's option chips and her rows in the three damage panels: the physical normal
 // attacks beside their Cryo-infused copies, her skill and her burst with Melt rows.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "view/kits/kit_view.h"
 
 namespace view::kits {
@@ -27,6 +25,7 @@ constexpr std::string_view kThrice = "% × 3)";
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     const Shades grey = greyBars();
     const Shades blue = lightBlueBars();
+    // clang-format off
     const AttackRowSpec cryo[] = {
         {"cyrohit1", "1-Hit Damage", &S::hit1dmgpercent, {&S::cyrohit1dmgnc, &S::cyrohit1dmgexp, &S::cyrohit1dmgc}, blue},
         {"cyrohit2", "2-Hit Damage", &S::hit2dmgpercent, {&S::cyrohit2dmgnc, &S::cyrohit2dmgexp, &S::cyrohit2dmgc}, blue},
@@ -41,6 +40,7 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
         {"cyrohplunge", "High Plunge Damage", &S::hplungedmgpercent,
          {&S::cyrohplungedmgnc, &S::cyrohplungedmgexp, &S::cyrohplungedmgc}, blue},
     };
+    // clang-format on
     std::vector<DamageRow> physicalRows = genericRows(
         s, env, {.hits = 5, .hitCloses = {"", "", "", kThrice}, .shot = Generic::Charged, .shotClose = kThrice}, grey);
     std::vector<DamageRow> cryoRows;

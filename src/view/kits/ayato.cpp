@@ -1,6 +1,4 @@
 // Ayato's talent and constellation options and his rows in the three damage panels.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/format.h"
 #include "view/handlers.h"
 #include "view/kits/kit_view.h"
@@ -83,6 +81,7 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
 
 std::vector<PanelItem> skill(const S& s, const Env& env) {
     const Shades bars = blueBars();
+    // clang-format off
     const AttackRowSpec hits[] = {
         {"shunsuiken1", "Shunsuiken 1-Hit Damage", &S::shunsuikenhit1dmgpercent,
          {&S::shunsuikenhit1dmgnc, &S::shunsuikenhit1dmgexp, &S::shunsuikenhit1dmgc}, bars},
@@ -91,6 +90,7 @@ std::vector<PanelItem> skill(const S& s, const Env& env) {
         {"shunsuiken3", "Shunsuiken 3-Hit Damage", &S::shunsuikenhit3dmgpercent,
          {&S::shunsuikenhit3dmgnc, &S::shunsuikenhit3dmgexp, &S::shunsuikenhit3dmgc}, bars},
     };
+    // clang-format on
     std::vector<PanelItem> out;
     for (const AttackRowSpec& h : hits) out.push_back(vaporizeTile(s, env, attackRow(s, env, h)));
     if (s.ayatoc6On) {

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "view/kits/damage_rows.h"
 
 #include "calc/format.h"
@@ -97,6 +95,7 @@ std::vector<Node> layoutItems(const S& s, const Env& env, const std::vector<Pane
 
 AttackRowSpec genericRow(Generic attack, Shades bars, std::string_view close) {
     struct Row { std::string_view key, name; double S::*multiplier; calc::engine::ResultFields3 values; };
+    // clang-format off
     static const Row kRows[] = {
         {"hit1", "1-Hit Damage", &S::hit1dmgpercent, {&S::hit1dmgnc, &S::hit1dmgexp, &S::hit1dmgc}},
         {"hit2", "2-Hit Damage", &S::hit2dmgpercent, {&S::hit2dmgnc, &S::hit2dmgexp, &S::hit2dmgc}},
@@ -113,6 +112,7 @@ AttackRowSpec genericRow(Generic attack, Shades bars, std::string_view close) {
         {"hplunge", "High Plunge Damage", &S::hplungedmgpercent,
          {&S::hplungedmgnc, &S::hplungedmgexp, &S::hplungedmgc}},
     };
+    // clang-format on
     const Row& r = kRows[static_cast<int>(attack)];
     return {r.key, r.name, r.multiplier, r.values, bars, close};
 }

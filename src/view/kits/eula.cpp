@@ -1,7 +1,5 @@
 // Eula's option chips and stack sliders and her rows in the three damage panels.
 // None of her rows has a reaction row.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <charconv>
 
 #include "calc/format.h"
@@ -77,12 +75,14 @@ DamageRow figureRow(const S& s, const Env& env, const AttackRowSpec& attack, dou
 
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     const Shades grey = greyBars();
+    // clang-format off
     const AttackRowSpec charged[] = {
         {"chargedspinning", "Charged Attack Spinning Damage", &S::chargedattackspinningdmgpercent,
          {&S::chargedattackspinningdmgnc, &S::chargedattackspinningdmgexp, &S::chargedattackspinningdmgc}, grey},
         {"chargedfinal", "Charged Attack Final Damage", &S::chargedattackfinaldmgpercent,
          {&S::chargedattackfinaldmgnc, &S::chargedattackfinaldmgexp, &S::chargedattackfinaldmgc}, grey},
     };
+    // clang-format on
     std::vector<DamageRow> shots;
     for (const AttackRowSpec& r : charged) shots.push_back(attackRow(s, env, r));
     std::vector<DamageRow> children = genericRows(

@@ -1,6 +1,4 @@
 // Hu Tao's option chips and her rows in the three damage panels.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "view/kits/kit_view.h"
 
 namespace view::kits {
@@ -45,6 +43,7 @@ std::vector<DamageRow> reactions(const S& s, const Env& env, const DamageRow& of
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     // Pyro (red) under Paramita Papilio, Physical (grey) otherwise.
     const Shades bars = s.paramitapapilioOn ? redBars() : greyBars();
+    // clang-format off
     const AttackRowSpec rows[] = {
         {"hutaohit1", "1-Hit Damage", &S::hit1dmgpercent, {&S::hutaohit1dmgnc, &S::hutaohit1dmgexp, &S::hutaohit1dmgc}, bars},
         {"hutaohit2", "2-Hit Damage", &S::hit2dmgpercent, {&S::hutaohit2dmgnc, &S::hutaohit2dmgexp, &S::hutaohit2dmgc}, bars},
@@ -59,6 +58,7 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
         {"hutaohplunge", "High Plunge Damage", &S::hplungedmgpercent,
          {&S::hutaohplungedmgnc, &S::hutaohplungedmgexp, &S::hutaohplungedmgc}, bars},
     };
+    // clang-format on
     DamageRow charged = attackRow(s, env,
                                   {"hutaochargedatk", "Charged Attack Damage", &S::chargedattackdmgpercent,
                                    {&S::hutaochargedatkdmgnc, &S::hutaochargedatkdmgexp, &S::hutaochargedatkdmgc},

@@ -1,7 +1,5 @@
 // Raiden's talent chip and Resolve slider, her constellation chip, and her rows in
 // the three damage panels: the generic hits in grey, her Electro attacks in purple.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/format.h"
 #include "view/handlers.h"
 #include "view/kits/kit_view.h"
@@ -79,6 +77,7 @@ std::vector<PanelItem> burst(const S& s, const Env& env) {
     auto attack = [](std::string_view key, std::string_view name, double S::*m, calc::engine::ResultFields3 v) {
         return AttackRowSpec{key, name, m, v, purpleBars(), "%) + "};
     };
+    // clang-format off
     const AttackRowSpec body[] = {
         attack("musoushinsetsuhit1", "1-Hit Damage", &S::musoushinsetsuhit1dmgpercent,
              {&S::musoushinsetsuhit1dmgnc, &S::musoushinsetsuhit1dmgexp, &S::musoushinsetsuhit1dmgc}),
@@ -100,6 +99,7 @@ std::vector<PanelItem> burst(const S& s, const Env& env) {
         attack("musoushinsetsuhplunge", "High Plunge Damage", &S::musoushinsetsuhplungedmgpercent,
              {&S::musoushinsetsuhplungedmgnc, &S::musoushinsetsuhplungedmgexp, &S::musoushinsetsuhplungedmgc}),
     };
+    // clang-format on
     std::vector<DamageRow> rows;
     for (const AttackRowSpec& b : body) rows.push_back(musouRow(s, env, b, s.resolvepercent));
     DamageRow head = musouRow(s, env,

@@ -1,6 +1,4 @@
 // Xiangling's option chips and her rows in the three damage panels.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "view/kits/kit_view.h"
 
 namespace view::kits {
@@ -65,6 +63,7 @@ std::vector<PanelItem> skill(const S& s, const Env& env) {
 }
 
 std::vector<PanelItem> burst(const S& s, const Env& env) {
+    // clang-format off
     const AttackRowSpec swings[] = {
         {"pyronadoswing1", "Pyronado 1hit Swing Damage", &S::pyronado1hitswingdmgpercent,
          {&S::pyronado1hitswingdmgnc, &S::pyronado1hitswingdmgexp, &S::pyronado1hitswingdmgc}, redBars()},
@@ -73,6 +72,7 @@ std::vector<PanelItem> burst(const S& s, const Env& env) {
         {"pyronadoswing3", "Pyronado 3hit Swing Damage", &S::pyronado3hitswingdmgpercent,
          {&S::pyronado3hitswingdmgnc, &S::pyronado3hitswingdmgexp, &S::pyronado3hitswingdmgc}, redBars()},
     };
+    // clang-format on
     DamageRow pyronado = attackRow(s, env,
                                    {"pyronado", "Pyronado Damage", &S::pyronadodmgpercent,
                                     {&S::pyronadodmgnc, &S::pyronadodmgexp, &S::pyronadodmgc}, redBars()});

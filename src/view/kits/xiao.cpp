@@ -1,6 +1,4 @@
 // Xiao's talent options and his rows in the normal-attack and skill panels.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/format.h"
 #include "view/kits/kit_view.h"
 #include "view/options/chips.h"
@@ -56,6 +54,7 @@ Shades weaponBars(const S& s) {
 
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     const Shades bars = weaponBars(s);
+    // clang-format off
     const AttackRowSpec rows[] = {
         {"hit1", "1-Hit Damage", &S::hit1dmgpercent, {&S::xiaohit1dmgnc, &S::xiaohit1dmgexp, &S::xiaohit1dmgc}, bars,
          "% × 2)"},
@@ -72,6 +71,7 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
         {"lplunge", "Low Plunge Damage", &S::lplungedmgpercent,
          {&S::xiaolplungedmgnc, &S::xiaolplungedmgexp, &S::xiaolplungedmgc}, bars},
     };
+    // clang-format on
     std::vector<DamageRow> children;
     for (const AttackRowSpec& r : rows) children.push_back(attackRow(s, env, r));
     DamageRow head = attackRow(s, env,

@@ -1,7 +1,5 @@
 // Yae's talent chip and Sesshou Sakura level slider, her three constellation chips,
 // and her rows in the three damage panels, all Electro in purple.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/format.h"
 #include "view/handlers.h"
 #include "view/kits/kit_view.h"
@@ -67,6 +65,7 @@ AttackRowSpec electro(std::string_view key, std::string_view name, double S::*m,
 }
 
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
+    // clang-format off
     const AttackRowSpec body[] = {
         electro("yaehit1", "1-Hit Damage", &S::hit1dmgpercent, {&S::yaehit1dmgnc, &S::yaehit1dmgexp, &S::yaehit1dmgc},
                 "% × 2)"),
@@ -79,6 +78,7 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
         electro("yaehplunge", "High Plunge Damage", &S::hplungedmgpercent,
                 {&S::yaehplungedmgnc, &S::yaehplungedmgexp, &S::yaehplungedmgc}),
     };
+    // clang-format on
     std::vector<DamageRow> rows;
     for (const AttackRowSpec& b : body) rows.push_back(attackRow(s, env, b));
     DamageRow charged = attackRow(s, env,

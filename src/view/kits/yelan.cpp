@@ -1,7 +1,5 @@
 // Yelan's options (party types, Adapt With Ease, constellations) and her rows in
 // the three damage panels.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/format.h"
 #include "view/handlers.h"
 #include "view/kits/kit_view.h"

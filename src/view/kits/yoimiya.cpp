@@ -1,6 +1,4 @@
 // Yoimiya's stack slider and constellation chip, and her rows in the three damage panels.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/format.h"
 #include "view/columns/columns.h"
 #include "view/handlers.h"
@@ -77,6 +75,7 @@ std::vector<PanelItem> skill(const S& s, const Env& env) {
         bool twice;  // hits 1 and 4 land twice a loop
         calc::engine::ResultFields3 values;
     };
+    // clang-format off
     const Hit hits[] = {
         {"teika1", "1-Hit Damage", &S::hit1dmgpercent, true,
          {&S::teikafiredancehit1dmgnc, &S::teikafiredancehit1dmgexp, &S::teikafiredancehit1dmgc}},
@@ -89,6 +88,7 @@ std::vector<PanelItem> skill(const S& s, const Env& env) {
         {"teika5", "5-Hit Damage", &S::hit5dmgpercent, false,
          {&S::teikafiredancehit5dmgnc, &S::teikafiredancehit5dmgexp, &S::teikafiredancehit5dmgc}},
     };
+    // clang-format on
     std::vector<DamageRow> children;
     for (const Hit& h : hits) {
         const std::string plain = calc::fmt::shortest(s.*h.plain);

@@ -1,6 +1,4 @@
 // Zhongli's talent options and his rows in the three damage panels.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/format.h"
 #include "view/handlers.h"
 #include "view/home/bars.h"
@@ -65,6 +63,7 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
 }
 
 std::vector<PanelItem> skill(const S& s, const Env& env) {
+    // clang-format off
     const AttackRowSpec rows[] = {
         {"stonestelepress", "Stone Stele Press DMG", &S::stonestelepressdmgpercent,
          {&S::stonestelepressdmgnc, &S::stonestelepressdmgexp, &S::stonestelepressdmgc}, yellowBars()},
@@ -73,6 +72,7 @@ std::vector<PanelItem> skill(const S& s, const Env& env) {
         {"resonance", "Resonance DMG", &S::resonancedmgpercent,
          {&S::resonancedmgnc, &S::resonancedmgexp, &S::resonancedmgc}, yellowBars()},
     };
+    // clang-format on
     std::vector<PanelItem> out;
     for (const AttackRowSpec& r : rows) out.push_back(rowItem(attackRow(s, env, r)));
     PanelItem shield;

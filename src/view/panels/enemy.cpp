@@ -27,6 +27,7 @@ std::vector<ResistanceEntry> resistanceEntries(const S& s, const Env& env) {
         Color color;
         int S::*value;
     };
+    // clang-format off
     const ResColumn kColumns[] = {
         {"physical", "Physical", kBlack, &S::enemyPhysicalresv},
         {"pyro", "Pyro", red(), &S::enemyPyroresv},
@@ -37,6 +38,7 @@ std::vector<ResistanceEntry> resistanceEntries(const S& s, const Env& env) {
         {"cryo", "Cryo", blue(100), &S::enemyCryoresv},
         {"geo", "Geo", yellow(), &S::enemyGeoresv},
     };
+    // clang-format on
     std::vector<ResistanceEntry> out;
     for (const ResColumn& sp : kColumns) out.push_back({sp.key, env.tr(sp.name), sp.color, s.*sp.value});
     return out;

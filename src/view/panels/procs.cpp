@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "view/panels/procs.h"
 
 #include "calc/format.h"
@@ -41,6 +39,7 @@ PanelItem gapItem(float height) {
 std::vector<PanelItem> weaponProcItems(const S& s, const Env& env) {
     std::vector<PanelItem> out;
     auto add = [&](const ProcRow& p) { out.push_back(procRow(s, env, p)); };
+    // clang-format off
     if (s.skywardharpOn)
         add({"echoingballad", "Echoing Ballad Physical AoE", nullptr, 0, 125,
              {&S::echoingballaddmgnc, &S::echoingballaddmgexp, &S::echoingballaddmgc}});
@@ -77,6 +76,7 @@ std::vector<PanelItem> weaponProcItems(const S& s, const Env& env) {
     if (w == "crescentpike")
         add({"crescentpike", "Crescent Pike", nullptr, 5, 15,
              {&S::crescentpikenc, &S::crescentpikeexp, &S::crescentpikec}});
+    // clang-format on
     return out;
 }
 

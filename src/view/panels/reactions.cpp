@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "view/panels/reactions.h"
 
 #include "calc/format.h"
@@ -125,6 +123,7 @@ ReactionPanelModel reactionPanelModel(const S& s, const Env& env) {
 
 std::vector<TransformativeBlock> transformativeModel(const S& s, const Env& env) {
     std::vector<TransformativeBlock> out;
+    // clang-format off
     out.push_back({"superconduct", header(env, "Superconduct", s.superconductDMGpercent, "%)"),
                    {damageLine("dmg", env, "DMG", s.superconductDMG, lightBlue(400))}});
     out.push_back({"overloaded", header(env, "Overloaded", 4 * s.overloadDMGpercent, "%)"),
@@ -139,6 +138,7 @@ std::vector<TransformativeBlock> transformativeModel(const S& s, const Env& env)
                     damageLine("hydro", env, "DMG on Hydro", s.swirlDMGonHydro, blue(400)),
                     damageLine("electro", env, "DMG on Electro", s.swirlDMGonElectro, purple(400))},
                    5});
+    // clang-format on
     return out;
 }
 

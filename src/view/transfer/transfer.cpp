@@ -1,6 +1,4 @@
 // The build-transfer buttons: "Paste Build", "Import Data" and "Export Data".
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "view/transfer/transfer.h"
 
 #include <algorithm>

@@ -1,8 +1,6 @@
 // The driver's script reader: one Session runs the commands of the README's
 // table, each a short method of its own. Kept in one file, longer than most,
 // as the table is one: a reader finds a command and its neighbours together.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "drive/lib/drive.h"
 
 #include <QClipboard>
