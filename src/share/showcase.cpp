@@ -74,7 +74,8 @@ public:
         return &v;
     }
     const json* fail(Message what) {
-        if (error_.empty()) error_ = where_.empty() ? std::move(what) : words("%1: %2", {named(where_), std::move(what)});
+        if (error_.empty())
+            error_ = where_.empty() ? std::move(what) : words("%1: %2", {named(where_), std::move(what)});
         return nullptr;
     }
     static Message missing(const std::string& at) { return words("%1 missing", {named(at)}); }
@@ -172,7 +173,8 @@ bool readPiece(int piece, const json& item, std::vector<FieldWrite>& out, Messag
         // nothing: the category keeps its value and the sub stats still come.
         const auto id = main->find("mainPropId");
         if (id != main->end() && id->is_string())
-            if (const std::optional<int> code = mainStatCode(piece, id->get<std::string>())) write(out, category, *code);
+            if (const std::optional<int> code = mainStatCode(piece, id->get<std::string>()))
+                write(out, category, *code);
     }
     const json* subs = r.member(*flat, "flat", "reliquarySubstats", json::value_t::array);
     if (!subs) return failed();
@@ -266,8 +268,9 @@ ShowcaseCheck checkShowcaseEntry(std::string_view showcasedata, const ShowcaseSl
     const json* equip = r.member(entry, at, "equipList", json::value_t::array);
     if (!equip) return refuse(r.error());
     if (equip->size() != kEquipCount)
-        return refuse(words("%1: expected %2 entries, got %3", {named(at + ".equipList"), named(std::to_string(kEquipCount)),
-                                                                named(std::to_string(equip->size()))}));
+        return refuse(words(
+            "%1: expected %2 entries, got %3",
+            {named(at + ".equipList"), named(std::to_string(kEquipCount)), named(std::to_string(equip->size()))}));
 
     CheckedShowcase c;
     c.character = info->key;

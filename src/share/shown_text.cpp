@@ -19,13 +19,8 @@ std::vector<Char> characters(std::string_view s) {
     std::vector<Char> out;
     for (std::size_t i = 0; i < s.size();) {
         const auto b = static_cast<unsigned char>(s[i]);
-        const std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2
-                                         : (b >> 4) == 14  ? 3
-                                         : (b >> 3) == 30  ? 4
-                                                           : 0;
-        std::uint32_t code = n == 1 ? b : n == 2 ? b & 0x1F
-                                      : n == 3   ? b & 0x0F
-                                                 : b & 0x07;
+        const std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        std::uint32_t code = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
         bool valid = n > 0 && i + n <= s.size();
         for (std::size_t k = 1; valid && k < n; ++k) {
             const auto c = static_cast<unsigned char>(s[i + k]);

@@ -12,8 +12,7 @@ inline constexpr Color kWhite = 0xFFFFFFFF;
 
 constexpr Color rgba(int r, int g, int b, double opacity) {
     auto a = static_cast<std::uint32_t>(opacity * 255.0 + 0.5);
-    return (a << 24) | (std::uint32_t(r & 255) << 16) | (std::uint32_t(g & 255) << 8) |
-           std::uint32_t(b & 255);
+    return (a << 24) | (std::uint32_t(r & 255) << 16) | (std::uint32_t(g & 255) << 8) | std::uint32_t(b & 255);
 }
 constexpr Color withOpacity(Color c, double opacity) {
     return (c & 0x00FFFFFFu) | (static_cast<std::uint32_t>(opacity * 255.0 + 0.5) << 24);

@@ -178,26 +178,27 @@ view::Node aligned(const calc::MyHomePageState&, const view::Env& env) {
         return box({.width = 300, .height = 100, .background = grey(100), .align = align}, std::move(child))
             .keyed(std::move(key));
     };
-    return page(appBar(text(env.tr("title")), env.theme.primary),
-                column({
-                    frame("f-end", swatch("end", 50, 20), Align::End),
-                    frame("f-center", swatch("center", 50, 20), Align::Center),
-                    frame("f-between", row({swatch("b1", 40, 10), swatch("b2", 40, 10), swatch("b3", 40, 10)},
-                                           {.main = Align::SpaceBetween, .cross = Align::End})
-                                           .withWidth(300)),
-                    frame("f-evenly", row({swatch("e1", 40, 10), swatch("e2", 40, 10), swatch("e3", 40, 10)},
-                                          {.main = Align::SpaceEvenly})
-                                          .withWidth(300)),
-                    frame("f-rowend", row({swatch("r1", 40, 10), swatch("r2", 60, 30)},
-                                          {.main = Align::End, .cross = Align::Center})
-                                          .withWidth(300)),
-                    frame("f-stretch", column({box({.background = grey(500)}, vgap(10)).keyed("stretched"),
-                                               swatch("fixed", 40, 10)},
-                                              {.cross = Align::Stretch})),
-                    frame("f-colcenter", column({swatch("c1", 40, 10), swatch("c2", 80, 10)},
-                                                {.main = Align::Center, .cross = Align::Center})
-                                             .withHeight(100)),
-                }));
+    return page(
+        appBar(text(env.tr("title")), env.theme.primary),
+        column({
+            frame("f-end", swatch("end", 50, 20), Align::End),
+            frame("f-center", swatch("center", 50, 20), Align::Center),
+            frame("f-between", row({swatch("b1", 40, 10), swatch("b2", 40, 10), swatch("b3", 40, 10)},
+                                   {.main = Align::SpaceBetween, .cross = Align::End})
+                                   .withWidth(300)),
+            frame("f-evenly", row({swatch("e1", 40, 10), swatch("e2", 40, 10), swatch("e3", 40, 10)},
+                                  {.main = Align::SpaceEvenly})
+                                  .withWidth(300)),
+            frame("f-rowend",
+                  row({swatch("r1", 40, 10), swatch("r2", 60, 30)}, {.main = Align::End, .cross = Align::Center})
+                      .withWidth(300)),
+            frame("f-stretch",
+                  column({box({.background = grey(500)}, vgap(10)).keyed("stretched"), swatch("fixed", 40, 10)},
+                         {.cross = Align::Stretch})),
+            frame("f-colcenter", column({swatch("c1", 40, 10), swatch("c2", 80, 10)},
+                                        {.main = Align::Center, .cross = Align::Center})
+                                     .withHeight(100)),
+        }));
 }
 
 TEST_F(AppTest, BoxesRowsAndColumnsHonourTheirAlignments) {

@@ -174,8 +174,7 @@ TEST_F(HomeWindowTest, EnemyLevelSliderMovesTheDamage) {
     EXPECT_NE(findItemWithText(item("caim"), qs(calc::fmt::one(state().ganyucaimdmgnc))), nullptr);
     EXPECT_EQ(findItemWithText(item("caim"), qs(calc::fmt::one(ncBefore))), nullptr);
     // The caption beside the slider shows the level the slider stored.
-    EXPECT_NE(findItemWithText(item("enemylvrow"), qs("EnemyLv: " + calc::fmt::integer(state().enemylv))),
-              nullptr);
+    EXPECT_NE(findItemWithText(item("enemylvrow"), qs("EnemyLv: " + calc::fmt::integer(state().enemylv))), nullptr);
 }
 
 TEST_F(HomeWindowTest, TappingADamageRowOpensItsTileAndAChipShowsItsTooltipAbove) {
@@ -288,9 +287,7 @@ TEST_F(HomeWindowTest, OnlyAsciiTextsGoWithoutShaping) {
     start();
     QQuickItem* name = item("name");
     ASSERT_NE(name, nullptr);
-    auto shaped = [&] {
-        return !(name->property("font").value<QFont>().styleStrategy() & QFont::PreferNoShaping);
-    };
+    auto shaped = [&] { return !(name->property("font").value<QFont>().styleStrategy() & QFont::PreferNoShaping); };
     ASSERT_EQ(name->property("text").toString(), QStringLiteral("Ganyu"));
     EXPECT_FALSE(shaped());
     // The same item, now with Japanese glyphs, which need shaping.

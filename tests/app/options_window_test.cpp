@@ -151,9 +151,8 @@ TEST_F(OptionsWindowTest, TileTitlesStandFlushAndSelect) {
         QQuickItem* section = item(c.section);
         ASSERT_NE(section, nullptr) << c.section;
         const QString title = section->property("title").toString();
-        QQuickItem* text = findItem(section, [&](QQuickItem* it) {
-            return it != section && it->property("text").toString() == title;
-        });
+        QQuickItem* text = findItem(
+            section, [&](QQuickItem* it) { return it != section && it->property("text").toString() == title; });
         ASSERT_NE(text, nullptr) << c.section;
         EXPECT_EQ(rectIn(text, section).x(), c.titleX) << c.section;
         // A press-drag across the title selects it and leaves the section as it was.
@@ -258,8 +257,10 @@ TEST_F(OptionsWindowTest, BuffAndManualRowsFitTheirColumn) {
             ASSERT_GT(controls.size(), 30u) << key;
             for (QQuickItem* it : controls) {
                 const QRectF at = it->mapRectToScene(QRectF(0, 0, it->width(), it->height()));
-                EXPECT_GE(at.left(), room.left() - 0.5) << key << " " << it->property("text").toString().toStdString();
-                EXPECT_LE(at.right(), room.right() + 0.5) << key << " " << it->property("text").toString().toStdString();
+                EXPECT_GE(at.left(), room.left() - 0.5)
+                    << key << " " << it->property("text").toString().toStdString();
+                EXPECT_LE(at.right(), room.right() + 0.5)
+                    << key << " " << it->property("text").toString().toStdString();
             }
         }
         application.reset();

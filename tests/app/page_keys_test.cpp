@@ -115,8 +115,7 @@ TEST_F(PageKeys, AfterAClickTheKeysMoveTheNearestViewThatCanGoTheirWay) {
             const std::vector<double> was = placesOf(views);
             // The nearest view with room the key's way.
             std::size_t moves = 0;
-            while (moves < views.size() &&
-                   (k.way > 0 ? was[moves] >= lastY(views[moves]) - 0.5 : was[moves] <= 0.5))
+            while (moves < views.size() && (k.way > 0 ? was[moves] >= lastY(views[moves]) - 0.5 : was[moves] <= 0.5))
                 ++moves;
             press(k.key);
             const std::vector<double> now = placesOf(views);

@@ -56,9 +56,9 @@ view::Node controls(const calc::MyHomePageState& s, const view::Env& env) {
                          box({.width = 240}, text("Normal Attack DMG Bonus +20%",
                                                   {.size = 20, .lineHeight = 1.1f, .selectable = true})
                                                  .keyed("wrappedwide")),
-                         box({.width = 150}, text("普通攻击伤害加成 +20%",
-                                                  {.size = 20, .lineHeight = 1.1f, .selectable = true})
-                                                 .keyed("wrappedhan"))}),
+                         box({.width = 150},
+                             text("普通攻击伤害加成 +20%", {.size = 20, .lineHeight = 1.1f, .selectable = true})
+                                 .keyed("wrappedhan"))}),
                     fluid("narrowroom", 200, 100),
                     fluid("wideroom", 400, 100),
                     fluid("widechild", 400, 330),

@@ -78,16 +78,18 @@ TEST(SnackBar, AVeryLongPathIsCutInItsMiddleAndTheBarStaysClosable) {
 
 TEST(SnackBar, ALongTextScrollsInABarOfAThirdOfTheWindowAndLeavesThePageReachable) {
     testing::FakeContentServer server;
-    server.videos = {{{"id", 1},
-                      {"attributes",
-                       {{"title", "t"}, {"user", "u"}, {"videolink", "ftp://video.example/" + std::string(3000, 'v')}}}}};
+    server.videos = {
+        {{"id", 1},
+         {"attributes",
+          {{"title", "t"}, {"user", "u"}, {"videolink", "ftp://video.example/" + std::string(3000, 'v')}}}}};
     for (const int height : {600, 844}) {
         SCOPED_TRACE(height);
         const Printed r = run("setting contentServer " + server.address() + "\nsize 390 " + std::to_string(height) +
-                          "\nlocale zh-Hans-CN\ntap menu\ntap recommendedvideo\nwait\ntap video-0/openvideo\n"
-                          "scroll snacktext\ntap back\nback\ntap snackclose\n");
+                              "\nlocale zh-Hans-CN\ntap menu\ntap recommendedvideo\nwait\ntap video-0/openvideo\n"
+                              "scroll snacktext\ntap back\nback\ntap snackclose\n");
         EXPECT_EQ(r.status, 0) << r.all();
-        EXPECT_TRUE(r.starting("snack error: ").starts_with("snack error: 无法打开 ftp://video.example/vvv")) << r.all();
+        EXPECT_TRUE(r.starting("snack error: ").starts_with("snack error: 无法打开 ftp://video.example/vvv"))
+            << r.all();
         const auto [text, view] = heights(r.starting("scroll: "));
         EXPECT_LE(view + 28, height / 3.0 + 0.5) << r.starting("scroll: ");
         EXPECT_GT(text, view) << "the text scrolls inside the bar";
@@ -123,7 +125,9 @@ TEST(SnackBar, EscapeClosesItWhenNothingAboveTakesTheKeyAndItsCrossIsATabStop) {
         SCOPED_TRACE(c.name);
         const Printed r = run(red + c.then);
         EXPECT_EQ(r.status, c.status) << r.all();
-        if (c.status == 1) { EXPECT_TRUE(r.lines.back().ends_with("no visible item with the key snackclose")) << r.all(); }
+        if (c.status == 1) {
+            EXPECT_TRUE(r.lines.back().ends_with("no visible item with the key snackclose")) << r.all();
+        }
         for (const std::string& l : c.expected) EXPECT_TRUE(r.has(l)) << l << "\n" << r.all();
     }
 }
@@ -180,7 +184,8 @@ TEST_F(SnackBarWindow, ABarThatComesUpOverTheFocusedControlMovesItClearAtOnce) {
     driver->key(Qt::Key_Space, QStringLiteral(" "));
     ASSERT_TRUE(testing::waitUntil([&] { return snack->isVisible(); }));
     EXPECT_TRUE(onShare());
-    EXPECT_FALSE(scene(ring).intersects(scene(snack))) << "ring " << scene(ring).bottom() << ", bar " << scene(snack).top();
+    EXPECT_FALSE(scene(ring).intersects(scene(snack)))
+        << "ring " << scene(ring).bottom() << ", bar " << scene(snack).top();
     EXPECT_TRUE(testing::focusRingWhole(window));
 }
 

@@ -60,9 +60,10 @@ TEST_F(TextFitTest, LongWordsStayWholeInsideTheirControl) {
         // It ends before the arrow's glyph begins.
         auto* arrow = box->property("indicator").value<QQuickItem*>();
         ASSERT_NE(arrow, nullptr);
-        const double textEnd = content->mapToItem(box, QPointF(content->property("leftPadding").toReal() +
-                                                                   content->property("contentWidth").toReal(),
-                                                               0))
+        const double textEnd = content
+                                   ->mapToItem(box, QPointF(content->property("leftPadding").toReal() +
+                                                                content->property("contentWidth").toReal(),
+                                                            0))
                                    .x();
         EXPECT_LE(textEnd, arrow->x() + 6) << key;
     }

@@ -23,11 +23,13 @@ using analysis::Option;
 using S = MyHomePageState;
 
 void setRes(S& s, int r) {
-    for (int S::*f : std::initializer_list<int S::*>{&S::enemyPhysicalresv, &S::enemyPyroresv, &S::enemyHydroresv, &S::enemyElectroresv,
-                      &S::enemyAnemoresv, &S::enemyCryoresv, &S::enemyGeoresv})
+    for (int S::*f : std::initializer_list<int S::*>{&S::enemyPhysicalresv, &S::enemyPyroresv, &S::enemyHydroresv,
+                                                     &S::enemyElectroresv, &S::enemyAnemoresv, &S::enemyCryoresv,
+                                                     &S::enemyGeoresv})
         s.*f = r;
-    for (double S::*f : std::initializer_list<double S::*>{&S::enemyPhysicalres, &S::enemyPyrores, &S::enemyHydrores, &S::enemyElectrores,
-                         &S::enemyAnemores, &S::enemyCryores, &S::enemyGeores})
+    for (double S::*f : std::initializer_list<double S::*>{&S::enemyPhysicalres, &S::enemyPyrores, &S::enemyHydrores,
+                                                           &S::enemyElectrores, &S::enemyAnemores, &S::enemyCryores,
+                                                           &S::enemyGeores})
         s.*f = engine::enemyresvtores(r);
 }
 
@@ -61,15 +63,16 @@ S handSet(std::string_view character) {
     s.allER = 100;
     s.weapon = "amos";
     s.weaponref = 1;
-    for (double S::*f : std::initializer_list<double S::*>{&S::bonusDMGpercent, &S::bonusPhysicalDMGpercent, &S::bonusPyroDMGpercent, &S::bonusHydroDMGpercent,
-          &S::bonusCryoDMGpercent, &S::bonusElectroDMGpercent, &S::bonusAnemoDMGpercent, &S::bonusGeoDMGpercent,
-          &S::bonusNormalATKDMGpercent, &S::bonusChargedATKDMGpercent, &S::bonusPlungeATKDMGpercent,
-          &S::bonusSkillDMGpercent, &S::bonusBurstDMGpercent, &S::bloomBonusChargedATKDMGpercent})
+    for (double S::*f : std::initializer_list<double S::*>{
+             &S::bonusDMGpercent, &S::bonusPhysicalDMGpercent, &S::bonusPyroDMGpercent, &S::bonusHydroDMGpercent,
+             &S::bonusCryoDMGpercent, &S::bonusElectroDMGpercent, &S::bonusAnemoDMGpercent, &S::bonusGeoDMGpercent,
+             &S::bonusNormalATKDMGpercent, &S::bonusChargedATKDMGpercent, &S::bonusPlungeATKDMGpercent,
+             &S::bonusSkillDMGpercent, &S::bonusBurstDMGpercent, &S::bloomBonusChargedATKDMGpercent})
         s.*f = 0;
-    for (bool S::*f : std::initializer_list<bool S::*>{&S::witch4pOn, &S::echo4pOn, &S::tsuba4pOn, &S::engulfing1On, &S::lowhpOn,
-                       &S::shenheepressOn, &S::shenheeholdOn, &S::yunjinqOn, &S::paramitapapilioOn,
-                       &S::crimsononiOn, &S::royaldescentOn, &S::ittoc6On, &S::baneofallevilOn, &S::xianglingc6On,
-                       &S::eulac4On, &S::ayatoc1On})
+    for (bool S::*f : std::initializer_list<bool S::*>{
+             &S::witch4pOn, &S::echo4pOn, &S::tsuba4pOn, &S::engulfing1On, &S::lowhpOn, &S::shenheepressOn,
+             &S::shenheeholdOn, &S::yunjinqOn, &S::paramitapapilioOn, &S::crimsononiOn, &S::royaldescentOn,
+             &S::ittoc6On, &S::baneofallevilOn, &S::xianglingc6On, &S::eulac4On, &S::ayatoc1On})
         s.*f = false;
     setRes(s, 10);
     s.frostflakedmgpercent = 230.4;
@@ -222,7 +225,8 @@ TEST(PanelAnalysis, StepsAsShownLargerFirst) {
 TEST(PanelAnalysis, TargetTexts) {
     auto pieces = [](const Option& o) {
         std::string out;
-        for (const auto& p : o.target) out += (p.translated ? "[" : "") + std::string(p.text) + (p.translated ? "]" : "");
+        for (const auto& p : o.target)
+            out += (p.translated ? "[" : "") + std::string(p.text) + (p.translated ? "]" : "");
         return out;
     };
     EXPECT_EQ(pieces(analysed(handSet("yoimiya")).front()), "[Teika Fire Dance]/[per loop]");
@@ -351,12 +355,8 @@ TEST(PanelAnalysis, AyakaAndEula) {
 
 TEST(PanelAnalysis, RaidenEnergyRechargeCountsEachTermUpToItsCap) {
     auto electro80 = [](S& s) { s.bonusElectroDMGpercent = 80; };
-    auto engulfing = [&](double er) {
-        return [=](S& s) { electro80(s), s.engulfing1On = true, s.allER = er; };
-    };
-    auto emblem = [&](double er) {
-        return [=](S& s) { electro80(s), s.tsuba4pOn = true, s.allER = er; };
-    };
+    auto engulfing = [&](double er) { return [=](S& s) { electro80(s), s.engulfing1On = true, s.allER = er; }; };
+    auto emblem = [&](double er) { return [=](S& s) { electro80(s), s.tsuba4pOn = true, s.allER = er; }; };
     check({
         {"her own bonus alone", "raiden", electro80, {{"Energy Recharge", {"2.2", "1.4"}}}},
         {"Engulfing at 250", "raiden", engulfing(250), {{"Energy Recharge", {"3.5", "2.3"}}}},
@@ -374,7 +374,9 @@ TEST(PanelAnalysis, RaidenEnergyRechargeCountsEachTermUpToItsCap) {
 
 TEST(PanelAnalysis, YaeEmRowIsHerSkillBonus) {
     for (int em : {0, 300})
-        check({{"B 100", "yae", [em](S& s) { s.bonusElectroDMGpercent = 100, s.allEM = em; },
+        check({{"B 100",
+                "yae",
+                [em](S& s) { s.bonusElectroDMGpercent = 100, s.allEM = em; },
                 {{"EM", {"7.5", "1.7"}}}}});
 }
 
@@ -511,9 +513,9 @@ TEST(PanelAnalysis, DamageBonusRowCountsTheBonusToAllDamageInEveryOption) {
     };
     // clang-format on
     auto everyElement = [](S& s, double v) {
-        for (double S::*f : {&S::bonusPhysicalDMGpercent, &S::bonusPyroDMGpercent, &S::bonusHydroDMGpercent,
-                             &S::bonusCryoDMGpercent, &S::bonusElectroDMGpercent, &S::bonusAnemoDMGpercent,
-                             &S::bonusGeoDMGpercent})
+        for (double S::*f :
+             {&S::bonusPhysicalDMGpercent, &S::bonusPyroDMGpercent, &S::bonusHydroDMGpercent, &S::bonusCryoDMGpercent,
+              &S::bonusElectroDMGpercent, &S::bonusAnemoDMGpercent, &S::bonusGeoDMGpercent})
             s.*f = v;
     };
     struct Case {
@@ -598,7 +600,8 @@ TEST(PanelAnalysis, AtkRowIsTheRatioOfTwoEnginePasses) {
             const double engineGain = (*with).*c.target * 100 / (*without).*c.target - 100;
             EXPECT_EQ(fmt::one(atk->pairs[i].gain), fmt::one(engineGain))
                 << without->currentcharacter << " " << atk->pairs[i].step;
-            EXPECT_NEAR(atk->pairs[i].gain, engineGain, 1e-9) << without->currentcharacter << " " << atk->pairs[i].step;
+            EXPECT_NEAR(atk->pairs[i].gain, engineGain, 1e-9)
+                << without->currentcharacter << " " << atk->pairs[i].step;
             EXPECT_GT(engineGain, 0) << without->currentcharacter;
         }
     }

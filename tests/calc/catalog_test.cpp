@@ -80,10 +80,8 @@ std::vector<std::string_view> changedFields(const MyHomePageState& a, const MyHo
     for (const auto& f : fieldRegistry()) {
         const bool same = std::visit(
             [&](auto m) {
-                if constexpr (std::is_same_v<decltype(m), std::monostate>)
-                    return true;
-                else
-                    return a.*m == b.*m;
+                if constexpr (std::is_same_v<decltype(m), std::monostate>) return true;
+                else return a.*m == b.*m;
             },
             f.member);
         if (!same) changed.push_back(f.name);
@@ -193,9 +191,8 @@ TEST(WeaponCatalog, CurveValuesAtLevels) {
 }
 
 TEST(WeaponCatalog, CustomAndUnknownKeysHaveNothing) {
-    const std::optional<std::string_view> keys[] = {"bow",         "sword",    "claymore", "polearm",
-                                                     "catalyst",    "alleyhunter", "ebonybow", "nosuch",
-                                                     "", std::nullopt};
+    const std::optional<std::string_view> keys[] = {"bow",         "sword",    "claymore", "polearm", "catalyst",
+                                                    "alleyhunter", "ebonybow", "nosuch",   "",        std::nullopt};
     for (const auto& key : keys) {
         MyHomePageState s;
         setAll(s, kToggles, true);
@@ -274,9 +271,17 @@ TEST(WeaponCatalog, TablesAreReplacedNotMerged) {
 }
 
 TEST(WeaponCatalog, ZeroesDerivedStatsAndChangesNothingElse) {
-    const Names zeroed = {"weaponHPpercent", "weaponHPpercentstat", "weaponatkpercent", "weaponatkpercentstat",
-                          "weapondefpercent", "weapondefpercentstat", "weaponERpercent", "weaponCR", "weaponCD",
-                          "weaponEM", "weaponPhysicalDMGpercent"};
+    const Names zeroed = {"weaponHPpercent",
+                          "weaponHPpercentstat",
+                          "weaponatkpercent",
+                          "weaponatkpercentstat",
+                          "weapondefpercent",
+                          "weapondefpercentstat",
+                          "weaponERpercent",
+                          "weaponCR",
+                          "weaponCD",
+                          "weaponEM",
+                          "weaponPhysicalDMGpercent"};
     Names mayChange(kToggles.begin(), kToggles.end());
     mayChange.insert("weapon");
     mayChange.insert(zeroed.begin(), zeroed.end());
@@ -349,8 +354,7 @@ TEST(SetCatalog, EverySetInBothSlotsSetsOnlyItsOwnFlags) {
         MyHomePageState s;
         artifactstatcontrol(s, "A", set.key);
         artifactstatcontrol(s, "B", set.key);
-        for (auto name : trueAmong(s, kSetFlags))
-            EXPECT_EQ(name.substr(0, set.key.size()), set.key) << name;
+        for (auto name : trueAmong(s, kSetFlags)) EXPECT_EQ(name.substr(0, set.key.size()), set.key) << name;
     }
 }
 

@@ -63,8 +63,7 @@ TEST(DefFactor, TableOfCases) {
 }
 
 TEST(DefFactor, NeverAboveOneWhateverTheReduction) {
-    for (int reduction : {100, 101, 130, 1000})
-        EXPECT_LE(enemydeffactor(90, 100, reduction, 0.6), 1.0) << reduction;
+    for (int reduction : {100, 101, 130, 1000}) EXPECT_LE(enemydeffactor(90, 100, reduction, 0.6), 1.0) << reduction;
 }
 
 TEST(DefFactor, StateOverloadReadsLevelsAndDebuff) {
@@ -93,8 +92,7 @@ TEST(ExpectationFactor, CritRateCappedAt100NotBelowZero) {
         {0, 80, 1.0},
     };
     // clang-format on
-    for (const ExpCase& c : cases)
-        EXPECT_DOUBLE_EQ(dmgexpfactor(c.cd, c.cr), c.factor) << c.cd << " " << c.cr;
+    for (const ExpCase& c : cases) EXPECT_DOUBLE_EQ(dmgexpfactor(c.cd, c.cr), c.factor) << c.cd << " " << c.cr;
 }
 
 TEST(ExpectationFactor, CappedRateEqualsTheCritFactorExactly) {

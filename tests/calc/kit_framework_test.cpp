@@ -54,7 +54,7 @@ TEST(KitAttack, DataDescribedTermsReachTheKernel) {
     s.bonusHydroDMGpercent = 30;
     s.bonusBurstDMGpercent = 20;
     s.bonusDMGpercent = 10;
-    s.ayakac6On = true;  // stands in for any kit flag
+    s.ayakac6On = true;     // stands in for any kit flag
     s.hit1dmgpercent = 10;  // % of HP here
     const kits::Attack a = {
         .multiplier = &S::hit1dmgpercent,
@@ -78,8 +78,8 @@ TEST(KitAttack, DataDescribedTermsReachTheKernel) {
 }
 
 TEST(KitRegistry, EveryCharacterHasAKitWithItsTalentTable) {
-    for (const char* c : {"ganyu", "yoimiya", "ayaka", "raiden", "hutao", "eula", "itto", "xiao",
-                          "zhongli", "yae", "ayato", "xingqiu", "xiangling", "yelan", "tartaglia"}) {
+    for (const char* c : {"ganyu", "yoimiya", "ayaka", "raiden", "hutao", "eula", "itto", "xiao", "zhongli", "yae",
+                          "ayato", "xingqiu", "xiangling", "yelan", "tartaglia"}) {
         const kits::KitSpec* kit = kits::findKit(c);
         ASSERT_NE(kit, nullptr) << c;
         EXPECT_EQ(kit->character, c);

@@ -72,7 +72,9 @@ TEST_F(YaeKit, TalentRowsAsStored) {
 
 TEST_F(YaeKit, EveryAttackIsElectroWithItsTypeBonus) {
     pass();
-    struct Case { double nc, exp, c, multiplier, bonus; };
+    struct Case {
+        double nc, exp, c, multiplier, bonus;
+    };
     // multiplier at level 10, bonus 1 + (40 + type)/100
     const Case cases[] = {
         {s.yaehit1dmgnc, s.yaehit1dmgexp, s.yaehit1dmgc, 71.39, 1.5},

@@ -22,10 +22,10 @@ struct RowCase {
 TEST(EnemyTable, SpotRows) {
     const RowCase cases[] = {
         {1, {10, 10, 10, 10, 10, 10, 10, 10}},
-        {4, {10, 10, 10, 10, 10, 999, 999, 10}},   // immune to anemo and cryo
+        {4, {10, 10, 10, 10, 10, 999, 999, 10}},  // immune to anemo and cryo
         {25, {80, 110, 110, 110, 110, 110, 110, 110}},
         {33, {130, 170, 110, 110, 110, 110, 110, 110}},
-        {42, {10, 10, 10, 10, 10, 10, 10, 10}},    // a range "41-42"
+        {42, {10, 10, 10, 10, 10, 10, 10, 10}},  // a range "41-42"
         {59, {20, -40, -40, -40, -40, -40, -40, -40}},
         {70, {15, 15, 999, 15, 15, 15, 15, -40}},
         {71, {15, 15, 999, 15, 15, 15, 15, -40}},
@@ -75,8 +75,8 @@ TEST(EnemyMenu, EveryTypeOnceInMenuOrder) {
 class ResistanceStage : public ::testing::Test {
 protected:
     Row resv() const {
-        return {s.enemyPhysicalresv, s.enemyPyroresv, s.enemyHydroresv, s.enemyDendroresv,
-                s.enemyElectroresv, s.enemyAnemoresv, s.enemyCryoresv,   s.enemyGeoresv};
+        return {s.enemyPhysicalresv, s.enemyPyroresv,  s.enemyHydroresv, s.enemyDendroresv,
+                s.enemyElectroresv,  s.enemyAnemoresv, s.enemyCryoresv,  s.enemyGeoresv};
     }
     MyHomePageState s;
 };
@@ -84,8 +84,8 @@ protected:
 TEST_F(ResistanceStage, DefaultEnemyShowsTenEverywhere) {
     engine::resistance(s);
     EXPECT_EQ(resv(), (Row{10, 10, 10, 10, 10, 10, 10, 10}));
-    for (double m : {s.enemyPhysicalres, s.enemyPyrores, s.enemyHydrores, s.enemyElectrores,
-                     s.enemyAnemores, s.enemyCryores, s.enemyGeores})
+    for (double m : {s.enemyPhysicalres, s.enemyPyrores, s.enemyHydrores, s.enemyElectrores, s.enemyAnemores,
+                     s.enemyCryores, s.enemyGeores})
         EXPECT_DOUBLE_EQ(m, 0.9);
 }
 

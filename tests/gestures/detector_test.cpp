@@ -135,7 +135,7 @@ TEST(Detector, ABuildMidDragKeepsThePlaceAndRestartsTheStroke) {
     screen.build();         // fresh strokes, same state
     EXPECT_EQ(screen.state.index, 1);
     EXPECT_TRUE(screen.state.active);
-    screen.move({60, 0});   // the new second stroke is short of complete
+    screen.move({60, 0});  // the new second stroke is short of complete
     EXPECT_EQ(screen.state.index, 1);
     screen.move({70, 0});
     EXPECT_EQ(screen.state.index, 2);

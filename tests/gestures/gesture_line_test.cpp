@@ -36,8 +36,7 @@ const char* name(AxisDirection d) {
     return "?";
 }
 
-constexpr AxisDirection kAll[] = {AxisDirection::up, AxisDirection::right, AxisDirection::down,
-                                  AxisDirection::left};
+constexpr AxisDirection kAll[] = {AxisDirection::up, AxisDirection::right, AxisDirection::down, AxisDirection::left};
 
 struct LineCase {
     const char* what;

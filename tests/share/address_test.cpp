@@ -137,7 +137,8 @@ TEST(ServiceAddress, OnlyAStrictlyWellFormedWebAddressIsAsked) {
         {"http://127.0.0.1:1/", nullptr},
         {"http://[::1]:65535", nullptr},
     };
-    const std::string label63(63, 'a'), name253 = label63 + "." + label63 + "." + label63 + "." + std::string(61, 'b');
+    const std::string label63(63, 'a'),
+        name253 = label63 + "." + label63 + "." + label63 + "." + std::string(61, 'b');
     const std::string tooLong = "has a host name longer than DNS allows";
     // clang-format off
     const std::pair<std::string, const char*> hosts[] = {

@@ -43,9 +43,10 @@ TEST(Showcase, SlotsOfOtherReplies) {
         {"no avatarInfoList", R"({"playerInfo":{}})", true, none},
         {"avatarInfoList not a list", R"({"avatarInfoList":{}})", true, none},
         {"gaps stay in place",
-         json{{"avatarInfoList", {entry(10000037, six), entry(10000060, json::array({1, 2, 3, 4, 5})),
-                                  entry(10000060, six), entry(10000099, six), json("odd"),
-                                  json{{"avatarId", "10000037"}, {"equipList", six}}}}}.dump(),
+         json{{"avatarInfoList",
+               {entry(10000037, six), entry(10000060, json::array({1, 2, 3, 4, 5})), entry(10000060, six),
+                entry(10000099, six), json("odd"), json{{"avatarId", "10000037"}, {"equipList", six}}}}}
+             .dump(),
          true,
          [&] {
              share::ShowcaseSlots s = none;
@@ -141,7 +142,8 @@ void expectImported(const MyHomePageState& s, const std::string& character, std:
     EXPECT_EQ(s.artifact4mainstatcat, categories[1]) << what;
     EXPECT_EQ(s.artifact5mainstatcat, categories[2]) << what;
     expectSubStats(s, on, what);
-    for (int count : {s.stat1count, s.stat2count, s.stat3count, s.stat4count, s.stat5count}) EXPECT_EQ(count, 4) << what;
+    for (int count : {s.stat1count, s.stat2count, s.stat3count, s.stat4count, s.stat5count})
+        EXPECT_EQ(count, 4) << what;
 }
 
 // A state with other sub stats, categories and counts to be replaced.
@@ -205,7 +207,8 @@ TEST(Showcase, FaultyEntriesAreRefusedWhole) {
          "plume: flat: expected an object, got an array"},
         {"no reliquaryMainstat", [](json& d) { equip(d, 4)["flat"].erase("reliquaryMainstat"); },
          "goblet: flat.reliquaryMainstat missing"},
-        {"reliquaryMainstat not an object", [](json& d) { equip(d, 3)["flat"]["reliquaryMainstat"] = "FIGHT_PROP_ATTACK_PERCENT"; },
+        {"reliquaryMainstat not an object",
+         [](json& d) { equip(d, 3)["flat"]["reliquaryMainstat"] = "FIGHT_PROP_ATTACK_PERCENT"; },
          "sands: flat.reliquaryMainstat: expected an object, got a string"},
         {"no reliquarySubstats", [](json& d) { equip(d, 1)["flat"].erase("reliquarySubstats"); },
          "flower: flat.reliquarySubstats missing"},
@@ -336,7 +339,8 @@ TEST(Showcase, RequestAddressAndRedaction) {
     const std::string key = "KEY SECRET+b81d&x=1#é";
     const std::string url = share::showcaseUrl("https://showcase.example//", "812345678", key);
     EXPECT_EQ(url, "https://showcase.example/u/812345678/__data.json?key=KEY%20SECRET%2Bb81d%26x%3D1%23%C3%A9");
-    EXPECT_EQ(share::redactKey("GET " + url + " for " + key, key), "GET https://showcase.example/u/812345678/__data.json?key=*** for ***");
+    EXPECT_EQ(share::redactKey("GET " + url + " for " + key, key),
+              "GET https://showcase.example/u/812345678/__data.json?key=*** for ***");
 }
 
 }  // namespace

@@ -120,7 +120,8 @@ TEST(ColumnsControls, SliderStopsStoreTheirKeys) {
         {"eskilllv", &MyHomePageState::eskilllv, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
         {"eburstlv", &MyHomePageState::eburstlv, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
         {"cons", &MyHomePageState::cons, {0, 1, 2, 3, 4, 5, 6}},
-        {"weaponlv", &MyHomePageState::weaponlv,
+        {"weaponlv",
+         &MyHomePageState::weaponlv,
          {1, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90}},
         {"weaponref", &MyHomePageState::weaponref, {1, 2, 3, 4, 5}},
         {"fstar", &MyHomePageState::fstar, {4, 5}},
@@ -165,7 +166,6 @@ TEST(ColumnsControls, SliderWritesOnlyItsFieldAndTheCaptionFollows) {
     EXPECT_EQ(h.store.state().weapon, weapon);
     EXPECT_EQ(h.store.state().amos1On, flag);
     EXPECT_EQ(h.find("weaponrefrow/caption")->text, "Refinement: 5");
-
 }
 
 TEST(ColumnsControls, MainStatDropDownsOfferTheirItemsAndStoreThePick) {
@@ -237,8 +237,7 @@ TEST(ColumnsControls, PieceIconTapOnlyWritesToTheConsole) {
     Harness h(columnsHome);
     const unsigned passes = h.store.passCount();
     const unsigned requests = h.store.state().rebuildRequests;
-    for (int piece = 1; piece <= 5; ++piece)
-        ASSERT_TRUE(h.fire("piece" + std::to_string(piece) + "icon"));
+    for (int piece = 1; piece <= 5; ++piece) ASSERT_TRUE(h.fire("piece" + std::to_string(piece) + "icon"));
     auto logs = h.services.callsOf("log");
     ASSERT_EQ(logs.size(), 5u);
     for (const auto& l : logs) EXPECT_EQ(l.arg, "Card tapped.");

@@ -141,8 +141,9 @@ TEST(ShareDialog, ALinkThatCannotOpenSaysSoInRedAndStaysOpen) {
     EXPECT_TRUE(t.svc().callsOf("launchUrl").empty());
     auto snack = t.svc().visibleSnack();
     ASSERT_TRUE(snack);
-    EXPECT_EQ(snack->arg, "Could not launch ftp://site.example/build.html?id=***: the address is not an http or "
-                          "https address");
+    EXPECT_EQ(snack->arg,
+              "Could not launch ftp://site.example/build.html?id=***: the address is not an http or "
+              "https address");
     EXPECT_EQ(snack->snack, SnackKind::Error);
     EXPECT_EQ(t.svc().callsOf("log").back().arg, "Could not launch ftp://site.example/build.html?id=***");
     EXPECT_EQ(t.h.store.roots().size(), 2u);

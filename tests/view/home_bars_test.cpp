@@ -77,8 +77,9 @@ TEST(HomeBars, DamageRowWidthsAndTexts) {
     for (const Case& c : cases) {
         calc::MyHomePageState s;
         s.dmgscale = c.dmgscale;
-        const Node row = home::builddamagebarwithcrit(s, env, view::kBlack, "Hit:(50.0%)", view::lightBlue(200),
-                                                      view::lightBlue(400), view::lightBlue(600), c.nc, c.exp, c.crit);
+        const Node row =
+            home::builddamagebarwithcrit(s, env, view::kBlack, "Hit:(50.0%)", view::lightBlue(200),
+                                         view::lightBlue(400), view::lightBlue(600), c.nc, c.exp, c.crit);
         EXPECT_EQ(row.kind, Kind::HScroll);
         auto triples = view::findAll(row, Kind::TripleBar);
         ASSERT_EQ(triples.size(), 1u);
@@ -90,8 +91,8 @@ TEST(HomeBars, DamageRowWidthsAndTexts) {
 
         std::vector<std::string> texts;
         for (const Node* t : view::findAll(row, Kind::Text)) texts.push_back(t->text);
-        const std::vector<std::string> expected{"Hit:(50.0%)", "Non-Crit:", c.tnc, "Expectation:", c.texp,
-                                                "Crit:", c.tcrit};
+        const std::vector<std::string> expected{
+            "Hit:(50.0%)", "Non-Crit:", c.tnc, "Expectation:", c.texp, "Crit:", c.tcrit};
         EXPECT_EQ(texts, expected);
     }
 }

@@ -101,8 +101,7 @@ TEST(OptionsArtifact, ChipsPerSlots) {
         {"echo", "echo", {}, {"*2 set: ATK +18% ", "*4 set: Normal Attack DMG +70% of Atk(probably)"}},
     };
     // clang-format on
-    for (const Case& c : cases)
-        EXPECT_EQ(describe(itemsFor(c.a, c.b, 0, c.edit)), c.expected) << c.a << " + " << c.b;
+    for (const Case& c : cases) EXPECT_EQ(describe(itemsFor(c.a, c.b, 0, c.edit)), c.expected) << c.a << " + " << c.b;
 }
 
 TEST(OptionsArtifact, TapKindsAndColours) {
@@ -117,8 +116,8 @@ TEST(OptionsArtifact, TapKindsAndColours) {
         {"blood", 0, 0, Press::rebuild(), view::grey(300), view::grey(200)},
         {"blizzard", 0, 2, Press::toggle(&S::blizzardfrozenOn), view::blue(400), view::blue(300)},
         {"royal", 0, 1, Press::toggle(&S::royal4pOn), view::blue(), view::blue(200)},
-        {"gladiator", 0, 0, Press::nothing(), view::red(400), view::red(300)},   // Ganyu: a bow
-        {"gladiator", 9, 1, Press::nothing(), view::red(400), view::red(300)},   // Yae: a catalyst
+        {"gladiator", 0, 0, Press::nothing(), view::red(400), view::red(300)},                  // Ganyu: a bow
+        {"gladiator", 9, 1, Press::nothing(), view::red(400), view::red(300)},                  // Yae: a catalyst
         {"gladiator", 2, 0, Press::toggle(&S::gladiator2pOn), view::red(400), view::red(300)},  // Ayaka: a sword
         {"gladiator", 2, 1, Press::toggle(&S::gladiator4pOn), view::red(400), view::red(300)},
         {"maiden", 0, 0, Press::nothing(), view::grey(), view::grey()},

@@ -80,7 +80,10 @@ TEST(OptionsBuffs, GorouThreeGeoAlsoSwitchesOneGeoOn) {
     };
     for (const Case& c : cases) {
         Home home;
-        home.edit([&](S& s) { s.goroue1On = c.one; s.goroue3On = c.three; });
+        home.edit([&](S& s) {
+            s.goroue1On = c.one;
+            s.goroue3On = c.three;
+        });
         home.press(kSection + c.key, c.value);
         EXPECT_EQ(home.state().goroue1On, c.oneAfter) << c.key << " " << c.value;
         EXPECT_EQ(home.state().goroue3On, c.threeAfter) << c.key << " " << c.value;

@@ -68,7 +68,10 @@ TEST(OptionsNumbers, TextStaysInTheControllerAndTheIntegerFollowsIt) {
     for (const Field& f : kFields) {
         for (const Case& c : cases) {
             Home home;
-            home.edit([&](S& s) { s.*f.value = 9; (s.*f.controller).text = "9"; });
+            home.edit([&](S& s) {
+                s.*f.value = 9;
+                (s.*f.controller).text = "9";
+            });
             EXPECT_EQ(home.press(path(f), c.text), 1u) << f.key;
             EXPECT_EQ(home.state().*f.value, c.value < 0 ? 9 : c.value) << f.key << " '" << c.text << "'";
             EXPECT_EQ((home.state().*f.controller).text, c.controllerTakesIt ? c.text : "9") << f.key;

@@ -187,22 +187,29 @@ TEST(OptionsWeapon, GroupLabelsAndSelectionPerWeapon) {
 }
 
 TEST(OptionsWeapon, CustomWeaponsAndWeaponsWithoutPassiveOptionsShowNoGroup) {
-    for (const char* w : {"bow", "sword", "claymore", "polearm", "catalyst", "theviridescenthunt", "elegyfortheend",
-                          "favoniuswarbow", "sacrificialbow", "sacrificial", "snowtomb", "favoniuslance", "blacktassel",
-                          "dragonspine", "crescentpike"})
+    for (const char* w :
+         {"bow", "sword", "claymore", "polearm", "catalyst", "theviridescenthunt", "elegyfortheend", "favoniuswarbow",
+          "sacrificialbow", "sacrificial", "snowtomb", "favoniuslance", "blacktassel", "dragonspine", "crescentpike"})
         EXPECT_TRUE(groupsFor(w, 1).empty()) << w;
 }
 
 TEST(OptionsWeapon, FlagTestedGroupsShowWhateverTheWeapon) {
     // An imported build may leave a flag of another weapon on: its group shows, first.
-    const auto groups = groupsFor("polarstar", 1, [](S& s) { s.amos1On = true; s.mistsplitter1On = true; });
+    const auto groups = groupsFor("polarstar", 1, [](S& s) {
+        s.amos1On = true;
+        s.mistsplitter1On = true;
+    });
     std::vector<std::string> keys;
     for (const auto& g : groups) keys.push_back(g.key);
     EXPECT_EQ(keys, (std::vector<std::string>{"amos", "mistsplitterreforged", "polarstar"}));
 }
 
 TEST(OptionsWeapon, EachChipKindHasItsHandler) {
-    struct Case { const char* weapon; const char* key; Press press; };
+    struct Case {
+        const char* weapon;
+        const char* key;
+        Press press;
+    };
     const Case cases[] = {
         {"amos", "amos-1", Press::rebuild()},
         {"amos", "amos-n3", Press::set(&S::amosstacks, 3)},

@@ -125,7 +125,8 @@ TEST(PanelsEnemy, MovingTheEnemyLevelChangesTheDamageRows) {
     EXPECT_LT(ncAfter, ncBefore);  // a stronger enemy takes less damage
     // The bar follows the value: level 90 Ganyu, level 80 vs level 100 enemy.
     const double level = h.store.state().level;
-    EXPECT_NEAR(ncAfter / ncBefore, (level + 100) / (200 + level + 100) / ((level + 100) / (180 + level + 100)), 1e-9);
+    EXPECT_NEAR(ncAfter / ncBefore, (level + 100) / (200 + level + 100) / ((level + 100) / (180 + level + 100)),
+                1e-9);
     EXPECT_NE(h.store.state().ganyucaimdmgnc, valueBefore);
 
     // Enemy level 100 and a full DEF reduction: the enemy term vanishes.

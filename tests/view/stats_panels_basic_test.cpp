@@ -59,8 +59,8 @@ TEST(StatsPanelsBasic, SumLinesPrintTheBaseAsItIsAndTheRestWithOneDecimal) {
                                               " = " + calc::fmt::one(s.allHP));
     EXPECT_EQ(blockOf(blocks, "def").line, "DEF:" + calc::fmt::integer(s.lvldef) + " + " +
                                                calc::fmt::one(s.bonusdef) + " = " + calc::fmt::one(s.alldef));
-    EXPECT_EQ(blockOf(blocks, "er").line, "Energy Recharge:100.0% + " + calc::fmt::one(s.bonusER) + "% = " +
-                                              calc::fmt::one(s.allER) + "%");
+    EXPECT_EQ(blockOf(blocks, "er").line,
+              "Energy Recharge:100.0% + " + calc::fmt::one(s.bonusER) + "% = " + calc::fmt::one(s.allER) + "%");
     EXPECT_EQ(blockOf(blocks, "shield").line, "Shield Strength:30.0%");
 }
 
@@ -269,12 +269,14 @@ TEST(StatsPanelsBasic, HpDefErAndShieldEntries) {
 }
 
 TEST(StatsPanelsBasic, ShieldBlockShowsInItsOwnOrderWhateverExplainsIt) {
-    const S s = computed([](S& s) {
-        s.tenacity4pOn = s.geo2On = s.bolide2pOn = true;
-        calc::weaponstatcontrol(s, "vortex");
-        s.zhonglieOn = true;
-        s.resonantwavesstacks = 2;
-    }, 8);
+    const S s = computed(
+        [](S& s) {
+            s.tenacity4pOn = s.geo2On = s.bolide2pOn = true;
+            calc::weaponstatcontrol(s, "vortex");
+            s.zhonglieOn = true;
+            s.resonantwavesstacks = 2;
+        },
+        8);
     const auto blocks = model(s, englishEnv());
     const StatBlock& shield = blockOf(blocks, "shield");
     EXPECT_EQ(legendKeys(shield),

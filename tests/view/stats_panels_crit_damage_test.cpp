@@ -207,7 +207,12 @@ TEST(StatsPanelsDamage, HeadingsShowForNonZeroTotalsAndGatedSectionsHideTheirRow
         {"pyro with the witch", [](S& s) { s.witch2pOn = true; }, "pyro", true, true},
         {"hydro total 0 keeps its rows", quiet, "hydro", false, true},
         {"all attacks total 0", quiet, "all", false, false},
-        {"all attacks with two geo", [](S& s) { quiet(s); s.geo2On = true; }, "all", true, true},
+        {"all attacks with two geo",
+         [](S& s) {
+             quiet(s);
+             s.geo2On = true;
+         },
+         "all", true, true},
         {"cryo from the default blizzard 2-piece", quiet, "cryo", true, true},
     };
     const Env env = englishEnv();
@@ -254,17 +259,19 @@ TEST(StatsPanelsDamage, RustIsALegendOnlyMinusTenUnderChargedAttacksWithAGapWhen
 }
 
 TEST(StatsPanelsDamage, PyroListsYoimiyasRowsBeforeTheMistsplitter) {
-    const S s = computed([](S& s) {
-        calc::weaponstatcontrol(s, "mistsplitterreforged");
-        s.mistsplitter2On = true;
-        s.troublemakerstacks = 2;
-        s.processionofbonfiresOn = s.witch2pOn = s.kazuhatOn = true;
-        s.artifact4mainstatcat = 6;
-    },
-                         1);
+    const S s = computed(
+        [](S& s) {
+            calc::weaponstatcontrol(s, "mistsplitterreforged");
+            s.mistsplitter2On = true;
+            s.troublemakerstacks = 2;
+            s.processionofbonfiresOn = s.witch2pOn = s.kazuhatOn = true;
+            s.artifact4mainstatcat = 6;
+        },
+        1);
     const auto blocks = damage(s, englishEnv());
     EXPECT_EQ(legendKeys(blockOf(blocks, "pyro")),
               (std::vector<std::string>{"a4", "troublemaker", "bonfires", "mistsplitter1", "mistsplitter2", "witch2",
                                         "kazuha"}));
-    EXPECT_EQ(legendKeys(blockOf(blocks, "cryo")), (std::vector<std::string>{"blizzard2", "mistsplitter1", "kazuha"}));
+    EXPECT_EQ(legendKeys(blockOf(blocks, "cryo")),
+              (std::vector<std::string>{"blizzard2", "mistsplitter1", "kazuha"}));
 }

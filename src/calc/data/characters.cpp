@@ -26,8 +26,8 @@ constexpr CharacterInfo kCharacters[] = {
 // clang-format on
 
 constexpr std::string_view kThemeCharacters[kThemeCount] = {
-    "ganyu", "yoimiya", "ayaka", "raiden", "hutao", "eula", "itto", "xiao",
-    "zhongli", "yae", "ayato", "xingqiu", "xiangling", "yelan", "tartaglia",
+    "ganyu",   "yoimiya", "ayaka", "raiden",  "hutao",     "eula",  "itto",      "xiao",
+    "zhongli", "yae",     "ayato", "xingqiu", "xiangling", "yelan", "tartaglia",
 };
 
 constexpr std::array<int, 10> kLevels = {1, 10, 20, 30, 40, 50, 60, 70, 80, 90};
@@ -150,15 +150,15 @@ std::span<const std::string_view> themecharacters() { return kThemeCharacters; }
 
 std::optional<double> baseStat(BaseStat table, std::string_view character, int level) {
     switch (table) {
-        case BaseStat::Hp: return fullLookup(kHp, character, level);
-        case BaseStat::Def: return fullLookup(kDef, character, level);
-        case BaseStat::Atk: return fullLookup(kAtk, character, level);
-        case BaseStat::ER: return partialLookup(kBaseEr, character, level);
-        case BaseStat::LevelAtkPercent: return partialLookup(kLevelAtkPercent, character, level);
-        case BaseStat::CR: return partialLookup(kBaseCr, character, level);
-        case BaseStat::CD: return partialLookup(kBaseCd, character, level);
-        case BaseStat::LevelHydro: return partialLookup(kLevelHydro, character, level);
-        case BaseStat::LevelGeo: return partialLookup(kLevelGeo, character, level);
+    case BaseStat::Hp: return fullLookup(kHp, character, level);
+    case BaseStat::Def: return fullLookup(kDef, character, level);
+    case BaseStat::Atk: return fullLookup(kAtk, character, level);
+    case BaseStat::ER: return partialLookup(kBaseEr, character, level);
+    case BaseStat::LevelAtkPercent: return partialLookup(kLevelAtkPercent, character, level);
+    case BaseStat::CR: return partialLookup(kBaseCr, character, level);
+    case BaseStat::CD: return partialLookup(kBaseCd, character, level);
+    case BaseStat::LevelHydro: return partialLookup(kLevelHydro, character, level);
+    case BaseStat::LevelGeo: return partialLookup(kLevelGeo, character, level);
     }
     return std::nullopt;
 }

@@ -31,23 +31,28 @@ const TalentRow kRows[] = {
 // value multiplies the crit factor before the bonus, so each kind has its own chain.
 constexpr unsigned kHitFlats = kQuill | kYunJin | kEchoes;
 
-Attack cryo(double S::*multiplier, engine::ResultFields3 out, double S::*typeBonus,
-            unsigned flats = kQuill, CritRate rate = CritRate::All) {
-    return {.multiplier = multiplier, .out = out, .element = Element::Cryo, .typeBonus = typeBonus,
-            .flats = flats, .critRate = rate, .order = Order::PerKind};
+Attack cryo(double S::*multiplier, engine::ResultFields3 out, double S::*typeBonus, unsigned flats = kQuill,
+            CritRate rate = CritRate::All) {
+    return {.multiplier = multiplier,
+            .out = out,
+            .element = Element::Cryo,
+            .typeBonus = typeBonus,
+            .flats = flats,
+            .critRate = rate,
+            .order = Order::PerKind};
 }
 
 const Attack kAttacks[] = {
-    cryo(&S::hit1dmgpercent, {&S::cyrohit1dmgnc, &S::cyrohit1dmgexp, &S::cyrohit1dmgc},
-         &S::bonusNormalATKDMGpercent, kHitFlats),
-    cryo(&S::hit2dmgpercent, {&S::cyrohit2dmgnc, &S::cyrohit2dmgexp, &S::cyrohit2dmgc},
-         &S::bonusNormalATKDMGpercent, kHitFlats),
-    cryo(&S::hit3dmgpercent, {&S::cyrohit3dmgnc, &S::cyrohit3dmgexp, &S::cyrohit3dmgc},
-         &S::bonusNormalATKDMGpercent, kHitFlats),
-    cryo(&S::hit4dmgpercent, {&S::cyrohit4dmgnc, &S::cyrohit4dmgexp, &S::cyrohit4dmgc},
-         &S::bonusNormalATKDMGpercent, kHitFlats),
-    cryo(&S::hit5dmgpercent, {&S::cyrohit5dmgnc, &S::cyrohit5dmgexp, &S::cyrohit5dmgc},
-         &S::bonusNormalATKDMGpercent, kHitFlats),
+    cryo(&S::hit1dmgpercent, {&S::cyrohit1dmgnc, &S::cyrohit1dmgexp, &S::cyrohit1dmgc}, &S::bonusNormalATKDMGpercent,
+         kHitFlats),
+    cryo(&S::hit2dmgpercent, {&S::cyrohit2dmgnc, &S::cyrohit2dmgexp, &S::cyrohit2dmgc}, &S::bonusNormalATKDMGpercent,
+         kHitFlats),
+    cryo(&S::hit3dmgpercent, {&S::cyrohit3dmgnc, &S::cyrohit3dmgexp, &S::cyrohit3dmgc}, &S::bonusNormalATKDMGpercent,
+         kHitFlats),
+    cryo(&S::hit4dmgpercent, {&S::cyrohit4dmgnc, &S::cyrohit4dmgexp, &S::cyrohit4dmgc}, &S::bonusNormalATKDMGpercent,
+         kHitFlats),
+    cryo(&S::hit5dmgpercent, {&S::cyrohit5dmgnc, &S::cyrohit5dmgexp, &S::cyrohit5dmgc}, &S::bonusNormalATKDMGpercent,
+         kHitFlats),
     cryo(&S::chargedattackdmgpercent, {&S::cyrochargedatkdmgnc, &S::cyrochargedatkdmgexp, &S::cyrochargedatkdmgc},
          &S::bonusChargedATKDMGpercent),
     cryo(&S::plungedmgpercent, {&S::cyroplungedmgnc, &S::cyroplungedmgexp, &S::cyroplungedmgc},
@@ -57,8 +62,9 @@ const Attack kAttacks[] = {
     cryo(&S::hplungedmgpercent, {&S::cyrohplungedmgnc, &S::cyrohplungedmgexp, &S::cyrohplungedmgc},
          &S::bonusPlungeATKDMGpercent),
     cryo(&S::hyoukadmgpercent, {&S::hyoukadmgnc, &S::hyoukadmgexp, &S::hyoukadmgc}, &S::bonusSkillDMGpercent),
-    cryo(&S::soumetsucuttingdmgpercent, {&S::soumetsucuttingdmgnc, &S::soumetsucuttingdmgexp, &S::soumetsucuttingdmgc},
-         &S::bonusBurstDMGpercent, kQuill, CritRate::AllPlusBurst),
+    cryo(&S::soumetsucuttingdmgpercent,
+         {&S::soumetsucuttingdmgnc, &S::soumetsucuttingdmgexp, &S::soumetsucuttingdmgc}, &S::bonusBurstDMGpercent,
+         kQuill, CritRate::AllPlusBurst),
     cryo(&S::soumetsubloomdmgpercent, {&S::soumetsubloomdmgnc, &S::soumetsubloomdmgexp, &S::soumetsubloomdmgc},
          &S::bonusBurstDMGpercent, kQuill, CritRate::AllPlusBurst),
 };

@@ -48,8 +48,8 @@ engine::Triple shunsuiken(const S& s, double atkPart, double namisen) {
     const double yunjin = engine::flatdmg(s, engine::kYunJin).nc;
     const double plain = atkPart + namisen;
     const engine::Triple base{plain + yunjin, plain + echoes + yunjin, plain + echoes + yunjin};
-    double bonus = 1.0 + s.bonusHydroDMGpercent / 100.0 + s.bonusNormalATKDMGpercent / 100.0 +
-                   s.bonusDMGpercent / 100.0;
+    double bonus =
+        1.0 + s.bonusHydroDMGpercent / 100.0 + s.bonusNormalATKDMGpercent / 100.0 + s.bonusDMGpercent / 100.0;
     if (s.ayatoc1On) bonus += 0.4;
     return engine::damage({
         .base = base,
@@ -71,8 +71,7 @@ void afterAttacks(S& s) {
         {&S::shunsuikenhit2dmgpercent, {&S::shunsuikenhit2dmgnc, &S::shunsuikenhit2dmgexp, &S::shunsuikenhit2dmgc}},
         {&S::shunsuikenhit3dmgpercent, {&S::shunsuikenhit3dmgnc, &S::shunsuikenhit3dmgexp, &S::shunsuikenhit3dmgc}},
     };
-    for (const auto& h : hits)
-        engine::store(s, h.out, shunsuiken(s, s.allatk * (s.*h.multiplier) / 100.0, namisen));
+    for (const auto& h : hits) engine::store(s, h.out, shunsuiken(s, s.allatk * (s.*h.multiplier) / 100.0, namisen));
     // The sixth constellation's strikes: worked out always, shown only with the flag.
     engine::store(s, {&S::shunsuikenextradmgnc, &S::shunsuikenextradmgexp, &S::shunsuikenextradmgc},
                   shunsuiken(s, 4.5 * s.allatk, 0.0));

@@ -31,8 +31,11 @@ const TalentRow kRows[] = {
 // clang-format on
 
 Attack skill(double S::*multiplier, engine::ResultFields3 out) {
-    return {.multiplier = multiplier, .out = out, .element = Element::Cryo,
-            .typeBonus = &S::bonusSkillDMGpercent, .flats = kQuill};
+    return {.multiplier = multiplier,
+            .out = out,
+            .element = Element::Cryo,
+            .typeBonus = &S::bonusSkillDMGpercent,
+            .flats = kQuill};
 }
 
 const Attack kAttacks[] = {
@@ -40,8 +43,7 @@ const Attack kAttacks[] = {
           {&S::icetidevortexpressdmgnc, &S::icetidevortexpressdmgexp, &S::icetidevortexpressdmgc}),
     skill(&S::icetidevortexholddmgpercent,
           {&S::icetidevortexholddmgnc, &S::icetidevortexholddmgexp, &S::icetidevortexholddmgc}),
-    skill(&S::icewhirlbranddmgpercent,
-          {&S::icewhirlbranddmgnc, &S::icewhirlbranddmgexp, &S::icewhirlbranddmgc}),
+    skill(&S::icewhirlbranddmgpercent, {&S::icewhirlbranddmgnc, &S::icewhirlbranddmgexp, &S::icewhirlbranddmgc}),
 };
 
 // A burst attack: its bonus sum is element + all + burst (+ the sword's own 25),

@@ -32,16 +32,21 @@ const TalentRow kRows[] = {
 // Normal, charged and plunging attacks: Physical, or Pyro under Paramita Papilio.
 constexpr std::array<Attack, 9> weaponAttacks(Element e) {
     const auto a = [e](double S::*m, engine::ResultFields3 out, double S::*type, unsigned flats) {
-        return Attack{.multiplier = m, .out = out, .element = e, .typeBonus = type, .flats = flats,
-                      .order = Order::PerKind};
+        return Attack{
+            .multiplier = m, .out = out, .element = e, .typeBonus = type, .flats = flats, .order = Order::PerKind};
     };
     const unsigned hit = kYunJin | kEchoes;
     return {
-        a(&S::hit1dmgpercent, {&S::hutaohit1dmgnc, &S::hutaohit1dmgexp, &S::hutaohit1dmgc}, &S::bonusNormalATKDMGpercent, hit),
-        a(&S::hit2dmgpercent, {&S::hutaohit2dmgnc, &S::hutaohit2dmgexp, &S::hutaohit2dmgc}, &S::bonusNormalATKDMGpercent, hit),
-        a(&S::hit3dmgpercent, {&S::hutaohit3dmgnc, &S::hutaohit3dmgexp, &S::hutaohit3dmgc}, &S::bonusNormalATKDMGpercent, hit),
-        a(&S::hit4dmgpercent, {&S::hutaohit4dmgnc, &S::hutaohit4dmgexp, &S::hutaohit4dmgc}, &S::bonusNormalATKDMGpercent, hit),
-        a(&S::hit5dmgpercent, {&S::hutaohit5dmgnc, &S::hutaohit5dmgexp, &S::hutaohit5dmgc}, &S::bonusNormalATKDMGpercent, hit),
+        a(&S::hit1dmgpercent, {&S::hutaohit1dmgnc, &S::hutaohit1dmgexp, &S::hutaohit1dmgc},
+          &S::bonusNormalATKDMGpercent, hit),
+        a(&S::hit2dmgpercent, {&S::hutaohit2dmgnc, &S::hutaohit2dmgexp, &S::hutaohit2dmgc},
+          &S::bonusNormalATKDMGpercent, hit),
+        a(&S::hit3dmgpercent, {&S::hutaohit3dmgnc, &S::hutaohit3dmgexp, &S::hutaohit3dmgc},
+          &S::bonusNormalATKDMGpercent, hit),
+        a(&S::hit4dmgpercent, {&S::hutaohit4dmgnc, &S::hutaohit4dmgexp, &S::hutaohit4dmgc},
+          &S::bonusNormalATKDMGpercent, hit),
+        a(&S::hit5dmgpercent, {&S::hutaohit5dmgnc, &S::hutaohit5dmgexp, &S::hutaohit5dmgc},
+          &S::bonusNormalATKDMGpercent, hit),
         a(&S::chargedattackdmgpercent, {&S::hutaochargedatkdmgnc, &S::hutaochargedatkdmgexp, &S::hutaochargedatkdmgc},
           &S::bonusChargedATKDMGpercent, engine::kFlatNone),
         a(&S::plungedmgpercent, {&S::hutaoplungedmgnc, &S::hutaoplungedmgexp, &S::hutaoplungedmgc},
@@ -58,8 +63,10 @@ constexpr auto kPyro = weaponAttacks(Element::Pyro);
 constexpr Attack soother(double S::*multiplier) {
     return {.multiplier = multiplier,
             .out = {&S::spiritsootherdmgnc, &S::spiritsootherdmgexp, &S::spiritsootherdmgc},
-            .element = Element::Pyro, .typeBonus = &S::bonusBurstDMGpercent,
-            .critRate = CritRate::AllPlusBurst, .order = Order::PerKind};
+            .element = Element::Pyro,
+            .typeBonus = &S::bonusBurstDMGpercent,
+            .critRate = CritRate::AllPlusBurst,
+            .order = Order::PerKind};
 }
 constexpr Attack kSoother = soother(&S::spiritsootherdmgpercent);
 constexpr Attack kSootherLowHp = soother(&S::spiritsootherlowhpdmgpercent);
@@ -68,17 +75,17 @@ constexpr Attack kSootherLowHp = soother(&S::spiritsootherlowhpdmgpercent);
 // kernel is fed directly.
 void bloodBlossom(S& s) {
     const double base = s.allatk * s.bloodblossomdmgpercent / 100 + (s.hutaoc2On ? s.allHP * 10 / 100 : 0.0);
-    engine::store(s, {&S::bloodblossomdmgnc, &S::bloodblossomdmgexp, &S::bloodblossomdmgc},
-                  engine::damage({
-                      .base = {base, base, base},
-                      .bonusFactor = engine::dmgbonusfactor(s.bonusPyroDMGpercent, s.bonusSkillDMGpercent,
-                                                            s.bonusDMGpercent),
-                      .defFactor = engine::enemydeffactor(s),
-                      .resMultiplier = s.enemyPyrores,
-                      .critDmg = s.allCD,
-                      .critRate = s.allCR + s.burstCR,
-                      .order = Order::PerKind,
-                  }));
+    engine::store(
+        s, {&S::bloodblossomdmgnc, &S::bloodblossomdmgexp, &S::bloodblossomdmgc},
+        engine::damage({
+            .base = {base, base, base},
+            .bonusFactor = engine::dmgbonusfactor(s.bonusPyroDMGpercent, s.bonusSkillDMGpercent, s.bonusDMGpercent),
+            .defFactor = engine::enemydeffactor(s),
+            .resMultiplier = s.enemyPyrores,
+            .critDmg = s.allCD,
+            .critRate = s.allCR + s.burstCR,
+            .order = Order::PerKind,
+        }));
 }
 
 void afterAttacks(S& s) {
@@ -91,8 +98,6 @@ void afterAttacks(S& s) {
 
 TalentTable hutaoTalents() { return kRows; }
 
-KitSpec hutaoKit() {
-    return {.character = "hutao", .talents = hutaoTalents, .afterAttacks = afterAttacks};
-}
+KitSpec hutaoKit() { return {.character = "hutao", .talents = hutaoTalents, .afterAttacks = afterAttacks}; }
 
 }  // namespace calc::kits

@@ -43,10 +43,12 @@ const TalentRow kRows[] = {
 const Attack kAttacks[] = {
     {.multiplier = &S::transcendencedmgpercent,
      .out = {&S::transcendencedmgnc, &S::transcendencedmgexp, &S::transcendencedmgc},
-     .element = Element::Electro, .typeBonus = &S::bonusSkillDMGpercent},
+     .element = Element::Electro,
+     .typeBonus = &S::bonusSkillDMGpercent},
     {.multiplier = &S::transcendencecodmgpercent,
      .out = {&S::transcendencecodmgnc, &S::transcendencecodmgexp, &S::transcendencecodmgc},
-     .element = Element::Electro, .typeBonus = &S::bonusSkillDMGpercent},
+     .element = Element::Electro,
+     .typeBonus = &S::bonusSkillDMGpercent},
 };
 
 // A burst attack: its talent multiplier plus a per-stack Resolve bonus.
@@ -89,8 +91,8 @@ void afterAttacks(S& s) {
         engine::store(s, m.out,
                       engine::damage({
                           .base = {base, base, base},
-                          .bonusFactor = engine::dmgbonusfactor(s.bonusElectroDMGpercent,
-                                                                s.bonusBurstDMGpercent, s.bonusDMGpercent),
+                          .bonusFactor = engine::dmgbonusfactor(s.bonusElectroDMGpercent, s.bonusBurstDMGpercent,
+                                                                s.bonusDMGpercent),
                           .defFactor = engine::enemydeffactor(s, ignore),
                           .resMultiplier = s.enemyElectrores,
                           .critDmg = s.allCD,
@@ -107,8 +109,7 @@ void afterAttacks(S& s) {
 TalentTable raidenTalents() { return kRows; }
 
 KitSpec raidenKit() {
-    return {.character = "raiden", .talents = raidenTalents, .attacks = kAttacks,
-            .afterAttacks = afterAttacks};
+    return {.character = "raiden", .talents = raidenTalents, .attacks = kAttacks, .afterAttacks = afterAttacks};
 }
 
 }  // namespace calc::kits

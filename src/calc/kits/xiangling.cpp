@@ -27,7 +27,10 @@ const TalentRow kRows[] = {
 
 // All Pyro on ATK with no flat term; every expectation counts the burst crit rate.
 Attack pyro(double S::*multiplier, ResultFields3 out, double S::*typeBonus) {
-    return {.multiplier = multiplier, .out = out, .element = Element::Pyro, .typeBonus = typeBonus,
+    return {.multiplier = multiplier,
+            .out = out,
+            .element = Element::Pyro,
+            .typeBonus = typeBonus,
             .critRate = CritRate::AllPlusBurst};
 }
 const Attack kGuoba[] = {
@@ -77,8 +80,7 @@ void afterAttacks(S& s) {
 TalentTable xianglingTalents() { return kRows; }
 
 KitSpec xianglingKit() {
-    return {.character = "xiangling", .talents = xianglingTalents, .attacks = kGuoba,
-            .afterAttacks = afterAttacks};
+    return {.character = "xiangling", .talents = xianglingTalents, .attacks = kGuoba, .afterAttacks = afterAttacks};
 }
 
 }  // namespace calc::kits

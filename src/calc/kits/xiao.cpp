@@ -33,8 +33,8 @@ using Attacks = std::array<Attack, 10>;
 Attacks weaponAttacks(Element e) {
     constexpr unsigned kHitFlats = engine::kEchoes | engine::kYunJin;
     auto hit = [&](double S::*m, engine::ResultFields3 out) {
-        return Attack{.multiplier = m, .out = out, .element = e, .typeBonus = &S::bonusNormalATKDMGpercent,
-                      .flats = kHitFlats};
+        return Attack{
+            .multiplier = m, .out = out, .element = e, .typeBonus = &S::bonusNormalATKDMGpercent, .flats = kHitFlats};
     };
     auto plunge = [&](double S::*m, engine::ResultFields3 out) {
         return Attack{.multiplier = m, .out = out, .element = e, .typeBonus = &S::bonusPlungeATKDMGpercent};
@@ -48,7 +48,8 @@ Attacks weaponAttacks(Element e) {
         hit(&S::hit6dmgpercent, {&S::xiaohit6dmgnc, &S::xiaohit6dmgexp, &S::xiaohit6dmgc}),
         Attack{.multiplier = &S::chargedattackdmgpercent,
                .out = {&S::xiaochargedatkdmgnc, &S::xiaochargedatkdmgexp, &S::xiaochargedatkdmgc},
-               .element = e, .typeBonus = &S::bonusChargedATKDMGpercent},
+               .element = e,
+               .typeBonus = &S::bonusChargedATKDMGpercent},
         plunge(&S::plungedmgpercent, {&S::xiaoplungedmgnc, &S::xiaoplungedmgexp, &S::xiaoplungedmgc}),
         plunge(&S::lplungedmgpercent, {&S::xiaolplungedmgnc, &S::xiaolplungedmgexp, &S::xiaolplungedmgc}),
         plunge(&S::hplungedmgpercent, {&S::xiaohplungedmgnc, &S::xiaohplungedmgexp, &S::xiaohplungedmgc}),
@@ -62,7 +63,8 @@ const Attacks kPhysical = weaponAttacks(Element::Physical);
 const Attack kSkill[] = {
     {.multiplier = &S::lemniscaticwindcyclingdmgpercent,
      .out = {&S::lemniscaticwindcyclingdmgnc, &S::lemniscaticwindcyclingdmgexp, &S::lemniscaticwindcyclingdmgc},
-     .element = Element::Anemo, .typeBonus = &S::bonusSkillDMGpercent},
+     .element = Element::Anemo,
+     .typeBonus = &S::bonusSkillDMGpercent},
 };
 
 void afterAttacks(S& s) { run(s, s.baneofallevilOn ? kAnemo : kPhysical); }

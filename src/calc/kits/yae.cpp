@@ -31,18 +31,23 @@ const TalentRow kRows[] = {
 // Everything is Electro; her normal hits take the normal-hit flats, the rest none.
 Attack electro(double S::*multiplier, engine::ResultFields3 out, double S::*typeBonus,
                unsigned flats = engine::kFlatNone, WhenOn defIgnore = {}) {
-    return {.multiplier = multiplier, .out = out, .element = Element::Electro, .typeBonus = typeBonus,
-            .flats = flats, .defIgnore = defIgnore, .order = Order::PerKind};
+    return {.multiplier = multiplier,
+            .out = out,
+            .element = Element::Electro,
+            .typeBonus = typeBonus,
+            .flats = flats,
+            .defIgnore = defIgnore,
+            .order = Order::PerKind};
 }
 constexpr unsigned kHitFlats = engine::kYunJin | engine::kEchoes;
 
 const Attack kAttacks[] = {
-    electro(&S::hit1dmgpercent, {&S::yaehit1dmgnc, &S::yaehit1dmgexp, &S::yaehit1dmgc},
-            &S::bonusNormalATKDMGpercent, kHitFlats),
-    electro(&S::hit2dmgpercent, {&S::yaehit2dmgnc, &S::yaehit2dmgexp, &S::yaehit2dmgc},
-            &S::bonusNormalATKDMGpercent, kHitFlats),
-    electro(&S::hit3dmgpercent, {&S::yaehit3dmgnc, &S::yaehit3dmgexp, &S::yaehit3dmgc},
-            &S::bonusNormalATKDMGpercent, kHitFlats),
+    electro(&S::hit1dmgpercent, {&S::yaehit1dmgnc, &S::yaehit1dmgexp, &S::yaehit1dmgc}, &S::bonusNormalATKDMGpercent,
+            kHitFlats),
+    electro(&S::hit2dmgpercent, {&S::yaehit2dmgnc, &S::yaehit2dmgexp, &S::yaehit2dmgc}, &S::bonusNormalATKDMGpercent,
+            kHitFlats),
+    electro(&S::hit3dmgpercent, {&S::yaehit3dmgnc, &S::yaehit3dmgexp, &S::yaehit3dmgc}, &S::bonusNormalATKDMGpercent,
+            kHitFlats),
     electro(&S::chargedattackdmgpercent, {&S::yaechargedatkdmgnc, &S::yaechargedatkdmgexp, &S::yaechargedatkdmgc},
             &S::bonusChargedATKDMGpercent),
     electro(&S::plungedmgpercent, {&S::yaeplungedmgnc, &S::yaeplungedmgexp, &S::yaeplungedmgc},

@@ -68,12 +68,10 @@ engine::Triple hydroHit(const S& s, double base, double typeBonus) {
 void afterAttacks(S& s) {
     // Computed whatever the constellation flags; they only decide which rows show.
     engine::store(s, {&S::spbreakthroughbarbdmgnc, &S::spbreakthroughbarbdmgexp, &S::spbreakthroughbarbdmgc},
-                  hydroHit(s, s.allHP * (s.breakthroughbarbdmgpercent / 100.0 * 1.56),
-                           s.bonusChargedATKDMGpercent));
-    engine::store(s,
-                  {&S::addtionalexquisitethrowdmgnc, &S::addtionalexquisitethrowdmgexp,
-                   &S::addtionalexquisitethrowdmgc},
-                  hydroHit(s, s.allHP * 0.14, s.bonusBurstDMGpercent));
+                  hydroHit(s, s.allHP * (s.breakthroughbarbdmgpercent / 100.0 * 1.56), s.bonusChargedATKDMGpercent));
+    engine::store(
+        s, {&S::addtionalexquisitethrowdmgnc, &S::addtionalexquisitethrowdmgexp, &S::addtionalexquisitethrowdmgc},
+        hydroHit(s, s.allHP * 0.14, s.bonusBurstDMGpercent));
 }
 
 }  // namespace

@@ -63,8 +63,9 @@ void afterAttacks(S& s) {
                           .critRate = s.allCR,
                       }));
     }
-    s.jadeshieldabsorption = (s.zhonglishieldbaseabsorption + s.zhongliadditionalshieldabsorptionpercent / 100.0 * s.allHP) *
-                             (1.0 + s.bonusshieldstrength / 100.0) * 1.5;
+    s.jadeshieldabsorption =
+        (s.zhonglishieldbaseabsorption + s.zhongliadditionalshieldabsorptionpercent / 100.0 * s.allHP) *
+        (1.0 + s.bonusshieldstrength / 100.0) * 1.5;
 }
 
 }  // namespace

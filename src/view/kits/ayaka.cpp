@@ -42,14 +42,19 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     };
     // clang-format on
     std::vector<DamageRow> physicalRows = genericRows(
-        s, env, {.hits = 5, .hitCloses = {"", "", "", kThrice}, .shot = Generic::Charged, .shotClose = kThrice}, grey);
+        s, env, {.hits = 5, .hitCloses = {"", "", "", kThrice}, .shot = Generic::Charged, .shotClose = kThrice},
+        grey);
     std::vector<DamageRow> cryoRows;
     for (const AttackRowSpec& r : cryo) cryoRows.push_back(attackRow(s, env, r));
 
     DamageRow combo = normalLoopRow(s, env, grey);
-    DamageRow senho = attackRow(s, env, {"cyrochargedatk", "Charged Attack Damage", &S::chargedattackdmgpercent,
-                                         {&S::cyrochargedatkdmgnc, &S::cyrochargedatkdmgexp, &S::cyrochargedatkdmgc},
-                                         blue, kThrice});
+    DamageRow senho = attackRow(s, env,
+                                {"cyrochargedatk",
+                                 "Charged Attack Damage",
+                                 &S::chargedattackdmgpercent,
+                                 {&S::cyrochargedatkdmgnc, &S::cyrochargedatkdmgexp, &S::cyrochargedatkdmgc},
+                                 blue,
+                                 kThrice});
     senho.label = env.tr("Senho") + senho.label;
 
     std::vector<PanelItem> out;
@@ -65,17 +70,27 @@ PanelItem meltTile(const S& s, const Env& env, const AttackRowSpec& opts) {
 }
 
 std::vector<PanelItem> skill(const S& s, const Env& env) {
-    return {meltTile(s, env, {"hyouka", "Hyouka", &S::hyoukadmgpercent,
-                              {&S::hyoukadmgnc, &S::hyoukadmgexp, &S::hyoukadmgc}, lightBlueBars()})};
+    return {meltTile(s, env,
+                     {"hyouka",
+                      "Hyouka",
+                      &S::hyoukadmgpercent,
+                      {&S::hyoukadmgnc, &S::hyoukadmgexp, &S::hyoukadmgc},
+                      lightBlueBars()})};
 }
 
 std::vector<PanelItem> burst(const S& s, const Env& env) {
-    return {meltTile(s, env, {"soumetsucutting", "Soumetsu(Cutting)", &S::soumetsucuttingdmgpercent,
-                              {&S::soumetsucuttingdmgnc, &S::soumetsucuttingdmgexp, &S::soumetsucuttingdmgc},
-                              lightBlueBars()}),
-            meltTile(s, env, {"soumetsubloom", "Soumetsu(Bloom)", &S::soumetsubloomdmgpercent,
-                              {&S::soumetsubloomdmgnc, &S::soumetsubloomdmgexp, &S::soumetsubloomdmgc},
-                              lightBlueBars()})};
+    return {meltTile(s, env,
+                     {"soumetsucutting",
+                      "Soumetsu(Cutting)",
+                      &S::soumetsucuttingdmgpercent,
+                      {&S::soumetsucuttingdmgnc, &S::soumetsucuttingdmgexp, &S::soumetsucuttingdmgc},
+                      lightBlueBars()}),
+            meltTile(s, env,
+                     {"soumetsubloom",
+                      "Soumetsu(Bloom)",
+                      &S::soumetsubloomdmgpercent,
+                      {&S::soumetsubloomdmgnc, &S::soumetsubloomdmgexp, &S::soumetsubloomdmgc},
+                      lightBlueBars()})};
 }
 
 }  // namespace

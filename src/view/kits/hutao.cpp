@@ -35,7 +35,8 @@ Shades redBars() { return {red(200), red(400), red(600)}; }
 // Amplifying reactions of her Pyro: Vaporize at 1.5, Melt at 2.
 std::vector<DamageRow> reactions(const S& s, const Env& env, const DamageRow& of) {
     return {
-        reactionRow(s, env, of, {.name = "Vaporize", .factor = 1.5, .percent = &S::vaporizeDMGpercent, .bars = redBars()}),
+        reactionRow(s, env, of,
+                    {.name = "Vaporize", .factor = 1.5, .percent = &S::vaporizeDMGpercent, .bars = redBars()}),
         reactionRow(s, env, of, {.name = "Melt", .factor = 2, .percent = &S::meltDMGpercent, .bars = redBars()}),
     };
 }
@@ -60,9 +61,12 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     };
     // clang-format on
     DamageRow charged = attackRow(s, env,
-                                  {"hutaochargedatk", "Charged Attack Damage", &S::chargedattackdmgpercent,
+                                  {"hutaochargedatk",
+                                   "Charged Attack Damage",
+                                   &S::chargedattackdmgpercent,
                                    {&S::hutaochargedatkdmgnc, &S::hutaochargedatkdmgexp, &S::hutaochargedatkdmgc},
-                                   bars, "% )"});
+                                   bars,
+                                   "% )"});
     // Only a Pyro charged attack can vaporize or melt.
     std::vector<DamageRow> body;
     if (s.paramitapapilioOn) body = reactions(s, env, charged);
@@ -73,18 +77,22 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
 std::vector<PanelItem> skill(const S& s, const Env& env) {
     PanelItem row;
     row.row = attackRow(s, env,
-                        {"bloodblossom", "Blood Blossom DMG", &S::bloodblossomdmgpercent,
-                         {&S::bloodblossomdmgnc, &S::bloodblossomdmgexp, &S::bloodblossomdmgc}, redBars()});
+                        {"bloodblossom",
+                         "Blood Blossom DMG",
+                         &S::bloodblossomdmgpercent,
+                         {&S::bloodblossomdmgnc, &S::bloodblossomdmgexp, &S::bloodblossomdmgc},
+                         redBars()});
     return {std::move(row)};
 }
 
 std::vector<PanelItem> burst(const S& s, const Env& env) {
     // The label shows the multiplier in use.
-    DamageRow soother = attackRow(
-        s, env,
-        {"spiritsoother", "Spirit Soother DMG",
-         s.lowhpOn ? &S::spiritsootherlowhpdmgpercent : &S::spiritsootherdmgpercent,
-         {&S::spiritsootherdmgnc, &S::spiritsootherdmgexp, &S::spiritsootherdmgc}, redBars()});
+    DamageRow soother = attackRow(s, env,
+                                  {"spiritsoother",
+                                   "Spirit Soother DMG",
+                                   s.lowhpOn ? &S::spiritsootherlowhpdmgpercent : &S::spiritsootherdmgpercent,
+                                   {&S::spiritsootherdmgnc, &S::spiritsootherdmgexp, &S::spiritsootherdmgc},
+                                   redBars()});
     std::vector<DamageRow> body = reactions(s, env, soother);
     return {tile(std::move(soother), std::move(body))};
 }

@@ -51,18 +51,21 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     // slash stands just above it (a plain row with its 10-high gap) and the final
     // slash is the title.
     PanelItem combo;
-    combo.row = attackRow(s, env,
-                          {"aratakikesagiricomboslash", "Arataki Kesagiri Combo Slash",
-                           &S::aratakikesagiricomboslashdmgpercent,
-                           {&S::aratakikesagiricomboslashdmgnc, &S::aratakikesagiricomboslashdmgexp,
-                            &S::aratakikesagiricomboslashdmgc},
-                           bars});
-    DamageRow final = attackRow(s, env,
-                                {"aratakikesagirifinalslash", "Arataki Kesagiri Final Slash",
-                                 &S::aratakikesagirifinalslashdmgpercent,
-                                 {&S::aratakikesagirifinalslashdmgnc, &S::aratakikesagirifinalslashdmgexp,
-                                  &S::aratakikesagirifinalslashdmgc},
-                                 bars, "% )"});
+    combo.row = attackRow(
+        s, env,
+        {"aratakikesagiricomboslash",
+         "Arataki Kesagiri Combo Slash",
+         &S::aratakikesagiricomboslashdmgpercent,
+         {&S::aratakikesagiricomboslashdmgnc, &S::aratakikesagiricomboslashdmgexp, &S::aratakikesagiricomboslashdmgc},
+         bars});
+    DamageRow final = attackRow(
+        s, env,
+        {"aratakikesagirifinalslash",
+         "Arataki Kesagiri Final Slash",
+         &S::aratakikesagirifinalslashdmgpercent,
+         {&S::aratakikesagirifinalslashdmgnc, &S::aratakikesagirifinalslashdmgexp, &S::aratakikesagirifinalslashdmgc},
+         bars,
+         "% )"});
     std::vector<DamageRow> body;
     for (const AttackRowSpec& r : rows) body.push_back(attackRow(s, env, r));
     std::vector<PanelItem> out;
@@ -74,7 +77,8 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
 std::vector<PanelItem> skill(const S& s, const Env& env) {
     PanelItem burst;  // Masatsu Zetsugi is Geo whatever the burst state
     burst.row = attackRow(s, env,
-                          {"masatsuzetsugiakaushiburst", "Masatsu Zetsugi: Akaushi Burst DMG",
+                          {"masatsuzetsugiakaushiburst",
+                           "Masatsu Zetsugi: Akaushi Burst DMG",
                            &S::masatsuzetsugiakaushiburstdmgpercent,
                            {&S::masatsuzetsugiakaushiburstdmgnc, &S::masatsuzetsugiakaushiburstdmgexp,
                             &S::masatsuzetsugiakaushiburstdmgc},

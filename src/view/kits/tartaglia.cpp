@@ -46,16 +46,21 @@ std::vector<PanelItem> skill(const S& s, const Env& env) {
     std::vector<DamageRow> body;
     for (const AttackRowSpec& r : hits) body.push_back(attackRow(s, env, r));
     // The charged attack's multiplier is shown to one decimal (261.28999999999996 as 261.3).
-    DamageRow charged = attackRow(s, env,
-                                  {"ragingtidechargedatk", "Charged Attack Damage", nullptr,
-                                   {&S::ragingtidechargedatkdmgnc, &S::ragingtidechargedatkdmgexp,
-                                    &S::ragingtidechargedatkdmgc},
-                                   blue});
+    DamageRow charged =
+        attackRow(s, env,
+                  {"ragingtidechargedatk",
+                   "Charged Attack Damage",
+                   nullptr,
+                   {&S::ragingtidechargedatkdmgnc, &S::ragingtidechargedatkdmgexp, &S::ragingtidechargedatkdmgc},
+                   blue});
     charged.label += ":(" + calc::fmt::one(s.ragingtidechargedatkdmgpercent) + "%)";
     body.push_back(std::move(charged));
     body.push_back(attackRow(s, env,
-                             {"riptideslash", "Riptide Slash Damage", &S::riptideslashdmgpercent,
-                              {&S::riptideslashdmgnc, &S::riptideslashdmgexp, &S::riptideslashdmgc}, blue}));
+                             {"riptideslash",
+                              "Riptide Slash Damage",
+                              &S::riptideslashdmgpercent,
+                              {&S::riptideslashdmgnc, &S::riptideslashdmgexp, &S::riptideslashdmgc},
+                              blue}));
     return {tile(loopRow(s, env, "ragingtidenatkall", "Raging Tide Normal Attack Damage",
                          {&S::ragingtidenatkalldmgnc, &S::ragingtidenatkalldmgexp, &S::ragingtidenatkalldmgc}, blue),
                  std::move(body))};

@@ -17,14 +17,18 @@ std::vector<Node> talents(const S& s, const Env& env) {
 
     // Constellation 2 moves the range up by one; its chip sets the level to 3, inside both.
     const double low = s.yaec2On ? 2 : 1;
-    SliderSpec opts{.value = double(s.sesshousakuralv), .min = low, .max = low + 2, .divisions = 2,
-                    .active = purple(), .inactive = purple(300)};
+    SliderSpec opts{.value = double(s.sesshousakuralv),
+                    .min = low,
+                    .max = low + 2,
+                    .divisions = 2,
+                    .active = purple(),
+                    .inactive = purple(300)};
     // In a narrow column the slider goes under its caption.
-    Node level = wrap({text(env.tr("Sesshou Sakura LV") + ": " + calc::fmt::integer(s.sesshousakuralv),
-                            TextStyle{kBlack, 15})
-                           .keyed("caption"),
-                       slider("sesshousakuralv", opts, handlers::sliderAction(&S::sesshousakuralv))},
-                      WrapStyle{0, 0, Align::Center});
+    Node level =
+        wrap({text(env.tr("Sesshou Sakura LV") + ": " + calc::fmt::integer(s.sesshousakuralv), TextStyle{kBlack, 15})
+                  .keyed("caption"),
+              slider("sesshousakuralv", opts, handlers::sliderAction(&S::sesshousakuralv))},
+             WrapStyle{0, 0, Align::Center});
     return {std::move(blessing), vgap(10), std::move(level).keyed("sesshousakuralvrow")};
 }
 
@@ -47,10 +51,10 @@ std::vector<Node> constellations(const S& s, const Env& env) {
     for (const ConstellationChip& c : chips) {
         if (!out.empty()) out.push_back(vgap(10));
         const std::string label = env.tr(c.label);
-        out.push_back(chip(c.key, label,
-                           ChipSpec{.selected = s.*c.flag, .choice = false, .tooltip = label,
-                                    .selectedColor = purple(300)},
-                           c.action));
+        out.push_back(
+            chip(c.key, label,
+                 ChipSpec{.selected = s.*c.flag, .choice = false, .tooltip = label, .selectedColor = purple(300)},
+                 c.action));
     }
     return out;
 }
@@ -81,30 +85,30 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     // clang-format on
     std::vector<DamageRow> rows;
     for (const AttackRowSpec& b : body) rows.push_back(attackRow(s, env, b));
-    DamageRow charged = attackRow(s, env,
-                                  electro("yaechargedatk", "Charged Attack Damage", &S::chargedattackdmgpercent,
-                                          {&S::yaechargedatkdmgnc, &S::yaechargedatkdmgexp, &S::yaechargedatkdmgc},
-                                          "% )"));
+    DamageRow charged =
+        attackRow(s, env,
+                  electro("yaechargedatk", "Charged Attack Damage", &S::chargedattackdmgpercent,
+                          {&S::yaechargedatkdmgnc, &S::yaechargedatkdmgexp, &S::yaechargedatkdmgc}, "% )"));
     return {tile(std::move(charged), std::move(rows))};
 }
 
 std::vector<PanelItem> skill(const S& s, const Env& env) {
-    return {PanelItem{.row = attackRow(s, env,
-                                       electro("sesshousakura", "Yakan Evocation: Sesshou Sakura DMG",
-                                               &S::sesshousakuradmgpercent,
-                                               {&S::sesshousakuradmgnc, &S::sesshousakuradmgexp,
-                                                &S::sesshousakuradmgc}))}};
+    return {PanelItem{
+        .row = attackRow(s, env,
+                         electro("sesshousakura", "Yakan Evocation: Sesshou Sakura DMG", &S::sesshousakuradmgpercent,
+                                 {&S::sesshousakuradmgnc, &S::sesshousakuradmgexp, &S::sesshousakuradmgc}))}};
 }
 
 std::vector<PanelItem> burst(const S& s, const Env& env) {
-    return {PanelItem{.row = attackRow(s, env,
-                                       electro("tenkokenshin", "Great Secret Art:Tenko Kenshin DMG",
-                                               &S::tenkokenshindmgpercent,
-                                               {&S::tenkokenshindmgnc, &S::tenkokenshindmgexp, &S::tenkokenshindmgc}))},
-            PanelItem{.row = attackRow(s, env,
-                                       electro("tenkothunderbolt", "Tenko Thunderbolt DMG", &S::tenkothunderboltdmgpercent,
-                                               {&S::tenkothunderboltdmgnc, &S::tenkothunderboltdmgexp,
-                                                &S::tenkothunderboltdmgc}))}};
+    return {
+        PanelItem{
+            .row = attackRow(s, env,
+                             electro("tenkokenshin", "Great Secret Art:Tenko Kenshin DMG", &S::tenkokenshindmgpercent,
+                                     {&S::tenkokenshindmgnc, &S::tenkokenshindmgexp, &S::tenkokenshindmgc}))},
+        PanelItem{.row = attackRow(
+                      s, env,
+                      electro("tenkothunderbolt", "Tenko Thunderbolt DMG", &S::tenkothunderboltdmgpercent,
+                              {&S::tenkothunderboltdmgnc, &S::tenkothunderboltdmgexp, &S::tenkothunderboltdmgc}))}};
 }
 
 }  // namespace

@@ -12,8 +12,8 @@ using kits::PanelItem;
 struct ProcRow {
     const char* key;
     const char* name;
-    const char* name2;            // a second translated piece, or nullptr
-    int perRef, constant;         // multiplier perRef x r + constant, a whole number
+    const char* name2;     // a second translated piece, or nullptr
+    int perRef, constant;  // multiplier perRef x r + constant, a whole number
     calc::engine::ResultFields3 values;
 };
 
@@ -22,8 +22,7 @@ PanelItem procRow(const S& s, const Env& env, const ProcRow& p) {
     if (p.name2) label += env.tr(p.name2);
     label += ":(" + calc::fmt::integer(p.perRef * s.weaponref + p.constant) + "%)";
     PanelItem item;
-    item.row = {p.key, kBlack, std::move(label), kits::greyBars(), s.*p.values.nc, s.*p.values.exp,
-                s.*p.values.c};
+    item.row = {p.key, kBlack, std::move(label), kits::greyBars(), s.*p.values.nc, s.*p.values.exp, s.*p.values.c};
     return item;
 }
 

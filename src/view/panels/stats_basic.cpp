@@ -296,8 +296,7 @@ void millennialMovement(StatBlock& b, const S& s, const Env& env) {
     const bool elegy = s.elegyfortheendbuffOn, sworn = s.freedomswornbuffOn;
     if (elegy && !sworn) entry("elegy", "Elegy for the End", s.elegyfortheendref);
     if (sworn && !elegy) entry("freedomsworn", "Freedom-Sworn", s.freedomswornref);
-    if (elegy && sworn)
-        entry("millennial", "Millennial Movement", std::max(s.elegyfortheendref, s.freedomswornref));
+    if (elegy && sworn) entry("millennial", "Millennial Movement", std::max(s.elegyfortheendref, s.freedomswornref));
     if (auto amount = Terms(Stat::ATK, s).amount(Label::MillennialMovement))
         b.segments.push_back({"millennial", blue(600), *amount});
 }
@@ -306,28 +305,28 @@ void millennialMovement(StatBlock& b, const S& s, const Env& env) {
 
 std::vector<StatBlock> basicPanelModel(const S& s, const Env& env) {
     std::vector<StatBlock> out;
-    StatBlock atk = makeBlock("atk", Stat::ATK, BarKind::Flat,
-                          env.tr("ATK") + ":" + fmt::integer(s.basicatk) + " + " + fmt::one(s.bonusatk) + " = " +
-                              fmt::one(s.allatk),
-                          atkRows(), s, env);
+    StatBlock atk = makeBlock(
+        "atk", Stat::ATK, BarKind::Flat,
+        env.tr("ATK") + ":" + fmt::integer(s.basicatk) + " + " + fmt::one(s.bonusatk) + " = " + fmt::one(s.allatk),
+        atkRows(), s, env);
     millennialMovement(atk, s, env);
     out.push_back(std::move(atk));
-    out.push_back(makeBlock("hp", Stat::HP, BarKind::Hp,
-                        env.tr("HP") + ":" + fmt::integer(s.lvlhp) + " + " + fmt::one(s.bonusHP) + " = " +
-                            fmt::one(s.allHP),
-                        hpRows(), s, env));
-    out.push_back(makeBlock("def", Stat::DEF, BarKind::Flat,
-                        env.tr("DEF") + ":" + fmt::integer(s.lvldef) + " + " + fmt::one(s.bonusdef) + " = " +
-                            fmt::one(s.alldef),
-                        defRows(), s, env));
+    out.push_back(makeBlock(
+        "hp", Stat::HP, BarKind::Hp,
+        env.tr("HP") + ":" + fmt::integer(s.lvlhp) + " + " + fmt::one(s.bonusHP) + " = " + fmt::one(s.allHP),
+        hpRows(), s, env));
+    out.push_back(makeBlock(
+        "def", Stat::DEF, BarKind::Flat,
+        env.tr("DEF") + ":" + fmt::integer(s.lvldef) + " + " + fmt::one(s.bonusdef) + " = " + fmt::one(s.alldef),
+        defRows(), s, env));
     out.push_back(makeBlock("er", Stat::ER, BarKind::Percent,
-                        env.tr("Energy Recharge") + ":" + fmt::shortest(s.baseER) + "% + " + fmt::one(s.bonusER) +
-                            "% = " + fmt::one(s.allER) + "%",
-                        erRows(), s, env));
+                            env.tr("Energy Recharge") + ":" + fmt::shortest(s.baseER) + "% + " + fmt::one(s.bonusER) +
+                                "% = " + fmt::one(s.allER) + "%",
+                            erRows(), s, env));
     if (s.bonusshieldstrength != 0)
         out.push_back(makeBlock("shield", Stat::Shield, BarKind::Percent,
-                            env.tr("Shield Strength") + ":" + fmt::one(s.bonusshieldstrength) + "%", shieldRows(), s,
-                            env));
+                                env.tr("Shield Strength") + ":" + fmt::one(s.bonusshieldstrength) + "%", shieldRows(),
+                                s, env));
     return out;
 }
 

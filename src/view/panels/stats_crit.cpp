@@ -120,7 +120,8 @@ namespace view::home {
 
 Node critPanel(const State& s, const Env& env) {
     std::vector<Node> rows;
-    for (const panels::StatBlock& b : panels::critPanelModel(s, env)) rows.push_back(panels::scrollingBlockNode(s, b));
+    for (const panels::StatBlock& b : panels::critPanelModel(s, env))
+        rows.push_back(panels::scrollingBlockNode(s, b));
     return panelCard("critpanel", env.tr("Crit Panel"), std::move(rows));
 }
 
