@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     }
     CALLGRIND_STOP_INSTRUMENTATION;
     std::sort(ms.begin(), ms.end());
-    std::printf("%s: %d passes, median %.3f ms, best %.3f ms, %zu nodes\n", name.c_str(), passes,
-                ms[ms.size() / 2], ms.front(), view::countNodes(a.store().home()));
+    std::printf("%s: %d passes, median %.3f ms, best %.3f ms, %zu nodes\n", name.c_str(), passes, ms[ms.size() / 2],
+                ms.front(), view::countNodes(a.store().home()));
     return 0;
 }

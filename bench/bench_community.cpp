@@ -1,8 +1,6 @@
 // The community pages: reading a full page of builds from the content server,
 // laying Panel Dojo out with two full strips, and one store pass (compute, the
 // home screen and the open page) while Panel Dojo is open.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -26,11 +24,16 @@ std::string fullPage() {
     for (int i = 0; i < share::content::kPageSize; ++i)
         data.push_back({{"id", 1000 - i},
                         {"attributes",
-                         {{"character", "ganyu"}, {"buildinfo", text}, {"verified", i % 2 == 0},
-                          {"official", i == 0}, {"CNtitle", "甘雨 融化"}, {"CNinfo", "阿莫斯之弓，四件冰风迷途的勇士。"},
-                          {"createdAt", "2024-01-01T00:00:00.000Z"}, {"updatedAt", "2024-01-01T00:00:00.000Z"}}}});
-    return nlohmann::json{{"data", data},
-                          {"meta", {{"pagination", {{"page", 1}, {"pageSize", 24}, {"pageCount", 3}, {"total", 60}}}}}}
+                         {{"character", "ganyu"},
+                          {"buildinfo", text},
+                          {"verified", i % 2 == 0},
+                          {"official", i == 0},
+                          {"CNtitle", "甘雨 融化"},
+                          {"CNinfo", "阿莫斯之弓，四件冰风迷途的勇士。"},
+                          {"createdAt", "2024-01-01T00:00:00.000Z"},
+                          {"updatedAt", "2024-01-01T00:00:00.000Z"}}}});
+    return nlohmann::json{
+        {"data", data}, {"meta", {{"pagination", {{"page", 1}, {"pageSize", 24}, {"pageCount", 3}, {"total", 60}}}}}}
         .dump();
 }
 

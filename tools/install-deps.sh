@@ -17,6 +17,7 @@ pkgs=(
   fonts-noto-cjk fonts-material-design-icons-iconfont
   valgrind
   python3  # the check of this list (tests/qml_packages.py)
+  clang-format  # the layout check of the C++ files (tests/clang_format.py)
   clang libclang-rt-dev
 )
 if [ "${1:-}" = --list ]; then printf '%s\n' "${pkgs[@]}"; exit 0; fi

@@ -72,7 +72,8 @@ namespace {
 
 constexpr const char* kNotRead =
     "could not read the settings %1: %2. The defaults are used, and the language and character you pick will not be kept";
-constexpr const char* kNotSaved = "could not save the settings %1: %2. The language and character you pick will not be kept";
+constexpr const char* kNotSaved =
+    "could not save the settings %1: %2. The language and character you pick will not be kept";
 constexpr const char* kNotSavedYet =
     "could not save the settings %1 yet: %2. The language and character you pick are saved once it answers";
 
@@ -193,7 +194,10 @@ bool Application::start() {
     connect(engine_.get(), &QQmlEngine::warnings, this, [](const QList<QQmlError>& warnings) {
         for (const QQmlError& w : warnings)
             if (!WebPictures::isFailureWarning(w))
-                QMessageLogger(w.url().toString().toLatin1().constData(), w.line(), nullptr).warning().noquote().nospace()
+                QMessageLogger(w.url().toString().toLatin1().constData(), w.line(), nullptr)
+                        .warning()
+                        .noquote()
+                        .nospace()
                     << w.toString();
     });
     engine_->addImageProvider(QStringLiteral("web"), pictures_->provider());
@@ -216,7 +220,8 @@ bool Application::start() {
     const std::string settingsFile = share::visibleControls(prefs_->file());
     const std::string unread = prefs_->readFault();
     if (!unread.empty())
-        services_->log("settings: cannot read " + settingsFile + ": " + unread + "; the defaults are used and nothing is saved");
+        services_->log("settings: cannot read " + settingsFile + ": " + unread +
+                       "; the defaults are used and nothing is saved");
     // Told once, in red, in the language of the moment.
     auto tell = [this](const char* form, const std::string& why) {
         services_->showSnackBar(view::sayAfter(store_->env(), "Error: ",
@@ -245,8 +250,8 @@ bool Application::start() {
         if (renderer_) renderer_->render();
         window_->setProperty("primaryColor", QColor::fromRgba(store_->env().theme.primary));
     };
-    store_ = std::make_unique<view::Store>(options_.home ? options_.home : homeLayout(), *services_,
-                                           std::move(hooks), std::move(runtime.build));
+    store_ = std::make_unique<view::Store>(options_.home ? options_.home : homeLayout(), *services_, std::move(hooks),
+                                           std::move(runtime.build));
     store_->setPlatform(options_.platform.value_or(currentPlatform()));
     store_->setViewport(options_.width, options_.height);
     renderer_ = std::make_unique<Renderer>(*store_, *engine_, stage);

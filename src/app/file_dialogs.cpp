@@ -65,8 +65,7 @@ namespace {
 // A local path from what a dialog gives: Qt's own save dialog gives a typed
 // name as a path without the file scheme.
 QString localPath(const QUrl& url) {
-    return url.isLocalFile() ? url.toLocalFile() : url.scheme().isEmpty() ? url.path()
-                                                                          : QString();
+    return url.isLocalFile() ? url.toLocalFile() : url.scheme().isEmpty() ? url.path() : QString();
 }
 
 // Qt's own dialogs, the ones drawn in the window (none where the platform's
@@ -119,10 +118,11 @@ public:
         if (!field_) return;
         field_->forceActiveFocus(Qt::PopupFocusReason);
         const QString ending = QLatin1Char('.') + suffix_;
-        const bool suffixed = !suffix_.isEmpty() && name_.endsWith(ending, Qt::CaseInsensitive) &&
-                              name_.size() > ending.size();
-        QMetaObject::invokeMethod(field_, "select", Q_ARG(int, 0),
-                                  Q_ARG(int, static_cast<int>(suffixed ? name_.size() - ending.size() : name_.size())));
+        const bool suffixed =
+            !suffix_.isEmpty() && name_.endsWith(ending, Qt::CaseInsensitive) && name_.size() > ending.size();
+        QMetaObject::invokeMethod(
+            field_, "select", Q_ARG(int, 0),
+            Q_ARG(int, static_cast<int>(suffixed ? name_.size() - ending.size() : name_.size())));
     }
 
     // Wires the dialog's signals; the relays live as long as `owner`.

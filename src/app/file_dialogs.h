@@ -57,8 +57,8 @@ public:
     // dialog has asked before replacing a file. False, and `chosen` never
     // called, when no dialog could be shown.
     using Chosen = std::function<void(std::optional<QString> path, bool platformAsked)>;
-    bool askFile(int fileMode, const QString& extension, const view::FileDialogWords& words,
-                 const QString& suggested, Chosen chosen);
+    bool askFile(int fileMode, const QString& extension, const view::FileDialogWords& words, const QString& suggested,
+                 Chosen chosen);
 
 private:
     QObject* makeFileDialog();

@@ -132,7 +132,8 @@ Written writeOver(const Spot& spot, std::string_view data, const FileFailure& be
         return kept(abandoned ? FileFailure::noAnswer() : besideWhy);
     }
     FileFailure why = io::writeAll(fd, data, abandoned);
-    if (!why.failed() && static_cast<off_t>(data.size()) < st.st_size && ::ftruncate(fd, static_cast<off_t>(data.size())) != 0)
+    if (!why.failed() && static_cast<off_t>(data.size()) < st.st_size &&
+        ::ftruncate(fd, static_cast<off_t>(data.size())) != 0)
         why = io::lastError();
     if (!why.failed() && ::fsync(fd) != 0) why = io::lastError();
     if (why.failed()) {

@@ -26,7 +26,7 @@ struct Spot {
     // inode number); a folder's changes with every name made in it.
     timespec ctime{};
     mode_t mode = 0;
-    std::string resolved;  // where the links end: the path itself without one
+    std::string resolved;      // where the links end: the path itself without one
     share::FileFailure error;  // why it cannot be told; none when it can
 
     // A plain file (after links): a save asks before it replaces one.

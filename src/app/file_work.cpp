@@ -95,7 +95,8 @@ void changedSince(const Spot& before, const Spot& now, view::ReplaceAsk& questio
         question.change = same ? C::Changed : C::AnotherFile;
     }
 }
-Written writeFile(const QString& path, const QByteArray& data, const Spot& expected, const std::atomic<bool>& abandoned) {
+Written writeFile(const QString& path, const QByteArray& data, const Spot& expected,
+                  const std::atomic<bool>& abandoned) {
     return replace::writeFile(QFile::encodeName(path).toStdString(), std::string_view(data.constData(), data.size()),
                               expected, abandoned);
 }
@@ -140,7 +141,9 @@ Written writeFile(const QString& path, const QByteArray& data, const Spot&, cons
     QSaveFile f(path);
     if (f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.commit()) return {};
     // Qt's reason has no number; a file it replaces whole is as it was.
-    return {FileFailure::system(EIO).with(QFileInfo(path).isFile() ? FileFailure::OldFile::Kept : FileFailure::OldFile::None), {}};
+    return {FileFailure::system(EIO).with(QFileInfo(path).isFile() ? FileFailure::OldFile::Kept
+                                                                   : FileFailure::OldFile::None),
+            {}};
 }
 
 #endif
@@ -264,8 +267,8 @@ struct FileCalls::Save : std::enable_shared_from_this<Save> {
     }
 };
 
-void FileCalls::save(const QString& file, const QByteArray& data, bool platformAsked, view::ReplaceQuestion askReplace,
-                     std::function<void(view::SaveResult)> done) {
+void FileCalls::save(const QString& file, const QByteArray& data, bool platformAsked,
+                     view::ReplaceQuestion askReplace, std::function<void(view::SaveResult)> done) {
     auto run = std::make_shared<Save>();
     run->calls = this;  // (its services own these calls)
     run->services = &services_;

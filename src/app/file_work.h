@@ -47,7 +47,8 @@ private:
     // nullopt once fileAnswerMs have passed without one. `call` may look at
     // whether it has been given up on.
     template <class T>
-    void offThread(std::function<T(const std::atomic<bool>& abandoned)> call, std::function<void(std::optional<T>)> done);
+    void offThread(std::function<T(const std::atomic<bool>& abandoned)> call,
+                   std::function<void(std::optional<T>)> done);
 
     QtServices& services_;
     std::vector<std::shared_ptr<FileWork>> fileWork_;

@@ -61,7 +61,8 @@ bool sameOwner(const std::weak_ptr<void>& a, const std::weak_ptr<void>& b) {
 // The errors Qt gives a reply for its HTTP status (400 and above): the reply
 // itself came whole. Any other error means it did not.
 bool statusError(QNetworkReply::NetworkError e) {
-    return e == QNetworkReply::ProtocolInvalidOperationError || e == QNetworkReply::ProxyAuthenticationRequiredError ||
+    return e == QNetworkReply::ProtocolInvalidOperationError ||
+           e == QNetworkReply::ProxyAuthenticationRequiredError ||
            (e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError) ||
            (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
 }
@@ -84,7 +85,8 @@ std::string noReplyReason(QNetworkReply::NetworkError error, const QString& host
     case N::ConnectionRefusedError: return "Connection refused";
     case N::RemoteHostClosedError: return "Connection closed";
     // Qt gives no host for one it could not convert to a name to look up.
-    case N::HostNotFoundError: return host.isEmpty() ? "the host was not found" : "Host " + host.toStdString() + " not found";
+    case N::HostNotFoundError:
+        return host.isEmpty() ? "the host was not found" : "Host " + host.toStdString() + " not found";
     case N::TimeoutError: return "Connection timed out";
     case N::TemporaryNetworkFailureError:
     case N::NetworkSessionFailedError:
@@ -158,7 +160,8 @@ void HttpRequests::startRequest(view::HttpRequest request, std::function<void(vi
     const std::string& address = request.url;
     const bool refused =
         std::any_of(refused_.begin(), refused_.end(), [&](const std::string& a) { return address.starts_with(a); }) ||
-        std::any_of(address.begin(), address.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; });
+        std::any_of(address.begin(), address.end(),
+                    [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; });
     if (!view::isWebUrl(address) || refused) {
         // Qt would answer a file:, qrc: or data: address itself, with what it
         // holds, and percent-encode a blank or a control character.

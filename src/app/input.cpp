@@ -62,8 +62,8 @@ protected:
 void letViewsGo(QObject* grabber, QPointF scene) {
     for (auto* it = qobject_cast<QQuickItem*>(grabber); it; it = it->parentItem()) {
         if (!it->inherits("QQuickFlickable") || !it->window()) continue;
-        QMouseEvent release(QEvent::MouseButtonRelease, it->mapFromScene(scene), scene, it->window()->mapToGlobal(scene),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, it->mapFromScene(scene), scene,
+                            it->window()->mapToGlobal(scene), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(it, &release);
         // Nor does it fling from the moves it saw before the rule took them.
         QMetaObject::invokeMethod(it, "cancelFlick");
@@ -129,8 +129,8 @@ const char* contentPos(bool across) { return across ? "contentX" : "contentY"; }
 // How far the view's content can go along the way, from its origin.
 std::pair<double, double> contentRange(const QQuickItem& view, bool across) {
     const double origin = view.property(across ? "originX" : "originY").toDouble();
-    const double room = view.property(across ? "contentWidth" : "contentHeight").toDouble() -
-                        (across ? view.width() : view.height());
+    const double room =
+        view.property(across ? "contentWidth" : "contentHeight").toDouble() - (across ? view.width() : view.height());
     return {origin, origin + std::max(0.0, room)};
 }
 
@@ -170,9 +170,7 @@ QQuickItem* PointerInput::popupViewAt(QQuickItem* layer, QPointF at, bool across
     return nullptr;
 }
 
-bool PointerInput::takesViewsDrag(QObject* grabber) {
-    return grabber && grabber->inherits("QQuickFlickable");
-}
+bool PointerInput::takesViewsDrag(QObject* grabber) { return grabber && grabber->inherits("QQuickFlickable"); }
 
 void PointerInput::takeAway(QPointerEvent* e, const QEventPoint& pt, QPointF at, bool watchers) {
     QObject* grabber = e->exclusiveGrabber(pt);
@@ -289,7 +287,8 @@ void PointerInput::fling(Press& p, qint64 time) {
     const double limit = p.view->property("maximumFlickVelocity").toDouble();
     const double speed = std::clamp(dragSpeed(p, time), -limit, limit);
     if (std::abs(speed) < 100) return;
-    QMetaObject::invokeMethod(p.view, "flick", Q_ARG(qreal, p.across ? speed : 0.0), Q_ARG(qreal, p.across ? 0.0 : speed));
+    QMetaObject::invokeMethod(p.view, "flick", Q_ARG(qreal, p.across ? speed : 0.0),
+                              Q_ARG(qreal, p.across ? 0.0 : speed));
 }
 
 bool PointerInput::stopGlideAt(QPointF at) const {

@@ -85,10 +85,10 @@ private:
         QPointF at;       // in the window
         qint64 time = 0;  // when it went down
         bool moved = false;
-        bool across = false;  // the drag went sideways first
-        bool twice = false;   // a double click's second press
-        bool stops = false;   // it stopped a view that moved on its own
-        bool beside = false;  // a finger beside an open drop-down list: it only closes it
+        bool across = false;     // the drag went sideways first
+        bool twice = false;      // a double click's second press
+        bool stops = false;      // it stopped a view that moved on its own
+        bool beside = false;     // a finger beside an open drop-down list: it only closes it
         bool cancelled = false;  // in a view another press dragged: it does nothing more
         // The view this drag moves for a control that lost it: where the drag
         // took it over, where the view stood then, and the drag's last points

@@ -33,8 +33,7 @@ bool isDropDown(const QQuickItem* it) { return it && it->inherits("QQuickComboBo
 bool byKeyboard(const QQuickItem* it) {
     if (pressable(it)) return true;
     const QVariant reason = it->property("focusReason");
-    return reason.isValid() &&
-           (reason.toInt() == Qt::TabFocusReason || reason.toInt() == Qt::BacktabFocusReason);
+    return reason.isValid() && (reason.toInt() == Qt::TabFocusReason || reason.toInt() == Qt::BacktabFocusReason);
 }
 
 // Set on an item that loses the focus: whether the keyboard had given it.
@@ -304,7 +303,8 @@ QQuickItem* KeyboardFocus::clickedControl(QMouseEvent* e) const {
         return area->contains(area->mapFromScene(pt.scenePosition())) ? controlOf(area) : nullptr;
     // A section's header only watches for its taps (what lies in it takes the
     // press): a release where it pressed. Its words may have taken the focus.
-    if (QLineF(pt.scenePressPosition(), pt.scenePosition()).length() > QGuiApplication::styleHints()->startDragDistance())
+    if (QLineF(pt.scenePressPosition(), pt.scenePosition()).length() >
+        QGuiApplication::styleHints()->startDragDistance())
         return nullptr;
     for (const QPointer<QObject>& g : e->passiveGrabbers(pt))
         if (g && g->objectName() == QLatin1String("tapwatch"))
@@ -403,8 +403,7 @@ bool KeyboardFocus::moveViews(const QKeyEvent* k) {
     // In no view (a page itself has the focus): the outermost one inside it.
     std::vector<QQuickItem*> queue{focus};
     for (std::size_t i = 0; i < queue.size(); ++i) {
-        if (WheelScroll* wheel = upDownWheel(queue[i]))
-            return wheel->glideBy(keyStep(k, shownHeight(queue[i])));
+        if (WheelScroll* wheel = upDownWheel(queue[i])) return wheel->glideBy(keyStep(k, shownHeight(queue[i])));
         for (QQuickItem* c : queue[i]->childItems())
             if (c->isVisible()) queue.push_back(c);
     }

@@ -84,7 +84,8 @@ private:
         const std::string key = text.substr(0, text.find('\0'));
         if (what == '+' || (what >= 'A' && what <= 'Z')) onItsWay_[std::string(1, what) + key] = what + text;
         else if (what == '-') onItsWay_.erase('+' + key);
-        else if (what >= 'a' && what <= 'z') onItsWay_.erase(std::string(1, static_cast<char>(what - 'a' + 'A')) + key);
+        else if (what >= 'a' && what <= 'z')
+            onItsWay_.erase(std::string(1, static_cast<char>(what - 'a' + 'A')) + key);
     }
     bool send(const std::string& message) {
         ssize_t sent;
@@ -155,7 +156,8 @@ std::vector<settings_file::Entry> entriesOf(const std::string& lines) {
     std::vector<settings_file::Entry> entries;
     for (std::size_t at = 0, end; (end = lines.find('\n', at)) != std::string::npos; at = end + 1) {
         const std::size_t equals = lines.find('=', at);
-        if (equals < end) entries.push_back({lines.substr(at, equals - at), lines.substr(equals + 1, end - equals - 1)});
+        if (equals < end)
+            entries.push_back({lines.substr(at, equals - at), lines.substr(equals + 1, end - equals - 1)});
     }
     return entries;
 }

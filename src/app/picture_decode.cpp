@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "app/picture_decode.h"
 
 #include <QDeadlineTimer>
@@ -153,15 +151,22 @@ Decoded decodePicture(const QByteArray& bytes, QSize bound, const DecodeLimits& 
     if (device.stopped()) return {{}, stopped()};
     if (size.width() <= 0 || size.height() <= 0) return {{}, QStringLiteral("its size cannot be read")};
     if (qint64(size.width()) * size.height() > limits.maxPixels)
-        return {{}, QStringLiteral("%1 x %2 pixels, more than %3").arg(size.width()).arg(size.height()).arg(limits.maxPixels)};
+        return {{},
+                QStringLiteral("%1 x %2 pixels, more than %3")
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(limits.maxPixels)};
     if (format == "jpeg") {
         const qint64 held = wholeScanBytes(bytes);
         if (held > limits.maxScanBytes)
-            return {{}, QStringLiteral("a progressive or multi-scan JPEG of %1 x %2 pixels would take %3 MB to decode, more than %4 MB")
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg((held + (1 << 20) - 1) >> 20)
-                            .arg(limits.maxScanBytes >> 20)};
+            return {
+                {},
+                QStringLiteral(
+                    "a progressive or multi-scan JPEG of %1 x %2 pixels would take %3 MB to decode, more than %4 MB")
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg((held + (1 << 20) - 1) >> 20)
+                    .arg(limits.maxScanBytes >> 20)};
     }
     // Qt's own limit (128 MB decoded) stays too: with two pictures decoded at a
     // time, memory stays within a few hundred MB.

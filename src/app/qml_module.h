@@ -6,8 +6,6 @@
 namespace app {
 
 // The component `name` ("VText", "Main") of the module.
-inline QUrl componentUrl(const QString& name) {
-    return QUrl(QStringLiteral("qrc:/Vantiro/%1.qml").arg(name));
-}
+inline QUrl componentUrl(const QString& name) { return QUrl(QStringLiteral("qrc:/Vantiro/%1.qml").arg(name)); }
 
 }  // namespace app

@@ -118,7 +118,8 @@ void QtServices::setSecrets(view::Secrets s) {
         if (secret->empty()) continue;
         const std::string encoded = share::percentEncoded(*secret);
         // Qt shows an address with blanks and letters beyond ASCII decoded, the rest still encoded.
-        const std::string shown = QUrl(QStringLiteral("http://h/?") + QString::fromStdString(encoded)).query().toStdString();
+        const std::string shown =
+            QUrl(QStringLiteral("http://h/?") + QString::fromStdString(encoded)).query().toStdString();
         for (const std::string& form : {*secret, encoded, shown})
             if (!form.empty() && std::find(secretForms_.begin(), secretForms_.end(), form) == secretForms_.end())
                 secretForms_.push_back(form);
@@ -126,8 +127,7 @@ void QtServices::setSecrets(view::Secrets s) {
 }
 
 std::string QtServices::withoutSecrets(std::string text) const {
-    for (const std::string& form : secretForms_)
-        text = share::withoutSecret(std::move(text), form, "[hidden]");
+    for (const std::string& form : secretForms_) text = share::withoutSecret(std::move(text), form, "[hidden]");
     return text;
 }
 
@@ -145,7 +145,10 @@ void QtServices::startTimer(int ms, std::function<void()> done, std::weak_ptr<vo
 void QtServices::changeAppIcon(const std::string&, std::function<void(bool, std::string)> done) {
     // Launcher icons are a phone facility.
     QMetaObject::invokeMethod(
-        this, [done = std::move(done)] { if (done) done(false, "not available on this platform"); },
+        this,
+        [done = std::move(done)] {
+            if (done) done(false, "not available on this platform");
+        },
         Qt::QueuedConnection);
 }
 

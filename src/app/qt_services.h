@@ -45,8 +45,7 @@ public:
     void startRequest(view::HttpRequest request, std::function<void(view::HttpResponse)> done,
                       std::weak_ptr<void> owner) override;
     void startTimer(int ms, std::function<void()> done, std::weak_ptr<void> owner) override;
-    void changeAppIcon(const std::string& iconName,
-                       std::function<void(bool, std::string)> done) override;
+    void changeAppIcon(const std::string& iconName, std::function<void(bool, std::string)> done) override;
     void log(const std::string& line) override;
     const view::Secrets& secrets() const override { return secrets_; }
     void setSecrets(view::Secrets s);

@@ -125,9 +125,10 @@ Renderer::Renderer(view::Store& store, QQmlEngine& engine, QQuickItem* stage, QO
         connect(w, SIGNAL(textMenuOpening()), this, SLOT(onTextMenuOpening()));
         // A view that glides on after a wheel turn carries the chip away from a
         // pointer that has not moved: the tooltip goes with it.
-        if (tooltip_) connect(w, &QQuickWindow::afterAnimating, this, [this] {
-            if (tooltip_->isVisible() && tipItem_) placeTooltip(tipItem_);
-        });
+        if (tooltip_)
+            connect(w, &QQuickWindow::afterAnimating, this, [this] {
+                if (tooltip_->isVisible() && tipItem_) placeTooltip(tipItem_);
+            });
     }
 }
 
@@ -144,8 +145,7 @@ QQmlComponent* Renderer::component(Comp c) {
     if (slot) return slot;
     const char* file = qmlFile(c);
     if (!file) return nullptr;
-    slot = new QQmlComponent(&engine_, componentUrl(QLatin1String(file)),
-                             QQmlComponent::PreferSynchronous, this);
+    slot = new QQmlComponent(&engine_, componentUrl(QLatin1String(file)), QQmlComponent::PreferSynchronous, this);
     if (slot->isError()) qWarning("component %s: %s", file, qPrintable(slot->errorString()));
     return slot;
 }
@@ -442,10 +442,8 @@ void Renderer::onHover() {
     if (!item || !r || !r->node || !tooltip_) return;
     // A drop-down's tip stays away while its list is open.
     const char* shown = r->comp == Comp::DropDown ? "tipShown" : "hovered";
-    if (item->property(shown).toBool() && !r->node->text2.empty())
-        showTooltip(item, qs(r->node->text2));
-    else
-        tooltip_->setVisible(false);
+    if (item->property(shown).toBool() && !r->node->text2.empty()) showTooltip(item, qs(r->node->text2));
+    else tooltip_->setVisible(false);
 }
 
 void Renderer::onSliderPressed() {

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #pragma once
 // Reconciles the store's node trees into Qt Quick items and lays them out.
 //
@@ -72,11 +70,13 @@ public:
     // (the benchmark's comparison).
     void clear();
 
+    // clang-format off
     enum class Comp : std::uint8_t {
         None, Plain, Text, SelText, Rect, Card, Icon, Image, Button, Fab, Chip, Slider, DropDown,
         NumberField, Expansion, Scroll, Bar, TripleBar, ListTile, DrawerHeader, AppBar, Drawer,
         Dialog, Stroke, Busy, Page, Check, IconButton, Count
     };
+    // clang-format on
 
     struct RNode {
         const view::Node* node = nullptr;
@@ -89,10 +89,10 @@ public:
         QQuickItem* header = nullptr;   // expansion sections with a title child: where it goes
         std::vector<std::unique_ptr<RNode>> children;
         int rootId = 0;
-        bool open = false;              // expansion sections: the user's choice, kept per key;
-                                        // drawers: shown at least once (entries exist)
-        QSizeF inner;                   // laid-out size without margins; invalid until the first layout
-        double reserve = 0;             // texts: the width of the widest text they show (text2)
+        bool open = false;   // expansion sections: the user's choice, kept per key;
+                             // drawers: shown at least once (entries exist)
+        QSizeF inner;        // laid-out size without margins; invalid until the first layout
+        double reserve = 0;  // texts: the width of the widest text they show (text2)
     };
 
 private slots:
@@ -197,7 +197,7 @@ private:
     std::array<QQmlComponent*, static_cast<int>(Comp::Count)> components_{};
     std::vector<RootView> roots_;
     QHash<QObject*, RNode*> bySender_;
-    std::optional<QFont> textFont_;  // the current language's text font (no size yet)
+    std::optional<QFont> textFont_;     // the current language's text font (no size yet)
     std::optional<QFont> chineseFont_;  // Chinese texts' whatever the language
     int created_ = 0;
     bool rendering_ = false;

@@ -176,8 +176,7 @@ void Renderer::applyButton(RNode& r, QObject* it, const Node& n, const Node* o) 
     if (CH(text)) it->setProperty("label", qs(n.text));
     if (CH(icon)) it->setProperty("iconName", qs(n.icon));
     if (CH(bg) || CH(fg2))
-        it->setProperty("color", qcolor(n.bg ? n.bg : n.fg2 ? view::kTransparent
-                                                            : store_.env().theme.primary));
+        it->setProperty("color", qcolor(n.bg ? n.bg : n.fg2 ? view::kTransparent : store_.env().theme.primary));
     if (CH(fg)) it->setProperty("foreground", qcolor(n.fg));
     if (CH(fg2)) it->setProperty("outline", qcolor(n.fg2));
     if (CH(fontSize)) it->setProperty("labelSize", n.fontSize);

@@ -59,8 +59,7 @@ Spread spreadOf(view::Align a, double avail, double content, std::size_t count) 
     if (!std::isfinite(avail) || avail <= content || count == 0) return {};
     const double free = avail - content;
     switch (a) {
-    case view::Align::SpaceBetween:
-        return count > 1 ? Spread{0, free / double(count - 1)} : Spread{};
+    case view::Align::SpaceBetween: return count > 1 ? Spread{0, free / double(count - 1)} : Spread{};
     case view::Align::SpaceEvenly: {
         const double room = free / double(count + 1);
         return {room, room};
@@ -71,10 +70,8 @@ Spread spreadOf(view::Align a, double avail, double content, std::size_t count) 
 
 // A control's own size, unless its node gives it one or it fills the room.
 QSizeF implicitOr(const Node& n, double maxW, double maxH, bool tightW, double implicitW, double implicitH) {
-    double w = fixed(n.width) ? n.width : (fill(n.width) || tightW) && std::isfinite(maxW) ? maxW
-                                                                                           : implicitW;
-    double h = fixed(n.height) ? n.height : fill(n.height) && std::isfinite(maxH) ? maxH
-                                                                                  : implicitH;
+    double w = fixed(n.width) ? n.width : (fill(n.width) || tightW) && std::isfinite(maxW) ? maxW : implicitW;
+    double h = fixed(n.height) ? n.height : fill(n.height) && std::isfinite(maxH) ? maxH : implicitH;
     return QSizeF(w, h);
 }
 
@@ -119,8 +116,7 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
     case Kind::Icon: return {n.fontSize, n.fontSize};
     case Kind::Image: return layoutImage(r, maxW, maxH, tightW);
     case Kind::Bar: return {nonNeg(n.width), nonNeg(n.height)};
-    case Kind::TripleBar:
-        return {std::max({nonNeg(n.value), nonNeg(n.value2), nonNeg(n.value3)}), nonNeg(n.height)};
+    case Kind::TripleBar: return {std::max({nonNeg(n.value), nonNeg(n.value2), nonNeg(n.value3)}), nonNeg(n.height)};
     case Kind::Chip: return layoutChip(r, maxW, maxH, tightW);
     case Kind::DropDown: return layoutDropDown(r, maxW, maxH, tightW);
     case Kind::Button:
@@ -129,7 +125,8 @@ QSizeF Renderer::layoutInner(RNode& r, double maxW, double maxH, bool tightW) {
     case Kind::NumberField:
     case Kind::Busy:
     case Kind::Checkbox:
-    case Kind::IconButton: return implicitOr(n, maxW, maxH, tightW, r.item->implicitWidth(), r.item->implicitHeight());
+    case Kind::IconButton:
+        return implicitOr(n, maxW, maxH, tightW, r.item->implicitWidth(), r.item->implicitHeight());
     case Kind::ListTile:
     case Kind::DrawerHeader: return layoutTile(r, maxW, maxH, tightW);
     case Kind::Box:
@@ -176,8 +173,7 @@ QSizeF Renderer::layoutImage(RNode& r, double maxW, double maxH, bool tightW) {
         // it, other pictures only ever down); one that comes out taller is asked
         // for again within both (which would stretch a drawing to them).
         const view::Env& env = store_.env();
-        const double boundW = fixed(n.width) ? n.width : std::isfinite(maxW) ? maxW
-                                                                             : env.width;
+        const double boundW = fixed(n.width) ? n.width : std::isfinite(maxW) ? maxW : env.width;
         const double boundH = fixed(n.height) ? n.height : env.height;
         const int w = std::max(1, static_cast<int>(std::ceil(boundW)));
         const int h = std::max(1, static_cast<int>(std::ceil(boundH)));
@@ -199,8 +195,7 @@ QSizeF Renderer::layoutImage(RNode& r, double maxW, double maxH, bool tightW) {
         // with its proportions, else its own size but never wider than the room.
         // A given height bounds it too: it shrinks, proportions kept, to fit under it.
         if (iw <= 0 || ih <= 0) return {0, 0};
-        double w = fixed(n.width) ? n.width : std::isfinite(maxW) ? std::min(iw, std::max(0.0, maxW))
-                                                                  : iw;
+        double w = fixed(n.width) ? n.width : std::isfinite(maxW) ? std::min(iw, std::max(0.0, maxW)) : iw;
         if (fixed(n.height) && w * ih / iw > n.height) w = n.height * iw / ih;
         return {w, w * ih / iw};
     }
@@ -216,8 +211,9 @@ QSizeF Renderer::layoutChip(RNode& r, double maxW, double maxH, bool tightW) {
     QQuickItem* it = r.item;
     // Never wider than its row: a narrower chip wraps its label and grows in
     // height, so the label's width goes first and the height is read after it.
-    double w = fixed(n.width) ? n.width : (fill(n.width) || tightW) && std::isfinite(maxW) ? maxW
-                                                                                           : it->implicitWidth();
+    double w = fixed(n.width)                                     ? n.width
+               : (fill(n.width) || tightW) && std::isfinite(maxW) ? maxW
+                                                                  : it->implicitWidth();
     double labelWidth = -1;
     if (std::isfinite(maxW) && w > maxW) {
         w = std::max(1.0, maxW);
@@ -260,8 +256,7 @@ QSizeF Renderer::layoutBox(RNode& r, double maxW, double maxH, bool tightW) {
                : fixed(n.width)                                             ? n.width
                : (fill(n.width) || expand || tightW) && std::isfinite(maxW) ? maxW
                                                                             : -1;
-    double H = fixed(n.height) ? n.height : (fill(n.height) || expand) && std::isfinite(maxH) ? maxH
-                                                                                              : -1;
+    double H = fixed(n.height) ? n.height : (fill(n.height) || expand) && std::isfinite(maxH) ? maxH : -1;
     QSizeF cs(0, 0);
     RNode* child = r.children.empty() ? nullptr : r.children.front().get();
     if (child) cs = layout(*child, (W >= 0 ? W : maxW) - pw, (H >= 0 ? H : maxH) - ph);
@@ -310,7 +305,8 @@ QSizeF Renderer::layoutRow(RNode& r, double maxW, double maxH, bool tightW) {
     if (n.crossAlign == view::Align::Baseline) {
         // Each child sits so far down that its first baseline meets the lowest one.
         double lowest = 0;
-        for (std::size_t i = 0; i < sizes.size(); ++i) lowest = std::max(lowest, baselineOf(*r.children[i], sizes[i]));
+        for (std::size_t i = 0; i < sizes.size(); ++i)
+            lowest = std::max(lowest, baselineOf(*r.children[i], sizes[i]));
         H = 0;
         for (std::size_t i = 0; i < sizes.size(); ++i) {
             const double y = lowest - baselineOf(*r.children[i], sizes[i]);

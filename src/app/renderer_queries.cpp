@@ -40,8 +40,7 @@ void collectPath(const RNode& r, const std::string& at, std::string_view path, s
     auto slash = path.find('/');
     std::string_view head = path.substr(0, slash);
     for (const auto& c : r.children) {
-        std::string here = c->key.empty() ? at : at.empty() ? c->key
-                                                            : at + "/" + c->key;
+        std::string here = c->key.empty() ? at : at.empty() ? c->key : at + "/" + c->key;
         if (c->key == head) {
             if (slash == std::string_view::npos) {
                 if (c->item) out.push_back({c->item, here});

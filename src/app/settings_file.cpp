@@ -290,7 +290,8 @@ share::FileFailure save(const std::string& path, const std::vector<Entry>& entri
     if (const share::FileFailure why = textOf(spot, &text); why.failed()) return why;
     const std::string changed = withEntries(text, entries);
     if (changed == text) return {};
-    return replaceWhole(spot.resolved, changed, spot.exists ? std::optional<mode_t>(spot.mode & 07777) : std::nullopt);
+    return replaceWhole(spot.resolved, changed,
+                        spot.exists ? std::optional<mode_t>(spot.mode & 07777) : std::nullopt);
 }
 
 #endif

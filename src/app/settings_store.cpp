@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "app/settings_store.h"
 
 #include <QCoreApplication>
@@ -32,7 +30,8 @@ namespace app {
 namespace {
 
 std::unique_ptr<QSettings> openStore(const QString& iniPath) {
-    return iniPath.isEmpty() ? std::make_unique<QSettings>() : std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
+    return iniPath.isEmpty() ? std::make_unique<QSettings>()
+                             : std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
 }
 
 // The file the store is kept in, known before it is read: the given one, or
@@ -102,7 +101,7 @@ struct Preferences::Saving {
     QVariantMap inFlight;  // those handed to it, not yet back
     bool writing = false;
     std::uint64_t asked = 0, back = 0;  // saves asked, and come back from the store
-    QObject* receiver = nullptr;       // while the Preferences lasts
+    QObject* receiver = nullptr;        // while the Preferences lasts
     bool toldDenied = false;
     bool denialOnItsWay = false;  // posted to the receiver, not yet told
 };
@@ -222,8 +221,9 @@ const Preferences::Values& Preferences::values() const {
     std::unique_lock<std::mutex> lock(read_->m);
     if (read_->came.wait_until(lock, deadline_, [this] { return read_->done; })) values_ = read_->got;
     // A file that answered and is still being parsed is merely slow.
-    else values_ = Values{{}, read_->answered ? "reading the file took too long" : "the file does not answer",
-                          storeFile_};
+    else
+        values_ =
+            Values{{}, read_->answered ? "reading the file took too long" : "the file does not answer", storeFile_};
     return *values_;
 }
 
@@ -320,7 +320,8 @@ struct RuntimeSetting {
 constexpr RuntimeSetting kRuntimeSettings[] = {
     {"website", "VC_WEBSITE", [](RuntimeSettings& r) -> std::string& { return r.build.websiteAddress; }},
     {"contentServer", "VC_CONTENT_SERVER", [](RuntimeSettings& r) -> std::string& { return r.build.contentServer; }},
-    {"showcaseServer", "VC_SHOWCASE_SERVER", [](RuntimeSettings& r) -> std::string& { return r.build.showcaseServer; }},
+    {"showcaseServer", "VC_SHOWCASE_SERVER",
+     [](RuntimeSettings& r) -> std::string& { return r.build.showcaseServer; }},
     {"outsideSite1", "VC_OUTSIDE_SITE1", [](RuntimeSettings& r) -> std::string& { return r.build.outsideSite1; }},
     {"outsideSite2", "VC_OUTSIDE_SITE2", [](RuntimeSettings& r) -> std::string& { return r.build.outsideSite2; }},
     {"outsideSite1Picture", "VC_OUTSIDE_SITE1_PICTURE",

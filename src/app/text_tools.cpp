@@ -53,8 +53,8 @@ QVariantMap shown(const FittedWords& fit, QFont font) {
 
 }  // namespace
 
-QVariantMap TextTools::fitWords(const QString& text, const QFont& font, qreal width, qreal height,
-                                qreal lineHeight, int smallest) const {
+QVariantMap TextTools::fitWords(const QString& text, const QFont& font, qreal width, qreal height, qreal lineHeight,
+                                int smallest) const {
     const int largest = std::max(pixelSizeOf(font), smallest);
     return shown(app::fitWords(text, font, QSizeF(width, height), lineHeight, largest, smallest, kFloor), font);
 }

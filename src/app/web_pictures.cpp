@@ -32,8 +32,8 @@ QString clipped(const QString& address) {
 }  // namespace
 
 QUrl webPictureUrl(const std::string& address) {
-    const QByteArray id = QByteArray::fromStdString(address).toBase64(QByteArray::Base64UrlEncoding |
-                                                                      QByteArray::OmitTrailingEquals);
+    const QByteArray id =
+        QByteArray::fromStdString(address).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     return QUrl(QStringLiteral("image://web/") + QString::fromLatin1(id));
 }
 
@@ -216,8 +216,7 @@ void WebPictures::shutDown() {
     // ms; none is left to outlive the engine.
     QMutexLocker l(&hub_->m);
     const QDeadlineTimer deadline(500);
-    while (hub_->responses > 0 && hub_->gone.wait(&hub_->m, deadline)) {
-    }
+    while (hub_->responses > 0 && hub_->gone.wait(&hub_->m, deadline)) {}
 }
 
 }  // namespace app

@@ -68,8 +68,8 @@ QStringList wordPieces(const QString& text) {
     return out;
 }
 
-FittedWords fitWords(const QString& text, const QFont& font, QSizeF room, qreal lineHeight, int largest,
-                     int smallest, int floor) {
+FittedWords fitWords(const QString& text, const QFont& font, QSizeF room, qreal lineHeight, int largest, int smallest,
+                     int floor) {
     const QStringList pieces = wordPieces(text);
     auto at = [&](int px) {
         QFont f = font;

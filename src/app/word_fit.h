@@ -26,7 +26,7 @@ struct FittedWords {
 // `smallest` down to `floor`. `lineHeight` scales each line's height (as a Text's
 // proportional line height does). A text that fits nowhere comes at `floor` size,
 // `whole` false.
-FittedWords fitWords(const QString& text, const QFont& font, QSizeF room, qreal lineHeight, int largest,
-                     int smallest, int floor);
+FittedWords fitWords(const QString& text, const QFont& font, QSizeF room, qreal lineHeight, int largest, int smallest,
+                     int floor);
 
 }  // namespace app

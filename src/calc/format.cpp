@@ -77,8 +77,7 @@ std::string fixed(double v, int decimals) {
 std::string integer(long long v) { return std::to_string(v); }
 
 std::string plain(double v) {
-    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
-        return integer(static_cast<long long>(v));
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) return integer(static_cast<long long>(v));
     return shortest(v);
 }
 

@@ -15,8 +15,7 @@
 
 namespace calc {
 
-enum class SubStatKind { Decimal,
-                         Integer };
+enum class SubStatKind { Decimal, Integer };
 
 struct SubStatRow {
     std::string_view label;      // translation key; rows 0/8, 1/7, 2/9 share one
@@ -34,16 +33,7 @@ inline constexpr int kMaxSubStatTicks = 4;
 
 // The rows in the editor's order, top to bottom.
 const std::array<SubStatRow, kSubStatRowCount>& substatRows();
-enum class SubStat { AtkPercent,
-                     HpPercent,
-                     DefPercent,
-                     CritRate,
-                     CritDamage,
-                     EM,
-                     ER,
-                     Hp,
-                     Atk,
-                     Def };
+enum class SubStat { AtkPercent, HpPercent, DefPercent, CritRate, CritDamage, EM, ER, Hp, Atk, Def };
 
 // One row's fields of one piece: its value (one of the two members, after the
 // row's kind) and its switch.
@@ -67,18 +57,15 @@ struct SubStatPiece {
 #define CALC_SUBSTAT_PIECE(P)                                                                        \
     SubStatPiece {                                                                                   \
         {CALC_SUBSTAT_D(P, atkpercent), CALC_SUBSTAT_D(P, hppercent), CALC_SUBSTAT_D(P, defpercent), \
-         CALC_SUBSTAT_D(P, CRpercent), CALC_SUBSTAT_D(P, CDpercent), CALC_SUBSTAT_I(P, EM),          \
-         CALC_SUBSTAT_D(P, ERpercent), CALC_SUBSTAT_I(P, hp), CALC_SUBSTAT_I(P, atk),                \
+         CALC_SUBSTAT_D(P, CRpercent),  CALC_SUBSTAT_D(P, CDpercent), CALC_SUBSTAT_I(P, EM),         \
+         CALC_SUBSTAT_D(P, ERpercent),  CALC_SUBSTAT_I(P, hp),        CALC_SUBSTAT_I(P, atk),        \
          CALC_SUBSTAT_I(P, def)},                                                                    \
             &MyHomePageState::P##count                                                               \
     }
 
 inline constexpr std::array<SubStatPiece, kSubStatPieces> kSubStatFields{
-    CALC_SUBSTAT_PIECE(stat1),
-    CALC_SUBSTAT_PIECE(stat2),
-    CALC_SUBSTAT_PIECE(stat3),
-    CALC_SUBSTAT_PIECE(stat4),
-    CALC_SUBSTAT_PIECE(stat5),
+    CALC_SUBSTAT_PIECE(stat1), CALC_SUBSTAT_PIECE(stat2), CALC_SUBSTAT_PIECE(stat3),
+    CALC_SUBSTAT_PIECE(stat4), CALC_SUBSTAT_PIECE(stat5),
 };
 
 #undef CALC_SUBSTAT_PIECE

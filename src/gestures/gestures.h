@@ -14,12 +14,8 @@ struct Offset {
     double dx = 0, dy = 0;
 };
 
-enum class AxisDirection { up,
-                           right,
-                           down,
-                           left };
-enum class Axis { horizontal,
-                  vertical };
+enum class AxisDirection { up, right, down, left };
+enum class Axis { horizontal, vertical };
 
 // One stroke of a pattern: reset, fed with deltas, read through its flags.
 class Gesture {

@@ -93,9 +93,7 @@ std::string loggedAddress(std::string_view address) {
 
 namespace {
 
-bool schemeChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
-}
+bool schemeChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; }
 
 // Where an address in running text ends.
 bool endsAddress(char c) {
@@ -120,9 +118,7 @@ bool strictPart(std::string_view s, std::string_view extra) {
             continue;
         }
         if (u < 0x80) return false;
-        const std::size_t n = (u >> 5) == 6 ? 2 : (u >> 4) == 14 ? 3
-                                              : (u >> 3) == 30   ? 4
-                                                                 : 0;
+        const std::size_t n = (u >> 5) == 6 ? 2 : (u >> 4) == 14 ? 3 : (u >> 3) == 30 ? 4 : 0;
         if (n == 0 || i + n > s.size()) return false;
         for (std::size_t k = 1; k < n; ++k)
             if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;

@@ -30,8 +30,7 @@ enum class AddressFault {
 // What the address is checked for: a service is asked at the address as it
 // stands; a web site gives share links its scheme, host and port only, so its
 // query and fragment (dropped from the links) may be there.
-enum class AddressUse { Service,
-                        Site };
+enum class AddressUse { Service, Site };
 // Why the address cannot be used; nullopt for one that can: http or https, then
 // a host, a port and a path that parse strictly, with no blank (Unicode's
 // White_Space), format character (U+200B, U+FEFF ...) or control character.

@@ -160,7 +160,8 @@ BuildCheck checkBuildText(std::string_view text) {
         if (!v) return refuse(error);
         if (f->buildIndex == 1) {
             const auto* info = calc::data::findCharacter(std::get<std::string>(*v));
-            if (!info) return refuse(words("%1: not one of the fifteen character keys", {named(std::string(f->buildKey))}));
+            if (!info)
+                return refuse(words("%1: not one of the fifteen character keys", {named(std::string(f->buildKey))}));
             b.character = info->key;
             b.themeIndex = info->color;
             continue;

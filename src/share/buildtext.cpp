@@ -7,9 +7,7 @@
 namespace share {
 namespace {
 
-void appendString(std::string& out, std::string_view s) {
-    out += nlohmann::json(std::string(s)).dump();
-}
+void appendString(std::string& out, std::string_view s) { out += nlohmann::json(std::string(s)).dump(); }
 
 }  // namespace
 

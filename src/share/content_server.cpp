@@ -122,7 +122,8 @@ DVideo dvideoFrom(const json& item) {
 std::optional<Failure> parseGetReply(int status, std::string_view body, json& out) {
     // A number or a text of one item that cannot be held leaves that item out, not the reply.
     JsonInput in = readJson(body, JsonReading::Lenient);
-    const std::string seen = "status " + std::to_string(status) + ", body of " + std::to_string(body.size()) + " bytes";
+    const std::string seen =
+        "status " + std::to_string(status) + ", body of " + std::to_string(body.size()) + " bytes";
     // Deep nesting is JSON, but not of any reply this client reads.
     if (in.refusal == JsonInput::Refusal::TooDeep) return Failure{std::string(kUnreadable), seen + ", " + in.why()};
     if (!in) return Failure{std::string(kNotJson), seen};
@@ -297,8 +298,9 @@ VersionReply readVersion(int status, std::string_view body, std::string_view own
         return r;
     }
     const json* version = lookup(*attributes, "version");
-    r.printed = !version ? "null" : version->is_string() ? clipped(version->get<std::string>())
-                                                         : consoleForm(*version);
+    r.printed = !version               ? "null"
+                : version->is_string() ? clipped(version->get<std::string>())
+                                       : consoleForm(*version);
     if (version && !version->is_null() && !version->is_string()) {
         r.failure = Failure{std::string(kUnreadable), "\"version\" is not a text"};
         return r;
@@ -311,8 +313,9 @@ VersionReply readVersion(int status, std::string_view body, std::string_view own
     const std::string& text = version->get_ref<const std::string&>();
     if (text.size() > kMaxVersionChars) {
         // Not the short number a release is named by: nothing is stored or announced.
-        r.failure = Failure{std::string(kUnreadable), "the version is " + std::to_string(text.size()) +
-                                                          " bytes long, more than " + std::to_string(kMaxVersionChars)};
+        r.failure =
+            Failure{std::string(kUnreadable), "the version is " + std::to_string(text.size()) +
+                                                  " bytes long, more than " + std::to_string(kMaxVersionChars)};
         return r;
     }
     r.serverversion = text;

@@ -62,7 +62,8 @@ const std::pair<int, const char*> kWords[] = {
 }  // namespace
 
 std::string fileErrorWords(int code) {
-    const auto* found = std::find_if(std::begin(kWords), std::end(kWords), [code](const auto& w) { return w.first == code; });
+    const auto* found =
+        std::find_if(std::begin(kWords), std::end(kWords), [code](const auto& w) { return w.first == code; });
     if (found != std::end(kWords)) return found->second;
     std::string general(kGeneral);
     return general.replace(general.find("%1"), 2, std::to_string(code));

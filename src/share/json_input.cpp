@@ -106,7 +106,8 @@ Mended mend(std::string_view text) {
             continue;
         }
         const std::size_t from = i;
-        while (i < text.size() && (isDigit(text[i]) || std::string_view("+-.eE").find(text[i]) != std::string_view::npos))
+        while (i < text.size() &&
+               (isDigit(text[i]) || std::string_view("+-.eE").find(text[i]) != std::string_view::npos))
             ++i;
         const std::string_view number = text.substr(from, i - from);
         if (jsonNumberShape(number) && pastDouble(number)) {
@@ -124,7 +125,8 @@ Mended mend(std::string_view text) {
 // it as a double, like 8e1).
 class BoundedReader {
 public:
-    BoundedReader(JsonInput& in, const std::vector<Mended::Huge>& huge) : in_(in), dom_(in.value, false), huge_(huge) {}
+    BoundedReader(JsonInput& in, const std::vector<Mended::Huge>& huge)
+        : in_(in), dom_(in.value, false), huge_(huge) {}
 
     bool null() { return child(), dom_.null(); }
     bool boolean(bool v) { return child(), dom_.boolean(v); }
@@ -239,8 +241,8 @@ double outOfRangeMagnitude(std::string_view digits) {
     std::size_t first = mant.find_first_of("123456789");
     if (first == std::string_view::npos) return 0.0;
     // Decimal position of the first significant digit: 1 for "1.x", 0 for "0.1", -1 for "0.01".
-    long long position = first < point ? static_cast<long long>(point - first)
-                                       : -static_cast<long long>(first - point - 1);
+    long long position =
+        first < point ? static_cast<long long>(point - first) : -static_cast<long long>(first - point - 1);
     return position + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
 }
 
@@ -251,9 +253,7 @@ std::string clipped(std::string_view text, std::size_t bytes) {
     return std::string(text.substr(0, end)) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
-std::string consoleForm(const json& v) {
-    return clipped(v.dump(-1, ' ', false, json::error_handler_t::replace));
-}
+std::string consoleForm(const json& v) { return clipped(v.dump(-1, ' ', false, json::error_handler_t::replace)); }
 
 std::string shortened(std::string text, std::size_t chars) {
     std::size_t seen = 0;

@@ -41,8 +41,7 @@ struct JsonInput {
 // kept (Lenient): such a number reads as an infinity of its sign, which no JSON
 // text gives otherwise, so the reader of its item leaves that item out; a lone
 // surrogate reads as U+FFFD.
-enum class JsonReading { Strict,
-                         Lenient };
+enum class JsonReading { Strict, Lenient };
 // The JSON reader would take a NUL byte for the end of its input and let what
 // follows pass, so a text holding one is refused.
 JsonInput readJson(std::string_view text, JsonReading reading = JsonReading::Strict);

@@ -97,6 +97,7 @@ struct MainStatId {
     std::string_view propId;
     std::array<int, 3> codes;
 };
+// clang-format off
 constexpr MainStatId kMainStats[] = {
     {"FIGHT_PROP_HP_PERCENT", {1, 1, 1}},
     {"FIGHT_PROP_CHARGE_EFFICIENCY", {5, 0, 0}},
@@ -114,6 +115,7 @@ constexpr MainStatId kMainStats[] = {
     {"FIGHT_PROP_CRITICAL_HURT", {0, 0, 6}},
     {"FIGHT_PROP_HEAL_ADD", {0, 0, 7}},
 };
+// clang-format on
 
 const calc::FieldInfo& field(const std::string& name) {
     const calc::FieldInfo* f = calc::findField(name);

@@ -54,8 +54,7 @@ std::optional<int> jsonInt(const nlohmann::json& v);
 
 // ---- Sub stats and main stats of the five pieces ----
 
-enum class StemKind { Percent,
-                      Whole };
+enum class StemKind { Percent, Whole };
 struct SubStem {
     std::string_view stem;    // "atkpercent" ... as in stat1atkpercent
     StemKind kind;            // Percent: a double field; Whole: an int field

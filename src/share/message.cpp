@@ -22,7 +22,9 @@ std::string Message::composed(const std::function<std::string(std::string_view)>
 
 std::string Message::english() const { return composed({}); }
 
-Message words(std::string form, std::vector<Message> parts) { return Message{std::move(form), std::move(parts), false}; }
+Message words(std::string form, std::vector<Message> parts) {
+    return Message{std::move(form), std::move(parts), false};
+}
 
 Message named(std::string text) { return Message{std::move(text), {}, true}; }
 

@@ -12,6 +12,7 @@ namespace {
 
 using nlohmann::json;
 
+// clang-format off
 constexpr AvatarId kAvatars[] = {
     {10000037, "ganyu"},
     {10000049, "yoimiya"},
@@ -29,6 +30,7 @@ constexpr AvatarId kAvatars[] = {
     {10000060, "yelan"},
     {10000033, "tartaglia"},
 };
+// clang-format on
 
 constexpr std::string_view kPieceNames[] = {"flower", "plume", "sands", "goblet", "circlet"};
 constexpr std::size_t kEquipCount = 6;  // five artifacts and the weapon
@@ -72,7 +74,8 @@ public:
         return &v;
     }
     const json* fail(Message what) {
-        if (error_.empty()) error_ = where_.empty() ? std::move(what) : words("%1: %2", {named(where_), std::move(what)});
+        if (error_.empty())
+            error_ = where_.empty() ? std::move(what) : words("%1: %2", {named(where_), std::move(what)});
         return nullptr;
     }
     static Message missing(const std::string& at) { return words("%1 missing", {named(at)}); }
@@ -170,7 +173,8 @@ bool readPiece(int piece, const json& item, std::vector<FieldWrite>& out, Messag
         // nothing: the category keeps its value and the sub stats still come.
         const auto id = main->find("mainPropId");
         if (id != main->end() && id->is_string())
-            if (const std::optional<int> code = mainStatCode(piece, id->get<std::string>())) write(out, category, *code);
+            if (const std::optional<int> code = mainStatCode(piece, id->get<std::string>()))
+                write(out, category, *code);
     }
     const json* subs = r.member(*flat, "flat", "reliquarySubstats", json::value_t::array);
     if (!subs) return failed();
@@ -264,8 +268,9 @@ ShowcaseCheck checkShowcaseEntry(std::string_view showcasedata, const ShowcaseSl
     const json* equip = r.member(entry, at, "equipList", json::value_t::array);
     if (!equip) return refuse(r.error());
     if (equip->size() != kEquipCount)
-        return refuse(words("%1: expected %2 entries, got %3", {named(at + ".equipList"), named(std::to_string(kEquipCount)),
-                                                                named(std::to_string(equip->size()))}));
+        return refuse(words(
+            "%1: expected %2 entries, got %3",
+            {named(at + ".equipList"), named(std::to_string(kEquipCount)), named(std::to_string(equip->size()))}));
 
     CheckedShowcase c;
     c.character = info->key;

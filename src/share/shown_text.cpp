@@ -19,13 +19,8 @@ std::vector<Char> characters(std::string_view s) {
     std::vector<Char> out;
     for (std::size_t i = 0; i < s.size();) {
         const auto b = static_cast<unsigned char>(s[i]);
-        const std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2
-                                         : (b >> 4) == 14  ? 3
-                                         : (b >> 3) == 30  ? 4
-                                                           : 0;
-        std::uint32_t code = n == 1 ? b : n == 2 ? b & 0x1F
-                                      : n == 3   ? b & 0x0F
-                                                 : b & 0x07;
+        const std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        std::uint32_t code = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
         bool valid = n > 0 && i + n <= s.size();
         for (std::size_t k = 1; valid && k < n; ++k) {
             const auto c = static_cast<unsigned char>(s[i + k]);
@@ -60,6 +55,7 @@ bool blankOrFormat(std::uint32_t c) {
     struct Range {
         std::uint32_t from, to;
     };
+    // clang-format off
     static constexpr Range kRanges[] = {
         {0x09, 0x0D},
         {0x20, 0x20},
@@ -89,6 +85,7 @@ bool blankOrFormat(std::uint32_t c) {
         {0xE0001, 0xE0001},
         {0xE0020, 0xE007F},
     };
+    // clang-format on
     return std::any_of(std::begin(kRanges), std::end(kRanges), [c](Range r) { return c >= r.from && c <= r.to; });
 }
 

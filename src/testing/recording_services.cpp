@@ -23,8 +23,8 @@ void RecordingServices::writeClipboard(const std::string& text) {
     clipboard = text;
 }
 
-void RecordingServices::pickFile(const std::string& extension, std::uint64_t maxBytes,
-                                 const FileDialogWords&, std::function<void(PickResult)> done) {
+void RecordingServices::pickFile(const std::string& extension, std::uint64_t maxBytes, const FileDialogWords&,
+                                 std::function<void(PickResult)> done) {
     calls.push_back({"pickFile", extension, std::to_string(maxBytes), {}});
     PickResult r;
     if (pickedFile) {
@@ -34,9 +34,8 @@ void RecordingServices::pickFile(const std::string& extension, std::uint64_t max
     }
     if (done) done(r);
 }
-void RecordingServices::saveFile(const std::string& suggestedName, const std::string& bytes,
-                                 const FileDialogWords&, ReplaceQuestion askReplace,
-                                 std::function<void(SaveResult)> done) {
+void RecordingServices::saveFile(const std::string& suggestedName, const std::string& bytes, const FileDialogWords&,
+                                 ReplaceQuestion askReplace, std::function<void(SaveResult)> done) {
     calls.push_back({"saveFile", suggestedName, bytes, {}});
     auto write = [this, suggestedName, bytes, done](bool go) {
         SaveResult r = saveResult;
@@ -45,8 +44,8 @@ void RecordingServices::saveFile(const std::string& suggestedName, const std::st
             calls.push_back({"fileWritten", r.path.empty() ? suggestedName : r.path, bytes, {}});
         if (done) done(r);
     };
-    const bool chosen = saveResult.status != SaveResult::Status::Cancelled &&
-                        saveResult.status != SaveResult::Status::NoDialog;
+    const bool chosen =
+        saveResult.status != SaveResult::Status::Cancelled && saveResult.status != SaveResult::Status::NoDialog;
     if (chosen && savedFileExists) {
         if (askReplace) askReplace({suggestedName}, write);
         else write(false);
@@ -75,8 +74,7 @@ void RecordingServices::startTimer(int ms, std::function<void()> done, std::weak
     timers.push_back({ms, std::move(done), std::move(owner), owned});
 }
 
-void RecordingServices::changeAppIcon(const std::string& iconName,
-                                      std::function<void(bool, std::string)> done) {
+void RecordingServices::changeAppIcon(const std::string& iconName, std::function<void(bool, std::string)> done) {
     calls.push_back({"appIcon", iconName, {}, {}});
     if (done) done(appIconAvailable, appIconAvailable ? "" : "not available on this platform");
 }

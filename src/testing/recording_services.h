@@ -56,8 +56,7 @@ public:
     void startRequest(HttpRequest request, std::function<void(HttpResponse)> done,
                       std::weak_ptr<void> owner) override;
     void startTimer(int ms, std::function<void()> done, std::weak_ptr<void> owner) override;
-    void changeAppIcon(const std::string& iconName,
-                       std::function<void(bool, std::string)> done) override;
+    void changeAppIcon(const std::string& iconName, std::function<void(bool, std::string)> done) override;
     void log(const std::string& line) override;
     const Secrets& secrets() const override { return secretValues; }
 

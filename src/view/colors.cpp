@@ -58,10 +58,7 @@ Color material(Swatch s, int shade) {
     if (shade == 50) rgb = kShades[i][0];
     else if (shade >= 100 && shade <= 900 && shade % 100 == 0) rgb = kShades[i][shade / 100];
     else {
-        int a = shade == 0xA100 ? 0 : shade == 0xA200 ? 1
-                                  : shade == 0xA400   ? 2
-                                  : shade == 0xA700   ? 3
-                                                      : -1;
+        int a = shade == 0xA100 ? 0 : shade == 0xA200 ? 1 : shade == 0xA400 ? 2 : shade == 0xA700 ? 3 : -1;
         if (a >= 0 && kAccents[i][a] != 0) rgb = kAccents[i][a];
     }
     return 0xFF000000u | rgb;

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #pragma once
 // Colours as 0xAARRGGBB, with the Material Design palette by swatch and shade.
 #include <cstdint>
@@ -14,17 +12,18 @@ inline constexpr Color kWhite = 0xFFFFFFFF;
 
 constexpr Color rgba(int r, int g, int b, double opacity) {
     auto a = static_cast<std::uint32_t>(opacity * 255.0 + 0.5);
-    return (a << 24) | (std::uint32_t(r & 255) << 16) | (std::uint32_t(g & 255) << 8) |
-           std::uint32_t(b & 255);
+    return (a << 24) | (std::uint32_t(r & 255) << 16) | (std::uint32_t(g & 255) << 8) | std::uint32_t(b & 255);
 }
 constexpr Color withOpacity(Color c, double opacity) {
     return (c & 0x00FFFFFFu) | (static_cast<std::uint32_t>(opacity * 255.0 + 0.5) << 24);
 }
 
+// clang-format off
 enum class Swatch : std::uint8_t {
     Red, Pink, Purple, DeepPurple, Indigo, Blue, LightBlue, Cyan, Teal, Green,
     LightGreen, Lime, Yellow, Amber, Orange, DeepOrange, Brown, Grey, BlueGrey,
 };
+// clang-format on
 
 // Shades 50, 100, 200, ..., 900; accents 0xA100, 0xA200, 0xA400, 0xA700 (none
 // for brown, grey and blue grey). Any other shade gives shade 500.

@@ -41,10 +41,7 @@ void rebuildhandler(MyHomePageState& /*s*/, bool /*selected*/) {}
 
 namespace {
 
-enum class Parsed { Empty,
-                    NotANumber,
-                    Whole,
-                    Unaccepted };
+enum class Parsed { Empty, NotANumber, Whole, Unaccepted };
 
 // The number-field rule: empty or no number gives 0; a fraction (or a number the
 // integer field cannot hold) is refused.
@@ -147,9 +144,8 @@ Action rebuildAction() {
 }
 
 Action textfieldAction(std::string fieldName) {
-    return updating([name = std::move(fieldName)](MyHomePageState& s, const Value& v) {
-        textfieldhandler(s, name, asText(v));
-    });
+    return updating(
+        [name = std::move(fieldName)](MyHomePageState& s, const Value& v) { textfieldhandler(s, name, asText(v)); });
 }
 
 Action cardTapAction() {

@@ -36,8 +36,8 @@ std::string Locale::stored() const { return joined(*this, '_'); }
 Locale english() { return {"en", "", ""}; }
 
 std::span<const Locale> supportedLocales() {
-    static const std::array<Locale, 3> kLocales{
-        Locale{"en", "", ""}, Locale{"zh", "Hans", "CN"}, Locale{"ja", "", "JP"}};
+    static const std::array<Locale, 3> kLocales{Locale{"en", "", ""}, Locale{"zh", "Hans", "CN"},
+                                                Locale{"ja", "", "JP"}};
     return kLocales;
 }
 

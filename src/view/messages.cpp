@@ -17,8 +17,9 @@ share::Message noReplyReason(std::string_view error) {
     // The one reason the network layer words around a name.
     constexpr std::string_view head = "Host ", tail = " not found";
     if (error.size() > head.size() + tail.size() && error.starts_with(head) && error.ends_with(tail))
-        return share::words("Host %1 not found",
-                            {share::named(std::string(error.substr(head.size(), error.size() - head.size() - tail.size())))});
+        return share::words(
+            "Host %1 not found",
+            {share::named(std::string(error.substr(head.size(), error.size() - head.size() - tail.size())))});
     return share::words(std::string(error));
 }
 

@@ -141,19 +141,16 @@ std::string asText(const Value& v) {
 
 bool Node::samePropsAs(const Node& o) const {
     return kind == o.kind && key == o.key && text == o.text && text2 == o.text2 && icon == o.icon &&
-           image == o.image && fg == o.fg && fg2 == o.fg2 && fg3 == o.fg3 && bg == o.bg &&
-           width == o.width && height == o.height && fontSize == o.fontSize &&
-           fontSize2 == o.fontSize2 && lineHeight == o.lineHeight && radius == o.radius &&
-           spacing == o.spacing && runSpacing == o.runSpacing && padding == o.padding &&
-           margin == o.margin && value == o.value && value2 == o.value2 && value3 == o.value3 &&
-           min == o.min && max == o.max && divisions == o.divisions && align == o.align &&
-           mainAlign == o.mainAlign && crossAlign == o.crossAlign && fit == o.fit && lang == o.lang &&
-           tabStop == o.tabStop &&
-           spans == o.spans && selected == o.selected && expanded == o.expanded && bold == o.bold &&
-           selectable == o.selectable && dense == o.dense && circle == o.circle &&
-           choice == o.choice && showLabel == o.showLabel && oneLine == o.oneLine &&
-           enabled == o.enabled && titleChild == o.titleChild && clip == o.clip && fluid == o.fluid && tenths == o.tenths && stops == o.stops &&
-           items == o.items;
+           image == o.image && fg == o.fg && fg2 == o.fg2 && fg3 == o.fg3 && bg == o.bg && width == o.width &&
+           height == o.height && fontSize == o.fontSize && fontSize2 == o.fontSize2 && lineHeight == o.lineHeight &&
+           radius == o.radius && spacing == o.spacing && runSpacing == o.runSpacing && padding == o.padding &&
+           margin == o.margin && value == o.value && value2 == o.value2 && value3 == o.value3 && min == o.min &&
+           max == o.max && divisions == o.divisions && align == o.align && mainAlign == o.mainAlign &&
+           crossAlign == o.crossAlign && fit == o.fit && lang == o.lang && tabStop == o.tabStop && spans == o.spans &&
+           selected == o.selected && expanded == o.expanded && bold == o.bold && selectable == o.selectable &&
+           dense == o.dense && circle == o.circle && choice == o.choice && showLabel == o.showLabel &&
+           oneLine == o.oneLine && enabled == o.enabled && titleChild == o.titleChild && clip == o.clip &&
+           fluid == o.fluid && tenths == o.tenths && stops == o.stops && items == o.items;
 }
 
 bool Node::expand() const {
@@ -320,9 +317,7 @@ Node card(BoxStyle st, Node child) {
 }
 
 Node row(Children children, FlexStyle st) { return flex(Kind::Row, std::move(children), st); }
-Node column(Children children, FlexStyle st) {
-    return flex(Kind::Column, std::move(children), st);
-}
+Node column(Children children, FlexStyle st) { return flex(Kind::Column, std::move(children), st); }
 Node stack(Children children) { return flex(Kind::Stack, std::move(children), {}); }
 
 Node wrap(Children children, WrapStyle st) {
@@ -386,8 +381,7 @@ Node button(std::string key, std::string label, std::string iconName, ButtonStyl
     return n;
 }
 
-Node floatingButton(std::string key, std::string iconName, std::string tooltip, Color background,
-                    Action a) {
+Node floatingButton(std::string key, std::string iconName, std::string tooltip, Color background, Action a) {
     Node n;
     n.kind = Kind::FloatingButton;
     n.key = std::move(key);
@@ -419,8 +413,7 @@ Node slider(std::string key, SliderSpec opts, Action a) {
     return n;
 }
 
-Node dropDown(std::string key, std::vector<Item> items, int value, Action a, float width,
-              float arrowSize) {
+Node dropDown(std::string key, std::vector<Item> items, int value, Action a, float width, float arrowSize) {
     Node n;
     n.kind = Kind::DropDown;
     n.key = std::move(key);
@@ -454,8 +447,7 @@ Node iconButton(std::string key, std::string iconName, float size, Color color, 
     return n;
 }
 
-Node numberField(std::string key, std::string textNow, Action a, float width, std::string label,
-                 int maxChars) {
+Node numberField(std::string key, std::string textNow, Action a, float width, std::string label, int maxChars) {
     Node n;
     n.kind = Kind::NumberField;
     n.key = std::move(key);
@@ -480,8 +472,7 @@ Node chip(std::string key, std::string label, ChipSpec opts, Action a) {
     return n;
 }
 
-Node expansion(std::string key, std::string title, bool initiallyExpanded,
-               Children children, ExpansionStyle st) {
+Node expansion(std::string key, std::string title, bool initiallyExpanded, Children children, ExpansionStyle st) {
     Node n;
     n.kind = Kind::Expansion;
     n.key = std::move(key);
@@ -497,23 +488,20 @@ Node expansion(std::string key, std::string title, bool initiallyExpanded,
     return n;
 }
 
-Node expansionTile(std::string key, Node title, bool initiallyExpanded, Children children,
-                   ExpansionStyle st) {
+Node expansionTile(std::string key, Node title, bool initiallyExpanded, Children children, ExpansionStyle st) {
     children.list.insert(children.list.begin(), std::move(title));
     Node n = expansion(std::move(key), {}, initiallyExpanded, std::move(children), st);
     n.titleChild = true;
     return n;
 }
 
-Node lazyExpansion(std::string key, std::string title, bool initiallyExpanded, Build build,
-                   ExpansionStyle st) {
+Node lazyExpansion(std::string key, std::string title, bool initiallyExpanded, Build build, ExpansionStyle st) {
     Node n = expansion(std::move(key), std::move(title), initiallyExpanded, {}, st);
     n.deferred = std::make_shared<const Build>(std::move(build));
     return n;
 }
 
-Node lazyExpansionTile(std::string key, Node title, bool initiallyExpanded, Build build,
-                       ExpansionStyle st) {
+Node lazyExpansionTile(std::string key, Node title, bool initiallyExpanded, Build build, ExpansionStyle st) {
     Node n = expansionTile(std::move(key), std::move(title), initiallyExpanded, {}, st);
     n.deferred = std::make_shared<const Build>(std::move(build));
     return n;
@@ -532,8 +520,8 @@ Node bar(double width, Color color, float height) {
     return n;
 }
 
-Node tripleBar(double nonCrit, double expectation, double crit, Color cNonCrit, Color cExp,
-               Color cCrit, float height) {
+Node tripleBar(double nonCrit, double expectation, double crit, Color cNonCrit, Color cExp, Color cCrit,
+               float height) {
     Node n;
     n.kind = Kind::TripleBar;
     n.value = nonCrit;

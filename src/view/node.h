@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #pragma once
 // View nodes: plain data describing one screen. The layout functions build a
 // fresh tree on every pass; the renderer (app layer) reconciles it into Qt Quick
@@ -48,9 +46,7 @@ struct allocator<view::Node> {
     allocator() noexcept = default;
     template <class U>
     allocator(const allocator<U>&) noexcept {}
-    [[nodiscard]] view::Node* allocate(std::size_t n) {
-        return static_cast<view::Node*>(view::detail::takeNodes(n));
-    }
+    [[nodiscard]] view::Node* allocate(std::size_t n) { return static_cast<view::Node*>(view::detail::takeNodes(n)); }
     void deallocate(view::Node* p, std::size_t n) noexcept { view::detail::giveNodes(p, n); }
     friend bool operator==(const allocator&, const allocator&) noexcept { return true; }
 };
@@ -159,10 +155,10 @@ struct Pan {
 // What an action is given: nothing (a tap), a selection, a number (sliders),
 // an integer (drop-downs), a text (number fields) or a drag.
 using Value = std::variant<std::monostate, bool, double, int, std::string, Pan>;
-bool asBool(const Value& v);          // false unless a bool
-double asDouble(const Value& v);      // int and double; 0 otherwise
-int asInt(const Value& v);            // int, or a double truncated; 0 otherwise
-std::string asText(const Value& v);   // "" unless a string
+bool asBool(const Value& v);         // false unless a bool
+double asDouble(const Value& v);     // int and double; 0 otherwise
+int asInt(const Value& v);           // int, or a double truncated; 0 otherwise
+std::string asText(const Value& v);  // "" unless a string
 
 using Action = std::function<void(Context&, const Value&)>;
 
@@ -184,7 +180,7 @@ struct Node {
     std::string key;
     std::string text, text2, icon, image;
     Color fg = kBlack, fg2 = 0, fg3 = 0, bg = kTransparent;
-    float width = -1, height = -1;  // -1: from the content or the parent
+    float width = -1, height = -1;                        // -1: from the content or the parent
     float fontSize = 14, fontSize2 = 12, lineHeight = 0;  // lineHeight 0: the font's own
     float radius = 0, spacing = 0, runSpacing = 0;
     Insets padding, margin;
@@ -209,6 +205,7 @@ struct Node {
     Action action;
 
     // Chainable tweaks for the few properties the builders below leave out.
+    // clang-format off
     Node&& keyed(std::string k) && { key = std::move(k); return std::move(*this); }
     Node&& spanned(Spans s) && { spans = s; return std::move(*this); }
     Node&& withMargin(Insets m) && { margin = m; return std::move(*this); }
@@ -228,6 +225,7 @@ struct Node {
     Node&& noTabStop() && { tabStop = false; return std::move(*this); }
     Node&& onAction(Action a) && { action = std::move(a); return std::move(*this); }
     Node&& add(Node child) && { children.push_back(std::move(child)); return std::move(*this); }
+    // clang-format on
 
     // Every property but children and action; the renderer uses it to skip
     // unchanged nodes.
@@ -352,38 +350,36 @@ Node icon(std::string name, float size = 24, Color color = kBlack);
 struct ButtonStyle {
     Color background = 0;  // 0: the theme's primary colour (clear when outlined)
     Color foreground = kWhite;
-    Color outline = 0;     // a border in this colour; 0: none
+    Color outline = 0;  // a border in this colour; 0: none
     float labelSize = 14;
     bool bold = false;
 };
 Node button(std::string key, std::string label, std::string iconName, ButtonStyle st, Action a);
-Node floatingButton(std::string key, std::string iconName, std::string tooltip, Color background,
-                    Action a);
+Node floatingButton(std::string key, std::string iconName, std::string tooltip, Color background, Action a);
 
 struct SliderSpec {
     double value = 0, min = 0, max = 1;
-    int divisions = 0;            // 0: continuous
-    std::vector<double> stops;    // named positions, when the slider has them
-    bool tenths = false;          // its values are tenths (else whole numbers)
+    int divisions = 0;          // 0: continuous
+    std::vector<double> stops;  // named positions, when the slider has them
+    bool tenths = false;        // its values are tenths (else whole numbers)
     Color active = 0, inactive = 0;
-    bool showLabel = true;        // the value label over the thumb
-    std::string label;            // that label's text; "" shows the value (whole numbers plainly)
+    bool showLabel = true;  // the value label over the thumb
+    std::string label;      // that label's text; "" shows the value (whole numbers plainly)
     float width = -1;
 };
 Node slider(std::string key, SliderSpec opts, Action a);
 
-Node dropDown(std::string key, std::vector<Item> items, int value, Action a, float width = -1,
-              float arrowSize = 24);
+Node dropDown(std::string key, std::vector<Item> items, int value, Action a, float width = -1, float arrowSize = 24);
 Node checkbox(std::string key, bool ticked, Color fill, Action a);
 Node iconButton(std::string key, std::string iconName, float size, Color color, Color hover, Action a);
-Node numberField(std::string key, std::string textNow, Action a, float width = 80,
-                 std::string label = {}, int maxChars = 0);
+Node numberField(std::string key, std::string textNow, Action a, float width = 80, std::string label = {},
+                 int maxChars = 0);
 
 struct ChipSpec {
     bool selected = false;
-    bool choice = false;          // a choice chip, else a filter chip (with a check mark)
-    std::string tooltip;          // shown above the chip; "" for none
-    Color selectedColor = 0;      // 0: the toolkit's default
+    bool choice = false;      // a choice chip, else a filter chip (with a check mark)
+    std::string tooltip;      // shown above the chip; "" for none
+    Color selectedColor = 0;  // 0: the toolkit's default
 };
 Node chip(std::string key, std::string label, ChipSpec opts, Action a);
 
@@ -392,23 +388,19 @@ struct ExpansionStyle {
     float titleSize = 15;
     Insets titlePadding = Insets::symmetric(16, 0);
     Insets childrenPadding{};
-    float titleLineHeight = 0;    // 0: the font's own
+    float titleLineHeight = 0;  // 0: the font's own
     bool selectableTitle = false;
 };
-Node expansion(std::string key, std::string title, bool initiallyExpanded,
-               Children children, ExpansionStyle st = {});
+Node expansion(std::string key, std::string title, bool initiallyExpanded, Children children, ExpansionStyle st = {});
 // A section whose title is a whole node (a damage row heading its own details):
 // the title stays in view with the chevron on its right; the children open under it.
-Node expansionTile(std::string key, Node title, bool initiallyExpanded, Children children,
-                   ExpansionStyle st = {});
+Node expansionTile(std::string key, Node title, bool initiallyExpanded, Children children, ExpansionStyle st = {});
 // The same two with their content built only when it is needed: while the
 // section is open, or when a query looks inside. `build` runs against the pass
 // that made the node: what it reads by reference must live as long as the tree
 // (the store's state and environment do).
-Node lazyExpansion(std::string key, std::string title, bool initiallyExpanded, Build build,
-                   ExpansionStyle st = {});
-Node lazyExpansionTile(std::string key, Node title, bool initiallyExpanded, Build build,
-                       ExpansionStyle st = {});
+Node lazyExpansion(std::string key, std::string title, bool initiallyExpanded, Build build, ExpansionStyle st = {});
+Node lazyExpansionTile(std::string key, Node title, bool initiallyExpanded, Build build, ExpansionStyle st = {});
 
 Node hscroll(Node child);
 Node vscroll(Node child);
@@ -416,8 +408,8 @@ Node vscroll(Node child);
 // A bar segment 20 high; a negative width draws as 0.
 Node bar(double width, Color color, float height = 20);
 // Three overlaid bars: crit under expectation under non-crit.
-Node tripleBar(double nonCrit, double expectation, double crit, Color cNonCrit, Color cExp,
-               Color cCrit, float height = 20);
+Node tripleBar(double nonCrit, double expectation, double crit, Color cNonCrit, Color cExp, Color cCrit,
+               float height = 20);
 
 Node strokeArea(std::string key, Node child, Action onPan);
 

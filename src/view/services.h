@@ -46,10 +46,7 @@ struct HttpRequest {
 };
 // What became of a save dialog.
 struct SaveResult {
-    enum class Status { Saved,
-                        Cancelled,
-                        Failed,
-                        NoDialog };
+    enum class Status { Saved, Cancelled, Failed, NoDialog };
     Status status = Status::Saved;
     share::FileFailure error;  // why it failed, and what became of the file it was to replace
     std::string path;          // where the player chose to write; "" when cancelled
@@ -80,16 +77,12 @@ struct ReplaceAsk {
 using ReplaceQuestion = std::function<void(const ReplaceAsk& ask, std::function<void(bool)> answer)>;
 // What became of an open dialog. NoDialog: none could be shown on this system.
 struct PickResult {
-    enum class Status { Read,
-                        Cancelled,
-                        Failed,
-                        TooLarge,
-                        NoDialog };
+    enum class Status { Read, Cancelled, Failed, TooLarge, NoDialog };
     Status status = Status::Cancelled;
-    std::string bytes;       // the file's content when Read
-    std::uint64_t size = 0;  // the file's length when Read or TooLarge
+    std::string bytes;         // the file's content when Read
+    std::uint64_t size = 0;    // the file's length when Read or TooLarge
     share::FileFailure error;  // why it could not be read, when Failed
-    std::string path;        // the file the player chose; "" when cancelled
+    std::string path;          // the file the player chose; "" when cancelled
 };
 
 struct HttpResponse {
@@ -118,9 +111,8 @@ public:
     // written, the user cancelled, the write failed or no dialog could be shown.
     // A file that is there is replaced only once `askReplace` has had a yes,
     // unless the platform's own dialog has asked already; never without it.
-    virtual void saveFile(const std::string& suggestedName, const std::string& bytes,
-                          const FileDialogWords& words, ReplaceQuestion askReplace,
-                          std::function<void(SaveResult)> done = {}) = 0;
+    virtual void saveFile(const std::string& suggestedName, const std::string& bytes, const FileDialogWords& words,
+                          ReplaceQuestion askReplace, std::function<void(SaveResult)> done = {}) = 0;
 
     // Only http and https addresses are opened; false for anything else.
     virtual bool canLaunchUrl(const std::string& url) = 0;
@@ -137,8 +129,7 @@ public:
     virtual void startTimer(int ms, std::function<void()> done, std::weak_ptr<void> owner = {}) = 0;
 
     // Launcher-icon channel (phones only); done(ok, error text).
-    virtual void changeAppIcon(const std::string& iconName,
-                               std::function<void(bool, std::string)> done) = 0;
+    virtual void changeAppIcon(const std::string& iconName, std::function<void(bool, std::string)> done) = 0;
 
     // Diagnostic output to the console.
     virtual void log(const std::string& line) = 0;

@@ -13,9 +13,7 @@ class Store::RootContext : public Context {
 public:
     RootContext(Store& s, int id) : store_(s), id_(id) {}
     const calc::MyHomePageState& state() const override { return store_.state(); }
-    void update(const std::function<void(calc::MyHomePageState&)>& body) override {
-        store_.update(body);
-    }
+    void update(const std::function<void(calc::MyHomePageState&)>& body) override { store_.update(body); }
     int themeIndex() const override { return store_.themeIndex(); }
     void setThemeIndex(int index) override { store_.setThemeIndex(index); }
     const Locale& locale() const override { return store_.locale(); }

@@ -27,9 +27,7 @@ public:
         std::function<void()> render;
     };
 
-    enum class RootKind { Home,
-                          Dialog,
-                          Page };
+    enum class RootKind { Home, Dialog, Page };
     struct Root {
         int id = 0;
         RootKind kind = RootKind::Home;

@@ -13,8 +13,7 @@ struct PassDetector {
 
 }  // namespace
 
-Node customGestureDetector(std::string key, Node child, gestures::Strokes strokes,
-                           DetectorCallback callback) {
+Node customGestureDetector(std::string key, Node child, gestures::Strokes strokes, DetectorCallback callback) {
     auto pass = std::make_shared<const PassDetector>(PassDetector{std::move(strokes), std::move(callback)});
     std::string stateKey = "CustomGestureDetector/" + key;
     return strokeArea(std::move(key), std::move(child), [pass, stateKey](Context& ctx, const Value& v) {

@@ -17,7 +17,6 @@ using DetectorCallback = std::function<void(Context&, bool)>;
 // The strokes are this pass's own (every pass brings fresh ones); the position
 // in the pattern and whether the drag still follows it are kept in the root
 // under the key, which must therefore stay the same from pass to pass.
-Node customGestureDetector(std::string key, Node child, gestures::Strokes strokes,
-                           DetectorCallback callback);
+Node customGestureDetector(std::string key, Node child, gestures::Strokes strokes, DetectorCallback callback);
 
 }  // namespace view

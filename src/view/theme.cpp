@@ -4,21 +4,9 @@ namespace view {
 namespace {
 
 constexpr Swatch kSwatchByIndex[kThemeCount] = {
-    Swatch::Blue,
-    Swatch::Red,
-    Swatch::Blue,
-    Swatch::Purple,
-    Swatch::Red,
-    Swatch::Blue,
-    Swatch::Brown,
-    Swatch::Green,
-    Swatch::Brown,
-    Swatch::Purple,
-    Swatch::Indigo,
-    Swatch::Indigo,
-    Swatch::Red,
-    Swatch::Indigo,
-    Swatch::Indigo,
+    Swatch::Blue,   Swatch::Red,    Swatch::Blue,  Swatch::Purple, Swatch::Red,
+    Swatch::Blue,   Swatch::Brown,  Swatch::Green, Swatch::Brown,  Swatch::Purple,
+    Swatch::Indigo, Swatch::Indigo, Swatch::Red,   Swatch::Indigo, Swatch::Indigo,
 };
 
 }  // namespace
@@ -29,8 +17,7 @@ Swatch themeSwatch(int index) { return isThemeIndex(index) ? kSwatchByIndex[inde
 
 Theme themeFor(int index) {
     Swatch s = themeSwatch(index);
-    return Theme{material(s, 500), material(s, 100), material(s, 700), kWhite, material(s, 500),
-                 grey(50)};
+    return Theme{material(s, 500), material(s, 100), material(s, 700), kWhite, material(s, 500), grey(50)};
 }
 
 }  // namespace view

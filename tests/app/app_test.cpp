@@ -178,26 +178,27 @@ view::Node aligned(const calc::MyHomePageState&, const view::Env& env) {
         return box({.width = 300, .height = 100, .background = grey(100), .align = align}, std::move(child))
             .keyed(std::move(key));
     };
-    return page(appBar(text(env.tr("title")), env.theme.primary),
-                column({
-                    frame("f-end", swatch("end", 50, 20), Align::End),
-                    frame("f-center", swatch("center", 50, 20), Align::Center),
-                    frame("f-between", row({swatch("b1", 40, 10), swatch("b2", 40, 10), swatch("b3", 40, 10)},
-                                           {.main = Align::SpaceBetween, .cross = Align::End})
-                                           .withWidth(300)),
-                    frame("f-evenly", row({swatch("e1", 40, 10), swatch("e2", 40, 10), swatch("e3", 40, 10)},
-                                          {.main = Align::SpaceEvenly})
-                                          .withWidth(300)),
-                    frame("f-rowend", row({swatch("r1", 40, 10), swatch("r2", 60, 30)},
-                                          {.main = Align::End, .cross = Align::Center})
-                                          .withWidth(300)),
-                    frame("f-stretch", column({box({.background = grey(500)}, vgap(10)).keyed("stretched"),
-                                               swatch("fixed", 40, 10)},
-                                              {.cross = Align::Stretch})),
-                    frame("f-colcenter", column({swatch("c1", 40, 10), swatch("c2", 80, 10)},
-                                                {.main = Align::Center, .cross = Align::Center})
-                                             .withHeight(100)),
-                }));
+    return page(
+        appBar(text(env.tr("title")), env.theme.primary),
+        column({
+            frame("f-end", swatch("end", 50, 20), Align::End),
+            frame("f-center", swatch("center", 50, 20), Align::Center),
+            frame("f-between", row({swatch("b1", 40, 10), swatch("b2", 40, 10), swatch("b3", 40, 10)},
+                                   {.main = Align::SpaceBetween, .cross = Align::End})
+                                   .withWidth(300)),
+            frame("f-evenly", row({swatch("e1", 40, 10), swatch("e2", 40, 10), swatch("e3", 40, 10)},
+                                  {.main = Align::SpaceEvenly})
+                                  .withWidth(300)),
+            frame("f-rowend",
+                  row({swatch("r1", 40, 10), swatch("r2", 60, 30)}, {.main = Align::End, .cross = Align::Center})
+                      .withWidth(300)),
+            frame("f-stretch",
+                  column({box({.background = grey(500)}, vgap(10)).keyed("stretched"), swatch("fixed", 40, 10)},
+                         {.cross = Align::Stretch})),
+            frame("f-colcenter", column({swatch("c1", 40, 10), swatch("c2", 80, 10)},
+                                        {.main = Align::Center, .cross = Align::Center})
+                                     .withHeight(100)),
+        }));
 }
 
 TEST_F(AppTest, BoxesRowsAndColumnsHonourTheirAlignments) {
@@ -213,6 +214,7 @@ TEST_F(AppTest, BoxesRowsAndColumnsHonourTheirAlignments) {
         const char* frame;
         QRectF expected;  // in the frame's coordinates
     };
+    // clang-format off
     const Case cases[] = {
         {"end", "f-end", {250, 80, 50, 20}},
         {"center", "f-center", {125, 40, 50, 20}},
@@ -229,6 +231,7 @@ TEST_F(AppTest, BoxesRowsAndColumnsHonourTheirAlignments) {
         {"c1", "f-colcenter", {20, 40, 40, 10}},
         {"c2", "f-colcenter", {0, 50, 80, 10}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         QQuickItem* it = item(c.key);
         QQuickItem* frame = item(c.frame);

@@ -29,8 +29,9 @@ view::pages::DBuild ganyuBuild() {
     return b;
 }
 
-class BuildCardWindow : public testing::LayoutWindowTest,
-                        public ::testing::WithParamInterface<view::Node (*)(const view::pages::DBuild&, const view::Env&)> {};
+class BuildCardWindow
+    : public testing::LayoutWindowTest,
+      public ::testing::WithParamInterface<view::Node (*)(const view::pages::DBuild&, const view::Env&)> {};
 
 // The light grey page, or the card's shadow on it: neither the art nor the button's colour.
 bool pageLike(QRgb pixel) {
@@ -43,11 +44,12 @@ TEST_P(BuildCardWindow, RoundedCornersCutTheArtAndTheLastButton) {
     StartOptions o;
     o.width = 500;
     o.height = 900;
-    start([form](const calc::MyHomePageState&, const view::Env& env) {
-        return view::page(view::appBar(view::text("cards"), view::kBlack),
-                          view::box({.padding = view::Insets::all(40)}, form(ganyuBuild(), env)));
-    },
-          o);
+    start(
+        [form](const calc::MyHomePageState&, const view::Env& env) {
+            return view::page(view::appBar(view::text("cards"), view::kBlack),
+                              view::box({.padding = view::Insets::all(40)}, form(ganyuBuild(), env)));
+        },
+        o);
     QQuickItem* content = item("content");
     ASSERT_NE(content, nullptr);
     ASSERT_TRUE(testing::waitUntil([&] { return content->height() > 0; }));
@@ -87,17 +89,18 @@ TEST_F(BuildCardWindow, StackedAccentsStayInTheTitleBarAndTheInfoBox) {
     StartOptions o;
     o.width = 1100;
     o.height = 900;
-    start([&](const calc::MyHomePageState&, const view::Env& env) {
-        std::vector<view::Node> cards;
-        for (const Form& f : forms) {
-            view::pages::DBuild b = ganyuBuild();
-            b.cntitle = f.title;
-            b.cninfo = f.info;
-            cards.push_back(view::box({}, view::pages::buildvPanelCard(b, env)).keyed(f.key));
-        }
-        return view::page(view::appBar(view::text("cards"), view::kBlack), view::row(std::move(cards)));
-    },
-          o);
+    start(
+        [&](const calc::MyHomePageState&, const view::Env& env) {
+            std::vector<view::Node> cards;
+            for (const Form& f : forms) {
+                view::pages::DBuild b = ganyuBuild();
+                b.cntitle = f.title;
+                b.cninfo = f.info;
+                cards.push_back(view::box({}, view::pages::buildvPanelCard(b, env)).keyed(f.key));
+            }
+            return view::page(view::appBar(view::text("cards"), view::kBlack), view::row(std::move(cards)));
+        },
+        o);
     auto rectOf = [&](const std::string& path) {
         const auto found = application->renderer().itemsFor(path);
         if (found.empty()) return QRect();

@@ -3,8 +3,6 @@
 // dialog or the window, at a phone's width and wider and in every language; a
 // letter under a heap of accents is cut at the video card's edge; a long build
 // title ends in an ellipsis inside its bar, its start readable.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -34,19 +32,30 @@ const std::string kSite =
     "https://builds." + std::string(63, 'b') + "." + std::string(63, 'b') + ".example-video-site.com";
 
 nlohmann::json verifiedBuild(int id, const std::string& title, const std::string& info) {
-    const nlohmann::json text{{"character", "yelan"}, {"Constellation", 1}, {"weapon", "aqua"}, {"weaponref", 1},
-                              {"artifactAselect", "tenacity"}, {"artifactBselect", "heartofdepth"}};
+    const nlohmann::json text{{"character", "yelan"},
+                              {"Constellation", 1},
+                              {"weapon", "aqua"},
+                              {"weaponref", 1},
+                              {"artifactAselect", "tenacity"},
+                              {"artifactBselect", "heartofdepth"}};
     return {{"id", id},
             {"attributes",
-             {{"character", "yelan"}, {"buildinfo", text.dump()}, {"verified", true}, {"official", false},
-              {"CNtitle", title}, {"CNinfo", info}}}};
+             {{"character", "yelan"},
+              {"buildinfo", text.dump()},
+              {"verified", true},
+              {"official", false},
+              {"CNtitle", title},
+              {"CNinfo", info}}}};
 }
 
 nlohmann::json video(const std::string& title, const std::string& user, const std::string& description) {
     return {{"id", 1},
             {"attributes",
-             {{"title", title}, {"user", user}, {"videolink", "https://video.example/1"},
-              {"dbuildlink", "https://build.example/1"}, {"description", description}}}};
+             {{"title", title},
+              {"user", user},
+              {"videolink", "https://video.example/1"},
+              {"dbuildlink", "https://build.example/1"},
+              {"description", description}}}};
 }
 
 TEST(CardEdges, RunsWithoutABreakWrapInsideTheirCardsAtEveryWidth) {
@@ -63,13 +72,13 @@ TEST(CardEdges, RunsWithoutABreakWrapInsideTheirCardsAtEveryWidth) {
     for (const Case& c : cases) {
         // The share link: the site's address (a setting), then the longest id a server can give.
         std::istringstream script("setting contentServer " + server.address() + "\nsetting uploadToken " +
-                                  server.token + "\nsetting website " + kSite + "\nsize " +
-                                  std::to_string(c.width) + " 900\nlocale " + c.locale +
+                                  server.token + "\nsetting website " + kSite + "\nsize " + std::to_string(c.width) +
+                                  " 900\nlocale " + c.locale +
                                   "\ntap sharebuild\nwait\ntexts sharelink\nback\n"
                                   "tap menu\ntap paneldojo\nwait\ntexts verifiedstrip/build-1/info\nback\nback\n"
                                   // (The drawer offers the video page in Chinese.)
-                                  "locale zh-Hans-CN\ntap menu\ntap recommendedvideo\nwait\nlocale " + c.locale +
-                                  "\nwait\ntexts video-0\ntexts video-1\n");
+                                  "locale zh-Hans-CN\ntap menu\ntap recommendedvideo\nwait\nlocale " +
+                                  c.locale + "\nwait\ntexts video-0\ntexts video-1\n");
         std::ostringstream out;
         testing::qtApp();
         ASSERT_EQ(drive::run(script, out), 0) << out.str();
@@ -110,16 +119,18 @@ TEST_F(CardEdgesWindow, NothingOfAVideoCardIsDrawnOutsideIt) {
     StartOptions o;
     o.width = 1400;
     o.height = 1400;
-    start([&](const calc::MyHomePageState&, const view::Env& env) {
-        std::vector<view::Node> cells{view::hgap(20)};
-        for (const Form& f : forms) {
-            cells.push_back(view::box({.width = 320}, view::pages::videoCard(f.v, env)).keyed(f.key));
-            cells.push_back(view::hgap(20));
-        }
-        // Room above the cards for what would rise out of them.
-        return view::page(view::appBar(view::text("cards"), view::kBlack),
-                          view::box({.padding = {0, 300, 0, 0}}, view::row(std::move(cells))));
-    }, o);
+    start(
+        [&](const calc::MyHomePageState&, const view::Env& env) {
+            std::vector<view::Node> cells{view::hgap(20)};
+            for (const Form& f : forms) {
+                cells.push_back(view::box({.width = 320}, view::pages::videoCard(f.v, env)).keyed(f.key));
+                cells.push_back(view::hgap(20));
+            }
+            // Room above the cards for what would rise out of them.
+            return view::page(view::appBar(view::text("cards"), view::kBlack),
+                              view::box({.padding = {0, 300, 0, 0}}, view::row(std::move(cells))));
+        },
+        o);
     ASSERT_TRUE(testing::waitUntil([&] { return rectOf("run").height() > 0; }));
     ASSERT_TRUE(testing::Driver(*application).waitStill());  // laid out and drawn whole
     const QImage shot = application->window()->grabWindow();
@@ -144,10 +155,12 @@ TEST_F(CardEdgesWindow, ALongBuildTitleEndsInAnEllipsisInsideItsBar) {
     b.weapon = "amos";
     b.artifactAselect = b.artifactBselect = "blizzard";
     b.cntitle = kAddress;
-    start([&](const calc::MyHomePageState&, const view::Env& env) {
-        return view::page(view::appBar(view::text("cards"), view::kBlack),
-                          view::box({.padding = view::Insets::all(40)}, view::pages::buildvPanelCard(b, env)));
-    }, {});
+    start(
+        [&](const calc::MyHomePageState&, const view::Env& env) {
+            return view::page(view::appBar(view::text("cards"), view::kBlack),
+                              view::box({.padding = view::Insets::all(40)}, view::pages::buildvPanelCard(b, env)));
+        },
+        {});
     const auto found = application->renderer().itemsFor("title");
     ASSERT_FALSE(found.empty());
     QQuickItem* bar = found.front().item;

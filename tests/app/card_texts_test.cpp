@@ -2,8 +2,6 @@
 // description draw nothing over the button above it, and a 32-digit version in
 // Japanese at 390 px grows the drawer's first tile instead of pushing its title
 // into the header. Real servers on 127.0.0.1; the card through the driver.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -36,12 +34,16 @@ TEST(CardTexts, AccentStacksInADescriptionDrawNothingOverTheButtonAbove) {
         testing::FakeContentServer server;
         server.videos = {{{"id", 1},
                           {"attributes",
-                           {{"title", "t"}, {"user", "u"}, {"videolink", "https://video.example/1"},
-                            {"dbuildlink", "https://site.example/build.html?id=1"}, {"description", description}}}}};
+                           {{"title", "t"},
+                            {"user", "u"},
+                            {"videolink", "https://video.example/1"},
+                            {"dbuildlink", "https://site.example/build.html?id=1"},
+                            {"description", description}}}}};
         const QString png = dir.filePath(QString("button%1.png").arg(i));
         testing::driveScript("setting contentServer " + server.address() +
                              "\nsize 992 700\nlocale zh-Hans-CN\ntap menu\ntap recommendedvideo\nwait\ncrop "
-                             "video-0/openvideo " + png.toStdString() + "\n");
+                             "video-0/openvideo " +
+                             png.toStdString() + "\n");
         shots[i++] = QImage(png);
     }
     ASSERT_FALSE(shots[0].isNull());

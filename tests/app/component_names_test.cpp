@@ -4,8 +4,6 @@
 // string connect only warns. The window's other code and the driver find items
 // by object name and Qt class and read properties and call methods by name:
 // each such name is one that a component makes.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <QQmlContext>
@@ -45,14 +43,15 @@ view::Node everyComponent(const calc::MyHomePageState&, const view::Env&) {
     field.selected = true;
     Node sectionBody = text("inside");
     Node stroke = strokeArea("stroke", box({.width = 50, .height = 50}), ignore);
-    Node tile = listTile("tile", {.title = "Tile",
-                                  .subtitle = "under",
-                                  .subtitleColor = green,
-                                  .subtitleSize = 11,
-                                  .leadingImage = "2020022017252827007.png",
-                                  .dense = true,
-                                  .bold = true,
-                                  .background = blue},
+    Node tile = listTile("tile",
+                         {.title = "Tile",
+                          .subtitle = "under",
+                          .subtitleColor = green,
+                          .subtitleSize = 11,
+                          .leadingImage = "2020022017252827007.png",
+                          .dense = true,
+                          .bold = true,
+                          .background = blue},
                          ignore);
     Node iconTile = listTile("icontile", {.title = "Icon", .leadingIcon = "home"}, ignore);
     Node body = vscroll(column({
@@ -77,16 +76,24 @@ view::Node everyComponent(const calc::MyHomePageState&, const view::Env&) {
             c.fg2 = green;
             return c;
         }(),
-        slider("slider", {.value = 2, .min = 0, .max = 10, .divisions = 10, .tenths = true, .active = red,
-                          .inactive = blue, .showLabel = true, .label = "2"},
+        slider("slider",
+               {.value = 2,
+                .min = 0,
+                .max = 10,
+                .divisions = 10,
+                .tenths = true,
+                .active = red,
+                .inactive = blue,
+                .showLabel = true,
+                .label = "2"},
                ignore),
         dropDown("drop", {{1, "One"}, {2, "Two", 11}}, 2, ignore, 120, 20),
         checkbox("check", true, red, ignore),
         iconButton("iconbutton", "close", 22, red, blue, ignore),
         field,
-        expansion("section", "Section", true, {sectionBody},
-                  {.titleColor = red, .titleSize = 16, .titlePadding = Insets::symmetric(12, 0),
-                   .selectableTitle = true}),
+        expansion(
+            "section", "Section", true, {sectionBody},
+            {.titleColor = red, .titleSize = 16, .titlePadding = Insets::symmetric(12, 0), .selectableTitle = true}),
         hscroll(row({text("sideways")})),
         bar(40, red),
         tripleBar(10, 20, 30, red, blue, green),
@@ -96,7 +103,8 @@ view::Node everyComponent(const calc::MyHomePageState&, const view::Env&) {
         iconTile,
     }));
     return page(appBar(text("Title"), red),
-                drawer({drawerHeader("Name", "line", "2020022017252827007.png", blue), listTile("entry", {.title = "Entry"})}),
+                drawer({drawerHeader("Name", "line", "2020022017252827007.png", blue),
+                        listTile("entry", {.title = "Entry"})}),
                 std::move(body), floatingButton("fab", "add", "Add", green, ignore));
 }
 
@@ -146,7 +154,8 @@ std::vector<NameUse> namesTheCodeLooksUp() {
     };
     const std::regex literal(R"re("(\w+))re");
     // A line that names one of these with a literal must be read by a form above.
-    const std::regex mentions(R"re((objectName\(\)|findChild<|inherits\(|[.>]property\(|indexOfMethod\(|invokeMethod\().*")re");
+    const std::regex mentions(
+        R"re((objectName\(\)|findChild<|inherits\(|[.>]property\(|indexOfMethod\(|invokeMethod\().*")re");
     std::vector<NameUse> uses;
     for (const char* folder : {"src/app", "tools/drive/lib"}) {
         for (const auto& entry : std::filesystem::directory_iterator(std::string(VC_SOURCE_DIR) + "/" + folder)) {
@@ -168,7 +177,8 @@ std::vector<NameUse> namesTheCodeLooksUp() {
                             read = true;
                         }
                     }
-                EXPECT_TRUE(read || !std::regex_search(line, mentions)) << where << " names in a way this test does not read: " << line;
+                EXPECT_TRUE(read || !std::regex_search(line, mentions))
+                    << where << " names in a way this test does not read: " << line;
             }
         }
     }
@@ -245,10 +255,11 @@ TEST_F(ComponentNamesTest, EveryNameTheRendererUsesIsDeclaredByItsComponent) {
     // Made from every component the renderer makes: else a name goes unchecked.
     std::set<QString> made;
     for (QObject* c : objects) made.insert(componentOf(c));
-    for (const char* name : {"VText", "VSelText", "VRect", "VCard", "VIcon", "VImage", "VButton", "VFab", "VChip",
-                             "VSlider", "VDropDown", "VNumberField", "VExpansion", "VScroll", "VBar", "VTripleBar",
-                             "VListTile", "VDrawerHeader", "VAppBar", "VDrawer", "VDialog", "VStroke", "VBusy",
-                             "VPage", "VCheck", "VIconButton"})
+    for (const char* name :
+         {"VText",   "VSelText",   "VRect",     "VCard",         "VIcon",        "VImage",     "VButton",
+          "VFab",    "VChip",      "VSlider",   "VDropDown",     "VNumberField", "VExpansion", "VScroll",
+          "VBar",    "VTripleBar", "VListTile", "VDrawerHeader", "VAppBar",      "VDrawer",    "VDialog",
+          "VStroke", "VBusy",      "VPage",     "VCheck",        "VIconButton"})
         EXPECT_TRUE(made.count(QString::fromLatin1(name))) << name << " was not made";
 
     // A name the object does not declare became a dynamic property (the
@@ -258,8 +269,8 @@ TEST_F(ComponentNamesTest, EveryNameTheRendererUsesIsDeclaredByItsComponent) {
         QStringList undeclared;
         for (const QByteArray& name : c->dynamicPropertyNames())
             if (!name.startsWith("_q_")) undeclared << QString::fromLatin1(name);
-        EXPECT_TRUE(undeclared.isEmpty()) << c->metaObject()->className() << " " << componentOf(c).toStdString() << " was given "
-                                          << undeclared.join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(undeclared.isEmpty()) << c->metaObject()->className() << " " << componentOf(c).toStdString()
+                                          << " was given " << undeclared.join(QStringLiteral(", ")).toStdString();
     }
     // A connect or a call by a name it does not declare.
     for (const QString& line : warnings.lines())
@@ -271,7 +282,8 @@ TEST_F(ComponentNamesTest, EveryNameTheInputRulesAndTheDriverLookUpIsInTheCompon
     const std::vector<NameUse> uses = namesTheCodeLooksUp();
     std::set<std::string> kinds;
     for (const NameUse& u : uses) kinds.insert(u.kind);
-    EXPECT_EQ(kinds, (std::set<std::string>{"object name", "class", "property", "method"})) << "the code was not read";
+    EXPECT_EQ(kinds, (std::set<std::string>{"object name", "class", "property", "method"}))
+        << "the code was not read";
     startEveryComponent();
     ASSERT_FALSE(HasFailure());
     // Made on demand: a selectable text's editor (as a long press makes it) and

@@ -54,13 +54,15 @@ TEST(ConsoleLines, ALinkThatCannotOpenIsShownCleanedAndTheBrowserGetsItAsSent) {
     const std::string refused = "ftp://vuser:VidLinkPw@video.example/v?x=1&token=LinkTok3n";
     const std::string opened = "https://vuser:VidLinkPw@video.example/w?token=LinkTok3n";
     for (const std::string& link : {refused, opened})
-        server.videos.push_back({{"id", server.videos.size() + 1},
-                                 {"attributes", {{"title", "t"}, {"user", "u"}, {"videolink", link}}}});
-    const std::string out = testing::driveScript("setting contentServer " + server.address() +
-                                                 "\nsize 1280 800\nlocale zh-Hans-CN\ntap menu\ntap recommendedvideo\n"
-                                                 "wait\ntap video-0/openvideo\ntap snackclose\ntap video-1/openvideo\n");
-    EXPECT_NE(out.find("snack error: 无法打开 ftp://video.example/v?x=***&token=***：该地址不是 http 或 https 地址\n"),
-              std::string::npos)
+        server.videos.push_back(
+            {{"id", server.videos.size() + 1}, {"attributes", {{"title", "t"}, {"user", "u"}, {"videolink", link}}}});
+    const std::string out =
+        testing::driveScript("setting contentServer " + server.address() +
+                             "\nsize 1280 800\nlocale zh-Hans-CN\ntap menu\ntap recommendedvideo\n"
+                             "wait\ntap video-0/openvideo\ntap snackclose\ntap video-1/openvideo\n");
+    EXPECT_NE(
+        out.find("snack error: 无法打开 ftp://video.example/v?x=***&token=***：该地址不是 http 或 https 地址\n"),
+        std::string::npos)
         << out;
     EXPECT_NE(out.find("log: Could not launch ftp://video.example/v?x=***&token=***\n"), std::string::npos) << out;
     EXPECT_NE(out.find("open: " + opened + "\n"), std::string::npos) << out;

@@ -1,7 +1,5 @@
 // The content-server client over real HTTP: the application's services (Qt
 // Network) against a local server that answers as the real one does.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
@@ -40,12 +38,17 @@ using testing::qtApp;
 using testing::waitUntil;
 
 nlohmann::json buildItem(int id, const std::string& character, bool verified) {
-    nlohmann::json text{{"character", character}, {"Constellation", 0}, {"weapon", "amos"}, {"weaponref", 1},
-                        {"artifactAselect", "blizzard"}, {"artifactBselect", "blizzard"}};
+    nlohmann::json text{
+        {"character", character},        {"Constellation", 0},           {"weapon", "amos"}, {"weaponref", 1},
+        {"artifactAselect", "blizzard"}, {"artifactBselect", "blizzard"}};
     return {{"id", id},
             {"attributes",
-             {{"character", character}, {"buildinfo", text.dump()}, {"verified", verified}, {"official", false},
-              {"CNtitle", nullptr}, {"CNinfo", nullptr}}}};
+             {{"character", character},
+              {"buildinfo", text.dump()},
+              {"verified", verified},
+              {"official", false},
+              {"CNtitle", nullptr},
+              {"CNinfo", nullptr}}}};
 }
 
 view::Node emptyHome(const calc::MyHomePageState&, const view::Env&) { return view::box({}); }
@@ -73,7 +76,9 @@ struct Client {
         };
         view::Store::Hooks hooks;
         if (locale != view::english())
-            hooks.loadTranslator = [](const view::Locale& l) { return view::Translator::fromJson(langTable(l.tag()).dump()); };
+            hooks.loadTranslator = [](const view::Locale& l) {
+                return view::Translator::fromJson(langTable(l.tag()).dump());
+            };
         store = std::make_unique<view::Store>(std::move(home), services, std::move(hooks), b);
         store->start(0, locale);
     }
@@ -82,7 +87,9 @@ struct Client {
     }
     // Leaves the page on top, as its back arrow does.
     void back() { store->closeRoot(store->roots().back().id, std::nullopt); }
-    bool settle(int ms = 15000) { return waitUntil([this] { return services.requestsInFlight() == 0; }, ms); }
+    bool settle(int ms = 15000) {
+        return waitUntil([this] { return services.requestsInFlight() == 0; }, ms);
+    }
     const view::Node* find(std::string_view key) const {
         for (auto it = store->roots().rbegin(); it != store->roots().rend(); ++it)
             if (const view::Node* n = view::find(it->tree, key)) return n;
@@ -154,9 +161,8 @@ std::string gzipBomb(int megabytes) {
 struct QtWarnings {
     QtWarnings() {
         seen().clear();
-        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-            seen().push_back(text.toStdString());
-        });
+        previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { seen().push_back(text.toStdString()); });
     }
     ~QtWarnings() { qInstallMessageHandler(previous); }
     static std::vector<std::string>& seen() {
@@ -184,7 +190,8 @@ public:
             for (int c; (c = accept(fd_, nullptr, nullptr)) >= 0; close(c)) {
                 std::string asked;
                 char buffer[4096];
-                for (ssize_t n; asked.find("\r\n\r\n") == std::string::npos && (n = read(c, buffer, sizeof buffer)) > 0;)
+                for (ssize_t n;
+                     asked.find("\r\n\r\n") == std::string::npos && (n = read(c, buffer, sizeof buffer)) > 0;)
                     asked.append(buffer, static_cast<std::size_t>(n));
                 (void)!write(c, answer_.data(), answer_.size());
             }
@@ -216,7 +223,7 @@ TEST(ContentHttp, EveryRequestReachesTheServerAsWritten) {
     const auto yelan = std::find(keys.begin(), keys.end(), "yelan") - keys.begin();
     ASSERT_TRUE(c.fire("filter", static_cast<int>(yelan)));
     ASSERT_TRUE(c.settle());
-    ASSERT_TRUE(c.fire("next"));        // all builds, page 2
+    ASSERT_TRUE(c.fire("next"));  // all builds, page 2
     c.run(view::home::openvideopage);
     c.run(view::home::sharebuild);
     ASSERT_TRUE(c.settle());
@@ -228,7 +235,8 @@ TEST(ContentHttp, EveryRequestReachesTheServerAsWritten) {
         "GET /api/version",
         "GET " + list + "&filters[verified][$eq]=true&pagination[page]=1&pagination[pageSize]=24",
         "GET " + list + "&pagination[page]=1&pagination[pageSize]=24",
-        "GET " + list + "&filters[character][$eq]=yelan&filters[verified][$eq]=true&pagination[page]=1&pagination[pageSize]=24",
+        "GET " + list +
+            "&filters[character][$eq]=yelan&filters[verified][$eq]=true&pagination[page]=1&pagination[pageSize]=24",
         "GET " + list + "&pagination[page]=1&pagination[pageSize]=24&filters[character][$eq]=yelan",
         "GET " + list + "&pagination[page]=2&pagination[pageSize]=24&filters[character][$eq]=yelan",
         "GET /api/d-videos?populate=*&pagination[pageSize]=24",
@@ -269,7 +277,8 @@ TEST(ContentHttp, UploadOutcomes) {
         c.services.requestTimeoutMs = k.delayMs ? 300 : 15000;
         c.run(view::home::sharebuild);
         ASSERT_FALSE(c.snacks.empty());
-        EXPECT_EQ(c.snacks.front(), (std::pair<std::string, view::SnackKind>{"Loading.....", view::SnackKind::Progress}));
+        EXPECT_EQ(c.snacks.front(),
+                  (std::pair<std::string, view::SnackKind>{"Loading.....", view::SnackKind::Progress}));
         ASSERT_TRUE(c.settle()) << k.name;
         const view::Node* link = c.find("sharelink");
         if (link) {
@@ -310,8 +319,7 @@ TEST(ContentHttp, ListsLiveThroughABadItemAndATimeOut) {
     ASSERT_TRUE(c.settle());
     const view::Node* error = c.find("allstrip/error");
     ASSERT_TRUE(error);
-    EXPECT_EQ(view::findAll(*error, view::Kind::Text).at(0)->text,
-              "Could not reach the content server: timed out");
+    EXPECT_EQ(view::findAll(*error, view::Kind::Text).at(0)->text, "Could not reach the content server: timed out");
     server.delayMs = 0;
 }
 
@@ -410,9 +418,9 @@ TEST(ContentHttp, NoRequestFollowsARedirect) {
         c.run(view::content::fetchserverversion);
         c.run(view::home::openpaneldojo);
         ASSERT_TRUE(c.settle()) << code;
-        EXPECT_EQ(c.snacks.back(), (std::pair<std::string, view::SnackKind>{
-                                       "The server answered with a redirect; the build was not uploaded",
-                                       view::SnackKind::Error}))
+        EXPECT_EQ(c.snacks.back(),
+                  (std::pair<std::string, view::SnackKind>{
+                      "The server answered with a redirect; the build was not uploaded", view::SnackKind::Error}))
             << code;
         EXPECT_FALSE(c.find("sharelink")) << code;
         EXPECT_EQ(c.store->state().serverversion, "1.5") << code;
@@ -435,11 +443,15 @@ TEST(ContentHttp, HostileListRepliesEndInARedMessageAndKeepThePageCount) {
         bool truncated, endless;
         std::string error;  // what both strips show (the start of it)
     };
-    const std::string unreadable = "The server's reply could not be read", tooLarge = "Could not reach the content server: the reply is too large";
+    const std::string unreadable = "The server's reply could not be read",
+                      tooLarge = "Could not reach the content server: the reply is too large";
     const Case cases[] = {
-        {"nested past any stack", R"({"meta":{"pagination":{"pageCount":1}},"data":[)" + deep + "]}", false, false, unreadable},
-        {"a negative page count", listReply(nlohmann::json::array({nlohmann::json::parse(good)}), -5), false, false, unreadable},
-        {"a NUL byte, then more", readable + std::string("\0garbage", 8), false, false, "The server's reply is not JSON"},
+        {"nested past any stack", R"({"meta":{"pagination":{"pageCount":1}},"data":[)" + deep + "]}", false, false,
+         unreadable},
+        {"a negative page count", listReply(nlohmann::json::array({nlohmann::json::parse(good)}), -5), false, false,
+         unreadable},
+        {"a NUL byte, then more", readable + std::string("\0garbage", 8), false, false,
+         "The server's reply is not JSON"},
         {"larger than a reply is", readable + std::string(5 << 20, ' '), false, false, tooLarge},
         {"never ending", "", false, true, tooLarge},
         {"cut off before its length", readable, true, false, "Could not reach the content server: "},
@@ -520,9 +532,10 @@ TEST(ContentHttp, ACompressionBombEndsAtOnceWithItsReasonInThePlayersLanguage) {
         for (const std::string& line : warnings.seen())
             EXPECT_EQ(line.find("Internal problem"), std::string::npos) << line;
         // Qt's own words go to the console only.
-        EXPECT_NE(std::find_if(c.logs.begin(), c.logs.end(),
-                               [](const std::string& l) { return l.find("Decompression failed") != std::string::npos; }),
-                  c.logs.end());
+        EXPECT_NE(
+            std::find_if(c.logs.begin(), c.logs.end(),
+                         [](const std::string& l) { return l.find("Decompression failed") != std::string::npos; }),
+            c.logs.end());
     }
 }
 
@@ -538,19 +551,23 @@ TEST(ContentHttp, EveryNetworkErrorHasAReasonInEachLanguage) {
     EXPECT_TRUE(reasons.count("the reply could not be decompressed"));
     EXPECT_TRUE(reasons.count("the address is not an http or https address"));
     reasons.erase("Host h.example not found");
-    reasons.insert({"Host %1 not found", "timed out", "the reply is too large", "the server sent only an interim reply"});
+    reasons.insert(
+        {"Host %1 not found", "timed out", "the reply is too large", "the server sent only an interim reply"});
     for (const char* tag : {"en", "zh-Hans-CN", "ja-JP"}) {
         const nlohmann::json table = langTable(tag);
         for (const std::string& reason : reasons) {
             EXPECT_TRUE(table.contains(reason)) << tag << ": " << reason;
-            if (std::string(tag) != "en" && table.contains(reason)) { EXPECT_NE(table[reason], reason) << tag; }
+            if (std::string(tag) != "en" && table.contains(reason)) {
+                EXPECT_NE(table[reason], reason) << tag;
+            }
         }
     }
     // A mistyped address gets its reason, not Qt's words.
     Client c("ftp://127.0.0.1:1");
     c.run(view::home::openpaneldojo);
     ASSERT_TRUE(c.settle());
-    EXPECT_EQ(errorOf(c, "allstrip"), "Could not reach the content server: the address is not an http or https address");
+    EXPECT_EQ(errorOf(c, "allstrip"),
+              "Could not reach the content server: the address is not an http or https address");
 }
 
 TEST(ContentHttp, AServerAddressThatIsNotTheWebIsNeverAsked) {
@@ -565,8 +582,8 @@ TEST(ContentHttp, AServerAddressThatIsNotTheWebIsNeverAsked) {
         f.write(list.data(), static_cast<qint64>(list.size()));
     }
     const std::string refused = "Could not reach the content server: the address is not an http or https address";
-    for (const std::string& address :
-         {"file://" + file.toStdString() + "#", "data:application/json," + list + "#", std::string("qrc:/qml/Main.qml#")}) {
+    for (const std::string& address : {"file://" + file.toStdString() + "#", "data:application/json," + list + "#",
+                                       std::string("qrc:/qml/Main.qml#")}) {
         Client c(address, std::string(256, 'c'));
         c.run(view::home::openpaneldojo);
         ASSERT_TRUE(c.settle()) << address;
@@ -596,9 +613,10 @@ TEST(ContentHttp, AServerAddressThatIsNotTheWebIsNeverAsked) {
 TEST(ContentHttp, AnInterimStatusAloneIsSaidInItsOwnWords) {
     const std::string list = listReply(nlohmann::json::array({buildItem(1, "ganyu", true)}), 1);
     for (int interim : {102, 103}) {
-        RawServer server("HTTP/1.1 " + std::to_string(interim) + " Interim\r\nLink: </x.css>; rel=preload\r\n\r\n" +
-                         "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-                         std::to_string(list.size()) + "\r\n\r\n" + list);
+        RawServer server(
+            "HTTP/1.1 " + std::to_string(interim) + " Interim\r\nLink: </x.css>; rel=preload\r\n\r\n" +
+            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+            std::to_string(list.size()) + "\r\n\r\n" + list);
         Client c(server.address());
         c.run(view::home::openpaneldojo);
         ASSERT_TRUE(c.settle()) << interim;

@@ -50,14 +50,15 @@ Peer peer() {
     return p;
 }
 
-#define REQUIRE_PEER(p)                                                                             \
-    if (!(p).why.empty()) {                                                                         \
-        const char* required = std::getenv("VC_REQUIRE_CONTENT_SERVER");                            \
-        if (required && std::string(required) == "1") {                                             \
-            FAIL() << (p).why;                                                                      \
-        }                                                                                           \
-        GTEST_SKIP() << (p).why << " (../shared/content-server/setup.sh and start.sh bring it up; " \
-                                   ".ci/run does)";                                                 \
+#define REQUIRE_PEER(p)                                                                  \
+    if (!(p).why.empty()) {                                                              \
+        const char* required = std::getenv("VC_REQUIRE_CONTENT_SERVER");                 \
+        if (required && std::string(required) == "1") {                                  \
+            FAIL() << (p).why;                                                           \
+        }                                                                                \
+        GTEST_SKIP() << (p).why                                                          \
+                     << " (../shared/content-server/setup.sh and start.sh bring it up; " \
+                        ".ci/run does)";                                                 \
     }
 
 view::Node emptyHome(const calc::MyHomePageState&, const view::Env&) { return view::box({}); }

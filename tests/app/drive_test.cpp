@@ -110,7 +110,8 @@ TEST(Drive, StopsAtTheFirstLineThatCannotRun) {
         {"get level\nsetting contentServer http://127.0.0.1:1\n",
          "error: line 2: settings are read at start: give them before the first action"},
         {"back\n", "error: line 1: nothing to dismiss"},
-        {"tap menu\nslide level 90\n", "error: line 2: level lies under the open drawer or dialog: dismiss it first with back"},
+        {"tap menu\nslide level 90\n",
+         "error: line 2: level lies under the open drawer or dialog: dismiss it first with back"},
         {"slide charactercolumn/levelrow/caption 10\n",
          "error: line 1: no visible item with the key charactercolumn/levelrow/caption"},
         {"platform beos\n", "error: line 1: no platform beos (linux, windows, macos, android, ios)"},
@@ -336,9 +337,9 @@ TEST(Drive, ScrollPrintsWhereAViewStandsAndWheelTurnsIt) {
 }
 
 TEST(Drive, TakesEverySettingTheReadmeNames) {
-    for (const char* name : {"website", "contentServer", "showcaseServer", "outsideSite1", "outsideSite2",
-                             "outsideSite1Picture", "outsideSite2Picture", "strokePattern", "uploadToken",
-                             "showcaseKey"}) {
+    for (const char* name :
+         {"website", "contentServer", "showcaseServer", "outsideSite1", "outsideSite2", "outsideSite1Picture",
+          "outsideSite2Picture", "strokePattern", "uploadToken", "showcaseKey"}) {
         Outcome r = drive(std::string("setting ") + name + " https://127.0.0.1:9/x\nget level\n");
         EXPECT_EQ(r.status, 0) << name << ": " << r.out;
     }
@@ -358,8 +359,9 @@ TEST(Drive, AnOpenListIsReadAndPickedFromAndCoversWhatLiesUnderIt) {
     EXPECT_FALSE(r.has("text: Basic Panel")) << "the list, not the page under it: " << r.out;
     EXPECT_TRUE(r.has("artifact4mainstatcat=4")) << r.out;
     ASSERT_FALSE(r.lines().empty());
-    EXPECT_EQ(r.lines().back().rfind("error: line 7: no item Elemental in the list of artifact4mainstatcat: HP%, ATK%", 0),
-              0u)
+    EXPECT_EQ(
+        r.lines().back().rfind("error: line 7: no item Elemental in the list of artifact4mainstatcat: HP%, ATK%", 0),
+        0u)
         << r.out;
     // While the list shows, what it covers takes no tap.
     r = drive("size 1920 1080\ntap artifact4mainstatcat\ntap artifact4mainstatcat\n");
@@ -376,13 +378,12 @@ TEST(Drive, TextsThatCannotBeSeenWholeReadCut) {
     const std::string wide(60, 'W');
     drive::Options o;
     o.home = [wide](const calc::MyHomePageState&, const Env&) {
-        return vscroll(column({text("short"),
-                               text("past the edge " + wide, {.oneLine = true}),
-                               hscroll(text("scrolled sideways " + wide, {.oneLine = true})),
-                               box({.width = 120, .height = 40}, hscroll(box({.width = 120, .height = 40},
-                                                                             text("clipped " + wide, {.oneLine = true})))),
-                               gap(10, 1200),
-                               text("far down")}));
+        return vscroll(
+            column({text("short"), text("past the edge " + wide, {.oneLine = true}),
+                    hscroll(text("scrolled sideways " + wide, {.oneLine = true})),
+                    box({.width = 120, .height = 40},
+                        hscroll(box({.width = 120, .height = 40}, text("clipped " + wide, {.oneLine = true})))),
+                    gap(10, 1200), text("far down")}));
     };
     testing::qtApp();
     std::istringstream in("size 300 400\ntexts\n");

@@ -84,7 +84,9 @@ TEST_F(DriverWindow, SpaceOnAChipThatGrowsThePanelAboveLeavesItInPlaceByEitherWa
         "tap menu\n"
         "tap character-xiao\n"
         "back\n"
-        "crop optionspanel/baneofallevil " + shots.filePath("chip.png").toStdString() + "\n"
+        "crop optionspanel/baneofallevil " +
+        shots.filePath("chip.png").toStdString() +
+        "\n"
         "clicks optionspanel/baneofallevil 1 0\n"
         "clicks optionspanel/baneofallevil 1 0\n"
         "key Tab Shift+Tab\n"

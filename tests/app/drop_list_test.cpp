@@ -180,7 +180,8 @@ TEST_P(EnemyListDrive, EveryNameShowsWholeInsideTheWindowInEveryLanguage) {
         ASSERT_EQ(names.size(), menu.size());
         std::string script = "size " + std::to_string(w.width) + " " + std::to_string(w.height) + "\nplatform " +
                              w.platform + "\nlocale " + locale + "\n";
-        for (std::size_t i = 0; i < menu.size(); i += std::min<std::size_t>(10, std::max<std::size_t>(1, menu.size() - 1 - i)))
+        for (std::size_t i = 0; i < menu.size();
+             i += std::min<std::size_t>(10, std::max<std::size_t>(1, menu.size() - 1 - i)))
             script += "set enemytype " + std::to_string(menu[i].type) + "\ntap enemytype\ntexts\nback\n";
         Script r = runScript(script);
         ASSERT_EQ(r.status, 0) << r.out;

@@ -78,7 +78,8 @@ TEST_F(EnemyTypeBox, TheClosedBoxShowsTheFullNameAsATooltipAndAHandPointer) {
     ASSERT_TRUE(box && tip);
     driver->hover(box);
     ASSERT_TRUE(waitUntil([&] { return tip->isVisible(); }));
-    EXPECT_EQ(tip->property("text").toString(), QStringLiteral("Magatsu Mitake Narukami no Mikoto(Baleful Shadowlord)"));
+    EXPECT_EQ(tip->property("text").toString(),
+              QStringLiteral("Magatsu Mitake Narukami no Mikoto(Baleful Shadowlord)"));
     EXPECT_EQ(application->window()->cursor().shape(), Qt::PointingHandCursor);
     // The open list is not covered by it.
     driver->click(box);
@@ -100,12 +101,14 @@ TEST_F(EnemyTypeBox, TheOpenListHasAThumbThatDragsAndTheWheelStepOfAColumn) {
     start(1366, 768);
     auto settle = [](QQuickItem* view) {
         testing::spin(20);
-        ASSERT_TRUE(waitUntil([&] { return !view->property("moving").toBool() && !view->property("gliding").toBool(); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return !view->property("moving").toBool() && !view->property("gliding").toBool(); }));
     };
     auto y = [](QQuickItem* view) { return view->property("contentY").toDouble(); };
     // A column's notch.
     QQuickItem* panel = item("basicpanel");
-    QQuickItem* column = testing::findItem(item("statscolumn"), [](QQuickItem* it) { return it->inherits("QQuickFlickable"); });
+    QQuickItem* column =
+        testing::findItem(item("statscolumn"), [](QQuickItem* it) { return it->inherits("QQuickFlickable"); });
     ASSERT_TRUE(panel && column);
     const double columnAt = y(column);
     driver->wheel(panel, QPointF(panel->width() / 2, 20), {0, -120});

@@ -77,7 +77,8 @@ std::vector<Reason> serviceReasons() {
         all.push_back({"a failure of the content server or an address", share::words(std::string(w))});
     // The texts the file and settings services give back as a reason: a
     // constant, or a text returned or stored as the error.
-    const std::regex given(R"re((?:constexpr[^=;\n]*=|\breturn|\berror\s*=|\bwhy\s*=|\breason\s*=|\?|:)\s*"([A-Za-z][A-Za-z0-9 ,'%]* [A-Za-z0-9 ,'%]*[A-Za-z0-9%])")re");
+    const std::regex given(
+        R"re((?:constexpr[^=;\n]*=|\breturn|\berror\s*=|\bwhy\s*=|\breason\s*=|\?|:)\s*"([A-Za-z][A-Za-z0-9 ,'%]* [A-Za-z0-9 ,'%]*[A-Za-z0-9%])")re");
     for (const char* file : {"src/app/file_dialogs.cpp", "src/app/settings_store.cpp"}) {
         const std::string text = readSource(file);
         EXPECT_FALSE(text.empty()) << file;

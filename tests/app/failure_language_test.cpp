@@ -2,8 +2,6 @@
 // language whose table cannot be read keeps the language and says why in the red
 // snack bar, and the player-id import's failures over real HTTP (a status, a
 // time-out, a refused connection, a reply that is no JSON) carry no English.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <httplib.h>
@@ -85,7 +83,8 @@ TEST_F(FailureLanguageTest, AFailedLiveSwitchKeepsTheLanguageAndSaysWhyInRed) {
     for (const Case& c : cases) {
         QTemporaryDir tables;
         for (const char* tag : {"en", "zh-Hans-CN"})
-            ASSERT_TRUE(QFile::copy(langs.filePath(QString("%1.json").arg(tag)), tables.filePath(QString("%1.json").arg(tag))));
+            ASSERT_TRUE(QFile::copy(langs.filePath(QString("%1.json").arg(tag)),
+                                    tables.filePath(QString("%1.json").arg(tag))));
         if (c.japaneseTable) {
             QFile broken(tables.filePath("ja-JP.json"));
             ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
@@ -141,7 +140,9 @@ TEST_F(FailureLanguageTest, ThePlayerIdImportFailsInThePlayersLanguage) {
         bool refused;  // asked after the service has stopped
         bool hangs;    // answered only after the time limit
     };
-    const Case cases[] = {{"800000404", false, false}, {"800000009", false, true}, {"800000000", false, false},
+    const Case cases[] = {{"800000404", false, false},
+                          {"800000009", false, true},
+                          {"800000000", false, false},
                           {"800000001", true, false}};
     for (const view::Locale& locale : {kChinese, kJapanese}) {
         FailingShowcase service;

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #pragma once
 // A content server on 127.0.0.1 and a free port that answers as the real one
 // does (Strapi v4: list, filter, page, create with a token, version, errors as
@@ -64,12 +62,12 @@ public:
     const std::string token = std::string(256, 'c');
     Knob<std::string> version{"1.5"};
     Knob<std::string> versionContentType{"application/json; charset=utf-8"};
-    Knob<std::string> versionBody;          // when set, sent as it stands
-    std::atomic<int> delayMs{0};            // before every answer
+    Knob<std::string> versionBody;              // when set, sent as it stands
+    std::atomic<int> delayMs{0};                // before every answer
     std::atomic<bool> unreadableUpload{false};  // 200 with an HTML page
     Knob<std::vector<nlohmann::json>> builds;   // items, newest first
     Knob<std::vector<nlohmann::json>> videos;
-    Knob<std::string> png;                  // served at /cover.png
+    Knob<std::string> png;  // served at /cover.png
     // Hostile answers: every request redirected with this status to `redirectTo`
     // followed by its path; list replies sent as they stand, cut off halfway
     // through their length, or never ending.
@@ -128,8 +126,12 @@ public:
             if (!body.is_object() || !body.contains("data")) return error(r, 400, "ValidationError");
             nlohmann::json item{{"id", nextId_++},
                                 {"attributes",
-                                 {{"character", body["data"]["character"]}, {"buildinfo", body["data"]["buildinfo"]},
-                                  {"verified", false}, {"official", false}, {"CNtitle", nullptr}, {"CNinfo", nullptr}}}};
+                                 {{"character", body["data"]["character"]},
+                                  {"buildinfo", body["data"]["buildinfo"]},
+                                  {"verified", false},
+                                  {"official", false},
+                                  {"CNtitle", nullptr},
+                                  {"CNinfo", nullptr}}}};
             builds.change([&](std::vector<nlohmann::json>& v) { v.insert(v.begin(), item); });
             r.set_content(nlohmann::json{{"data", item}, {"meta", nlohmann::json::object()}}.dump(),
                           "application/json; charset=utf-8");
@@ -158,8 +160,8 @@ private:
     void record(const httplib::Request& q) {
         if (const int ms = delayMs; ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         std::lock_guard<std::mutex> g(m_);
-        seen_.push_back({q.method, httplib::detail::decode_url(q.target, false), q.get_header_value("Authorization"),
-                         q.body});
+        seen_.push_back(
+            {q.method, httplib::detail::decode_url(q.target, false), q.get_header_value("Authorization"), q.body});
     }
     static void error(httplib::Response& r, int status, const char* name) {
         r.status = status;
@@ -203,10 +205,11 @@ private:
         const int pageNo = std::max(1, std::atoi(q.get_param_value("pagination[page]").c_str()));
         const int total = static_cast<int>(items.size());
         nlohmann::json data = nlohmann::json::array();
-        for (int i = (pageNo - 1) * size; i < total && i < pageNo * size; ++i) data.push_back(items[static_cast<std::size_t>(i)]);
-        nlohmann::json meta{{"pagination",
-                             {{"page", pageNo}, {"pageSize", size}, {"pageCount", (total + size - 1) / size},
-                              {"total", total}}}};
+        for (int i = (pageNo - 1) * size; i < total && i < pageNo * size; ++i)
+            data.push_back(items[static_cast<std::size_t>(i)]);
+        nlohmann::json meta{
+            {"pagination",
+             {{"page", pageNo}, {"pageSize", size}, {"pageCount", (total + size - 1) / size}, {"total", total}}}};
         r.set_content(nlohmann::json{{"data", data}, {"meta", meta}}.dump(), "application/json; charset=utf-8");
     }
 

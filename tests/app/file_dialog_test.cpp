@@ -56,8 +56,8 @@ std::string buildOf(const std::string& character) {
 
 bool writeFile(const QString& path, const std::string& bytes) {
     QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                                               static_cast<qint64>(bytes.size());
+    return f.open(QIODevice::WriteOnly) &&
+           f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
 }
 
 class FileDialogWindow : public testing::HomeWindow {
@@ -103,7 +103,8 @@ TEST_F(FileDialogWindow, TheRealDialogsOpenAndCancel) {
         ASSERT_TRUE(waitUntil([&] { return !dialog(); })) << c.button << ": the dialog is let go once closed";
         EXPECT_TRUE(waitUntil([&] {
             const QList<QObject*> left = application->window()->findChildren<QObject*>();
-            return std::none_of(left.begin(), left.end(), [](QObject* o) { return o->inherits("QQuickFileDialogImpl"); });
+            return std::none_of(left.begin(), left.end(),
+                                [](QObject* o) { return o->inherits("QQuickFileDialogImpl"); });
         })) << c.button
             << ": and so is what Qt drew for it";
         EXPECT_EQ(snack(), QString()) << c.button;
@@ -144,9 +145,8 @@ TEST_F(FileDialogWindow, AFileChosenInTheRealDialogIsWrittenThenReadBack) {
     // in the window's overlay).
     QQuickItem* overlay = testing::findItem(root, [](QQuickItem* i) { return i->inherits("QQuickOverlay"); });
     ASSERT_NE(overlay, nullptr);
-    QQuickItem* name = testing::findItem(overlay, [](QQuickItem* i) {
-        return i->isVisible() && i->isEnabled() && i->inherits("QQuickTextField");
-    });
+    QQuickItem* name = testing::findItem(
+        overlay, [](QQuickItem* i) { return i->isVisible() && i->isEnabled() && i->inherits("QQuickTextField"); });
     ASSERT_NE(name, nullptr);
     driver->click(name);
     driver->key(Qt::Key_A, {}, Qt::ControlModifier);  // in place of the name offered
@@ -215,9 +215,8 @@ protected:
     // what that sets going in the dialog has run and been drawn.
     void waitForListing() {
         auto read = [&] {
-            auto* list = testing::findItem(overlay(), [](QQuickItem* i) {
-                return i->objectName() == QLatin1String("fileDialogListView");
-            });
+            auto* list = testing::findItem(
+                overlay(), [](QQuickItem* i) { return i->objectName() == QLatin1String("fileDialogListView"); });
             QObject* model = list ? list->property("model").value<QObject*>() : nullptr;
             if (!model || model->property("folder").toUrl().toLocalFile() != folder()) return false;
             const QMetaObject* m = model->metaObject();
@@ -442,7 +441,9 @@ TEST_F(OwnFileDialog, TheDialogsSpeakThePlayersLanguage) {
     };
     const Case cases[] = {
         {{"zh", "Hans", "CN"}, "exportdata", {"导出数据", "保存", "取消", "文件名", "筛选", "文本文件 (*.txt)"}},
-        {{"ja", "", "JP"}, "importdata", {"データをインポート", "開く", "キャンセル", "フィルター", "テキストファイル (*.txt)"}},
+        {{"ja", "", "JP"},
+         "importdata",
+         {"データをインポート", "開く", "キャンセル", "フィルター", "テキストファイル (*.txt)"}},
     };
     for (const Case& c : cases) {
         begin(c.locale);
@@ -463,7 +464,8 @@ TEST_F(FileDialogWindow, AFailedSaveSaysWhyInThePlayersLanguage) {
         {"/nonexistent-dir/x.txt", "错误：无法保存 /nonexistent-dir/x.txt：文件或文件夹不存在"},
         {"/dev/full", "错误：无法保存 /dev/full：磁盘空间不足"},
         // Read-only to root as well; the file is there, so the save asks first.
-        {"/proc/sys/kernel/osrelease", "错误：无法保存 /proc/sys/kernel/osrelease：权限不足。原有文件保持原样，未被改动"},
+        {"/proc/sys/kernel/osrelease",
+         "错误：无法保存 /proc/sys/kernel/osrelease：权限不足。原有文件保持原样，未被改动"},
     };
     for (const Case& c : cases) {
         begin({"zh", "Hans", "CN"});
@@ -490,8 +492,7 @@ public:
               if (fd < 0) return;
               ::fcntl(fd, F_SETFL, 0);
               char buf[4096];
-              while (!writer && ::read(fd, buf, sizeof buf) > 0) {
-              }
+              while (!writer && ::read(fd, buf, sizeof buf) > 0) {}
               ::close(fd);
           }) {}
     ~PipePartner() {
@@ -529,7 +530,8 @@ TEST_F(FileDialogWindow, APipeOrAFolderIsRefusedAtOnceAndSaidInRed) {
         PipePartner partner(pipe, std::string_view(c.button) == "importdata");
         press(c.button);
         ASSERT_TRUE(waitUntil([&] { return !snack().isEmpty(); })) << c.file << " " << c.button;
-        EXPECT_EQ(snack().toStdString(), QString::fromUtf8(c.snack).arg(path).toStdString()) << c.file << " " << c.button;
+        EXPECT_EQ(snack().toStdString(), QString::fromUtf8(c.snack).arg(path).toStdString())
+            << c.file << " " << c.button;
         EXPECT_EQ(state().currentcharacter, "ganyu");
     }
     EXPECT_FALSE(QFileInfo(pipe).isFile()) << "the pipe is left as it was";
@@ -645,9 +647,9 @@ TEST_F(FileDialogWindow, AnImportedFileOverTheLimitIsRefusedUnreadAndLoggedByIts
         EXPECT_EQ(snack(), QString::fromUtf8(c.snack)) << c.name;
         EXPECT_EQ(state().currentcharacter, "ganyu") << c.name;
         const std::string length = "refused a file of " + std::to_string(c.size) + " bytes";
-        EXPECT_TRUE(std::any_of(logs.begin(), logs.end(),
-                                [&](const std::string& l) { return l.find(length) != std::string::npos; }))
-            << c.name;
+        EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [&](const std::string& l) {
+            return l.find(length) != std::string::npos;
+        })) << c.name;
         for (const std::string& line : logs)
             EXPECT_EQ(line.find("yelan"), std::string::npos) << c.name << ": " << line.substr(0, 80);
     }

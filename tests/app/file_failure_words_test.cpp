@@ -58,7 +58,8 @@ TEST(FileFailureWords, EveryReasonReadsInThePlayersLanguage) {
     };
     for (const Case& c : cases) {
         for (const char* locale : {"zh-Hans-CN", "ja-JP"}) {
-            const std::string out = testing::driveScript(std::string("size 992 700\nlocale ") + locale + "\n" + c.action);
+            const std::string out =
+                testing::driveScript(std::string("size 992 700\nlocale ") + locale + "\n" + c.action);
             const std::vector<std::string> red = linesStarting(out, "snack error: ");
             ASSERT_EQ(red.size(), 1u) << out;
             const std::string reason = locale[0] == 'z' ? c.zh : c.ja;
@@ -68,7 +69,8 @@ TEST(FileFailureWords, EveryReasonReadsInThePlayersLanguage) {
             const std::size_t at = words.find(d);
             ASSERT_NE(at, std::string::npos) << red[0];
             std::size_t end = at;
-            while (end < words.size() && (static_cast<unsigned char>(words[end]) < 0x80 || words.compare(end, 3, "…") == 0))
+            while (end < words.size() &&
+                   (static_cast<unsigned char>(words[end]) < 0x80 || words.compare(end, 3, "…") == 0))
                 end += static_cast<unsigned char>(words[end]) < 0x80 ? 1 : 3;
             words.erase(at, end - at);
             EXPECT_FALSE(holdsEnglish(words)) << red[0];
@@ -80,8 +82,9 @@ TEST(FileFailureWords, ATabAndADirectionOverrideInANameShowAsEscapes) {
     QTemporaryDir dir;
     const std::string name = dir.path().toStdString() + "/evil\tname\u202Egnp.txt";
     const std::string shown = dir.path().toStdString() + "/evil\\tname\\u202Egnp.txt";
-    const std::string out = testing::driveScript("size 992 700\nfile " + name + "\ntap importdata\nfile " + dir.path().toStdString() +
-                                                 "/missing/evil\tname\u202Egnp.txt\ntap exportdata\n");
+    const std::string out =
+        testing::driveScript("size 992 700\nfile " + name + "\ntap importdata\nfile " + dir.path().toStdString() +
+                             "/missing/evil\tname\u202Egnp.txt\ntap exportdata\n");
     EXPECT_NE(out.find("snack error: Error: could not read " + shown + ": No such file or directory\n"),
               std::string::npos)
         << out;

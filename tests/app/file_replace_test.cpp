@@ -46,22 +46,21 @@ std::string bytesOf(const std::string& path) {
 
 bool put(const std::string& path, const std::string& bytes) {
     QFile f(QString::fromStdString(path));
-    return f.open(QIODevice::WriteOnly) && f.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                                               static_cast<qint64>(bytes.size());
+    return f.open(QIODevice::WriteOnly) &&
+           f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
 }
 
 std::set<std::string> namesIn(const std::string& folder) {
     std::set<std::string> names;
-    for (const QString& n : QDir(QString::fromStdString(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden))
+    for (const QString& n : QDir(QString::fromStdString(folder))
+                                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden))
         names.insert(n.toStdString());
     return names;
 }
 
 class FileReplace : public testing::HomeWindow {
 protected:
-    void begin(view::Locale locale = view::english()) {
-        start(1280, 800, 0, std::move(locale));
-    }
+    void begin(view::Locale locale = view::english()) { start(1280, 800, 0, std::move(locale)); }
     void exportTo(const std::string& path) {
         application->services().fileAnswer = [path] { return std::optional<QString>(QString::fromStdString(path)); };
         fire("exportdata");
@@ -80,7 +79,8 @@ protected:
     std::string lengthen() {
         store().update([](calc::MyHomePageState& s) {
             for (const calc::FieldInfo* f : calc::buildTextFields()) {
-                if (const auto* d = std::get_if<double calc::MyHomePageState::*>(&f->member)) s.*(*d) = 1.23456789012345;
+                if (const auto* d = std::get_if<double calc::MyHomePageState::*>(&f->member))
+                    s.*(*d) = 1.23456789012345;
                 const auto* i = std::get_if<int calc::MyHomePageState::*>(&f->member);
                 if (i && f->name.starts_with("manual")) s.*(*i) = 1000000;
             }
@@ -105,7 +105,9 @@ TEST_F(FileReplace, OnAFullDiskTheOldFileIsReplacedOnlyWhenTheNewTextFitsWhereIt
     const Case cases[] = {
         {view::english(), true, "Error: could not save %1: No space left on device. The old file is kept as it was"},
         {{"zh", "Hans", "CN"}, true, "错误：无法保存 %1：磁盘空间不足。原有文件保持原样，未被改动"},
-        {{"ja", "", "JP"}, true, "エラー：%1を保存できません：ディスクの空き容量が足りません。元のファイルは変更されずにそのまま残っています"},
+        {{"ja", "", "JP"},
+         true,
+         "エラー：%1を保存できません：ディスクの空き容量が足りません。元のファイルは変更されずにそのまま残っています"},
         {view::english(), false, ""},
     };
     for (const Case& c : cases) {
@@ -173,6 +175,7 @@ TEST_F(FileReplace, AFileSwappedWhileReplaceIsAskedIsAskedAboutAgainSayingWhatCh
         const char* second;    // the answer to it
         bool oldWritten, victimWritten;
     };
+    // clang-format off
     const Case cases[] = {
         {"link", view::english(), "old.txt has changed since you were asked: it is now a link to %1/victim.txt. Replace %1/victim.txt?",
          "keepfile", false, false},
@@ -183,6 +186,7 @@ TEST_F(FileReplace, AFileSwappedWhileReplaceIsAskedIsAskedAboutAgainSayingWhatCh
         {"file", view::english(), "old.txt has changed since you were asked: it is now another file. Replace it?", "replace", true, false},
         {"write", view::english(), "old.txt has changed since you were asked. Replace it?", "replace", true, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.swap) + " " + c.question);
         begin(c.locale);
@@ -233,10 +237,12 @@ TEST(FileReplaceDying, AnOldFileThatCouldNotBePutBackIsSaidSoAndItsBytesNamed) {
     };
     const Case cases[] = {
         {"en", 0, "Error: could not save %1: Input/output error. The old file could not be put back"},
-        {"en", 1500, "Error: could not save %1: Input/output error. The old file could not be put back; what it held "
-                     "is saved in %1.old"},
+        {"en", 1500,
+         "Error: could not save %1: Input/output error. The old file could not be put back; what it held "
+         "is saved in %1.old"},
         {"zh-Hans-CN", 1500, "错误：无法保存 %1：输入/输出错误。原有文件无法恢复原样，其原有内容已保存到 %1.old"},
-        {"ja-JP", 1500, "エラー：%1を保存できません：入出力エラーです。元のファイルを元に戻せませんでした。元の内容は%1.oldに保存してあります"},
+        {"ja-JP", 1500,
+         "エラー：%1を保存できません：入出力エラーです。元のファイルを元に戻せませんでした。元の内容は%1.oldに保存してあります"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(c.room));
@@ -251,7 +257,8 @@ TEST(FileReplaceDying, AnOldFileThatCouldNotBePutBackIsSaidSoAndItsBytesNamed) {
         EXPECT_TRUE(drive.finish(60000)) << drive.printed();
         EXPECT_TRUE(drive.endedWell()) << drive.printed();
         ASSERT_TRUE(waitUntil([&] { return testing::mainThreadEnded(watcher.front()); }, 20000));
-        const std::string red = "snack error: " + QString::fromUtf8(c.snack).arg(QString::fromStdString(path)).toStdString();
+        const std::string red =
+            "snack error: " + QString::fromUtf8(c.snack).arg(QString::fromStdString(path)).toStdString();
         EXPECT_NE(drive.printed().find(red + "\n"), std::string::npos) << drive.printed();
         const std::map<std::string, std::string> files = disk.files();
         EXPECT_FALSE(files.at("old.txt") == old) << "said not put back, yet it is whole";

@@ -32,9 +32,7 @@ std::string bytesOf(const std::string& path) {
     return in ? std::string(std::istreambuf_iterator<char>(in), {}) : "(unreadable)";
 }
 
-void put(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::set<std::string> namesIn(const std::string& folder) {
     std::set<std::string> names;
@@ -77,8 +75,13 @@ TEST(ReplaceWrite, AFileIsReplacedWholeANewOneMadeALinkFollowedAndNothingLeftBes
         const char* written;  // where the bytes end up
         mode_t mode;          // its mode after
     };
-    const mode_t made = 0666 & ~[] { const mode_t m = ::umask(0); ::umask(m); return m; }();
-    const Case cases[] = {{"old.txt", "old.txt", 0640}, {"new.txt", "new.txt", made}, {"link.txt", "target.txt", 0644}};
+    const mode_t made = 0666 & ~[] {
+        const mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+    }();
+    const Case cases[] = {
+        {"old.txt", "old.txt", 0640}, {"new.txt", "new.txt", made}, {"link.txt", "target.txt", 0644}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
         if (c.chosen == std::string("link.txt")) {
@@ -113,11 +116,13 @@ TEST(ReplaceWrite, WhatChangedSinceThePlayerWasAskedIsToldBackUnwritten) {
         void (*change)(const Folder&);
         bool link;  // what lies there now is a link
     };
+    // clang-format off
     const Case cases[] = {
         {"swapped for a link", [](const Folder& f) { ::unlink((f / "old.txt").c_str()); ::symlink("victim.txt", (f / "old.txt").c_str()); }, true},
         {"swapped for another file", [](const Folder& f) { ::unlink((f / "old.txt").c_str()); put(f / "old.txt", "other"); }, false},
         {"its mode changed", [](const Folder& f) { ::chmod((f / "old.txt").c_str(), 0600); }, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ::unlink((d / "old.txt").c_str());
@@ -188,7 +193,10 @@ TEST(ReplaceWrite, AFailedWriteInPlaceSaysKeptOnlyWhenTheOldBytesWentBackWhole) 
         {"a write fails once, no room beside", {.room = 0, .dieAt = 2000, .failOnce = true}, Old::PutBack, ""},
         // Every write after the first error fails: old.txt is spoilt.
         {"the device dies, no room beside", {.room = 0, .dieAt = 2000}, Old::NotPutBack, ""},
-        {"the device dies, room beside for the old bytes", {.room = 4000, .dieAt = 2000}, Old::NotPutBack, "old.txt.old"},
+        {"the device dies, room beside for the old bytes",
+         {.room = 4000, .dieAt = 2000},
+         Old::NotPutBack,
+         "old.txt.old"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,7 +213,8 @@ TEST(ReplaceWrite, AFailedWriteInPlaceSaysKeptOnlyWhenTheOldBytesWentBackWhole) 
         EXPECT_EQ(w.failure.savedAt, *c.saved ? disk.path(c.saved) : "");
         std::set<std::string> names;
         for (const auto& [name, bytes] : files) names.insert(name);
-        const std::set<std::string> left = *c.saved ? std::set<std::string>{"old.txt", c.saved} : std::set<std::string>{"old.txt"};
+        const std::set<std::string> left =
+            *c.saved ? std::set<std::string>{"old.txt", c.saved} : std::set<std::string>{"old.txt"};
         EXPECT_EQ(names, left);
         if (*c.saved) {
             EXPECT_TRUE(files.at(c.saved) == old) << "the old bytes saved whole";

@@ -57,8 +57,8 @@ protected:
     void openEverySection() {
         std::vector<std::string> keys;
         collect(
-            store().home(), [](const Node& n) { return n.kind == Kind::Expansion && n.key.rfind("section-", 0) == 0; },
-            keys);
+            store().home(),
+            [](const Node& n) { return n.kind == Kind::Expansion && n.key.rfind("section-", 0) == 0; }, keys);
         for (const std::string& k : keys) {
             QQuickItem* s = item(k);
             if (s && !s->property("open").toBool()) driver->click(s, QPointF(s->width() - 24, 24));

@@ -5,8 +5,6 @@
 // on a view that glides only stops it; a list too short to scroll moves nothing
 // behind it; a finger resting in a view that another finger drags taps nothing.
 // The mouse's drag does in the pickers and the drawer what it does on the page.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -37,15 +35,17 @@ using testing::waitUntil;
 
 // The kind of control an item is, by the type it is made from; "" for none.
 std::string kindOf(QQuickItem* it) {
-    static const std::map<QString, std::string> kinds = {
-        {"VChip", "chip"},           {"VCard", "card"},          {"VButton", "button"},
-        {"VIconButton", "icon button"}, {"VListTile", "tile"},   {"VCheck", "check box"},
-        {"VDropDown", "drop-down"},  {"VSlider", "slider"},      {"VNumberField", "field"},
-        {"VSelText", "text"},        {"QQuickMenuItem", "entry"}, {"VRect", "box"}};
+    static const std::map<QString, std::string> kinds = {{"VChip", "chip"},           {"VCard", "card"},
+                                                         {"VButton", "button"},       {"VIconButton", "icon button"},
+                                                         {"VListTile", "tile"},       {"VCheck", "check box"},
+                                                         {"VDropDown", "drop-down"},  {"VSlider", "slider"},
+                                                         {"VNumberField", "field"},   {"VSelText", "text"},
+                                                         {"QQuickMenuItem", "entry"}, {"VRect", "box"}};
     // A list's entry is the style's own type made from a menu item.
-    const QString type = it->inherits("QQuickMenuItem")
-                             ? QStringLiteral("QQuickMenuItem")
-                             : QString::fromLatin1(it->metaObject()->className()).section(QLatin1String("_QML"), 0, 0);
+    const QString type =
+        it->inherits("QQuickMenuItem")
+            ? QStringLiteral("QQuickMenuItem")
+            : QString::fromLatin1(it->metaObject()->className()).section(QLatin1String("_QML"), 0, 0);
     const auto k = kinds.find(type);
     if (k == kinds.end()) return {};
     // A card or a box without an action is only a surface.
@@ -68,8 +68,8 @@ double position(QQuickItem* view) { return view->property(across(view) ? "conten
 std::pair<double, double> room(QQuickItem* view) {
     const bool a = across(view);
     const double origin = view->property(a ? "originX" : "originY").toReal();
-    const double last = origin + view->property(a ? "contentWidth" : "contentHeight").toReal() -
-                        (a ? view->width() : view->height());
+    const double last =
+        origin + view->property(a ? "contentWidth" : "contentHeight").toReal() - (a ? view->width() : view->height());
     return {position(view) - origin, last - position(view)};
 }
 
@@ -108,8 +108,12 @@ public:
             nlohmann::json text{{"character", "ganyu"}, {"weapon", "amos"}, {"weaponref", 1}};
             content.builds.push_back({{"id", 100 - i},
                                       {"attributes",
-                                       {{"character", "ganyu"}, {"buildinfo", text.dump()}, {"verified", i % 2 == 0},
-                                        {"official", false}, {"CNtitle", "t" + std::to_string(i)}, {"CNinfo", "i"}}}});
+                                       {{"character", "ganyu"},
+                                        {"buildinfo", text.dump()},
+                                        {"verified", i % 2 == 0},
+                                        {"official", false},
+                                        {"CNtitle", "t" + std::to_string(i)},
+                                        {"CNinfo", "i"}}}});
             content.videos.push_back({{"id", i},
                                       {"attributes",
                                        {{"title", "t" + std::to_string(i)},
@@ -298,7 +302,8 @@ protected:
             const auto found = controls(view);
             for (bool taps : {true, false})
                 for (auto& [k, list] : found)
-                    if (!target && (taps ? takesTaps(k) : k == "text") && !list.empty()) target = list.front(), kind = k;
+                    if (!target && (taps ? takesTaps(k) : k == "text") && !list.empty())
+                        target = list.front(), kind = k;
             if (!target) continue;
             SCOPED_TRACE(screen.name + ": a touch on a " + kind + " (" + application->renderer().keyOf(target) +
                          ") of a gliding " + (across(view) ? "row" : "view"));
@@ -353,7 +358,11 @@ protected:
             {"the home screen", [this] { openEverySection(); }},
             {"the weapon picker", tap("weaponcard")},
             {"the set picker", tap("setA")},
-            {"the drawer", [this] { QMetaObject::invokeMethod(application->renderer().drawerPopup(), "open"); settle(); }},
+            {"the drawer",
+             [this] {
+                 QMetaObject::invokeMethod(application->renderer().drawerPopup(), "open");
+                 settle();
+             }},
             {"Panel Analysis", tap("panelanalysis"), false},
             {"the showcase dialog",
              [this, tap] {
@@ -474,16 +483,20 @@ TEST_P(FingerViews, EveryDropDownListScrollsOrHoldsStill) {
             const double pageAt = page ? position(page) : 0;
             const QRectF boxAt = sceneRect(box);
             QQuickItem* entry = nullptr;
-            for (QQuickItem* e : findAll([&](QQuickItem* i) { return kindOf(i) == "entry" && list->isAncestorOf(i); }))
+            for (QQuickItem* e :
+                 findAll([&](QQuickItem* i) { return kindOf(i) == "entry" && list->isAncestorOf(i); }))
                 entry = entry ? entry : e;
             ASSERT_NE(entry, nullptr);
             const std::string before = snapshot();
             const QPointF c(entry->width() / 2, entry->height() / 2);
             const QRectF window(0, 0, application->window()->width(), application->window()->height());
-            const QPointF by = window.contains(entry->mapToScene(c) + QPointF(0, -100)) ? QPointF(0, -100) : QPointF(0, 100);
+            const QPointF by =
+                window.contains(entry->mapToScene(c) + QPointF(0, -100)) ? QPointF(0, -100) : QPointF(0, 100);
             driver->swipe(entry, {c, c + by});
             settle();
-            if (page) { EXPECT_EQ(position(page), pageAt) << "the page behind the list moved"; }
+            if (page) {
+                EXPECT_EQ(position(page), pageAt) << "the page behind the list moved";
+            }
             EXPECT_EQ(sceneRect(box), boxAt);
             EXPECT_TRUE(popup->property("visible").toBool()) << "the list closed";
             EXPECT_EQ(snapshot(), before);
@@ -510,9 +523,10 @@ TEST_P(FingerViews, AFingerInAViewAnotherDragsTapsNothing) {
         const char* key;   // where the finger rests: the item, at a fraction of its size
         QPointF fraction;  // (none: the window's point `rest`)
         QPointF rest;
-        QPointF from;      // where the other finger's drag starts
+        QPointF from;  // where the other finger's drag starts
         bool drawer;
     };
+    // clang-format off
     const Control controls[] = {
         {"the Lv slider",        390,  844,  "level",          {0.3, 0.2},  {},         {40, 800},  false},
         {"the weapon card",      390,  844,  "weaponcard",     {0.5, 0.15}, {},         {40, 800},  false},
@@ -522,11 +536,14 @@ TEST_P(FingerViews, AFingerInAViewAnotherDragsTapsNothing) {
         {"the Lv slider",        1366, 768,  "level",          {0.3, 0.2},  {},         {600, 600}, false},
         {"the weapon card",      1366, 768,  "weaponcard",     {0.5, 0.15}, {},         {600, 600}, false},
     };
+    // clang-format on
     const struct Timing {
         const char* name;
         bool late, first;  // the resting finger lands after the drag began; it lifts before the other
-    } timings[] = {{"down first, lifted last", false, false}, {"down first, lifted first", false, true},
-                   {"down late, lifted last", true, false},   {"down late, lifted first", true, true}};
+    } timings[] = {{"down first, lifted last", false, false},
+                   {"down first, lifted first", false, true},
+                   {"down late, lifted last", true, false},
+                   {"down late, lifted first", true, true}};
     for (const Control& c : controls) {
         SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.width));
         startPhone(c.width, c.height);
@@ -542,7 +559,8 @@ TEST_P(FingerViews, AFingerInAViewAnotherDragsTapsNothing) {
         }
         // Where the item stands as the finger lands.
         auto restPoint = [&] {
-            return control ? control->mapToScene(QPointF(control->width() * c.fraction.x(), control->height() * c.fraction.y()))
+            return control ? control->mapToScene(
+                                 QPointF(control->width() * c.fraction.x(), control->height() * c.fraction.y()))
                            : c.rest;
         };
         QQuickItem* root = application->window()->contentItem();

@@ -2,8 +2,6 @@
 // closed, by a choice or without one, the focus is back on that control with its
 // ring, and the next Tab goes on from there. A choice in the weapon picker left
 // the focus nowhere, and the next Tab started again at the menu button.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
@@ -30,9 +28,7 @@ protected:
         return {};
     }
     QQuickItem* ring() { return application->window()->findChild<QQuickItem*>(QStringLiteral("focusring")); }
-    bool ringOn(const std::string& key) {
-        return ring() && ring()->isVisible() && ring()->parentItem() == item(key);
-    }
+    bool ringOn(const std::string& key) { return ring() && ring()->isVisible() && ring()->parentItem() == item(key); }
     bool popupShows() {
         QObject* list = item("enemytype")->property("popup").value<QObject*>();
         return store().roots().size() > 1 || (list && list->property("visible").toBool());
@@ -41,12 +37,13 @@ protected:
 
 TEST_F(FocusReturn, APickerOrAListGivesTheFocusBackWithItsRing) {
     struct Case {
-        const char* control;  // what opens it, focused by Tab
-        std::vector<int> keys; // in the open picker or list
-        const char* next;     // where Tab goes from the control
+        const char* control;    // what opens it, focused by Tab
+        std::vector<int> keys;  // in the open picker or list
+        const char* next;       // where Tab goes from the control
         std::function<std::string(const calc::MyHomePageState&)> field;
         std::string before, after;
     };
+    // clang-format off
     const Case cases[] = {
         {"weaponcard", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, "weaponlv",
          [](const auto& s) { return s.weapon; }, "amos", "thunderingpulse"},
@@ -59,13 +56,16 @@ TEST_F(FocusReturn, APickerOrAListGivesTheFocusBackWithItsRing) {
         {"enemytype", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, "enemylv",
          [](const auto& s) { return std::to_string(s.enemytype); }, "", ""},
     };
+    // clang-format on
     start(1366, 768);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
         item(c.control)->forceActiveFocus(Qt::TabFocusReason);
         ASSERT_TRUE(ringOn(c.control));
         const std::string was = c.field(store().state());
-        if (!c.before.empty()) { EXPECT_EQ(was, c.before); }
+        if (!c.before.empty()) {
+            EXPECT_EQ(was, c.before);
+        }
         driver->key(Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&] { return popupShows(); }));
         for (int k : c.keys) driver->key(k);
@@ -113,17 +113,18 @@ TEST_F(FocusReturn, TabBringsEveryControlClearOfTheFloatingButton) {
 // the keyboard, and the focus is on the card again.
 TEST(FocusReturnDriven, AfterAWeaponIsPickedTheCardHasTheFocus) {
     testing::qtApp();
-    std::istringstream in("size 1366 768\n"
-                          "key Tab Tab Tab Tab Tab Tab Tab\n"
-                          "focus\n"
-                          "key Return\n"
-                          "key Tab Tab Tab\n"
-                          "key Return\n"
-                          "wait\n"
-                          "focus\n"
-                          "key Tab\n"
-                          "focus\n"
-                          "get weapon\n");
+    std::istringstream in(
+        "size 1366 768\n"
+        "key Tab Tab Tab Tab Tab Tab Tab\n"
+        "focus\n"
+        "key Return\n"
+        "key Tab Tab Tab\n"
+        "key Return\n"
+        "wait\n"
+        "focus\n"
+        "key Tab\n"
+        "focus\n"
+        "get weapon\n");
     std::ostringstream out;
     ASSERT_EQ(drive::run(in, out, {}), 0) << out.str();
     EXPECT_NE(out.str().find("focus: weaponcard\nfocus: weaponcard\nfocus: weaponlv\nweapon=thunderingpulse"),

@@ -1,8 +1,6 @@
 // Han characters are drawn with the current language's face: the Chinese screen
 // must not show Japanese glyph shapes (角, 骨, 直 differ) nor the other way round,
 // and a change of language changes the face of the items already on screen.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -30,12 +28,14 @@ view::Node hanItems(const calc::MyHomePageState&, const view::Env&) {
     const std::string han = kHan.toStdString();
     ListTileSpec tile;
     tile.title = han;
-    return page(appBar(text("").keyed("title"), kBlack), column({
-        text(han).keyed("text"),
-        chip("chip", han, {}, [](Context&, const Value&) {}),
-        listTile("tile", tile, [](Context&, const Value&) {}),
-        dropDown("dropdown", {{1, han, 0}, {2, han + "%", 10}}, 2, [](Context&, const Value&) {}, 110),
-    }));
+    return page(appBar(text("").keyed("title"), kBlack),
+                column({
+                    text(han).keyed("text"),
+                    chip("chip", han, {}, [](Context&, const Value&) {}),
+                    listTile("tile", tile, [](Context&, const Value&) {}),
+                    dropDown(
+                        "dropdown", {{1, han, 0}, {2, han + "%", 10}}, 2, [](Context&, const Value&) {}, 110),
+                }));
 }
 
 // The faces that draw `text` in `font`, in order, joined by ", ".
@@ -110,12 +110,17 @@ class CommunityTextTest : public testing::HomeWindow {};
 
 TEST_F(CommunityTextTest, ABuildCardsChineseTextTakesTheChineseFaceInEveryLanguage) {
     testing::FakeContentServer server;
-    const nlohmann::json text{{"character", "ganyu"}, {"Constellation", 0}, {"weapon", "amos"}, {"weaponref", 1},
-                              {"artifactAselect", "blizzard"}, {"artifactBselect", "blizzard"}};
+    const nlohmann::json text{
+        {"character", "ganyu"},          {"Constellation", 0},           {"weapon", "amos"}, {"weaponref", 1},
+        {"artifactAselect", "blizzard"}, {"artifactBselect", "blizzard"}};
     server.builds = {{{"id", 7},
                       {"attributes",
-                       {{"character", "ganyu"}, {"buildinfo", text.dump()}, {"verified", true}, {"official", false},
-                        {"CNtitle", kHan.toStdString()}, {"CNinfo", kHan.toStdString()}}}}};
+                       {{"character", "ganyu"},
+                        {"buildinfo", text.dump()},
+                        {"verified", true},
+                        {"official", false},
+                        {"CNtitle", kHan.toStdString()},
+                        {"CNinfo", kHan.toStdString()}}}}};
     {
         QSettings s(settingsFile(), QSettings::IniFormat);
         s.setValue("services/contentServer", QString::fromStdString(server.address()));
@@ -131,7 +136,8 @@ TEST_F(CommunityTextTest, ABuildCardsChineseTextTakesTheChineseFaceInEveryLangua
             return found.empty() ? nullptr : found.front().item;
         };
         QQuickItem* info = nullptr;
-        ASSERT_TRUE(testing::waitUntil([&] { return (info = first("verifiedstrip/build-7/infotext")) != nullptr; }, 15000))
+        ASSERT_TRUE(
+            testing::waitUntil([&] { return (info = first("verifiedstrip/build-7/infotext")) != nullptr; }, 15000))
             << locale.tag();
         QQuickItem* title = testing::findItemWithText(first("verifiedstrip/build-7/title"), kHan);
         ASSERT_NE(title, nullptr) << locale.tag();

@@ -41,7 +41,8 @@ public:
 protected:
     // `name` is the file system's type as the mount table shows it.
     explicit FuseServer(const char* name) {
-        std::string pattern = (std::filesystem::temp_directory_path() / ("vc-" + std::string(name) + "-XXXXXX")).string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / ("vc-" + std::string(name) + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) {
             why_ = std::string("no folder to mount on: ") + std::strerror(errno);
             return;
@@ -52,8 +53,9 @@ protected:
             why_ = std::string("/dev/fuse cannot be opened: ") + std::strerror(errno);
             return;
         }
-        const std::string options = "fd=" + std::to_string(fd_) + ",rootmode=40000,user_id=" +
-                                    std::to_string(::getuid()) + ",group_id=" + std::to_string(::getgid());
+        const std::string options = "fd=" + std::to_string(fd_) +
+                                    ",rootmode=40000,user_id=" + std::to_string(::getuid()) +
+                                    ",group_id=" + std::to_string(::getgid());
         if (::mount(name, folder_.c_str(), ("fuse." + std::string(name)).c_str(), MS_NOSUID | MS_NODEV,
                     options.c_str()) != 0) {
             why_ = std::string("a FUSE file system cannot be mounted here: ") + std::strerror(errno);
@@ -96,7 +98,8 @@ protected:
         (void)!::writev(fd_, parts, error || !size ? 1 : 2);
     }
     // A folder's entries from `offset` on: its own two, then `names` (name, node).
-    void dirEntries(std::uint64_t unique, std::uint64_t offset, std::vector<std::pair<std::string, std::uint64_t>> names) {
+    void dirEntries(std::uint64_t unique, std::uint64_t offset,
+                    std::vector<std::pair<std::string, std::uint64_t>> names) {
         names.insert(names.begin(), {{".", FUSE_ROOT_ID}, {"..", FUSE_ROOT_ID}});
         std::vector<char> out;
         for (std::uint64_t i = offset; i < names.size(); ++i) {

@@ -1,8 +1,6 @@
 // The real home screen in the real window, offscreen, driven by real mouse
 // events: the drawer, the scale slider, the weapon picker and the enemy sliders
 // reach the state, and the screen follows.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -176,8 +174,7 @@ TEST_F(HomeWindowTest, EnemyLevelSliderMovesTheDamage) {
     EXPECT_NE(findItemWithText(item("caim"), qs(calc::fmt::one(state().ganyucaimdmgnc))), nullptr);
     EXPECT_EQ(findItemWithText(item("caim"), qs(calc::fmt::one(ncBefore))), nullptr);
     // The caption beside the slider shows the level the slider stored.
-    EXPECT_NE(findItemWithText(item("enemylvrow"), qs("EnemyLv: " + calc::fmt::integer(state().enemylv))),
-              nullptr);
+    EXPECT_NE(findItemWithText(item("enemylvrow"), qs("EnemyLv: " + calc::fmt::integer(state().enemylv))), nullptr);
 }
 
 TEST_F(HomeWindowTest, TappingADamageRowOpensItsTileAndAChipShowsItsTooltipAbove) {
@@ -290,9 +287,7 @@ TEST_F(HomeWindowTest, OnlyAsciiTextsGoWithoutShaping) {
     start();
     QQuickItem* name = item("name");
     ASSERT_NE(name, nullptr);
-    auto shaped = [&] {
-        return !(name->property("font").value<QFont>().styleStrategy() & QFont::PreferNoShaping);
-    };
+    auto shaped = [&] { return !(name->property("font").value<QFont>().styleStrategy() & QFont::PreferNoShaping); };
     ASSERT_EQ(name->property("text").toString(), QStringLiteral("Ganyu"));
     EXPECT_FALSE(shaped());
     // The same item, now with Japanese glyphs, which need shaping.
@@ -322,6 +317,7 @@ TEST_F(HomeWindowTest, AClosedSectionShowsTheCurrentFiguresTheMomentItOpens) {
         std::function<void(S&)> change;
         std::function<QString(const S&)> shows;  // a text the child shows after the change
     };
+    // clang-format off
     const Case cases[] = {
         {"caim", {40, 12}, "hit1", [](S& s) { s.level = 90; },
          [](const S& s) { return qs(calc::fmt::one(s.hit1dmgnc)); }},
@@ -331,6 +327,7 @@ TEST_F(HomeWindowTest, AClosedSectionShowsTheCurrentFiguresTheMomentItOpens) {
              return QStringLiteral("Elegy for the End: EM +%1ATK +%2%").arg(25 * r + 75).arg(5 * r + 15);
          }},
     };
+    // clang-format on
     start();
     auto shown = [&](const Case& c) -> QString {
         QQuickItem* child = item(c.child);

@@ -71,21 +71,9 @@ TEST_F(KeyboardTest, TabGoesThroughTheEquipmentInReadingOrderWithARing) {
     start();
     item("weaponref")->forceActiveFocus(Qt::TabFocusReason);
     const std::vector<std::string> order = {
-        "setA",
-        "setB",
-        "piece1icon",
-        "fstar",
-        "flv",
-        "piece1summary",
-        "piece2icon",
-        "pstar",
-        "plv",
-        "piece2summary",
-        "piece3icon",
-        "artifact3mainstatcat",
-        "sstar",
-        "slv",
-        "piece3summary",
+        "setA",       "setB",  "piece1icon",    "fstar",         "flv",        "piece1summary",
+        "piece2icon", "pstar", "plv",           "piece2summary", "piece3icon", "artifact3mainstatcat",
+        "sstar",      "slv",   "piece3summary",
     };
     for (const std::string& key : order) {
         tab();
@@ -160,8 +148,8 @@ TEST_F(KeyboardTest, EveryStopOfTheSubStatEditorDoesSomethingAndItsRingShowsWhol
     // changes nothing, so the row is no stop. The box stands at the list's left
     // edge: its ring is drawn inside rather than cut.
     bool first = true;
-    for (const char* stem : {"atkpercent", "hppercent", "defpercent", "CRpercent", "CDpercent", "EM", "ERpercent",
-                             "hp", "atk", "def"}) {
+    for (const char* stem :
+         {"atkpercent", "hppercent", "defpercent", "CRpercent", "CDpercent", "EM", "ERpercent", "hp", "atk", "def"}) {
         const std::string field = std::string("stat1") + stem;
         for (const std::string& key : {field + "On", field + "down", field + "up", field}) {
             if (!first) tab();
@@ -176,8 +164,8 @@ TEST_F(KeyboardTest, EveryStopOfTheSubStatEditorDoesSomethingAndItsRingShowsWhol
     ASSERT_TRUE(waitUntil([&] { return store().roots().size() == 1; }));
 
     // The share dialog's buttons, as wide as the dialog.
-    store().dispatch(
-        store().roots().front().id, [](view::Context& c, const view::Value&) { view::showShareDialog(c, "b1"); }, {});
+    store().dispatch(store().roots().front().id,
+                     [](view::Context& c, const view::Value&) { view::showShareDialog(c, "b1"); }, {});
     ASSERT_TRUE(waitUntil([&] { return store().roots().size() == 2; }));
     ASSERT_TRUE(driver->waitStill());  // the dialog has come in
     for (const char* key : {"openlink", "copylink"}) {
@@ -341,8 +329,8 @@ TEST_F(KeyboardTest, OnAPageBackspaceDeletesInAFieldAndEscapeClosesOnlyTheDialog
     EXPECT_EQ(store().roots().size(), 2u) << "Backspace in a field stays on the page";
 
     // A dialog over the page keeps the keys: Left and Escape are its own.
-    store().dispatch(
-        store().roots().back().id, [](view::Context& c, const view::Value&) { view::showShareDialog(c, "b1"); }, {});
+    store().dispatch(store().roots().back().id,
+                     [](view::Context& c, const view::Value&) { view::showShareDialog(c, "b1"); }, {});
     ASSERT_TRUE(waitUntil([&] { return store().roots().size() == 3; }));
     ASSERT_TRUE(driver->waitStill());  // the dialog has come in
     driver->key(Qt::Key_Left, {}, Qt::AltModifier);

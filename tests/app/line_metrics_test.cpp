@@ -134,7 +134,8 @@ TEST_F(LineMetricsTest, LegendLabelsEndAboveTheirValues) {
             for (QQuickItem* label : texts) {
                 QQuickItem* pair = label->parentItem();
                 const QList<QQuickItem*> lines = pair->childItems();
-                if (lines.size() != 2 || lines[0] != label || label->property("font").value<QFont>().pixelSize() != 10)
+                if (lines.size() != 2 || lines[0] != label ||
+                    label->property("font").value<QFont>().pixelSize() != 10)
                     continue;
                 QQuickItem* value = lines[1];
                 EXPECT_LT(sceneY(label, glyphBox(label).bottom), sceneY(value, glyphBox(value).top) + 0.5)

@@ -2,8 +2,6 @@
 // driver: the showcase request and its failure, the content server's failures,
 // a picture that does not show, a link refused, and a service address refused at
 // the start. Each names its address without user, password or query value.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -16,8 +14,10 @@ namespace app {
 namespace {
 
 // What the lines may not hold: every user, password and query value below.
+// clang-format off
 const char* const kHidden[] = {"alice", "C0ntentPw", "bob", "Sh0wcasePw", "carol", "P1cturePw", "P1ctureQ",
                                "dave",  "0penPw",    "0penQ", "erin",  "F1lePw",     "F1leQ", "Sh0wcaseKey01234567"};
+// clang-format on
 
 std::vector<std::string> loggedLines(const std::string& script) {
     testing::qtApp();
@@ -43,25 +43,28 @@ TEST(LoggedAddresses, NoLineNamesAUserAPasswordOrAQueryValue) {
     testing::FakeContentServer server;
     server.videos = {{{"id", 1},
                       {"attributes",
-                       {{"title", "t"}, {"user", "u"}, {"videolink", "ftp://dave:0penPw@127.0.0.1/v.mp4?t=0penQ"},
+                       {{"title", "t"},
+                        {"user", "u"},
+                        {"videolink", "ftp://dave:0penPw@127.0.0.1/v.mp4?t=0penQ"},
                         {"videoimagelink", "http://carol:P1cturePw@" + closed + "/c.png?sig=P1ctureQ"}}}}};
     const std::string here = server.address().substr(7);  // 127.0.0.1:port
     struct Expected {
         std::string start, end;  // of one line
     };
-    std::vector<std::string> lines = loggedLines(
-        "setting contentServer http://alice:C0ntentPw@" + here + "\n" +
-        "setting showcaseServer http://bob:Sh0wcasePw@" + closed + "/\n" +
-        "setting showcaseKey Sh0wcaseKey01234567\n"
-        "size 1400 900\n"
-        "tap importfromuid\ntype uid 800000001\ntap import\nwait\nback\ntap snackclose\n"
-        // (The drawer offers the video page in Chinese.)
-        "locale zh-Hans-CN\ntap menu\ntap recommendedvideo\nwait\ntap video-0/openvideo\n");
+    std::vector<std::string> lines =
+        loggedLines("setting contentServer http://alice:C0ntentPw@" + here + "\n" +
+                    "setting showcaseServer http://bob:Sh0wcasePw@" + closed + "/\n" +
+                    "setting showcaseKey Sh0wcaseKey01234567\n"
+                    "size 1400 900\n"
+                    "tap importfromuid\ntype uid 800000001\ntap import\nwait\nback\ntap snackclose\n"
+                    // (The drawer offers the video page in Chinese.)
+                    "locale zh-Hans-CN\ntap menu\ntap recommendedvideo\nwait\ntap video-0/openvideo\n");
     const std::vector<std::string> more = loggedLines(
         "setting contentServer http://alice:C0ntentPw@" + closed + "\n" +
         "setting showcaseServer file://erin:F1lePw@localhost/etc/hostname?x=F1leQ#\n"
         "setting outsideSite1 ftp://dave:0penPw@127.0.0.1/site?t=0penQ\n"
-        "setting outsideSite1Picture http://" + closed + "/1.png\nsetting outsideSite2Picture http://" + closed +
+        "setting outsideSite1Picture http://" +
+        closed + "/1.png\nsetting outsideSite2Picture http://" + closed +
         "/2.png\n"
         "size 1400 900\ntap menu\ntap paneldojo\nwait\nback\nback\ntap menu\ntap toolbox\ntap sitebutton\n");
     lines.insert(lines.end(), more.begin(), more.end());

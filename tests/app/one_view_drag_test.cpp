@@ -4,8 +4,6 @@
 // along it; a finger that wobbles off a small control still taps it; a touch
 // beside an open list only closes it; a resting second finger does not stop
 // the first.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
@@ -36,8 +34,7 @@ std::map<QQuickItem*, QPointF> positions(QQuickItem* root) {
     std::vector<QQuickItem*> queue{root};
     for (std::size_t i = 0; i < queue.size(); ++i) {
         QQuickItem* it = queue[i];
-        if (isView(it))
-            out[it] = QPointF(it->property("contentX").toReal(), it->property("contentY").toReal());
+        if (isView(it)) out[it] = QPointF(it->property("contentX").toReal(), it->property("contentY").toReal());
         for (QQuickItem* c : it->childItems()) queue.push_back(c);
     }
     return out;
@@ -70,13 +67,15 @@ protected:
     // Every value field: what a tap could change.
     std::string state() {
         std::string out;
-        for (const calc::FieldInfo& f : calc::fieldRegistry()) out += calc::fieldText(store().state(), f.name).value_or("") + ";";
+        for (const calc::FieldInfo& f : calc::fieldRegistry())
+            out += calc::fieldText(store().state(), f.name).value_or("") + ";";
         return out;
     }
     // The view that scrolls sideways at or under the item.
     static QQuickItem* row(QQuickItem* it) {
         return findItem(it, [](QQuickItem* i) {
-            return isView(i) && i->property("horizontal").toBool() && i->property("contentWidth").toReal() > i->width() + 20;
+            return isView(i) && i->property("horizontal").toBool() &&
+                   i->property("contentWidth").toReal() > i->width() + 20;
         });
     }
     QQuickItem* page(QQuickItem* it) {
@@ -116,7 +115,9 @@ struct Size {
     int width, height;
     bool finger;
 };
-void PrintTo(const Size& s, std::ostream* os) { *os << s.width << "x" << s.height << (s.finger ? " finger" : " mouse"); }
+void PrintTo(const Size& s, std::ostream* os) {
+    *os << s.width << "x" << s.height << (s.finger ? " finger" : " mouse");
+}
 
 class DragFromAControl : public OneView, public ::testing::WithParamInterface<Size> {};
 
@@ -136,10 +137,14 @@ TEST_P(DragFromAControl, MovesOneViewByThePointersDistance) {
         {"set box", [&] { return item("setA"); }},
         {"piece card", [&] { return item("piece2summary"); }},
         {"chip", [&] { return item("ganyuc1"); }},
-        {"enemy box", [&] { return findItem(item("enemytyperow"), [](QQuickItem* i) { return i->inherits("QQuickComboBox"); }); }},
-        {"stat bar", [&] { return findItem(item("basicpanel"), [](QQuickItem* i) {
-             return QString::fromLatin1(i->metaObject()->className()).startsWith(QLatin1String("VBar"));
-         }); }},
+        {"enemy box",
+         [&] { return findItem(item("enemytyperow"), [](QQuickItem* i) { return i->inherits("QQuickComboBox"); }); }},
+        {"stat bar",
+         [&] {
+             return findItem(item("basicpanel"), [](QQuickItem* i) {
+                 return QString::fromLatin1(i->metaObject()->className()).startsWith(QLatin1String("VBar"));
+             });
+         }},
     };
     constexpr double length = 150;
     int columns = 0;
@@ -171,7 +176,8 @@ TEST_P(DragFromAControl, MovesOneViewByThePointersDistance) {
         ASSERT_EQ(views.size(), 1u) << "views that moved: " << views.size();
         EXPECT_EQ(views.begin()->first, expected);
         EXPECT_NEAR(-views.begin()->second.y(), sign * length, length / 10);
-        if (expected->parentItem() && expected->inherits("QQuickFlickable") && expected->width() < size.width - 20) ++columns;
+        if (expected->parentItem() && expected->inherits("QQuickFlickable") && expected->width() < size.width - 20)
+            ++columns;
     }
     if (size.width >= 1366) {
         EXPECT_GT(columns, 0) << "no column scrolled inside the page";
@@ -235,8 +241,8 @@ TEST_F(OneView, AFingerThatWobblesOffASmallControlStillTapsIt) {
     const struct {
         QPointF by;
         bool taps;
-    } cases[] = {{{0, 9}, true},   {{0, -9}, true},   {{9, 0}, true},    {{-9, 0}, true},
-                 {{0, 3}, true},   {{0, -14}, false}, {{0, 14}, false},  {{14, 0}, false}};
+    } cases[] = {{{0, 9}, true}, {{0, -9}, true},   {{9, 0}, true},   {{-9, 0}, true},
+                 {{0, 3}, true}, {{0, -14}, false}, {{0, 14}, false}, {{14, 0}, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.by.x()) + "," + std::to_string(c.by.y()));
         const double before = std::stod(field("stat2atkpercent"));
@@ -312,7 +318,8 @@ TEST_F(OneView, ASecondFingerRestingDoesNotStopTheFirst) {
         SCOPED_TRACE(c.where);
         if (std::string(c.where) == "drawer") {
             QMetaObject::invokeMethod(application->renderer().drawerPopup(), "open");
-            ASSERT_TRUE(waitUntil([&] { return application->renderer().drawerPopup()->property("opened").toBool(); }));
+            ASSERT_TRUE(
+                waitUntil([&] { return application->renderer().drawerPopup()->property("opened").toBool(); }));
             settle();
         }
         const std::string before = state();

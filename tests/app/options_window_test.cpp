@@ -151,9 +151,8 @@ TEST_F(OptionsWindowTest, TileTitlesStandFlushAndSelect) {
         QQuickItem* section = item(c.section);
         ASSERT_NE(section, nullptr) << c.section;
         const QString title = section->property("title").toString();
-        QQuickItem* text = findItem(section, [&](QQuickItem* it) {
-            return it != section && it->property("text").toString() == title;
-        });
+        QQuickItem* text = findItem(
+            section, [&](QQuickItem* it) { return it != section && it->property("text").toString() == title; });
         ASSERT_NE(text, nullptr) << c.section;
         EXPECT_EQ(rectIn(text, section).x(), c.titleX) << c.section;
         // A press-drag across the title selects it and leaves the section as it was.
@@ -231,6 +230,7 @@ TEST_F(OptionsWindowTest, BuffAndManualRowsFitTheirColumn) {
         int width;
         view::Locale locale;
     };
+    // clang-format off
     const Case cases[] = {
         {992, {"ja", "", "JP"}},
         {992, {"zh", "Hans", "CN"}},
@@ -239,6 +239,7 @@ TEST_F(OptionsWindowTest, BuffAndManualRowsFitTheirColumn) {
         {1150, {"en", "", ""}},
         {1199, {"ja", "", "JP"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " " + c.locale.tag());
         start(c.width, 850, 0, c.locale);
@@ -256,8 +257,10 @@ TEST_F(OptionsWindowTest, BuffAndManualRowsFitTheirColumn) {
             ASSERT_GT(controls.size(), 30u) << key;
             for (QQuickItem* it : controls) {
                 const QRectF at = it->mapRectToScene(QRectF(0, 0, it->width(), it->height()));
-                EXPECT_GE(at.left(), room.left() - 0.5) << key << " " << it->property("text").toString().toStdString();
-                EXPECT_LE(at.right(), room.right() + 0.5) << key << " " << it->property("text").toString().toStdString();
+                EXPECT_GE(at.left(), room.left() - 0.5)
+                    << key << " " << it->property("text").toString().toStdString();
+                EXPECT_LE(at.right(), room.right() + 0.5)
+                    << key << " " << it->property("text").toString().toStdString();
             }
         }
         application.reset();

@@ -82,12 +82,14 @@ TEST_F(PageKeys, AfterAClickTheKeysMoveTheNearestViewThatCanGoTheirWay) {
         {992, 700, nullptr, false, "ganyuc1", "ganyuc1On"},
         {992, 700, "piece1summary", true, "stat1atkpercentOn", "stat1atkpercentOn"},
     };
+    // clang-format off
     const Key keys[] = {
         {Qt::Key_PageDown, "PgDown", 1, false}, {Qt::Key_Down, "Down", 1, false},
         {Qt::Key_End, "End", 1, true},          {Qt::Key_PageUp, "PgUp", -1, false},
         {Qt::Key_Up, "Up", -1, false},          {Qt::Key_Home, "Home", -1, true},
         {Qt::Key_End, "End", 1, true},          {Qt::Key_End, "End", 1, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " " + c.control);
         start(c.width, c.height);
@@ -113,8 +115,7 @@ TEST_F(PageKeys, AfterAClickTheKeysMoveTheNearestViewThatCanGoTheirWay) {
             const std::vector<double> was = placesOf(views);
             // The nearest view with room the key's way.
             std::size_t moves = 0;
-            while (moves < views.size() &&
-                   (k.way > 0 ? was[moves] >= lastY(views[moves]) - 0.5 : was[moves] <= 0.5))
+            while (moves < views.size() && (k.way > 0 ? was[moves] >= lastY(views[moves]) - 0.5 : was[moves] <= 0.5))
                 ++moves;
             press(k.key);
             const std::vector<double> now = placesOf(views);
@@ -155,6 +156,7 @@ TEST_F(PageKeys, ASliderAFieldAndADropDownKeepTheirKeys) {
     };
     // The weapon's level at 45 from the click on its track's middle; its stops
     // are 1, then every 5 (every 10 a page).
+    // clang-format off
     const Case cases[] = {
         {"weaponlv", Qt::Key_End, "weaponlv", "90", 0},
         {"weaponlv", Qt::Key_PageDown, "weaponlv", "80", 0},
@@ -169,6 +171,7 @@ TEST_F(PageKeys, ASliderAFieldAndADropDownKeepTheirKeys) {
         {"manualatk", Qt::Key_End, nullptr, nullptr, 3},
         {"manualatk", Qt::Key_Home, nullptr, nullptr, 0},
     };
+    // clang-format on
     start(992, 700);
     QQuickItem* section = item("section-manualadjusts");
     driver->click(section, QPointF(section->width() - 24, 24));

@@ -3,8 +3,6 @@
 // than they are drawn, and never beyond a size read from their header; every
 // fetch bounded in time, size and where it may be sent on; and the application
 // quits at once whatever a picture's server sends.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -77,8 +75,8 @@ public:
         });
         srv_.Get(R"(/svg/(\d+)x(\d+)\.svg)", [](const httplib::Request& q, httplib::Response& r) {
             const std::string w = q.matches[1], h = q.matches[2];
-            r.set_content("<svg xmlns='http://www.w3.org/2000/svg' width='" + w + "' height='" + h + "'><rect width='" +
-                              w + "' height='" + h + "' fill='red'/></svg>",
+            r.set_content("<svg xmlns='http://www.w3.org/2000/svg' width='" + w + "' height='" + h +
+                              "'><rect width='" + w + "' height='" + h + "' fill='red'/></svg>",
                           "image/svg+xml");
         });
         srv_.Get(R"(/padded/(\d+))", [](const httplib::Request& q, httplib::Response& r) {
@@ -162,9 +160,9 @@ TEST_F(PicturesWindow, APictureIsDecodedNoLargerThanItIsDrawn) {
     struct Case {
         const char* name;
         const char* path;
-        float room;         // the box it stands in
-        float width;        // the width the layout gives it; -1: none
-        QSize decoded;      // in a window 800 high
+        float room;     // the box it stands in
+        float width;    // the width the layout gives it; -1: none
+        QSize decoded;  // in a window 800 high
     };
     const Case cases[] = {
         {"wider than its room", "/pic/400x200.png", 100, -1, {100, 50}},
@@ -187,12 +185,14 @@ TEST_F(PicturesWindow, APictureIsDecodedNoLargerThanItIsDrawn) {
         QQuickItem* pic = item("pic" + std::to_string(i));
         ASSERT_NE(pic, nullptr) << c.name;
         auto decoded = [&] { return QSize(qRound(pic->implicitWidth()), qRound(pic->implicitHeight())); };
-        EXPECT_TRUE(waitUntil([&] { return pic->property("status").toInt() == Ready && decoded() == c.decoded; }, 15000))
+        EXPECT_TRUE(
+            waitUntil([&] { return pic->property("status").toInt() == Ready && decoded() == c.decoded; }, 15000))
             << c.name << ": " << decoded().width() << "x" << decoded().height();
-        const QSizeF drawn = c.width > 0 ? QSizeF(c.width, c.width * c.decoded.height() / c.decoded.width())
-                                         : QSizeF(c.decoded);
+        const QSizeF drawn =
+            c.width > 0 ? QSizeF(c.width, c.width * c.decoded.height() / c.decoded.width()) : QSizeF(c.decoded);
         // Laid out again once its size is known.
-        EXPECT_TRUE(waitUntil([&] { return pic->size() == drawn; })) << c.name << ": " << pic->width() << "x" << pic->height();
+        EXPECT_TRUE(waitUntil([&] { return pic->size() == drawn; }))
+            << c.name << ": " << pic->width() << "x" << pic->height();
     }
     // It shows: the first one's middle is red on the screen.
     QQuickItem* first = item("pic0");
@@ -224,7 +224,8 @@ const QColor kTeal(0x33, 0x99, 0xcc);
 // Pixels of the item on the screen (a pixel in from its edges) not of `colour`.
 int pixelsOff(QQuickWindow* window, QQuickItem* it, QColor colour) {
     const QImage shot = window->grabWindow();
-    const QRect r = it->mapRectToScene(QRectF(0, 0, it->width(), it->height())).toAlignedRect().adjusted(1, 1, -1, -1);
+    const QRect r =
+        it->mapRectToScene(QRectF(0, 0, it->width(), it->height())).toAlignedRect().adjusted(1, 1, -1, -1);
     int off = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x) {
@@ -317,10 +318,12 @@ TEST_F(SitePicture, AOneColourOneBitPictureReadsBackAsItsColour) {
     ASSERT_TRUE(waitUntil([&] { return item("tab1") != nullptr; }));
     driver->click(item("tab1"));
     QQuickItem* picture = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        picture = item("picture");
-        return picture && picture->property("status").toInt() == Ready && picture->width() > 0;
-    }, 15000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            picture = item("picture");
+            return picture && picture->property("status").toInt() == Ready && picture->width() > 0;
+        },
+        15000));
     ASSERT_TRUE(driver->waitStill());  // laid out at the picture's size
     EXPECT_EQ(picture->width(), 450);  // half the window's height
     EXPECT_EQ(pixelsOff(application->window(), picture, kTeal), 0);
@@ -354,7 +357,8 @@ TEST(PicturesQuit, TheApplicationEndsAtOnceWhilePicturesAreFetchedAndDecoded) {
             content.videos.push_back(
                 {{"id", i},
                  {"attributes",
-                  {{"title", "t" + std::to_string(i)}, {"videolink", "https://example.org/v"},
+                  {{"title", "t" + std::to_string(i)},
+                   {"videolink", "https://example.org/v"},
                    {"videoimagelink", covers.url(c.cover.isEmpty() ? "/trickle?" + std::to_string(i)
                                                                    : "/at/cover/" + std::to_string(i))}}}});
         QTemporaryDir dir;
@@ -481,7 +485,8 @@ TEST(PictureFetches, APictureTooLargeTooSlowOrSentToAnotherSchemeIsNotTaken) {
     };
     for (const Case& c : cases) {
         std::optional<PictureFetcher::Result> got;
-        (c.hurried ? hurried : fetcher).fetch(QUrl(QString::fromStdString(server.url(c.path))), [&](PictureFetcher::Result r) { got = r; });
+        (c.hurried ? hurried : fetcher)
+            .fetch(QUrl(QString::fromStdString(server.url(c.path))), [&](PictureFetcher::Result r) { got = r; });
         ASSERT_TRUE(waitUntil([&] { return got.has_value(); }, 15000)) << c.path;
         if (c.error) {
             EXPECT_EQ(got->error.toStdString(), c.error) << c.path;
@@ -583,6 +588,7 @@ TEST(PictureDecoding, OnlyARasterPictureWithinThePixelLimitIsDecodedInTime) {
         const char* error;  // when it is not
     };
     const DecodeLimits small{.maxPixels = 100 * 100};
+    // clang-format off
     const Case cases[] = {
         {"at the pixel limit", testing::monoPng(100, 100, kTeal), {}, small, wanted, {100, 100}, ""},
         {"over it", testing::monoPng(101, 100, kTeal), {}, small, wanted, {}, "101 x 100 pixels, more than 10000"},
@@ -599,6 +605,7 @@ TEST(PictureDecoding, OnlyARasterPictureWithinThePixelLimitIsDecodedInTime) {
         {"a progressive JPEG header claiming 8000 x 7999", progressiveJpeg(16, 16, {8000, 7999}), {300, 0}, {}, wanted,
          {}, "a progressive or multi-scan JPEG of 8000 x 7999 pixels would take 184 MB to decode, more than 96 MB"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Decoded d = decodePicture(c.bytes, c.bound, c.limits, c.cancelled);
@@ -609,8 +616,7 @@ TEST(PictureDecoding, OnlyARasterPictureWithinThePixelLimitIsDecodedInTime) {
     const Decoded mono = decodePicture(testing::monoPng(1200, 400, kTeal), {358, 0}, {}, wanted);
     ASSERT_EQ(mono.image.size(), QSize(358, 119));
     for (int y = 0; y < mono.image.height(); ++y)
-        for (int x = 0; x < mono.image.width(); ++x)
-            ASSERT_EQ(mono.image.pixelColor(x, y), kTeal) << x << "," << y;
+        for (int x = 0; x < mono.image.width(); ++x) ASSERT_EQ(mono.image.pixelColor(x, y), kTeal) << x << "," << y;
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 // texts heading a damage row's tile) toggles it while a drag selects them, the
 // right button opens the copy menu of a text, and the stroke pattern is seen
 // from wherever it is drawn, whatever scrolls under it.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -57,9 +55,8 @@ protected:
     // Until a wheel's glide has stopped.
     void settle(QQuickItem* view) {
         testing::spin(20);
-        EXPECT_TRUE(waitUntil([&] {
-            return !view->property("moving").toBool() && !view->property("gliding").toBool();
-        }));
+        EXPECT_TRUE(
+            waitUntil([&] { return !view->property("moving").toBool() && !view->property("gliding").toBool(); }));
     }
     // The middle of the part of the view that shows (in the window, in the views
     // around it), in its coordinates.
@@ -94,9 +91,9 @@ TEST_F(PointerTest, AThumbFollowsTheDragByContentOverView) {
         double from;  // where the content stands first
     };
     const Case cases[] = {
-        {"frostflake/title", 0},   // a damage row, heading its tile
-        {"", 10},                  // a stat block
-        {"statscolumn", 100},      // a column, upright
+        {"frostflake/title", 0},  // a damage row, heading its tile
+        {"", 10},                 // a stat block
+        {"statscolumn", 100},     // a column, upright
     };
     for (const Case& c : cases) {
         QQuickItem* view = *c.view ? viewAt(c.view) : wideStatBlock();
@@ -224,6 +221,7 @@ TEST_F(PointerTest, EveryNotchMovesTheViewTheSameStep) {
         std::function<void(QQuickItem*)> before;
         int apartMs;
     };
+    // clang-format off
     const Case cases[] = {
         {"the stats column, notches 2 s apart", "statscolumn", {0, -120}, {}, nullptr, 2000},
         {"a row, Shift, 2 s apart", "frostflake/title", {0, -120}, Qt::ShiftModifier, nullptr, 2000},
@@ -233,6 +231,7 @@ TEST_F(PointerTest, EveryNotchMovesTheViewTheSameStep) {
         {"a row, Shift, after a drag on its bars", "frostflake/title", {0, -120}, Qt::ShiftModifier, dragOnBars, 2000},
         {"a row, tilt, after a drag on its bars", "frostflake/title", {-120, 0}, {}, dragOnBars, 60},
     };
+    // clang-format on
     for (const Case& c : cases) {
         QQuickItem* view = viewAt(c.view);
         ASSERT_NE(view, nullptr) << c.what;
@@ -550,14 +549,14 @@ TEST_F(StrokeTest, ThePatternFiresFromAnyStartPointAtEverySize) {
     struct Case {
         int width, height;
         const char* from;
-        QPointF at;  // in the item
+        QPointF at;          // in the item
         bool scrolledFirst;  // the page scrolled to its end before
     };
     const Case cases[] = {
         {1920, 1080, "importdata", {20, 10}, false},
         {1920, 1080, "charactercolumn", {100, 150}, true},
         {1366, 768, "statscolumn", {80, 120}, false},
-        {1366, 768, "critpanel", {30, 30}, false},  // on its texts and rows
+        {1366, 768, "critpanel", {30, 30}, false},   // on its texts and rows
         {1366, 768, "frostflake", {30, 14}, false},  // on the label heading a damage row's tile
         {800, 1200, "statscolumn", {80, 120}, false},
         {800, 1200, "critpanel", {30, 30}, false},
@@ -582,7 +581,8 @@ TEST_F(StrokeTest, ThePatternFiresFromAnyStartPointAtEverySize) {
 }
 
 TEST_F(StrokeTest, ASettingsPatternFiresFromTheCritPanel) {
-    QSettings(settingsFile(), QSettings::IniFormat).setValue(QStringLiteral("services/strokePattern"), "left,up,right");
+    QSettings(settingsFile(), QSettings::IniFormat)
+        .setValue(QStringLiteral("services/strokePattern"), "left,up,right");
     start(1920, 1080);
     QQuickItem* panel = item("critpanel");
     ASSERT_NE(panel, nullptr);

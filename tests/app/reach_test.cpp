@@ -2,8 +2,6 @@
 // window with real presses: the floating button leaves the foot of the page free,
 // a snack bar lifts it, the outside-sites page fits its window with pictures
 // served from 127.0.0.1, and a piece's summary card shows every line.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -69,7 +67,8 @@ protected:
     }
     // Runs an action of the home screen as its own handler would.
     void onHome(void (*action)(view::Context&)) {
-        store().dispatch(store().roots().front().id, [action](view::Context& c, const view::Value&) { action(c); }, {});
+        store().dispatch(store().roots().front().id, [action](view::Context& c, const view::Value&) { action(c); },
+                         {});
         ASSERT_TRUE(testing::waitQueued());
     }
     // A bad build pasted: the red snack bar shows.
@@ -97,7 +96,7 @@ std::string name(const Window& w) {
 
 TEST_F(ReachWindow, TheDmgScaleSliderIsNotUnderTheFloatingButton) {
     // Where the tool area runs the window's full width, its last slider ends at the right.
-    const Window windows[] = {{600, 900, &kEnglish}, {760, 900, &kEnglish}, {600, 900, &kJapanese},
+    const Window windows[] = {{600, 900, &kEnglish},  {760, 900, &kEnglish},  {600, 900, &kJapanese},
                               {800, 900, &kJapanese}, {860, 900, &kJapanese}, {900, 900, &kJapanese}};
     for (const Window& w : windows) {
         SCOPED_TRACE(name(w));
@@ -151,15 +150,17 @@ TEST_F(ReachWindow, ARedSnackBarLiftsTheFloatingButtonAndThePageScrollsClearOfIt
 TEST_F(ReachWindow, TheVideoPagesLastRowScrollsClearOfARedSnackBar) {
     testing::FakeContentServer server;
     for (int i = 0; i < 24; ++i)
-        server.videos.push_back({{"id", i},
-                                 {"attributes",
-                                  {{"title", "t" + std::to_string(i)},
-                                   {"videolink", i == 0 ? "javascript:alert(1)" : "https://example.org/v" + std::to_string(i)},
-                                   {"dbuildlink", "https://example.org/b" + std::to_string(i)}}}});
+        server.videos.push_back(
+            {{"id", i},
+             {"attributes",
+              {{"title", "t" + std::to_string(i)},
+               {"videolink", i == 0 ? "javascript:alert(1)" : "https://example.org/v" + std::to_string(i)},
+               {"dbuildlink", "https://example.org/b" + std::to_string(i)}}}});
     const Window windows[] = {{390, 844, &kEnglish}, {800, 1200, &kJapanese}, {1400, 1000, &kEnglish}};
     for (const Window& w : windows) {
         SCOPED_TRACE(name(w));
-        QSettings(settingsFile(), QSettings::IniFormat).setValue("services/contentServer", QString::fromStdString(server.address()));
+        QSettings(settingsFile(), QSettings::IniFormat)
+            .setValue("services/contentServer", QString::fromStdString(server.address()));
         open(w.width, w.height, *w.locale);
         onHome(view::home::openvideopage);
         auto inCard = [&](int card, const char* key) -> QQuickItem* {
@@ -185,7 +186,7 @@ TEST_F(ReachWindow, TheVideoPagesLastRowScrollsClearOfARedSnackBar) {
 TEST_F(ReachWindow, TheOutsideSitesPageFitsEveryWindowWithASquareAndAWidePicture) {
     PictureServer server;
     const std::pair<const char*, const char*> pictures[] = {{"square.png", "wide.png"}, {"wide.png", "square.png"}};
-    const Window windows[] = {{390, 844, &kEnglish}, {600, 900, &kEnglish}, {760, 900, &kEnglish},
+    const Window windows[] = {{390, 844, &kEnglish},  {600, 900, &kEnglish}, {760, 900, &kEnglish},
                               {800, 1200, &kEnglish}, {900, 900, &kEnglish}, {1280, 800, &kEnglish},
                               {1920, 1080, &kEnglish}};
     for (const auto& [first, second] : pictures) {
@@ -203,10 +204,13 @@ TEST_F(ReachWindow, TheOutsideSitesPageFitsEveryWindowWithASquareAndAWidePicture
                 if (tab == 1) driver->click(item("tab1"));
                 else if (item("tab0")) driver->click(item("tab0"));
                 QQuickItem* picture = nullptr;
-                ASSERT_TRUE(waitUntil([&] {
-                    picture = item("picture");
-                    return picture && picture->width() > 0;
-                }, 15000)) << "the picture did not arrive";
+                ASSERT_TRUE(waitUntil(
+                    [&] {
+                        picture = item("picture");
+                        return picture && picture->width() > 0;
+                    },
+                    15000))
+                    << "the picture did not arrive";
                 ASSERT_TRUE(driver->waitStill());  // laid out at the picture's size
                 const QRectF area = sceneRect(item("area"));
                 const QRectF shown = sceneRect(picture);
@@ -256,8 +260,9 @@ TEST_F(ReachWindow, ASummaryCardShowsEveryLineCentred) {
         }
         // Nothing lies over the last line: a press on it opens the flower's editor.
         const QString flatDef = QString::fromUtf8(locale->language == "en" ? "DEF:" : "防御力:");
-        QQuickItem* last = findItem(item("piece1summary"),
-                                    [&](QQuickItem* it) { return it->property("text").toString().startsWith(flatDef); });
+        QQuickItem* last = findItem(item("piece1summary"), [&](QQuickItem* it) {
+            return it->property("text").toString().startsWith(flatDef);
+        });
         ASSERT_NE(last, nullptr);
         driver->click(last);
         ASSERT_TRUE(waitUntil([&] { return store().roots().size() == 2; })) << "the last line took no tap";
@@ -273,9 +278,7 @@ struct ScriptRun {
     const char* locale;
 };
 
-void PrintTo(const ScriptRun& run, std::ostream* os) {
-    *os << run.width << "x" << run.height << " " << run.locale;
-}
+void PrintTo(const ScriptRun& run, std::ostream* os) { *os << run.width << "x" << run.height << " " << run.locale; }
 
 class ReachScript : public ::testing::TestWithParam<ScriptRun> {};
 
@@ -289,15 +292,19 @@ TEST_P(ReachScript, EveryTapAndSlideReachesItsControl) {
     ASSERT_TRUE(script.good());
     std::ostringstream out;
     drive::Options o;
-    o.args = {std::to_string(run.width), std::to_string(run.height), run.locale,
-              server.url(english ? "square.png" : "wide.png"), server.url(english ? "wide.png" : "square.png"),
+    o.args = {std::to_string(run.width),
+              std::to_string(run.height),
+              run.locale,
+              server.url(english ? "square.png" : "wide.png"),
+              server.url(english ? "wide.png" : "square.png"),
               shots.path().toStdString()};
     ASSERT_EQ(drive::run(script, out, o), 0) << out.str();
     std::vector<std::string> lines;
     std::istringstream read(out.str());
     for (std::string l; std::getline(read, l);) lines.push_back(l);
     auto count = [&](const std::string& prefix) {
-        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
     };
     EXPECT_EQ(count("dmgscale=5"), 1) << out.str();
     EXPECT_EQ(count("snack error: "), 2) << "both Paste Build taps" << out.str();
@@ -313,8 +320,8 @@ std::string runName(const ::testing::TestParamInfo<ScriptRun>& info) {
 }
 
 constexpr ScriptRun kScriptRuns[] = {
-    {390, 844, "en"},    {600, 900, "en"},    {760, 900, "en"},     {800, 1200, "en"},   {900, 900, "en"},
-    {1280, 800, "en"},   {1920, 1080, "en"},  {390, 844, "ja-JP"},  {600, 900, "ja-JP"}, {760, 900, "ja-JP"},
+    {390, 844, "en"},     {600, 900, "en"},    {760, 900, "en"},     {800, 1200, "en"},    {900, 900, "en"},
+    {1280, 800, "en"},    {1920, 1080, "en"},  {390, 844, "ja-JP"},  {600, 900, "ja-JP"},  {760, 900, "ja-JP"},
     {800, 1200, "ja-JP"}, {900, 900, "ja-JP"}, {1280, 800, "ja-JP"}, {1920, 1080, "ja-JP"}};
 INSTANTIATE_TEST_SUITE_P(Windows, ReachScript, ::testing::ValuesIn(kScriptRuns), runName);
 

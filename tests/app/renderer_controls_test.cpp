@@ -56,9 +56,9 @@ view::Node controls(const calc::MyHomePageState& s, const view::Env& env) {
                          box({.width = 240}, text("Normal Attack DMG Bonus +20%",
                                                   {.size = 20, .lineHeight = 1.1f, .selectable = true})
                                                  .keyed("wrappedwide")),
-                         box({.width = 150}, text("普通攻击伤害加成 +20%",
-                                                  {.size = 20, .lineHeight = 1.1f, .selectable = true})
-                                                 .keyed("wrappedhan"))}),
+                         box({.width = 150},
+                             text("普通攻击伤害加成 +20%", {.size = 20, .lineHeight = 1.1f, .selectable = true})
+                                 .keyed("wrappedhan"))}),
                     fluid("narrowroom", 200, 100),
                     fluid("wideroom", 400, 100),
                     fluid("widechild", 400, 330),
@@ -82,6 +82,7 @@ TEST_F(RendererControlsTest, WrapRunsHonourTheMainAlignment) {
         const char* key;
         double x1, x2, x3;  // the swatches' x in the frame; the third starts the second run
     };
+    // clang-format off
     const Case cases[] = {
         {"start", 0, 110, 0},
         {"center", 45, 155, 100},
@@ -89,6 +90,7 @@ TEST_F(RendererControlsTest, WrapRunsHonourTheMainAlignment) {
         {"between", 0, 200, 0},
         {"evenly", 30, 170, 100},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::string k = c.key;
         QQuickItem* frame = item("f-" + k);

@@ -95,7 +95,8 @@ TEST(ServiceAddresses, AnAddressThatDoesNotParseStrictlyIsRefusedAtStartAndNever
             qputenv("VC_CONTENT_SERVER", QByteArray::fromStdString(contentAddress));
             qputenv("VC_SHOWCASE_SERVER", QByteArray::fromStdString(showcaseAddress));
         } else {
-            script += "setting contentServer " + contentAddress + "\nsetting showcaseServer " + showcaseAddress + "\n";
+            script +=
+                "setting contentServer " + contentAddress + "\nsetting showcaseServer " + showcaseAddress + "\n";
         }
         const std::string out = testing::driveScript(
             script +
@@ -113,18 +114,15 @@ TEST(ServiceAddresses, AnAddressThatDoesNotParseStrictlyIsRefusedAtStartAndNever
             std::size_t at = out.find(head);
             ASSERT_NE(at, std::string::npos) << out;
             EXPECT_NE(out.find(tail, at), std::string::npos) << out;
-            EXPECT_EQ(out.find(head, at + 1), std::string::npos) << "one line each\n"
-                                                                 << out;
+            EXPECT_EQ(out.find(head, at + 1), std::string::npos) << "one line each\n" << out;
         }
         const std::string locale = c.locale;
-        const std::string reason = locale == "en" ? c.red->en : locale == "ja-JP" ? c.red->ja
-                                                                                  : c.red->zh;
+        const std::string reason = locale == "en" ? c.red->en : locale == "ja-JP" ? c.red->ja : c.red->zh;
         const std::string reach = locale == "en"      ? "Could not reach the content server: "
                                   : locale == "ja-JP" ? "コンテンツサーバーに接続できません："
                                                       : "无法连接内容服务器：";
         EXPECT_NE(out.find("snack error: " + reach + reason + "\n"), std::string::npos) << out;
-        const std::string get = locale == "en" ? "Failed to get " : locale == "ja-JP" ? "取得失敗 "
-                                                                                      : "获取失败 ";
+        const std::string get = locale == "en" ? "Failed to get " : locale == "ja-JP" ? "取得失敗 " : "获取失败 ";
         EXPECT_NE(out.find("snack error: " + get + "(" + reason + ")\n"), std::string::npos) << out;
         EXPECT_EQ(out.find("http or https"), std::string::npos) << "an http address is not said to be another\n"
                                                                 << out;
@@ -134,10 +132,10 @@ TEST(ServiceAddresses, AnAddressThatDoesNotParseStrictlyIsRefusedAtStartAndNever
 
 TEST(ServiceAddresses, AShareLinkTakesTheWebsiteSettingsSchemeHostAndPortOnly) {
     testing::FakeContentServer server;
-    const std::string out = testing::driveScript(
-        "setting contentServer " + server.address() + "\nsetting uploadToken " + server.token +
-        "\nsetting website https://webuser:WebPw@vantiro.example:8443/?ref=WebQ\n"
-        "size 1280 800\ntap sharebuild\nwait\ntexts sharelink\ntap copylink\ntap openlink\n");
+    const std::string out =
+        testing::driveScript("setting contentServer " + server.address() + "\nsetting uploadToken " + server.token +
+                             "\nsetting website https://webuser:WebPw@vantiro.example:8443/?ref=WebQ\n"
+                             "size 1280 800\ntap sharebuild\nwait\ntexts sharelink\ntap copylink\ntap openlink\n");
     const std::string link = "https://vantiro.example:8443/build.html?id=100";
     EXPECT_NE(out.find("text: " + link + "\n"), std::string::npos) << out;
     EXPECT_NE(out.find("copied: " + link + "\n"), std::string::npos) << out;
@@ -147,8 +145,7 @@ TEST(ServiceAddresses, AShareLinkTakesTheWebsiteSettingsSchemeHostAndPortOnly) {
         "and a port; share links use https://vantiro.example:8443\n";
     const std::size_t at = out.find(note);
     EXPECT_NE(at, std::string::npos) << out;
-    EXPECT_EQ(out.find("log: website:", at + 1), std::string::npos) << "named once\n"
-                                                                    << out;
+    EXPECT_EQ(out.find("log: website:", at + 1), std::string::npos) << "named once\n" << out;
     for (const char* hidden : {"webuser", "WebPw", "WebQ"}) EXPECT_EQ(out.find(hidden), std::string::npos) << out;
 }
 
@@ -166,7 +163,8 @@ TEST(ServiceAddresses, AWebsiteSettingThatIsNoWebSiteGivesNoShareLinkAndSaysWhy)
     const Case cases[] = {
         {"javascript:alert(1)//", "is not an http or https address", "en",
          "No share link can be made from the website address: the address is not an http or https address"},
-        {"https://", "is not an http or https address", "zh-Hans-CN", "无法用网站地址生成分享链接：该地址不是 http 或 https 地址"},
+        {"https://", "is not an http or https address", "zh-Hans-CN",
+         "无法用网站地址生成分享链接：该地址不是 http 或 https 地址"},
         {"vantiro.example", "is not an http or https address", "ja-JP",
          "ウェブサイトのアドレスから共有リンクを作れません：アドレスがhttpまたはhttpsのアドレスではありません"},
         {"https://vantiro.example\t.evil/", "holds a blank or a control character", "en",
@@ -180,20 +178,20 @@ TEST(ServiceAddresses, AWebsiteSettingThatIsNoWebSiteGivesNoShareLinkAndSaysWhy)
         qputenv("VC_WEBSITE", c.website);
         const std::string out = testing::driveScript(
             "setting contentServer " + server.address() + "\nsetting uploadToken " + server.token + "\nlocale " +
-            c.locale + "\nsize 1280 800\ntap sharebuild\nwait\ntexts\nback\nget level\ntap menu\ntap officialwebsite\n");
+            c.locale +
+            "\nsize 1280 800\ntap sharebuild\nwait\ntexts\nback\nget level\ntap menu\ntap officialwebsite\n");
         qunsetenv("VC_WEBSITE");
         // Nor does the drawer's website tile hand it to the browser: it says so in red.
         EXPECT_NE(out.find("snack error: ", out.find("level=")), std::string::npos) << out;
-        EXPECT_EQ(server.seen().size(), 2u) << "the version and the upload\n"
-                                            << out;
+        EXPECT_EQ(server.seen().size(), 2u) << "the version and the upload\n" << out;
         EXPECT_NE(out.find(std::string("text: ") + c.red + "\n"), std::string::npos) << out;
-        for (const char* none : {"build.html", "copied:", "open:"}) EXPECT_EQ(out.find(none), std::string::npos) << out;
+        for (const char* none : {"build.html", "copied:", "open:"})
+            EXPECT_EQ(out.find(none), std::string::npos) << out;
         const std::string note = std::string(" ") + c.fault + "; no share link is made\n";
         const std::size_t at = out.find("log: website: ");
         ASSERT_NE(at, std::string::npos) << out;
         EXPECT_EQ(out.substr(out.find('\n', at) + 1 - note.size(), note.size()), note) << out;
-        EXPECT_EQ(out.find("log: website:", at + 1), std::string::npos) << "named once\n"
-                                                                        << out;
+        EXPECT_EQ(out.find("log: website:", at + 1), std::string::npos) << "named once\n" << out;
     }
 }
 
@@ -215,7 +213,8 @@ TEST(ServiceAddresses, TheWebsiteTileShowsWhatHidesInAnAddressItWillNotOpenAndWh
          "https://site.example/\\u200B\\u00AD\\u2060\\uFEFF\\uFEFFを開けませんでした：アドレスに空白または制御文字が含まれています",
          "https://site.example/\\u200B\\u00AD\\u2060\\uFEFF\\uFEFF"},
         {"https://site.example/\u3000\u00A0x", "zh-Hans-CN",
-         "无法打开 https://site.example/\\u3000\\u00A0x：该地址含有空白或控制字符", "https://site.example/\u3000\u00A0x"},
+         "无法打开 https://site.example/\\u3000\\u00A0x：该地址含有空白或控制字符",
+         "https://site.example/\u3000\u00A0x"},
         {"https://site.example:0", "zh-Hans-CN", "无法打开 https://site.example:0：该地址的端口为 0",
          "https://site.example:0"},
     };
@@ -289,7 +288,8 @@ TEST(ServiceCookies, EachServiceKeepsItsOwnCookies) {
                          "tap sharebuild\nwait\n");
     const std::vector<std::string> shown = showcase.seen(), own = content.seen();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], "GET /u/800000001/__data.json ") << "the content server's cookie went to the showcase service";
+    EXPECT_EQ(shown[0], "GET /u/800000001/__data.json ")
+        << "the content server's cookie went to the showcase service";
     ASSERT_EQ(own.size(), 2u);
     EXPECT_EQ(own[1], "POST /api/dbuilds/ sid=ContentCookie") << "the content server gets its own back";
 }

@@ -31,8 +31,9 @@ struct Set {
 std::vector<Entry> entries(const std::vector<Set>& sets) {
     std::vector<Entry> out;
     for (const Set& s : sets)
-        out.push_back({s.key, std::holds_alternative<int>(s.value) ? settings_file::iniNumber(std::get<int>(s.value))
-                                                                   : settings_file::iniText(std::get<std::string>(s.value))});
+        out.push_back({s.key, std::holds_alternative<int>(s.value)
+                                  ? settings_file::iniNumber(std::get<int>(s.value))
+                                  : settings_file::iniText(std::get<std::string>(s.value))});
     return out;
 }
 
@@ -79,7 +80,8 @@ protected:
 
 // A file as QSettings leaves it: the same bytes.
 TEST_F(SettingsFile, OnAFileQtWroteTheBytesAreQtsOwn) {
-    const std::string services = "\n[services]\ncontentServer=http://127.0.0.1:1337\nwebsite=\"https://a.example/x,y\"\n";
+    const std::string services =
+        "\n[services]\ncontentServer=http://127.0.0.1:1337\nwebsite=\"https://a.example/x,y\"\n";
     struct Case {
         std::optional<std::string> before;
         std::vector<Set> sets;
@@ -89,7 +91,8 @@ TEST_F(SettingsFile, OnAFileQtWroteTheBytesAreQtsOwn) {
         {std::string(), {{"selectedThemeId", 3}, {"locale", std::string("zh_Hans_CN")}}},
         {"[General]\nlocale=en\n", {{"selectedThemeId", 3}}},
         {"[General]\nselectedThemeId=1\n", {{"locale", std::string("en")}}},
-        {"[General]\nlocale=en\nselectedThemeId=1\n" + services, {{"locale", std::string("ja_JP")}, {"selectedThemeId", 7}}},
+        {"[General]\nlocale=en\nselectedThemeId=1\n" + services,
+         {{"locale", std::string("ja_JP")}, {"selectedThemeId", 7}}},
         {"[General]\nalpha=1\nzeta=2\n" + services, {{"locale", std::string("en")}}},
         {services.substr(1), {{"locale", std::string("zh_Hans_CN")}}},
         {"[General]\nlocale=en\n", {{"locale", std::string("en")}}},
@@ -100,8 +103,8 @@ TEST_F(SettingsFile, OnAFileQtWroteTheBytesAreQtsOwn) {
         EXPECT_EQ(settings_file::withEntries(c.before.value_or(""), entries(c.sets)), qt);
     }
     // Texts as QSettings escapes and quotes them.
-    const char* texts[] = {" lead", "trail ", "x;y", "a,b", "=", "@at", "", "\0011", "\x7f",
-                           "日本\t\"q\"\\", "😀 \u202e", "line\nbreak\r", "a\\x41"};
+    const char* texts[] = {" lead", "trail ",        "x;y",      "a,b",           "=",     "@at", "", "\0011",
+                           "\x7f",  "日本\t\"q\"\\", "😀 \u202e", "line\nbreak\r", "a\\x41"};
     for (const char* t : texts) {
         SCOPED_TRACE(t);
         const std::string qt = qtSaves(std::string("[General]\nlocale=en\n"), {{"text", std::string(t)}});

@@ -78,17 +78,18 @@ TEST(SettingsStore, OneThatCannotBeReadGivesTheWindowAtOnceWithTheDefaultsAndSay
         const QByteArray line = "; " + QByteArray(1000, 'x') + "\n";
         for (int i = 0; i < 2100; ++i) f.write(line);
     }
-    cases.push_back({large, "ja_JP.UTF-8", "File too large",
-                     "snack error: エラー：設定ファイル" + large +
-                         "を読み込めません：ファイルが大きすぎます。既定の設定で始めます。選んだ言語とキャラクターは次回の起動時"
-                         "に引き継がれません\n"});
+    cases.push_back(
+        {large, "ja_JP.UTF-8", "File too large",
+         "snack error: エラー：設定ファイル" + large +
+             "を読み込めません：ファイルが大きすぎます。既定の設定で始めます。選んだ言語とキャラクターは次回の起動時"
+             "に引き継がれません\n"});
     if (share.unavailable().empty())
-        cases.push_back({share.file(), "ja_JP.UTF-8", "the file does not answer",
-                         "snack error: エラー：設定ファイル" + share.file() +
-                             "を読み込めません：ファイルが応答しません。既定の設定で始めます。選んだ言語とキャラクターは次回の起動時"
-                             "に引き継がれません\n"});
-    else
-        std::cout << "no share that does not answer: " << share.unavailable() << "\n";
+        cases.push_back(
+            {share.file(), "ja_JP.UTF-8", "the file does not answer",
+             "snack error: エラー：設定ファイル" + share.file() +
+                 "を読み込めません：ファイルが応答しません。既定の設定で始めます。選んだ言語とキャラクターは次回の起動時"
+                 "に引き継がれません\n"});
+    else std::cout << "no share that does not answer: " << share.unavailable() << "\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.store);
         testing::DriveProcess drive("size 992 700\nget currentcharacter\ntap menu\ntap character-raiden\nback\n",
@@ -193,9 +194,10 @@ TEST(SettingsStore, OneThatCannotBeWrittenSaysOnceInRedThatChoicesAreNotKept) {
         EXPECT_NE(out.str().find("currentcharacter=raiden\n"), std::string::npos) << out.str();
         EXPECT_EQ(count(out.str(), "snack error: "), 1) << out.str();
         EXPECT_NE(out.str().find(snack), std::string::npos) << out.str();
-        EXPECT_EQ(count(out.str(), "log: settings: cannot save " + path +
-                                       ": Read-only file system; the language and character chosen will not be kept\n"),
-                  1)
+        EXPECT_EQ(
+            count(out.str(), "log: settings: cannot save " + path +
+                                 ": Read-only file system; the language and character chosen will not be kept\n"),
+            1)
             << out.str();
         EXPECT_EQ(store.content(), stored);
     }
@@ -204,7 +206,8 @@ TEST(SettingsStore, OneThatCannotBeWrittenSaysOnceInRedThatChoicesAreNotKept) {
 
 std::set<std::string> namesIn(const std::string& folder) {
     std::set<std::string> names;
-    for (const QString& n : QDir(QString::fromStdString(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+    for (const QString& n :
+         QDir(QString::fromStdString(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
         names.insert(n.toStdString());
     return names;
 }
@@ -250,9 +253,10 @@ TEST(SettingsStore, OnAFullDiskTheRedBarSaysWhyAndTheStoreIsAsItWas) {
         EXPECT_NE(out.str().find(QString::fromUtf8(c.snack).arg(QString::fromStdString(path)).toStdString()),
                   std::string::npos)
             << out.str();
-        EXPECT_EQ(count(out.str(), "log: settings: cannot save " + path +
-                                       ": No space left on device; the language and character chosen will not be kept\n"),
-                  1)
+        EXPECT_EQ(
+            count(out.str(), "log: settings: cannot save " + path +
+                                 ": No space left on device; the language and character chosen will not be kept\n"),
+            1)
             << out.str();
         EXPECT_EQ(bytesOf(path), c.stored.value_or("(none)"));
         EXPECT_EQ(namesIn(disk.folder()), names);
@@ -305,8 +309,9 @@ TEST(SettingsStore, SavesTheShareHoldsLeaveTheWindowFreeAndAreWrittenWhenItAnswe
     tap("language-ja");
     driver->key(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return !drawerOpen(); }));
-    const std::string snack = "エラー：設定ファイル" + path +
-                              "をまだ保存できません：ファイルが応答しません。ファイルが応答したら、選んだ言語とキャラクターを保存します";
+    const std::string snack =
+        "エラー：設定ファイル" + path +
+        "をまだ保存できません：ファイルが応答しません。ファイルが応答したら、選んだ言語とキャラクターを保存します";
     EXPECT_TRUE(waitUntil([&] { return !snacks.empty(); }, 10000));
     EXPECT_EQ(snacks, std::vector<std::string>{snack});
     EXPECT_NE(std::find(logs.begin(), logs.end(),
@@ -322,11 +327,12 @@ TEST(SettingsStore, SavesTheShareHoldsLeaveTheWindowFreeAndAreWrittenWhenItAnswe
     share.answerWrites();
     const std::string saved = "selectedThemeId=" + std::to_string(theme);
     std::string bytes;
-    EXPECT_TRUE(waitUntil([&] {
-        bytes = share.bytesOf("slow.ini");
-        return bytes.find("locale=ja_JP") != std::string::npos && bytes.find(saved) != std::string::npos;
-    },
-                          30000))
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            bytes = share.bytesOf("slow.ini");
+            return bytes.find("locale=ja_JP") != std::string::npos && bytes.find(saved) != std::string::npos;
+        },
+        30000))
         << bytes;
 }
 
@@ -363,8 +369,8 @@ TEST(SettingsStoreQuit, ChoicesHeldByTheShareAreSavedOnceItAnswersThoughTheProce
         testing::StalledFileSystem share(share::buildText(calc::MyHomePageState{}), 60000);
         if (!share.unavailable().empty()) GTEST_SKIP() << share.unavailable();
         // The store's own writes answer at once; those of a file named slow... are held.
-        const std::string store = share.folder() + "/slow.ini", before = "[General]\nlocale=" + std::string(c.before) +
-                                                                         "\nselectedThemeId=1\n" + services;
+        const std::string store = share.folder() + "/slow.ini",
+                          before = "[General]\nlocale=" + std::string(c.before) + "\nselectedThemeId=1\n" + services;
         ASSERT_TRUE(put(share.folder() + "/seed.ini", before));
         ASSERT_EQ(::rename((share.folder() + "/seed.ini").c_str(), store.c_str()), 0) << std::strerror(errno);
         std::string script = "size 992 700\ntap menu\ntap language-" + std::string(c.language) + "\ntap character-" +
@@ -387,10 +393,15 @@ TEST(SettingsStoreQuit, ChoicesHeldByTheShareAreSavedOnceItAnswersThoughTheProce
         EXPECT_EQ(share.names().size(), 3u) << "the store, and the file beside it whose write is held";
         share.answerWrites();
         EXPECT_TRUE(drive.finish(20000)) << drive.printed();
-        const std::string after = "[General]\nlocale=" + std::string(c.after) + "\nselectedThemeId=" +
-                                  std::to_string(themeOf(c.character)) + "\n" + services;
-        EXPECT_TRUE(waitUntil([&] { return share.bytesOf("slow.ini") == after; }, 20000)) << share.bytesOf("slow.ini");
-        EXPECT_TRUE(waitUntil([&] { return share.names() == std::vector<std::string>{"build.txt", "slow.ini"}; }, 20000));
+        const std::string after = "[General]\nlocale=" + std::string(c.after) +
+                                  "\nselectedThemeId=" + std::to_string(themeOf(c.character)) + "\n" + services;
+        EXPECT_TRUE(waitUntil([&] { return share.bytesOf("slow.ini") == after; }, 20000))
+            << share.bytesOf("slow.ini");
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                return share.names() == std::vector<std::string>{"build.txt", "slow.ini"};
+            },
+            20000));
         EXPECT_EQ(drive.endedWell(), c.signal != SIGKILL) << drive.printed();
     }
 }

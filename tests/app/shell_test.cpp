@@ -87,8 +87,8 @@ TEST_F(ShellWindowTest, ASliderUnderTheDetectorKeepsItsDragAndTheModeStaysOff) {
     const QPointF h = handle->mapToItem(slider, QPointF(handle->width() / 2, handle->height() / 2));
     // The slider takes the drag and goes to its lowest level; then, left of its
     // track (so that nothing is rebuilt meanwhile), the pointer draws the pattern.
-    driver->dragPath(slider, {h, h + QPointF(-320, 0), h + QPointF(-320, 150), h + QPointF(-180, 150),
-                              h + QPointF(-180, 0)});
+    driver->dragPath(slider,
+                     {h, h + QPointF(-320, 0), h + QPointF(-320, 150), h + QPointF(-180, 150), h + QPointF(-180, 0)});
     EXPECT_EQ(state().level, 1);
     EXPECT_FALSE(state().spoilermode);
     EXPECT_EQ(shown, 0);

@@ -68,11 +68,13 @@ public:
             } else if (uid == kNotJson) {
                 res.set_content("<html>maintenance</html>", "text/html");
             } else if (uid == kHangs) {
-                for (int i = 0; i < 1500 && !stopping_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                for (int i = 0; i < 1500 && !stopping_; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 res.status = 500;
             } else if (uid == kEcho) {
-                res.set_content(nlohmann::json{{"avatarInfoList", nlohmann::json::array()}, {"asked", req.target}}.dump(),
-                                "application/json");
+                res.set_content(
+                    nlohmann::json{{"avatarInfoList", nlohmann::json::array()}, {"asked", req.target}}.dump(),
+                    "application/json");
             } else if (uid == kSlow) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(3000));
                 res.set_content(slowReply, "application/json");
@@ -113,7 +115,8 @@ protected:
     void start(const std::string& address = "", const std::string& key = kKey, int width = 1920, int height = 1080) {
         {
             QSettings s(settingsFile(), QSettings::IniFormat);
-            s.setValue("services/showcaseServer", QString::fromStdString(address.empty() ? server.address() : address));
+            s.setValue("services/showcaseServer",
+                       QString::fromStdString(address.empty() ? server.address() : address));
             s.setValue("services/showcaseKey", QString::fromStdString(key));
         }
         HomeWindow::start(width, height);

@@ -80,9 +80,9 @@ protected:
         const double tenth = double(own.size() - 1) / 10;
         const std::size_t pageLow = std::max<std::size_t>(1, std::size_t(std::floor(tenth)));
         const std::size_t pageHigh = std::max<std::size_t>(1, std::size_t(std::ceil(tenth)));
-        const Qt::Key keys[] = {Qt::Key_Right, Qt::Key_Left, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_End,
-                                Qt::Key_Right, Qt::Key_Left, Qt::Key_Home, Qt::Key_Left, Qt::Key_PageUp,
-                                Qt::Key_Up, Qt::Key_Down};
+        const Qt::Key keys[] = {Qt::Key_Right, Qt::Key_Left,   Qt::Key_PageUp, Qt::Key_PageDown,
+                                Qt::Key_End,   Qt::Key_Right,  Qt::Key_Left,   Qt::Key_Home,
+                                Qt::Key_Left,  Qt::Key_PageUp, Qt::Key_Up,     Qt::Key_Down};
         for (Qt::Key k : keys) {
             it = item(key);
             ASSERT_NE(it, nullptr);
@@ -126,7 +126,8 @@ protected:
             default: break;
             }
             // The slider shows what is stored.
-            EXPECT_DOUBLE_EQ(item(key)->property("value").toDouble(), std::clamp(after, node(key)->min, node(key)->max));
+            EXPECT_DOUBLE_EQ(item(key)->property("value").toDouble(),
+                             std::clamp(after, node(key)->min, node(key)->max));
         }
     }
 
@@ -223,8 +224,15 @@ TEST(SliderKeysDriven, ALevelMovesStopToStopAndItsBuildComesBackIn) {
     std::istringstream read(out.str());
     for (std::string l; std::getline(read, l);)
         if (l.rfind("focus:", 0) == 0 || l.find('=') != std::string::npos) lines.push_back(l);
-    const std::vector<std::string> want = {"focus: levelrow/level", "level=90", "allatk=1974.7730000000001",
-                                           "level=70", "level=70", "enemylv=50", "enemylv=51", "enemylv=61", "enemylv=1",
+    const std::vector<std::string> want = {"focus: levelrow/level",
+                                           "level=90",
+                                           "allatk=1974.7730000000001",
+                                           "level=70",
+                                           "level=70",
+                                           "enemylv=50",
+                                           "enemylv=51",
+                                           "enemylv=61",
+                                           "enemylv=1",
                                            "enemylv=99"};
     EXPECT_EQ(lines, want) << out.str();
     EXPECT_EQ(out.str().find("snack error"), std::string::npos) << out.str();

@@ -3,8 +3,6 @@
 // caption gains or loses a digit (a row that re-centred moved the track under a
 // pointer that had not moved). And the weapon card's level row fits its card in
 // the narrow four-column windows.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
@@ -66,7 +64,8 @@ TEST_F(SliderStops, ADragToANamedStopStoresThatStopsLevel) {
     for (const auto& w : windows) {
         start(w.width, w.height, 0, w.locale);
         for (const Drag& d : drags) {
-            SCOPED_TRACE(std::to_string(w.width) + " " + w.locale.tag() + " " + d.key + " to " + std::to_string(d.to));
+            SCOPED_TRACE(std::to_string(w.width) + " " + w.locale.tag() + " " + d.key + " to " +
+                         std::to_string(d.to));
             QQuickItem* slider = item(d.key);
             ASSERT_NE(slider, nullptr);
             driver->reveal(slider);
@@ -79,7 +78,6 @@ TEST_F(SliderStops, ADragToANamedStopStoresThatStopsLevel) {
             const QRectF after = sceneRect(slider);
             EXPECT_EQ(after.left(), before.left());
             EXPECT_EQ(after.width(), before.width());
-
         }
         application.reset();
     }
@@ -89,8 +87,8 @@ TEST_F(SliderStops, TheWeaponLevelRowFitsItsCardInNarrowColumns) {
     const struct {
         int width;
         view::Locale locale;
-    } windows[] = {{992, {"en", "", ""}}, {992, {"zh", "Hans", "CN"}}, {1100, {"ja", "", "JP"}},
-                   {1199, {"ja", "", "JP"}}};
+    } windows[] = {
+        {992, {"en", "", ""}}, {992, {"zh", "Hans", "CN"}}, {1100, {"ja", "", "JP"}}, {1199, {"ja", "", "JP"}}};
     for (const auto& w : windows) {
         SCOPED_TRACE(std::to_string(w.width) + " " + w.locale.tag());
         start(w.width, 800, 0, w.locale);
@@ -98,8 +96,8 @@ TEST_F(SliderStops, TheWeaponLevelRowFitsItsCardInNarrowColumns) {
         QQuickItem* slider = item("weaponlv");
         ASSERT_TRUE(card && slider);
         const QRectF inCard = sceneRect(card), row = sceneRect(item("weaponlvrow"));
-        EXPECT_TRUE(inCard.contains(row)) << "row " << row.left() << ".." << row.right() << " card "
-                                          << inCard.left() << ".." << inCard.right();
+        EXPECT_TRUE(inCard.contains(row))
+            << "row " << row.left() << ".." << row.right() << " card " << inCard.left() << ".." << inCard.right();
         // The handle at 80 shows, and a drag to the end of the track stores 90.
         auto* handle = slider->property("handle").value<QQuickItem*>();
         ASSERT_NE(handle, nullptr);

@@ -27,8 +27,7 @@ public:
         const std::string options = "size=" + std::to_string(pages * 4) + "k,nr_inodes=" + std::to_string(inodes);
         if (::mount("vc-small", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
             why_ = std::string("a tmpfs cannot be mounted here: ") + std::strerror(errno);
-        else
-            mounted_ = true;
+        else mounted_ = true;
     }
     ~SmallDisk() {
         if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
@@ -41,8 +40,7 @@ public:
     void fill() {
         const int fd = ::open(path("filler").c_str(), O_WRONLY | O_CREAT, 0644);
         const std::string page(4096, 'f');
-        while (fd >= 0 && ::write(fd, page.data(), page.size()) > 0) {
-        }
+        while (fd >= 0 && ::write(fd, page.data(), page.size()) > 0) {}
         if (fd >= 0) ::close(fd);
         for (int i = 0;; ++i) {
             const int e = ::open(path("i" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);

@@ -3,8 +3,6 @@
 // takes at most a third of the window and scrolls its text, its × lies in the
 // window; Escape closes it when nothing above it takes the key, and its × is a
 // Tab stop with the ring that Space presses.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -80,16 +78,18 @@ TEST(SnackBar, AVeryLongPathIsCutInItsMiddleAndTheBarStaysClosable) {
 
 TEST(SnackBar, ALongTextScrollsInABarOfAThirdOfTheWindowAndLeavesThePageReachable) {
     testing::FakeContentServer server;
-    server.videos = {{{"id", 1},
-                      {"attributes",
-                       {{"title", "t"}, {"user", "u"}, {"videolink", "ftp://video.example/" + std::string(3000, 'v')}}}}};
+    server.videos = {
+        {{"id", 1},
+         {"attributes",
+          {{"title", "t"}, {"user", "u"}, {"videolink", "ftp://video.example/" + std::string(3000, 'v')}}}}};
     for (const int height : {600, 844}) {
         SCOPED_TRACE(height);
         const Printed r = run("setting contentServer " + server.address() + "\nsize 390 " + std::to_string(height) +
-                          "\nlocale zh-Hans-CN\ntap menu\ntap recommendedvideo\nwait\ntap video-0/openvideo\n"
-                          "scroll snacktext\ntap back\nback\ntap snackclose\n");
+                              "\nlocale zh-Hans-CN\ntap menu\ntap recommendedvideo\nwait\ntap video-0/openvideo\n"
+                              "scroll snacktext\ntap back\nback\ntap snackclose\n");
         EXPECT_EQ(r.status, 0) << r.all();
-        EXPECT_TRUE(r.starting("snack error: ").starts_with("snack error: 无法打开 ftp://video.example/vvv")) << r.all();
+        EXPECT_TRUE(r.starting("snack error: ").starts_with("snack error: 无法打开 ftp://video.example/vvv"))
+            << r.all();
         const auto [text, view] = heights(r.starting("scroll: "));
         EXPECT_LE(view + 28, height / 3.0 + 0.5) << r.starting("scroll: ");
         EXPECT_GT(text, view) << "the text scrolls inside the bar";
@@ -105,6 +105,7 @@ TEST(SnackBar, EscapeClosesItWhenNothingAboveTakesTheKeyAndItsCrossIsATabStop) {
         std::vector<std::string> expected;  // lines, in order, that the run prints
         int status;
     };
+    // clang-format off
     const Case cases[] = {
         {"Escape", "key Escape\ntap snackclose\n", {}, 1},
         {"the drawer takes the first Escape", "tap menu\nkey Escape\nfocus\ntap snackclose\n", {"focus: menu"}, 0},
@@ -119,11 +120,14 @@ TEST(SnackBar, EscapeClosesItWhenNothingAboveTakesTheKeyAndItsCrossIsATabStop) {
          {"focus: snackclose", "focus: menu"}, 1},
         {"Tab to the cross, Return", "tap menu\nkey Escape\nkey Shift+Tab\nkey Return\ntap snackclose\n", {}, 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Printed r = run(red + c.then);
         EXPECT_EQ(r.status, c.status) << r.all();
-        if (c.status == 1) { EXPECT_TRUE(r.lines.back().ends_with("no visible item with the key snackclose")) << r.all(); }
+        if (c.status == 1) {
+            EXPECT_TRUE(r.lines.back().ends_with("no visible item with the key snackclose")) << r.all();
+        }
         for (const std::string& l : c.expected) EXPECT_TRUE(r.has(l)) << l << "\n" << r.all();
     }
 }
@@ -180,7 +184,8 @@ TEST_F(SnackBarWindow, ABarThatComesUpOverTheFocusedControlMovesItClearAtOnce) {
     driver->key(Qt::Key_Space, QStringLiteral(" "));
     ASSERT_TRUE(testing::waitUntil([&] { return snack->isVisible(); }));
     EXPECT_TRUE(onShare());
-    EXPECT_FALSE(scene(ring).intersects(scene(snack))) << "ring " << scene(ring).bottom() << ", bar " << scene(snack).top();
+    EXPECT_FALSE(scene(ring).intersects(scene(snack)))
+        << "ring " << scene(ring).bottom() << ", bar " << scene(snack).top();
     EXPECT_TRUE(testing::focusRingWhole(window));
 }
 

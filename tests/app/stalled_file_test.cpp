@@ -5,8 +5,6 @@
 // while the read still hangs, in the process and as a process of its own. An
 // export the share holds when the window or the process ends leaves no file
 // behind, and a read that always fails with EINTR is not asked again and again.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -51,12 +49,14 @@ TEST(StalledFile, ImportAndExportSayInRedThatTheFileDoesNotAnswerAndChangeNothin
         const char* locale;
         Snack importSnack, exportSnack;
     };
+    // clang-format off
     const Case cases[] = {
         {"en", [](const std::string& p) { return "snack error: Error: could not read " + p + ": the file does not answer"; },
          [](const std::string& p) { return "snack error: Error: could not save " + p + ": the file does not answer"; }},
         {"ja-JP", [](const std::string& p) { return "snack error: エラー：" + p + "を読み込めません：ファイルが応答しません"; },
          [](const std::string& p) { return "snack error: エラー：" + p + "を保存できません：ファイルが応答しません"; }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
         // A share of its own for each: its held read and look-up are answered
@@ -64,9 +64,9 @@ TEST(StalledFile, ImportAndExportSayInRedThatTheFileDoesNotAnswerAndChangeNothin
         testing::StalledFileSystem share(buildAtLevel70(), 60000);
         SKIP_WITHOUT_FUSE(share);
         const std::string hang = share.folder() + "/hang.txt";
-        const std::string out = testing::driveScript(std::string("size 992 700\nlocale ") + c.locale +
-                                      "\nget level\nfile " + share.file() + "\ntap importdata\nget level\nfile " +
-                                      hang + "\ntap exportdata\n");
+        const std::string out =
+            testing::driveScript(std::string("size 992 700\nlocale ") + c.locale + "\nget level\nfile " +
+                                 share.file() + "\ntap importdata\nget level\nfile " + hang + "\ntap exportdata\n");
         EXPECT_GT(share.readsAsked(), 0) << "the file was read";
         EXPECT_GT(share.lookupsHeld(), 0) << "the export asked the share";
         EXPECT_EQ(share.heldAnswered(), 0) << "the script waited for the share's answer\n" << out;
@@ -103,7 +103,8 @@ TEST_F(StalledFileWindow, TheWindowStaysFreeTheLateAnswerChangesNothingAndTheEnd
     EXPECT_TRUE(testing::beforeTheShareAnswers(share, [&] { return application->renderer().topPopup() == nullptr; }));
 
     ASSERT_TRUE(testing::beforeTheShareAnswers(share, [&] { return !snacks.empty(); }));
-    EXPECT_EQ(snacks, std::vector<std::string>{"Error: could not read " + share.file() + ": the file does not answer"});
+    EXPECT_EQ(snacks,
+              std::vector<std::string>{"Error: could not read " + share.file() + ": the file does not answer"});
     EXPECT_TRUE(snack->isVisible());
 
     // The answer comes late: it changes nothing.
@@ -138,7 +139,8 @@ TEST_F(StalledFileWindow, AFileDialogOpensAtOnceWhenTheLastFolderDoesNotAnswer) 
     services.fileAnswerMs = 300;
     // Its own Cancel button, clicked.
     auto cancel = [&] {
-        QQuickItem* button = testing::findItemWithText(application->window()->contentItem(), QStringLiteral("Cancel"));
+        QQuickItem* button =
+            testing::findItemWithText(application->window()->contentItem(), QStringLiteral("Cancel"));
         ASSERT_NE(button, nullptr);
         driver->click(button);
         ASSERT_TRUE(waitUntil([&] { return !services.findChild<QObject*>(QStringLiteral("filedialog")); }));
@@ -292,8 +294,9 @@ TEST(StalledFileQuit, AKilledWatcherIsReplacedAndAHeldExportLeavesNothing) {
         SCOPED_TRACE(c.when);
         testing::StalledFileSystem share(buildAtLevel70(), 60000);
         SKIP_WITHOUT_FUSE(share);
-        testing::DriveProcess drive("size 992 700\n" +
-                                    QString::fromUtf8(c.script).replace("$1", QString::fromStdString(share.folder())).toStdString());
+        testing::DriveProcess drive(
+            "size 992 700\n" +
+            QString::fromUtf8(c.script).replace("$1", QString::fromStdString(share.folder())).toStdString());
         ASSERT_TRUE(drive.started());
         std::vector<qint64> first;
         ASSERT_TRUE(waitUntil([&] { return !(first = testing::childrenOf(drive.pid())).empty(); }));

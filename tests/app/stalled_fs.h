@@ -105,8 +105,7 @@ private:
         a.ino = node;
         a.mode = file ? S_IFREG | 0644 : S_IFDIR | 0755;
         a.nlink = file ? 1 : 2;
-        a.size = made ? made->bytes.size() : file ? content_.size()
-                                                  : 0;
+        a.size = made ? made->bytes.size() : file ? content_.size() : 0;
         a.blocks = (a.size + 511) / 512;
         a.uid = ::getuid();
         a.gid = ::getgid();
@@ -168,8 +167,7 @@ private:
             std::uint64_t node = 0;
             if (in->nodeid == FUSE_ROOT_ID) {
                 std::lock_guard<std::mutex> hold(madeLock_);
-                node = name == "build.txt" ? kFile : name == "interrupted.txt" ? kInterrupted
-                                                                               : madeNamed(name);
+                node = name == "build.txt" ? kFile : name == "interrupted.txt" ? kInterrupted : madeNamed(name);
             }
             if (!node) {
                 reply(in->unique, ENOENT);
@@ -285,14 +283,15 @@ private:
 template <class What>
 bool beforeTheShareAnswers(const StalledFileSystem& share, What what, int safetyMs = 300000) {
     bool first = false;
-    waitUntil([&] {
-        if (what()) {
-            first = share.heldAnswered() == 0;
-            return true;
-        }
-        return share.heldAnswered() > 0;
-    },
-              safetyMs);
+    waitUntil(
+        [&] {
+            if (what()) {
+                first = share.heldAnswered() == 0;
+                return true;
+            }
+            return share.heldAnswered() > 0;
+        },
+        safetyMs);
     return first;
 }
 

@@ -1,8 +1,6 @@
 // Words too long for their control are shown whole: a drop-down's value, a list
 // tile's subtitle and a number field's label neither run out of their item nor
 // lose letters at either end.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include "app/layout_window.h"
@@ -62,9 +60,10 @@ TEST_F(TextFitTest, LongWordsStayWholeInsideTheirControl) {
         // It ends before the arrow's glyph begins.
         auto* arrow = box->property("indicator").value<QQuickItem*>();
         ASSERT_NE(arrow, nullptr);
-        const double textEnd = content->mapToItem(box, QPointF(content->property("leftPadding").toReal() +
-                                                                   content->property("contentWidth").toReal(),
-                                                               0))
+        const double textEnd = content
+                                   ->mapToItem(box, QPointF(content->property("leftPadding").toReal() +
+                                                                content->property("contentWidth").toReal(),
+                                                            0))
                                    .x();
         EXPECT_LE(textEnd, arrow->x() + 6) << key;
     }

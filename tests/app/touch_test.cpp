@@ -199,11 +199,13 @@ TEST(KeptScripts, EverySwipeBetweenTwoReadingsMovesItsView) {
             if (lines[i].rfind("scroll ", 0) != 0) continue;
             ASSERT_LT(reading, readings.size()) << out.str();
             const std::size_t before = reading++;
-            if (i + 2 >= lines.size() || lines[i + 1].rfind("swipe ", 0) != 0 || lines[i + 2].rfind("scroll ", 0) != 0)
+            if (i + 2 >= lines.size() || lines[i + 1].rfind("swipe ", 0) != 0 ||
+                lines[i + 2].rfind("scroll ", 0) != 0)
                 continue;
             // DX,DY of the swipe (one move), against the view's move.
             const std::string move = lines[i + 1].substr(lines[i + 1].rfind(' ') + 1);
-            const double dx = std::stod(move.substr(0, move.find(','))), dy = std::stod(move.substr(move.find(',') + 1));
+            const double dx = std::stod(move.substr(0, move.find(','))),
+                         dy = std::stod(move.substr(move.find(',') + 1));
             ASSERT_LT(reading, readings.size());
             const std::string& a = readings[before];
             const std::string& b = readings[reading];
@@ -273,9 +275,7 @@ protected:
         return std::to_string(std::hash<std::string>{}(fields)) + " roots " + std::to_string(store().roots().size()) +
                " popups " + std::to_string(popups);
     }
-    void settle() {
-        EXPECT_TRUE(driver->waitStill());
-    }
+    void settle() { EXPECT_TRUE(driver->waitStill()); }
     // A press at the item's centre moving `by` and a release there, with the mouse or a finger.
     void dragOn(QQuickItem* it, QPointF by, bool finger) {
         const QPointF c(it->width() / 2, it->height() / 2);

@@ -19,7 +19,8 @@ inline ::testing::AssertionResult wholeBetweenWords(const QString& name, const Q
     qsizetype at = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (name.mid(at, lines[i].size()) != lines[i])
-            return ::testing::AssertionFailure() << "line " << i << " \"" << lines[i].toStdString() << "\" is not the name's";
+            return ::testing::AssertionFailure()
+                   << "line " << i << " \"" << lines[i].toStdString() << "\" is not the name's";
         at += lines[i].size();
         if (i + 1 == lines.size()) break;
         bool spaced = false;

@@ -52,6 +52,7 @@ TEST(WordFit, ANameGetsSmallerBeforeItWrapsAndSmallerThanReadableOnlyWhereNothin
         int px;
         bool whole;
     };
+    // clang-format off
     const Case cases[] = {
         {"room to spare", {wide(name, 15) + 2, tall}, {name}, 15, true},
         {"one line a little smaller", {wide(name, 12) + 1, tall}, {name}, 12, true},
@@ -60,6 +61,7 @@ TEST(WordFit, ANameGetsSmallerBeforeItWrapsAndSmallerThanReadableOnlyWhereNothin
         {"below readable only when a word is wider than the box", {wide("Samachurl", 9) + 1, tall}, {"Anemo", "Samachurl"}, 9, true},
         {"nowhere", {10, tall}, {"Anemo", "Samachurl"}, 7, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const FittedWords fit = fitWords(name, font, c.room, 0.9, 15, 11, 7);
         EXPECT_EQ(fit.lines, c.lines) << c.what;

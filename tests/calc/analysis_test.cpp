@@ -1,8 +1,6 @@
 // Panel analysis on hand-set stats: the options each character gets, the shown gains
 // of every row form and of each character's own rows, and the tie to the engine: the
 // ATK row equals the ratio of two full passes, with and without the ATK step.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -25,11 +23,13 @@ using analysis::Option;
 using S = MyHomePageState;
 
 void setRes(S& s, int r) {
-    for (int S::*f : std::initializer_list<int S::*>{&S::enemyPhysicalresv, &S::enemyPyroresv, &S::enemyHydroresv, &S::enemyElectroresv,
-                      &S::enemyAnemoresv, &S::enemyCryoresv, &S::enemyGeoresv})
+    for (int S::*f : std::initializer_list<int S::*>{&S::enemyPhysicalresv, &S::enemyPyroresv, &S::enemyHydroresv,
+                                                     &S::enemyElectroresv, &S::enemyAnemoresv, &S::enemyCryoresv,
+                                                     &S::enemyGeoresv})
         s.*f = r;
-    for (double S::*f : std::initializer_list<double S::*>{&S::enemyPhysicalres, &S::enemyPyrores, &S::enemyHydrores, &S::enemyElectrores,
-                         &S::enemyAnemores, &S::enemyCryores, &S::enemyGeores})
+    for (double S::*f : std::initializer_list<double S::*>{&S::enemyPhysicalres, &S::enemyPyrores, &S::enemyHydrores,
+                                                           &S::enemyElectrores, &S::enemyAnemores, &S::enemyCryores,
+                                                           &S::enemyGeores})
         s.*f = engine::enemyresvtores(r);
 }
 
@@ -63,15 +63,16 @@ S handSet(std::string_view character) {
     s.allER = 100;
     s.weapon = "amos";
     s.weaponref = 1;
-    for (double S::*f : std::initializer_list<double S::*>{&S::bonusDMGpercent, &S::bonusPhysicalDMGpercent, &S::bonusPyroDMGpercent, &S::bonusHydroDMGpercent,
-          &S::bonusCryoDMGpercent, &S::bonusElectroDMGpercent, &S::bonusAnemoDMGpercent, &S::bonusGeoDMGpercent,
-          &S::bonusNormalATKDMGpercent, &S::bonusChargedATKDMGpercent, &S::bonusPlungeATKDMGpercent,
-          &S::bonusSkillDMGpercent, &S::bonusBurstDMGpercent, &S::bloomBonusChargedATKDMGpercent})
+    for (double S::*f : std::initializer_list<double S::*>{
+             &S::bonusDMGpercent, &S::bonusPhysicalDMGpercent, &S::bonusPyroDMGpercent, &S::bonusHydroDMGpercent,
+             &S::bonusCryoDMGpercent, &S::bonusElectroDMGpercent, &S::bonusAnemoDMGpercent, &S::bonusGeoDMGpercent,
+             &S::bonusNormalATKDMGpercent, &S::bonusChargedATKDMGpercent, &S::bonusPlungeATKDMGpercent,
+             &S::bonusSkillDMGpercent, &S::bonusBurstDMGpercent, &S::bloomBonusChargedATKDMGpercent})
         s.*f = 0;
-    for (bool S::*f : std::initializer_list<bool S::*>{&S::witch4pOn, &S::echo4pOn, &S::tsuba4pOn, &S::engulfing1On, &S::lowhpOn,
-                       &S::shenheepressOn, &S::shenheeholdOn, &S::yunjinqOn, &S::paramitapapilioOn,
-                       &S::crimsononiOn, &S::royaldescentOn, &S::ittoc6On, &S::baneofallevilOn, &S::xianglingc6On,
-                       &S::eulac4On, &S::ayatoc1On})
+    for (bool S::*f : std::initializer_list<bool S::*>{
+             &S::witch4pOn, &S::echo4pOn, &S::tsuba4pOn, &S::engulfing1On, &S::lowhpOn, &S::shenheepressOn,
+             &S::shenheeholdOn, &S::yunjinqOn, &S::paramitapapilioOn, &S::crimsononiOn, &S::royaldescentOn,
+             &S::ittoc6On, &S::baneofallevilOn, &S::xianglingc6On, &S::eulac4On, &S::ayatoc1On})
         s.*f = false;
     setRes(s, 10);
     s.frostflakedmgpercent = 230.4;
@@ -149,6 +150,7 @@ TEST(PanelAnalysis, OptionsPerCharacterInTheirOrderAndShape) {
         r.insert(r.end(), more.begin(), more.end());
         return r;
     };
+    // clang-format off
     const std::vector<std::pair<const char*, std::vector<Shape>>> cases = {
         {"ganyu", {{"ganyu", 500, 500, true, with({"EM"})}}},
         {"yoimiya", {{"yoimiya", 500, 500, true, common}}},
@@ -170,6 +172,7 @@ TEST(PanelAnalysis, OptionsPerCharacterInTheirOrderAndShape) {
         {"nobody", {}},
         {"", {}},
     };
+    // clang-format on
     for (const auto& [character, shapes] : cases) {
         const std::vector<Option> options = analysed(handSet(character));
         ASSERT_EQ(options.size(), shapes.size()) << character;
@@ -195,6 +198,7 @@ TEST(PanelAnalysis, OptionsPerCharacterInTheirOrderAndShape) {
 }
 
 TEST(PanelAnalysis, StepsAsShownLargerFirst) {
+    // clang-format off
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
         {"ATK", {"+10%", "+5.8%"}},         {"HP", {"+10%", "+5.8%"}},
         {"DEF", {"+10%", "+7.3%"}},         {"Crit Rate", {"+10%", "+3.9%"}},
@@ -202,6 +206,7 @@ TEST(PanelAnalysis, StepsAsShownLargerFirst) {
         {"Energy Recharge", {"+10%", "+6.5%"}}, {"Damage Bonus", {"+10%"}},
         {"RES debuff", {"+10%"}},
     };
+    // clang-format on
     for (const char* character : {"hutao", "itto", "raiden"})
         for (const Option& o : analysed(handSet(character)))
             for (const analysis::Row& r : o.rows) {
@@ -220,7 +225,8 @@ TEST(PanelAnalysis, StepsAsShownLargerFirst) {
 TEST(PanelAnalysis, TargetTexts) {
     auto pieces = [](const Option& o) {
         std::string out;
-        for (const auto& p : o.target) out += (p.translated ? "[" : "") + std::string(p.text) + (p.translated ? "]" : "");
+        for (const auto& p : o.target)
+            out += (p.translated ? "[" : "") + std::string(p.text) + (p.translated ? "]" : "");
         return out;
     };
     EXPECT_EQ(pieces(analysed(handSet("yoimiya")).front()), "[Teika Fire Dance]/[per loop]");
@@ -233,6 +239,7 @@ TEST(PanelAnalysis, TargetTexts) {
 // ---- The row forms every character shares ----
 
 TEST(PanelAnalysis, CritRowsCapTheRateAt100) {
+    // clang-format off
     check({
         {"CR 50, CD 100", "xiao", {}, {{"Crit Rate", {"6.7", "2.6"}}, {"Crit Damage", {"3.3", "2.6"}}}},
         {"CR 95: +10% counts up to 100", "xiao", [](S& s) { s.allCR = 95; },
@@ -245,11 +252,13 @@ TEST(PanelAnalysis, CritRowsCapTheRateAt100) {
         {"a negative rate counts unchanged", "xiao", [](S& s) { s.allCR = -20; },
          {{"Crit Rate", {"12.5", "4.9"}}}},
     });
+    // clang-format on
 }
 
 TEST(PanelAnalysis, BurstCritRateCountsWhereTheAttackCountsIt) {
     // The Catch at refinement 1: 6 more CRIT Rate for burst attacks.
     auto withCatch = [](S& s) { s.allCR = 90, s.burstCR = 6; };
+    // clang-format off
     check({
         {"Raiden: CR 96", "raiden", withCatch, {{"Crit Rate", {"2.0", "2.0"}}, {"Crit Damage", {"4.9", "3.8"}}}},
         {"Ayaka: CR 95", "ayaka", [](S& s) { s.allCR = 90, s.burstCR = 5; }, {{"Crit Rate", {"2.6", "2.0"}}}},
@@ -263,6 +272,7 @@ TEST(PanelAnalysis, BurstCritRateCountsWhereTheAttackCountsIt) {
         {"Havoc does not", "tartaglia", withCatch, {{"Crit Rate", {"5.3", "2.1"}}}},
         {"Yelan does not", "yelan", withCatch, {{"Crit Rate", {"5.3", "2.1"}}}},
     });
+    // clang-format on
 }
 
 TEST(PanelAnalysis, ResRowFollowsTheResistanceRule) {
@@ -297,6 +307,7 @@ TEST(PanelAnalysis, EmRowIsTheAmplifyingMultiplierRatio) {
 
 TEST(PanelAnalysis, GanyuMeasuresBothHitsAgainstTheirStoredSum) {
     auto quill = [](S& s) { s.shenheepressOn = true, s.shenheatk = 2000, s.shenheelv = 15; };  // 2168.6 a hit
+    // clang-format off
     check({
         {"no quill: the ATK ratio", "ganyu", {}, {{"ATK", {"4.5", "2.6"}}}},
         {"quill enlarges only the whole", "ganyu", quill, {{"ATK", {"3.3", "1.9"}}}},
@@ -311,18 +322,22 @@ TEST(PanelAnalysis, GanyuMeasuresBothHitsAgainstTheirStoredSum) {
           {"Crit Rate", {"6.7", "2.6"}}, {"EM", {"18.5", "4.5"}}}},
         {"Cryo RES 805", "ganyu", [](S& s) { setCryoRes(s, 805); }, {{"RES debuff", {"Infinity"}}}},
     });
+    // clang-format on
 }
 
 TEST(PanelAnalysis, YoimiyaMeasuresOneLoop) {
+    // clang-format off
     check({
         {"no flat term: the ATK ratio", "yoimiya", {}, {{"ATK", {"4.5", "2.6"}}}},
         {"Echoes held fixed", "yoimiya", [](S& s) { s.echo4pOn = true; }, {{"ATK", {"3.7", "2.2"}}}},
         {"Pyro-immune enemy", "yoimiya", [](S& s) { setPyroRes(s, 999); },
          {{"ATK", {"NaN", "NaN"}}, {"RES debuff", {"NaN"}}, {"Damage Bonus", {"10.0"}}}},
     });
+    // clang-format on
 }
 
 TEST(PanelAnalysis, AyakaAndEula) {
+    // clang-format off
     check({
         {"Ayaka without quill: the ATK ratio", "ayaka", {}, {{"ATK", {"4.5", "2.6"}}}},
         {"Ayaka with quill: smaller", "ayaka", [](S& s) { s.shenheeholdOn = true, s.shenheatk = 2000, s.shenheelv = 15; },
@@ -335,16 +350,13 @@ TEST(PanelAnalysis, AyakaAndEula) {
          [](S& s) { s.glacialilluminationstacks = 30, s.enemylv = 10, s.enemydefdebuff = 50; },
          {{"ATK", {"4.5", "2.6"}}, {"Damage Bonus", {"10.0"}}, {"RES debuff", {"11.1"}}}},
     });
+    // clang-format on
 }
 
 TEST(PanelAnalysis, RaidenEnergyRechargeCountsEachTermUpToItsCap) {
     auto electro80 = [](S& s) { s.bonusElectroDMGpercent = 80; };
-    auto engulfing = [&](double er) {
-        return [=](S& s) { electro80(s), s.engulfing1On = true, s.allER = er; };
-    };
-    auto emblem = [&](double er) {
-        return [=](S& s) { electro80(s), s.tsuba4pOn = true, s.allER = er; };
-    };
+    auto engulfing = [&](double er) { return [=](S& s) { electro80(s), s.engulfing1On = true, s.allER = er; }; };
+    auto emblem = [&](double er) { return [=](S& s) { electro80(s), s.tsuba4pOn = true, s.allER = er; }; };
     check({
         {"her own bonus alone", "raiden", electro80, {{"Energy Recharge", {"2.2", "1.4"}}}},
         {"Engulfing at 250", "raiden", engulfing(250), {{"Energy Recharge", {"3.5", "2.3"}}}},
@@ -362,12 +374,15 @@ TEST(PanelAnalysis, RaidenEnergyRechargeCountsEachTermUpToItsCap) {
 
 TEST(PanelAnalysis, YaeEmRowIsHerSkillBonus) {
     for (int em : {0, 300})
-        check({{"B 100", "yae", [em](S& s) { s.bonusElectroDMGpercent = 100, s.allEM = em; },
+        check({{"B 100",
+                "yae",
+                [em](S& s) { s.bonusElectroDMGpercent = 100, s.allEM = em; },
                 {{"EM", {"7.5", "1.7"}}}}});
 }
 
 TEST(PanelAnalysis, HuTao) {
     auto paramita = [](S& s) { s.paramitapapilioOn = true, s.weapon = "homa"; };
+    // clang-format off
     check({
         {"Homa and Paramita", "hutao", paramita, {{"HP", {"5.3", "3.1"}}}},
         {"Homa below half HP and Paramita", "hutao", [&](S& s) { paramita(s), s.lowhpOn = true; },
@@ -389,12 +404,14 @@ TEST(PanelAnalysis, HuTao) {
         {"Paramita at its cap", "hutao", [](S& s) { s.paramitapapilioOn = true, s.allHP = 60000; },
          {{"HP", {"0.0", "0.0"}}}},
     });
+    // clang-format on
 }
 
 TEST(PanelAnalysis, Xiangling) {
     auto emblem = [](double er) {
         return [=](S& s) { s.bonusPyroDMGpercent = 80, s.tsuba4pOn = true, s.allER = er; };
     };
+    // clang-format off
     check({
         {"constellation 6 leaves Pyronado out", "xiangling",
          [](S& s) { s.xianglingc6On = true, s.bonusPyroDMGpercent = 61.6; }, {{"Damage Bonus", {"6.8"}}}},
@@ -404,10 +421,12 @@ TEST(PanelAnalysis, Xiangling) {
         {"Emblem at 300", "xiangling", emblem(300), {{"Energy Recharge", {"0.0", "0.0"}}}},
         {"no Emblem", "xiangling", [](S& s) { s.allER = 200; }, {{"Energy Recharge", {"0.0", "0.0"}}}},
     });
+    // clang-format on
 }
 
 TEST(PanelAnalysis, Itto) {
     auto royal = [](S& s) { s.royaldescentOn = true; };
+    // clang-format off
     check({
         {"no DEF share: DEF gives nothing", "itto", {}, {{"DEF", {"0.0", "0.0"}}, {"ATK", {"4.5", "2.6"}}}},
         // 100.8 % of 80 (or 58.4) more DEF as ATK, over 2000.
@@ -423,10 +442,12 @@ TEST(PanelAnalysis, Itto) {
         {"constellation 6", "itto", [](S& s) { s.ittoc6On = true; },
          {{"Crit Rate", {"9.2", "3.6"}}, {"Crit Damage", {"2.7", "2.1"}}}},
     });
+    // clang-format on
 }
 
 TEST(PanelAnalysis, XiaoFollowsHisBurst) {
     auto bonuses = [](S& s) { s.bonusPhysicalDMGpercent = 25, s.bonusAnemoDMGpercent = 100; };
+    // clang-format off
     check({
         {"Physical", "xiao", bonuses, {{"Damage Bonus", {"8.0"}}}},
         {"Anemo", "xiao", [&](S& s) { bonuses(s), s.baneofallevilOn = true; }, {{"Damage Bonus", {"5.0"}}}},
@@ -434,10 +455,12 @@ TEST(PanelAnalysis, XiaoFollowsHisBurst) {
          {{"RES debuff", {"NaN"}}, {"ATK", {"4.5", "2.6"}}}},
         {"Anemo-immune outside it", "xiao", [](S& s) { s.enemyAnemoresv = 999; }, {{"RES debuff", {"11.1"}}}},
     });
+    // clang-format on
 }
 
 TEST(PanelAnalysis, AyatoAndTartaglia) {
     auto shunsuiken = [](S& s) { s.basicatk = 800, s.allHP = 20000, s.lvlhp = 13000, s.echo4pOn = true; };
+    // clang-format off
     check({
         {"Shunsuiken with Namisen and Echoes", "ayato", shunsuiken, {{"ATK", {"2.3", "1.3"}}, {"HP", {"1.5", "0.9"}}}},
         {"no Namisen stack", "ayato", [&](S& s) { shunsuiken(s), s.namisenstacks = 0; }, {{"HP", {"0.0", "0.0"}}}},
@@ -448,6 +471,7 @@ TEST(PanelAnalysis, AyatoAndTartaglia) {
          {{"ATK", {"2.3", "1.4"}}}, 1},
         {"Raging Tide plain", "tartaglia", [](S& s) { s.basicatk = 800; }, {{"ATK", {"4.0", "2.3"}}}, 1},
     });
+    // clang-format on
 }
 
 TEST(PanelAnalysis, XingqiuAndYelan) {
@@ -457,6 +481,7 @@ TEST(PanelAnalysis, XingqiuAndYelan) {
             s.bonusBurstDMGpercent = er / 4 < 75 ? er / 4 : 75;
         };
     };
+    // clang-format off
     check({
         {"Xingqiu ATK", "xingqiu", [](S& s) { s.basicatk = 800, s.allatk = 1800; }, {{"ATK", {"4.4", "2.6"}}}},
         {"Yelan HP", "yelan", [](S& s) { s.lvlhp = 14450; }, {{"HP", {"4.8", "2.8"}}}},
@@ -470,6 +495,7 @@ TEST(PanelAnalysis, XingqiuAndYelan) {
         {"Emblem at 293.5", "yelan", emblem(293.5), {{"Energy Recharge", {"0.7", "0.7"}}}},
         {"Emblem past its cap", "xingqiu", emblem(310), {{"Energy Recharge", {"0.0", "0.0"}}}},
     });
+    // clang-format on
 }
 
 // Every option's Damage Bonus row counts the bonus to all damage beside its own
@@ -479,15 +505,17 @@ TEST(PanelAnalysis, DamageBonusRowCountsTheBonusToAllDamageInEveryOption) {
         const char* character;
         std::size_t option;
     };
+    // clang-format off
     const Target targets[] = {
         {"ganyu", 0}, {"yoimiya", 0}, {"ayaka", 0},     {"raiden", 0},    {"hutao", 0},
         {"eula", 0},  {"itto", 0},    {"xiao", 0},      {"yae", 0},       {"ayato", 0},
         {"xiangling", 0}, {"tartaglia", 0}, {"tartaglia", 1}, {"xingqiu", 0}, {"yelan", 0},
     };
+    // clang-format on
     auto everyElement = [](S& s, double v) {
-        for (double S::*f : {&S::bonusPhysicalDMGpercent, &S::bonusPyroDMGpercent, &S::bonusHydroDMGpercent,
-                             &S::bonusCryoDMGpercent, &S::bonusElectroDMGpercent, &S::bonusAnemoDMGpercent,
-                             &S::bonusGeoDMGpercent})
+        for (double S::*f :
+             {&S::bonusPhysicalDMGpercent, &S::bonusPyroDMGpercent, &S::bonusHydroDMGpercent, &S::bonusCryoDMGpercent,
+              &S::bonusElectroDMGpercent, &S::bonusAnemoDMGpercent, &S::bonusGeoDMGpercent})
             s.*f = v;
     };
     struct Case {
@@ -534,6 +562,7 @@ struct EngineTarget {
     std::size_t option;
     double S::*target;
 };
+// clang-format off
 const EngineTarget kEngineTargets[] = {
     {0, 0, &S::frostflakealldmgexp},       {1, 0, &S::teikafiredanceallhitdmgexp},
     {2, 0, &S::soumetsucuttingdmgexp},     {3, 0, &S::musounohitotachidmgexp},
@@ -544,6 +573,7 @@ const EngineTarget kEngineTargets[] = {
     {13, 0, &S::exquisitethrowdmgexp},     {14, 0, &S::havocobliterationmeleedmgexp},
     {14, 1, &S::ragingtidenatkalldmgexp},
 };
+// clang-format on
 constexpr int kYelanTheme = 13;
 
 TEST(PanelAnalysis, AtkRowIsTheRatioOfTwoEnginePasses) {
@@ -570,7 +600,8 @@ TEST(PanelAnalysis, AtkRowIsTheRatioOfTwoEnginePasses) {
             const double engineGain = (*with).*c.target * 100 / (*without).*c.target - 100;
             EXPECT_EQ(fmt::one(atk->pairs[i].gain), fmt::one(engineGain))
                 << without->currentcharacter << " " << atk->pairs[i].step;
-            EXPECT_NEAR(atk->pairs[i].gain, engineGain, 1e-9) << without->currentcharacter << " " << atk->pairs[i].step;
+            EXPECT_NEAR(atk->pairs[i].gain, engineGain, 1e-9)
+                << without->currentcharacter << " " << atk->pairs[i].step;
             EXPECT_GT(engineGain, 0) << without->currentcharacter;
         }
     }

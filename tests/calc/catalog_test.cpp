@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <map>
@@ -26,6 +24,7 @@ bool& flag(MyHomePageState& s, std::string_view name) {
     return s.*std::get<bool MyHomePageState::*>(f->member);
 }
 
+// clang-format off
 const std::vector<std::string_view> kToggles = {
     "amos1On", "amos2On", "skywardharpOn", "prototypecrescentOn", "rustOn", "jadecutterOn",
     "thunderingpulse1On", "thunderingpulse2On", "mistsplitter1On", "mistsplitter2On", "skywardblade1On",
@@ -40,6 +39,7 @@ const std::vector<std::string_view> kSetFlags = {
     "echo2pOn", "echo4pOn", "vermillion2pOn", "vermillion4pOn", "pale2pOn", "pale4pOn", "husk2pOn", "husk4pOn",
     "blood2pOn", "viridescent2pOn", "archaic2pOn", "tenacity2pOn", "tenacity4pOn", "bolide2pOn", "bolide4pOn",
     "heartofdepth2pOn", "heartofdepth4pOn"};
+// clang-format on
 
 Names trueAmong(MyHomePageState& s, const std::vector<std::string_view>& names) {
     Names on;
@@ -80,10 +80,8 @@ std::vector<std::string_view> changedFields(const MyHomePageState& a, const MyHo
     for (const auto& f : fieldRegistry()) {
         const bool same = std::visit(
             [&](auto m) {
-                if constexpr (std::is_same_v<decltype(m), std::monostate>)
-                    return true;
-                else
-                    return a.*m == b.*m;
+                if constexpr (std::is_same_v<decltype(m), std::monostate>) return true;
+                else return a.*m == b.*m;
             },
             f.member);
         if (!same) changed.push_back(f.name);
@@ -93,10 +91,12 @@ std::vector<std::string_view> changedFields(const MyHomePageState& a, const MyHo
 
 // The eight sub-stat tables by name, with their size.
 std::map<std::string_view, std::size_t> subTableSizes(const MyHomePageState& s) {
+    // clang-format off
     return {{"atkpercent", s.weaponatkpercentmap.size()}, {"defpercent", s.weapondefpercentmap.size()},
             {"ER", s.weaponERpercentmap.size()},          {"Physical", s.weaponPhysicalDMGpercentmap.size()},
             {"HPpercent", s.weaponHPpercentmap.size()},   {"CR", s.weaponCRmap.size()},
             {"CD", s.weaponCDmap.size()},                 {"EM", s.weaponEMmap.size()}};
+    // clang-format on
 }
 
 }  // namespace
@@ -191,9 +191,8 @@ TEST(WeaponCatalog, CurveValuesAtLevels) {
 }
 
 TEST(WeaponCatalog, CustomAndUnknownKeysHaveNothing) {
-    const std::optional<std::string_view> keys[] = {"bow",         "sword",    "claymore", "polearm",
-                                                     "catalyst",    "alleyhunter", "ebonybow", "nosuch",
-                                                     "", std::nullopt};
+    const std::optional<std::string_view> keys[] = {"bow",         "sword",    "claymore", "polearm", "catalyst",
+                                                    "alleyhunter", "ebonybow", "nosuch",   "",        std::nullopt};
     for (const auto& key : keys) {
         MyHomePageState s;
         setAll(s, kToggles, true);
@@ -272,9 +271,17 @@ TEST(WeaponCatalog, TablesAreReplacedNotMerged) {
 }
 
 TEST(WeaponCatalog, ZeroesDerivedStatsAndChangesNothingElse) {
-    const Names zeroed = {"weaponHPpercent", "weaponHPpercentstat", "weaponatkpercent", "weaponatkpercentstat",
-                          "weapondefpercent", "weapondefpercentstat", "weaponERpercent", "weaponCR", "weaponCD",
-                          "weaponEM", "weaponPhysicalDMGpercent"};
+    const Names zeroed = {"weaponHPpercent",
+                          "weaponHPpercentstat",
+                          "weaponatkpercent",
+                          "weaponatkpercentstat",
+                          "weapondefpercent",
+                          "weapondefpercentstat",
+                          "weaponERpercent",
+                          "weaponCR",
+                          "weaponCD",
+                          "weaponEM",
+                          "weaponPhysicalDMGpercent"};
     Names mayChange(kToggles.begin(), kToggles.end());
     mayChange.insert("weapon");
     mayChange.insert(zeroed.begin(), zeroed.end());
@@ -347,8 +354,7 @@ TEST(SetCatalog, EverySetInBothSlotsSetsOnlyItsOwnFlags) {
         MyHomePageState s;
         artifactstatcontrol(s, "A", set.key);
         artifactstatcontrol(s, "B", set.key);
-        for (auto name : trueAmong(s, kSetFlags))
-            EXPECT_EQ(name.substr(0, set.key.size()), set.key) << name;
+        for (auto name : trueAmong(s, kSetFlags)) EXPECT_EQ(name.substr(0, set.key.size()), set.key) << name;
     }
 }
 

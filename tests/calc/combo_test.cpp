@@ -1,6 +1,4 @@
 // The normal-attack combo: each hit's weight by character, on hand-set hits.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -18,6 +16,7 @@ struct ComboCase {
 };
 
 TEST(Combo, WeightsByCharacter) {
+    // clang-format off
     const ComboCase cases[] = {
         {"ayaka", {1, 1, 1, 3, 1, 1}},     {"raiden", {1, 1, 1, 2, 1, 1}},
         {"eula", {1, 1, 2, 1, 2, 0}},      {"xingqiu", {1, 1, 2, 1, 2, 0}},
@@ -25,6 +24,7 @@ TEST(Combo, WeightsByCharacter) {
         {"xiangling", {1, 1, 2, 4, 1, 0}}, {"ganyu", {1, 1, 1, 1, 1, 1}},
         {"tartaglia", {1, 1, 1, 1, 1, 1}}, {"yae", {1, 1, 1, 1, 1, 1}},
     };
+    // clang-format on
     // Powers of ten, so each weight shows in its own digit.
     const double h[6] = {1, 10, 100, 1000, 10000, 100000};
     for (const ComboCase& c : cases) {

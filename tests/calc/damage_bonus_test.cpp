@@ -124,11 +124,9 @@ TEST(DamageBonus, MistsplitterEmblemOnlyForTheOwnElement) {
     ASSERT_TRUE(s->mistsplitter1On && s->mistsplitter2On);
     for (Stat e : {Stat::Pyro, Stat::Hydro, Stat::Cryo, Stat::Electro, Stat::Anemo, Stat::Geo}) {
         SCOPED_TRACE(static_cast<int>(e));
-        EXPECT_EQ(contribution(e, *s, Label::Mistsplitter1), 12.0);  // 3 + 9
-        if (e == Stat::Cryo)
-            EXPECT_EQ(contribution(e, *s, Label::Mistsplitter2), 28.0);  // 7 + 21
-        else
-            EXPECT_FALSE(contribution(e, *s, Label::Mistsplitter2).has_value());
+        EXPECT_EQ(contribution(e, *s, Label::Mistsplitter1), 12.0);                       // 3 + 9
+        if (e == Stat::Cryo) EXPECT_EQ(contribution(e, *s, Label::Mistsplitter2), 28.0);  // 7 + 21
+        else EXPECT_FALSE(contribution(e, *s, Label::Mistsplitter2).has_value());
     }
     EXPECT_FALSE(contribution(Stat::Physical, *s, Label::Mistsplitter1).has_value());
 
@@ -156,7 +154,8 @@ TEST(DamageBonus, KazuhaOnlyForFourElements) {
     // 0.04 * 800
     for (Stat e : {Stat::Pyro, Stat::Hydro, Stat::Cryo, Stat::Electro})
         EXPECT_EQ(contribution(e, *s, Label::Kazuha), 32.0);
-    for (Stat e : {Stat::Physical, Stat::Anemo, Stat::Geo}) EXPECT_FALSE(contribution(e, *s, Label::Kazuha).has_value());
+    for (Stat e : {Stat::Physical, Stat::Anemo, Stat::Geo})
+        EXPECT_FALSE(contribution(e, *s, Label::Kazuha).has_value());
 }
 
 TEST(DamageBonus, XiaoTermsNeedXiao) {

@@ -17,6 +17,7 @@ struct ResCase {
 };
 
 TEST(ResistanceRule, EachBandAndItsBounds) {
+    // clang-format off
     const ResCase cases[] = {
         {10, 0.9},
         {-20, 1.1},
@@ -30,6 +31,7 @@ TEST(ResistanceRule, EachBandAndItsBounds) {
         {999, 0.0},
         {-100, 1.5},
     };
+    // clang-format on
     for (const ResCase& c : cases) EXPECT_DOUBLE_EQ(enemyresvtores(c.r), c.multiplier) << c.r;
 }
 
@@ -61,8 +63,7 @@ TEST(DefFactor, TableOfCases) {
 }
 
 TEST(DefFactor, NeverAboveOneWhateverTheReduction) {
-    for (int reduction : {100, 101, 130, 1000})
-        EXPECT_LE(enemydeffactor(90, 100, reduction, 0.6), 1.0) << reduction;
+    for (int reduction : {100, 101, 130, 1000}) EXPECT_LE(enemydeffactor(90, 100, reduction, 0.6), 1.0) << reduction;
 }
 
 TEST(DefFactor, StateOverloadReadsLevelsAndDebuff) {
@@ -81,6 +82,7 @@ struct ExpCase {
 
 TEST(ExpectationFactor, CritRateCappedAt100NotBelowZero) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    // clang-format off
     const ExpCase cases[] = {
         {100, 50, 1.5},
         {100, 100, 2.0},
@@ -89,8 +91,8 @@ TEST(ExpectationFactor, CritRateCappedAt100NotBelowZero) {
         {100, -20, 0.8},   // a negative rate lowers the expectation
         {0, 80, 1.0},
     };
-    for (const ExpCase& c : cases)
-        EXPECT_DOUBLE_EQ(dmgexpfactor(c.cd, c.cr), c.factor) << c.cd << " " << c.cr;
+    // clang-format on
+    for (const ExpCase& c : cases) EXPECT_DOUBLE_EQ(dmgexpfactor(c.cd, c.cr), c.factor) << c.cd << " " << c.cr;
 }
 
 TEST(ExpectationFactor, CappedRateEqualsTheCritFactorExactly) {

@@ -71,8 +71,8 @@ TEST_F(DamageGolden, GenericAttacks) {
     triple(s.lplungedmgnc, s.lplungedmgexp, s.lplungedmgc, kAtk * 194.23 / 100, 1.0);
     triple(s.hplungedmgnc, s.hplungedmgexp, s.hplungedmgc, kAtk * 242.61 / 100, 1.0);
     // No character has loaded a charged-attack multiplier yet: 0 %.
-    for (double v : {s.chargedatkdmgnc, s.chargedatkdmgexp, s.chargedatkdmgc,
-                     s.chargedattackspinningdmgnc, s.chargedattackfinaldmgc})
+    for (double v : {s.chargedatkdmgnc, s.chargedatkdmgexp, s.chargedatkdmgc, s.chargedattackspinningdmgnc,
+                     s.chargedattackfinaldmgc})
         EXPECT_EQ(v, 0.0);
     near(s.hit1dmgnc, 555.920415648);
 }
@@ -88,14 +88,11 @@ TEST_F(DamageGolden, GanyuAttacks) {
     // Cryo 61.6 % plus the type bonus; no quill.
     triple(s.ganyucaimdmgnc, s.ganyucaimdmgexp, s.ganyucaimdmgc, kAtk * 198.4 / 100, 1.816);
     triple(s.frostflakedmgnc, s.frostflakedmgexp, s.frostflakedmgc, kAtk * 204.8 / 100, 1.816);
-    triple(s.frostflakebloomdmgnc, s.frostflakebloomdmgexp, s.frostflakebloomdmgc,
-           kAtk * 348.16 / 100, 2.056);
+    triple(s.frostflakebloomdmgnc, s.frostflakebloomdmgexp, s.frostflakebloomdmgc, kAtk * 348.16 / 100, 2.056);
     triple(s.frostflakealldmgnc, s.frostflakealldmgexp, s.frostflakealldmgc,
            kAtk * 204.8 / 100 * 1.816 + kAtk * 348.16 / 100 * 2.056, 1.0);
-    triple(s.trailoftheqilindmgnc, s.trailoftheqilindmgexp, s.trailoftheqilindmgc,
-           kAtk * 211.2 / 100, 1.616);
-    triple(s.celestialshowerdmgnc, s.celestialshowerdmgexp, s.celestialshowerdmgc,
-           kAtk * 112.44 / 100, 1.616);
+    triple(s.trailoftheqilindmgnc, s.trailoftheqilindmgexp, s.trailoftheqilindmgc, kAtk * 211.2 / 100, 1.616);
+    triple(s.celestialshowerdmgnc, s.celestialshowerdmgexp, s.celestialshowerdmgc, kAtk * 112.44 / 100, 1.616);
     near(s.trailoftheqilinhp, kHp * 192 / 100);  // 25772.16
     near(s.ganyucaimdmgnc, 3077.2955476224);
 }
@@ -105,8 +102,7 @@ TEST_F(DamageGolden, ReactionsAndProcs) {
     near(s.superconductDMG, 538 * 0.9);  // reaction base at level 80
     near(s.overloadDMG, 538 * 4 * 0.9);
     triple(s.echoingballaddmgnc, s.echoingballaddmgexp, s.echoingballaddmgc, kAtk * 125 / 100, 1.0);
-    triple(s.skypiercingfangdmgnc, s.skypiercingfangdmgexp, s.skypiercingfangdmgc,
-           kAtk * 20 / 100, 1.0);
+    triple(s.skypiercingfangdmgnc, s.skypiercingfangdmgexp, s.skypiercingfangdmgc, kAtk * 20 / 100, 1.0);
     triple(s.blackwingdmgnc, s.blackwingdmgexp, s.blackwingdmgc, kAtk * 40 / 100, 1.0);
     EXPECT_EQ(s.tunadmgnc, 0.0);  // no sea-lord yet
 }
@@ -126,10 +122,8 @@ TEST_F(DamageGolden, SwitchingToAyakaLeavesHerComboWithoutASixthHit) {
     EXPECT_EQ(s.hit6dmgexp, 0.0);
     EXPECT_EQ(s.hit6dmgc, 0.0);
     EXPECT_GT(s.hit6dmgpercent, 0.0);  // Ganyu's multiplier stays; it is not used
-    EXPECT_DOUBLE_EQ(s.natkalldmgnc,
-                     s.hit1dmgnc + s.hit2dmgnc + s.hit3dmgnc + 3 * s.hit4dmgnc + s.hit5dmgnc);
-    EXPECT_DOUBLE_EQ(s.natkalldmgc,
-                     s.hit1dmgc + s.hit2dmgc + s.hit3dmgc + 3 * s.hit4dmgc + s.hit5dmgc);
+    EXPECT_DOUBLE_EQ(s.natkalldmgnc, s.hit1dmgnc + s.hit2dmgnc + s.hit3dmgnc + 3 * s.hit4dmgnc + s.hit5dmgnc);
+    EXPECT_DOUBLE_EQ(s.natkalldmgc, s.hit1dmgc + s.hit2dmgc + s.hit3dmgc + 3 * s.hit4dmgc + s.hit5dmgc);
 }
 
 TEST_F(DamageGolden, SwitchingToAnotherCharacterWithoutASixthHitDropsIt) {

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include "calc/engine/damage.h"
@@ -11,8 +9,12 @@ using namespace calc::engine;
 // the last bits, so each attack keeps the order its formula is written in.
 TEST(DamageKernel, MultipliesInTheFormulasOrder) {
     const double base = 835.91, cd = 219.5, bonus = 1.764, def = 190.0 / 390.0, res = 0.9;
-    HitTerms t{.base = {base, base, base}, .bonusFactor = bonus, .defFactor = def,
-               .resMultiplier = res, .critDmg = cd, .critRate = 50};
+    HitTerms t{.base = {base, base, base},
+               .bonusFactor = bonus,
+               .defFactor = def,
+               .resMultiplier = res,
+               .critDmg = cd,
+               .critRate = 50};
 
     t.order = Order::PerKind;  // generic attacks: B_c x (1 + CD) x bonus x DEF x RES
     const Triple perKind = damage(t);

@@ -24,9 +24,9 @@ std::vector<std::string_view> keysOf(std::span<const ImageEntry> t) {
 // ---- characters and themes ----
 
 TEST(CharacterInfo, TableOrderAndRecords) {
-    const std::vector<std::string_view> order = {"ganyu", "yoimiya", "ayaka", "raiden", "eula",
-                                                 "hutao", "itto", "xiao", "zhongli", "yae",
-                                                 "ayato", "xingqiu", "xiangling", "yelan", "tartaglia"};
+    const std::vector<std::string_view> order = {"ganyu", "yoimiya", "ayaka",     "raiden",  "eula",
+                                                 "hutao", "itto",    "xiao",      "zhongli", "yae",
+                                                 "ayato", "xingqiu", "xiangling", "yelan",   "tartaglia"};
     std::vector<std::string_view> keys;
     for (const auto& c : characterinfo()) keys.push_back(c.key);
     EXPECT_EQ(keys, order);
@@ -167,10 +167,11 @@ TEST(ImageTables, WeaponImages) {
 }
 
 TEST(ImageTables, SetImagesInPickerOrder) {
-    const std::vector<std::string_view> picker = {
-        "blizzard", "troupe", "royal", "gladiator", "maiden", "thunderbird", "thundersoother",
-        "reminiscenceofshime", "tsuba", "witch", "echo", "vermillion", "pale", "husk", "blood",
-        "viridescent", "archaic", "tenacity", "bolide", "heartofdepth"};
+    const std::vector<std::string_view> picker = {"blizzard", "troupe",      "royal",          "gladiator",
+                                                  "maiden",   "thunderbird", "thundersoother", "reminiscenceofshime",
+                                                  "tsuba",    "witch",       "echo",           "vermillion",
+                                                  "pale",     "husk",        "blood",          "viridescent",
+                                                  "archaic",  "tenacity",    "bolide",         "heartofdepth"};
     EXPECT_EQ(keysOf(artifactsetimagemap()), picker);
     EXPECT_EQ(std::vector<std::string_view>(artifactsetkeys().begin(), artifactsetkeys().end()), picker);
     EXPECT_EQ(artifactsetimage("blizzard"), "images/Item_Snowswept_Memory.png");
@@ -213,11 +214,20 @@ TEST(TalentRows, SharedRowsAndMisses) {
 TEST(StateTables, RarityFourLevelTwentyRepeatsLevelSixteen) {
     const MyHomePageState s;
     const MainStatTable<int>* ints[] = {&s.a1hpmap, &s.a2atkmap, &s.a3EMmainmap, &s.a4EMmainmap, &s.a5EMmainmap};
-    const MainStatTable<double>* doubles[] = {
-        &s.a3HPpercentMainmap, &s.a3atkpercentMainmap, &s.a3defpercentMainmap, &s.a3ERpercentMainmap,
-        &s.a4HPpercentMainmap, &s.a4atkpercentMainmap, &s.a4defpercentMainmap, &s.a4PhysicalDMGpercentMainmap,
-        &s.a4ElementalDMGpercentMainmap, &s.a5HPpercentMainmap, &s.a5atkpercentMainmap, &s.a5defpercentMainmap,
-        &s.a5CRmainmap, &s.a5CDmainmap};
+    const MainStatTable<double>* doubles[] = {&s.a3HPpercentMainmap,
+                                              &s.a3atkpercentMainmap,
+                                              &s.a3defpercentMainmap,
+                                              &s.a3ERpercentMainmap,
+                                              &s.a4HPpercentMainmap,
+                                              &s.a4atkpercentMainmap,
+                                              &s.a4defpercentMainmap,
+                                              &s.a4PhysicalDMGpercentMainmap,
+                                              &s.a4ElementalDMGpercentMainmap,
+                                              &s.a5HPpercentMainmap,
+                                              &s.a5atkpercentMainmap,
+                                              &s.a5defpercentMainmap,
+                                              &s.a5CRmainmap,
+                                              &s.a5CDmainmap};
     auto check = [](const auto& t) {
         ASSERT_NE(find2(t, 4, 16), nullptr);
         ASSERT_NE(find2(t, 4, 20), nullptr);
@@ -257,8 +267,7 @@ TEST(StateTables, LevelEmOnlyForXiangling) {
     EXPECT_EQ(x->value(40, -1), 0);
     EXPECT_EQ(x->value(50, -1), 24);
     EXPECT_EQ(x->find(85), nullptr);
-    for (const auto& c : characterinfo())
-        EXPECT_EQ(s.levelEMmap.contains(c.key), c.key == "xiangling") << c.key;
+    for (const auto& c : characterinfo()) EXPECT_EQ(s.levelEMmap.contains(c.key), c.key == "xiangling") << c.key;
 }
 
 TEST(StateTables, TeamBuffTables) {

@@ -39,8 +39,8 @@ const TermCase kTermCases[] = {
     // base ATK 295 + 532 = 827: 4 stacks are 12 + 36 = 48 %, not 4 * 10
     {"polar star, 4 stacks", kGanyu, "polarstar", nullptr, Stat::ATK, Label::PolarStar, 396.96},
     // (7.5 + 2.5) * 3 = 30 %
-    {"polar star, 3 stacks", kGanyu, "polarstar", [](auto& s) { s.polarstarstacks = 3; }, Stat::ATK,
-     Label::PolarStar, 248.1},
+    {"polar star, 3 stacks", kGanyu, "polarstar", [](auto& s) { s.polarstarstacks = 3; }, Stat::ATK, Label::PolarStar,
+     248.1},
     // custom bow: base ATK 295; m = 3: 5 * 3 + 15 = 30 %
     {"both team weapons, one ATK term", kGanyu, "bow",
      [](auto& s) {
@@ -72,8 +72,8 @@ const TermCase kTermCases[] = {
      Stat::ATK, Label::Paramita, 2504.0},
     {"Paramita needs Hu Tao", kZhongli, nullptr, [](auto& s) { s.paramitapapilioOn = true; }, Stat::ATK,
      Label::Paramita, std::nullopt},
-    {"Hu Tao constellation 6 on another character", kGanyu, nullptr, [](auto& s) { s.hutaoc6On = true; },
-     Stat::CR, Label::HutaoC6, 100.0},
+    {"Hu Tao constellation 6 on another character", kGanyu, nullptr, [](auto& s) { s.hutaoc6On = true; }, Stat::CR,
+     Label::HutaoC6, 100.0},
     // 556 * 60 / 100
     {"Grimheart on another character", kGanyu, nullptr,
      [](auto& s) {
@@ -122,8 +122,8 @@ const TermCase kTermCases[] = {
     {"Yelan, three elemental types", kYelan, nullptr, [](auto& s) { s.yelanpartynum = 3; }, Stat::HP,
      Label::YelanTurnControl, 2294.82},
     // 500 * (89.6 + 20) / 100
-    {"Bennett's burst with constellation 1", kGanyu, nullptr,
-     [](auto& s) { s.bennetqOn = s.bennetc1On = true; }, Stat::ATK, Label::BennettBurst, 548.0},
+    {"Bennett's burst with constellation 1", kGanyu, nullptr, [](auto& s) { s.bennetqOn = s.bennetc1On = true; },
+     Stat::ATK, Label::BennettBurst, 548.0},
     // base ATK 302 + 497 = 799; (3 + 9) * 2 = 24 %
     {"blackcliff, 2 stacks", kAyaka, "blackclifflongsword", [](auto& s) { s.blackcliffstacks = 2; }, Stat::ATK,
      Label::Blackcliff, 191.76},
@@ -161,6 +161,7 @@ TEST(StatTerms, NothingSwitchedOnLeavesTheBaseValues) {
         int level;
         double er, cr, cd;
     };
+    // clang-format off
     const Case cases[] = {
         {kXingqiu, 80, 100, 5, 50},
         {kRaiden, 80, 124, 5, 50},
@@ -168,6 +169,7 @@ TEST(StatTerms, NothingSwitchedOnLeavesTheBaseValues) {
         {kYoimiya, 80, 100, 19.4, 50},
         {kGanyu, 90, 100, 5, 88.4},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.theme << " at " << c.level);
         auto s = firstPass(c.theme);

@@ -1,6 +1,4 @@
 // Generic attacks and the sixth hit, on hand-set stats.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include "calc/engine/attacks.h"
@@ -31,10 +29,9 @@ protected:
         s.bonusChargedATKDMGpercent = 20;
         s.bonusPlungeATKDMGpercent = 30;
         s.bonusPhysicalDMGpercent = 40;
-        for (double S::*m : {&S::hit1dmgpercent, &S::hit2dmgpercent, &S::hit3dmgpercent,
-                             &S::hit4dmgpercent, &S::hit5dmgpercent, &S::hit6dmgpercent,
-                             &S::chargedattackdmgpercent, &S::chargedattackspinningdmgpercent,
-                             &S::chargedattackfinaldmgpercent, &S::aimdmgpercent,
+        for (double S::*m : {&S::hit1dmgpercent, &S::hit2dmgpercent, &S::hit3dmgpercent, &S::hit4dmgpercent,
+                             &S::hit5dmgpercent, &S::hit6dmgpercent, &S::chargedattackdmgpercent,
+                             &S::chargedattackspinningdmgpercent, &S::chargedattackfinaldmgpercent, &S::aimdmgpercent,
                              &S::plungedmgpercent, &S::lplungedmgpercent, &S::hplungedmgpercent})
             s.*m = 100;
     }
@@ -49,8 +46,7 @@ TEST_F(GenericAttacks, EveryAttackPhysicalWithItsTypeBonus) {
     engine::genericAttacks(s);
     for (double v : {s.hit1dmgnc, s.hit2dmgnc, s.hit3dmgnc, s.hit4dmgnc, s.hit5dmgnc, s.hit6dmgnc})
         EXPECT_DOUBLE_EQ(v, nc(10));
-    for (double v : {s.chargedatkdmgnc, s.chargedattackspinningdmgnc, s.chargedattackfinaldmgnc,
-                     s.aimdmgnc})
+    for (double v : {s.chargedatkdmgnc, s.chargedattackspinningdmgnc, s.chargedattackfinaldmgnc, s.aimdmgnc})
         EXPECT_DOUBLE_EQ(v, nc(20));
     for (double v : {s.plungedmgnc, s.lplungedmgnc, s.hplungedmgnc}) EXPECT_DOUBLE_EQ(v, nc(30));
     EXPECT_DOUBLE_EQ(s.hit1dmgc, nc(10) * 2);
@@ -97,16 +93,15 @@ TEST_F(GenericAttacks, FlatAdditionsReachTheirAttacks) {
 }
 
 TEST(SixthHit, OnlyTheCharactersWithASixthRow) {
-    for (const char* c : {"ganyu", "hutao", "xiao", "zhongli", "tartaglia"})
-        EXPECT_TRUE(engine::hasSixthHit(c)) << c;
-    for (const char* c : {"ayaka", "raiden", "yoimiya", "eula", "itto", "yae", "ayato", "xingqiu",
-                          "xiangling", "yelan", ""})
+    for (const char* c : {"ganyu", "hutao", "xiao", "zhongli", "tartaglia"}) EXPECT_TRUE(engine::hasSixthHit(c)) << c;
+    for (const char* c :
+         {"ayaka", "raiden", "yoimiya", "eula", "itto", "yae", "ayato", "xingqiu", "xiangling", "yelan", ""})
         EXPECT_FALSE(engine::hasSixthHit(c)) << c;
 }
 
 TEST(SixthHit, AgreesWithEveryTalentTableThatIsFilledIn) {
-    for (const char* c : {"ganyu", "yoimiya", "ayaka", "raiden", "hutao", "eula", "itto", "xiao",
-                          "zhongli", "yae", "ayato", "xingqiu", "xiangling", "yelan", "tartaglia"}) {
+    for (const char* c : {"ganyu", "yoimiya", "ayaka", "raiden", "hutao", "eula", "itto", "xiao", "zhongli", "yae",
+                          "ayato", "xingqiu", "xiangling", "yelan", "tartaglia"}) {
         if (!kits::findTalentRow(c, "1hitDMG")) continue;  // kit not filled in yet
         EXPECT_EQ(kits::findTalentRow(c, "6hitDMG") != nullptr, engine::hasSixthHit(c)) << c;
     }

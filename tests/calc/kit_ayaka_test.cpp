@@ -49,8 +49,8 @@ TEST(AyakaGolden, FreshStateAttacks) {
     check(s.cyrohit3dmgnc, s.cyrohit3dmgexp, s.cyrohit3dmgc, 107.04, s.bonusNormalATKDMGpercent, s.allCR);
     check(s.cyrohit4dmgnc, s.cyrohit4dmgexp, s.cyrohit4dmgc, 38.71, s.bonusNormalATKDMGpercent, s.allCR);
     check(s.cyrohit5dmgnc, s.cyrohit5dmgexp, s.cyrohit5dmgc, 133.64, s.bonusNormalATKDMGpercent, s.allCR);
-    check(s.cyrochargedatkdmgnc, s.cyrochargedatkdmgexp, s.cyrochargedatkdmgc, 94.23,
-          s.bonusChargedATKDMGpercent, s.allCR);
+    check(s.cyrochargedatkdmgnc, s.cyrochargedatkdmgexp, s.cyrochargedatkdmgc, 94.23, s.bonusChargedATKDMGpercent,
+          s.allCR);
     check(s.cyroplungedmgnc, s.cyroplungedmgexp, s.cyroplungedmgc, 109.28, s.bonusPlungeATKDMGpercent, s.allCR);
     check(s.cyrolplungedmgnc, s.cyrolplungedmgexp, s.cyrolplungedmgc, 218.51, s.bonusPlungeATKDMGpercent, s.allCR);
     check(s.cyrohplungedmgnc, s.cyrohplungedmgexp, s.cyrohplungedmgc, 272.93, s.bonusPlungeATKDMGpercent, s.allCR);

@@ -146,7 +146,8 @@ TEST(AyatoGolden, FreshPassAgreesWithTheFormula) {
     EXPECT_EQ(s.shunsuikenhit1dmgpercent, 90.41);
     EXPECT_EQ(s.namisendmgbonuspercent, 0.96);
     const double def = engine::enemydeffactor(s);
-    const double bonus = 1 + s.bonusHydroDMGpercent / 100 + s.bonusNormalATKDMGpercent / 100 + s.bonusDMGpercent / 100;
+    const double bonus =
+        1 + s.bonusHydroDMGpercent / 100 + s.bonusNormalATKDMGpercent / 100 + s.bonusDMGpercent / 100;
     const double nc = (s.allatk * 90.41 / 100 + s.allHP * 0.96 * 4 / 100) * bonus * def * s.enemyHydrores;
     EXPECT_DOUBLE_EQ(s.shunsuikenhit1dmgnc, nc);
     EXPECT_DOUBLE_EQ(s.shunsuikenhit1dmgc, nc * (1 + s.allCD / 100));

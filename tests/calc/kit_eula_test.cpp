@@ -44,18 +44,17 @@ TEST(EulaGolden, FreshStateAttacks) {
     };
     const double skill = s.bonusCryoDMGpercent + s.bonusSkillDMGpercent + s.bonusDMGpercent;
     const double physical = s.bonusPhysicalDMGpercent + s.bonusDMGpercent + s.bonusBurstDMGpercent;
-    check(s.icetidevortexpressdmgnc, s.icetidevortexpressdmgexp, s.icetidevortexpressdmgc,
-          s.allatk * 234.24 / 100, skill, s.enemyCryores);
-    check(s.icetidevortexholddmgnc, s.icetidevortexholddmgexp, s.icetidevortexholddmgc,
-          s.allatk * 392.96 / 100, skill, s.enemyCryores);
+    check(s.icetidevortexpressdmgnc, s.icetidevortexpressdmgexp, s.icetidevortexpressdmgc, s.allatk * 234.24 / 100,
+          skill, s.enemyCryores);
+    check(s.icetidevortexholddmgnc, s.icetidevortexholddmgexp, s.icetidevortexholddmgc, s.allatk * 392.96 / 100,
+          skill, s.enemyCryores);
     check(s.icewhirlbranddmgnc, s.icewhirlbranddmgexp, s.icewhirlbranddmgc, s.allatk * 153.6 / 100, skill,
           s.enemyCryores);
     // Roiling Rime at half the sword's base: 627.4 / 2 = 313.7 %.
     check(s.roilingrimedmgnc, s.roilingrimedmgexp, s.roilingrimedmgc, s.allatk * 627.4 / 200, physical,
           s.enemyPhysicalres);
-    check(s.glacialilluminationdmgnc, s.glacialilluminationdmgexp, s.glacialilluminationdmgc,
-          s.allatk * 446.74 / 100, s.bonusCryoDMGpercent + s.bonusDMGpercent + s.bonusBurstDMGpercent,
-          s.enemyCryores);
+    check(s.glacialilluminationdmgnc, s.glacialilluminationdmgexp, s.glacialilluminationdmgc, s.allatk * 446.74 / 100,
+          s.bonusCryoDMGpercent + s.bonusDMGpercent + s.bonusBurstDMGpercent, s.enemyCryores);
     check(s.lightfallsworddmgnc, s.lightfallsworddmgexp, s.lightfallsworddmgc, s.allatk * 627.4 / 100, physical,
           s.enemyPhysicalres);
     EXPECT_GT(s.lightfallsworddmgnc, 0.0);
@@ -130,6 +129,7 @@ TEST_F(EulaKit, OptionsAgainstEachAttack) {
         int stacks;
         double cryoFlat, swordBonus, lightfallBase;
     };
+    // clang-format off
     const Case cases[] = {
         {"plain", false, false, 0, 0, 1.7, 14511.2},
         {"30 stacks", false, false, 30, 0, 1.7, 103455.2},
@@ -137,6 +137,7 @@ TEST_F(EulaKit, OptionsAgainstEachAttack) {
         {"quill", true, false, 0, 2465.4, 1.7, 14511.2},
         {"all", true, true, 30, 2465.4, 1.95, 103455.2},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         s.shenheeholdOn = c.quill;

@@ -1,7 +1,5 @@
 // The kit framework: the talent loader, an attack described as data, the registry
 // of kits and the kit stages.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include "calc/engine/stages.h"
@@ -13,6 +11,7 @@ using namespace calc;
 using S = MyHomePageState;
 
 // A table of two rows for the loader: a real and a whole-number target.
+// clang-format off
 const kits::TalentRow kRows[] = {
     {"a", {1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 9.5, 10.5, 11.5, 12.5, 13.5, 14.5, 15.5},
      kits::Level::Skill, &S::trailoftheqilinhppercent},
@@ -20,6 +19,7 @@ const kits::TalentRow kRows[] = {
      &S::icetideresdecreasepercent},
     {"c", {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}},  // read by key elsewhere
 };
+// clang-format on
 
 TEST(TalentLoader, ReadsEachRowAtItsLevelIntoItsField) {
     S s;
@@ -54,7 +54,7 @@ TEST(KitAttack, DataDescribedTermsReachTheKernel) {
     s.bonusHydroDMGpercent = 30;
     s.bonusBurstDMGpercent = 20;
     s.bonusDMGpercent = 10;
-    s.ayakac6On = true;  // stands in for any kit flag
+    s.ayakac6On = true;     // stands in for any kit flag
     s.hit1dmgpercent = 10;  // % of HP here
     const kits::Attack a = {
         .multiplier = &S::hit1dmgpercent,
@@ -78,8 +78,8 @@ TEST(KitAttack, DataDescribedTermsReachTheKernel) {
 }
 
 TEST(KitRegistry, EveryCharacterHasAKitWithItsTalentTable) {
-    for (const char* c : {"ganyu", "yoimiya", "ayaka", "raiden", "hutao", "eula", "itto", "xiao",
-                          "zhongli", "yae", "ayato", "xingqiu", "xiangling", "yelan", "tartaglia"}) {
+    for (const char* c : {"ganyu", "yoimiya", "ayaka", "raiden", "hutao", "eula", "itto", "xiao", "zhongli", "yae",
+                          "ayato", "xingqiu", "xiangling", "yelan", "tartaglia"}) {
         const kits::KitSpec* kit = kits::findKit(c);
         ASSERT_NE(kit, nullptr) << c;
         EXPECT_EQ(kit->character, c);

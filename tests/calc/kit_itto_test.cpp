@@ -50,10 +50,10 @@ TEST_F(IttoGolden, EveryAttackAtLevelEight) {
     triple(s.ittoplungedmgnc, s.ittoplungedmgexp, s.ittoplungedmgc, atk * 139.88 / 100, plunge);
     triple(s.ittolplungedmgnc, s.ittolplungedmgexp, s.ittolplungedmgc, atk * 279.7 / 100, plunge);
     triple(s.ittohplungedmgnc, s.ittohplungedmgexp, s.ittohplungedmgc, atk * 349.36 / 100, plunge);
-    triple(s.masatsuzetsugiakaushiburstdmgnc, s.masatsuzetsugiakaushiburstdmgexp, s.masatsuzetsugiakaushiburstdmgc,
-           atk * 491.52 / 100,
-           {1 + (s.bonusGeoDMGpercent + s.bonusSkillDMGpercent + s.bonusDMGpercent) / 100, 0.5, 0.9, s.allCD,
-            s.allCR});
+    triple(
+        s.masatsuzetsugiakaushiburstdmgnc, s.masatsuzetsugiakaushiburstdmgexp, s.masatsuzetsugiakaushiburstdmgc,
+        atk * 491.52 / 100,
+        {1 + (s.bonusGeoDMGpercent + s.bonusSkillDMGpercent + s.bonusDMGpercent) / 100, 0.5, 0.9, s.allCD, s.allCR});
     near(s.ittohit1dmgnc, 987.51908925);  // the whole pass, pinned
     near(s.aratakikesagirifinalslashdmgc, 6158.68895773);
 }
@@ -142,10 +142,10 @@ TEST_F(IttoKit, OptionsAsCases) {
             return Factors{1 + (c.element + type) / 100, 0.5, c.res, cd, 60};
         };
         triple(s.ittohit1dmgnc, s.ittohit1dmgexp, s.ittohit1dmgc, c.hit, f(10, 150));
-        triple(s.aratakikesagiricomboslashdmgnc, s.aratakikesagiricomboslashdmgexp,
-               s.aratakikesagiricomboslashdmgc, c.combo, f(20, c.chargedCd));
-        triple(s.aratakikesagirifinalslashdmgnc, s.aratakikesagirifinalslashdmgexp,
-               s.aratakikesagirifinalslashdmgc, c.final, f(20, c.chargedCd));
+        triple(s.aratakikesagiricomboslashdmgnc, s.aratakikesagiricomboslashdmgexp, s.aratakikesagiricomboslashdmgc,
+               c.combo, f(20, c.chargedCd));
+        triple(s.aratakikesagirifinalslashdmgnc, s.aratakikesagirifinalslashdmgexp, s.aratakikesagirifinalslashdmgc,
+               c.final, f(20, c.chargedCd));
         triple(s.saichimonjislashdmgnc, s.saichimonjislashdmgexp, s.saichimonjislashdmgc, c.saichimonji,
                f(20, c.chargedCd));
         triple(s.ittohplungedmgnc, s.ittohplungedmgexp, s.ittohplungedmgc, c.hplunge, f(30, 150));

@@ -143,14 +143,14 @@ TEST(RaidenGolden, FreshStateThroughTheWholePass) {
     ASSERT_EQ(s.currentcharacter, "raiden");
     const double def = engine::enemydeffactor(s);
     const double res = s.enemyElectrores;
-    const double burst = (1 + (s.bonusElectroDMGpercent + s.bonusBurstDMGpercent + s.bonusDMGpercent) / 100) *
-                         def * res;
+    const double burst =
+        (1 + (s.bonusElectroDMGpercent + s.bonusBurstDMGpercent + s.bonusDMGpercent) / 100) * def * res;
     const double musou = s.allatk * s.musounohitotachidmgpercent / 100 * burst;
     near(s.musounohitotachidmgnc, musou);
     near(s.musounohitotachidmgc, musou * (1 + s.allCD / 100));
     near(s.musounohitotachidmgexp, musou * engine::dmgexpfactor(s.allCD, s.allCR + s.burstCR));
-    const double skill = (1 + (s.bonusElectroDMGpercent + s.bonusSkillDMGpercent + s.bonusDMGpercent) / 100) *
-                         def * res;
+    const double skill =
+        (1 + (s.bonusElectroDMGpercent + s.bonusSkillDMGpercent + s.bonusDMGpercent) / 100) * def * res;
     near(s.transcendencecodmgnc, s.allatk * s.transcendencecodmgpercent / 100 * skill);
     EXPECT_GT(s.musounohitotachidmgnc, 0.0);
     // Her 4th hit counts twice in the loop.

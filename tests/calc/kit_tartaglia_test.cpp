@@ -98,7 +98,8 @@ TEST_F(TartagliaGolden, LoopIsTheSixRagingTideHitsOnce) {
     EXPECT_EQ(s.ragingtidenatkalldmgnc, s.ragingtidehit1dmgnc + s.ragingtidehit2dmgnc + s.ragingtidehit3dmgnc +
                                             s.ragingtidehit4dmgnc + s.ragingtidehit5dmgnc + s.ragingtidehit6dmgnc);
     EXPECT_EQ(s.ragingtidenatkalldmgexp, s.ragingtidehit1dmgexp + s.ragingtidehit2dmgexp + s.ragingtidehit3dmgexp +
-                                             s.ragingtidehit4dmgexp + s.ragingtidehit5dmgexp + s.ragingtidehit6dmgexp);
+                                             s.ragingtidehit4dmgexp + s.ragingtidehit5dmgexp +
+                                             s.ragingtidehit6dmgexp);
     EXPECT_EQ(s.ragingtidenatkalldmgc, s.ragingtidehit1dmgc + s.ragingtidehit2dmgc + s.ragingtidehit3dmgc +
                                            s.ragingtidehit4dmgc + s.ragingtidehit5dmgc + s.ragingtidehit6dmgc);
 }

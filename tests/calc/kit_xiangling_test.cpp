@@ -64,8 +64,7 @@ TEST_F(XianglingKit, GoldenPassOfEveryAttack) {
     ASSERT_GT(s.allCD, 0);
     ASSERT_GT(s.enemyPyrores, 0);
     const double pyro = s.bonusPyroDMGpercent, all = s.bonusDMGpercent;
-    triple({s.guobaattackdmgnc, s.guobaattackdmgexp, s.guobaattackdmgc}, 178.05,
-           pyro + s.bonusSkillDMGpercent + all);
+    triple({s.guobaattackdmgnc, s.guobaattackdmgexp, s.guobaattackdmgc}, 178.05, pyro + s.bonusSkillDMGpercent + all);
     triple({s.pyronadodmgnc, s.pyronadodmgexp, s.pyronadodmgc}, 179.2, pyro + s.bonusBurstDMGpercent + all);
     triple({s.pyronado1hitswingdmgnc, s.pyronado1hitswingdmgexp, s.pyronado1hitswingdmgc}, 115.2,
            pyro + s.bonusBurstDMGpercent + all);
@@ -94,8 +93,7 @@ TEST_F(XianglingKit, SixthConstellationSparesPyronadoAlone) {
         {s.guobaattackdmgnc, before.guobaattackdmgnc, 178.05, s.bonusSkillDMGpercent},
         {s.oilmeetsfiredmgnc, before.oilmeetsfiredmgnc, 75, 0},
     };
-    for (const Gain& g : gains)
-        near(g.now - g.was, s.allatk * g.mv / 100 * 0.15 * kDef * s.enemyPyrores);
+    for (const Gain& g : gains) near(g.now - g.was, s.allatk * g.mv / 100 * 0.15 * kDef * s.enemyPyrores);
 }
 
 TEST_F(XianglingKit, EveryExpectationUsesTheBurstCritRate) {

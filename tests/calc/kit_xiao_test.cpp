@@ -144,14 +144,15 @@ TEST(XiaoGolden, FreshStatePassAndTheOptions) {
         recompute(s, kXiaoTheme);
         ASSERT_EQ(s.currentcharacter, "xiao");
         EXPECT_EQ(s.baneofallevilbonusdmgpercent, 86.1);
-        const double def = (s.level + 100.0) / ((1 - s.enemydefdebuff / 100.0) * (s.enemylv + 100.0) + s.level + 100.0);
+        const double def =
+            (s.level + 100.0) / ((1 - s.enemydefdebuff / 100.0) * (s.enemylv + 100.0) + s.level + 100.0);
         const double element = c.bane ? s.bonusAnemoDMGpercent : s.bonusPhysicalDMGpercent;
         const double res = c.bane ? s.enemyAnemores : s.enemyPhysicalres;
         const double exp = 1 + s.allCD / 100 * std::min(s.allCR, 100.0) / 100;
-        const double hit1 =
-            s.allatk * 43.51 / 100 * (1 + (element + s.bonusNormalATKDMGpercent + s.bonusDMGpercent) / 100) * def * res;
-        const double charged =
-            s.allatk * 191.26 / 100 * (1 + (element + s.bonusChargedATKDMGpercent + s.bonusDMGpercent) / 100) * def * res;
+        const double hit1 = s.allatk * 43.51 / 100 *
+                            (1 + (element + s.bonusNormalATKDMGpercent + s.bonusDMGpercent) / 100) * def * res;
+        const double charged = s.allatk * 191.26 / 100 *
+                               (1 + (element + s.bonusChargedATKDMGpercent + s.bonusDMGpercent) / 100) * def * res;
         const double skill = s.allatk * 404.48 / 100 *
                              (1 + (s.bonusAnemoDMGpercent + s.bonusSkillDMGpercent + s.bonusDMGpercent) / 100) * def *
                              s.enemyAnemores;

@@ -1,7 +1,5 @@
 // Yae's kit: her table, the Sesshou Sakura row picked by level, her Electro copies of
 // the normal attacks with their flat terms, and the Constellation 6 DEF ignore.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -47,11 +45,13 @@ protected:
 };
 
 TEST_F(YaeKit, SesshouSakuraRowFollowsItsLevel) {
+    // clang-format off
     struct Case { int lv, skill; double expected; };
     const Case cases[] = {
         {1, 10, 109.21}, {2, 10, 136.51}, {3, 10, 170.64}, {4, 10, 213.3}, {4, 1, 118.5}, {1, 15, 144.1},
         {0, 10, 0.0}, {5, 10, 0.0},  // no such row: nothing loaded
     };
+    // clang-format on
     for (const Case& c : cases) {
         s.sesshousakuralv = c.lv, s.eskilllv = c.skill;
         engine::talentMultipliers(s);
@@ -72,7 +72,9 @@ TEST_F(YaeKit, TalentRowsAsStored) {
 
 TEST_F(YaeKit, EveryAttackIsElectroWithItsTypeBonus) {
     pass();
-    struct Case { double nc, exp, c, multiplier, bonus; };
+    struct Case {
+        double nc, exp, c, multiplier, bonus;
+    };
     // multiplier at level 10, bonus 1 + (40 + type)/100
     const Case cases[] = {
         {s.yaehit1dmgnc, s.yaehit1dmgexp, s.yaehit1dmgc, 71.39, 1.5},

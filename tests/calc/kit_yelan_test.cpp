@@ -104,8 +104,9 @@ TEST_F(YelanGolden, OptionsAsCases) {
         {"C2 and C6 only decide rows", [](S& s) { s.yelanc2On = true, s.yelanc6On = true; }, false, false},
         {"four elemental types: +30 % base HP", [](S& s) { s.yelanpartynum = 4; }, true, false},
         {"C4 with three stacks", [](S& s) { s.yelanc4On = true, s.yelanc4stacks = 3; }, true, false},
-        {"Adapt With Ease at 14 s", [](S& s) { s.adaptwitheaseOn = true, s.adaptwitheaseseconds = 14,
-                                               s.adaptwitheasedmgpercent = 50; }, false, true},
+        {"Adapt With Ease at 14 s",
+         [](S& s) { s.adaptwitheaseOn = true, s.adaptwitheaseseconds = 14, s.adaptwitheasedmgpercent = 50; }, false,
+         true},
     };
     const S before = s;
     for (const Case& c : cases) {

@@ -73,8 +73,7 @@ TEST_F(YoimiyaKit, GoldenPassOfEveryAttack) {
     const double burst = (1 + (pyro + s.bonusBurstDMGpercent + all) / 100);
     // charged aimed shot: ATK x 198.4 %; Kindling Arrow: ATK x 26.24 %
     triple({s.yoimiyacaimdmgnc, s.yoimiyacaimdmgexp, s.yoimiyacaimdmgc}, atk * 198.4 / 100, charged, s.allCR);
-    triple({s.kindlingarrowdmgnc, s.kindlingarrowdmgexp, s.kindlingarrowdmgc}, atk * 26.24 / 100, charged,
-           s.allCR);
+    triple({s.kindlingarrowdmgnc, s.kindlingarrowdmgexp, s.kindlingarrowdmgc}, atk * 26.24 / 100, charged, s.allCR);
     // Teika hit N: ATK x (hit N x 155.84 %) with the normal-attack bonus
     const double hits[5] = {56.29, 108, 140.4, 73.32, 167.22};
     const double out[5][3] = {
@@ -125,8 +124,7 @@ TEST_F(YoimiyaKit, EchoesReachOnlyTheTeikaHits) {
     const double normal = 1 + (s.bonusPyroDMGpercent + s.bonusNormalATKDMGpercent + s.bonusDMGpercent) / 100;
     // nc nothing, exp + 35.28 % ATK, crit + 70 % ATK
     triple({s.teikafiredancehit3dmgnc, s.teikafiredancehit3dmgexp, s.teikafiredancehit3dmgc},
-           s.allatk * (140.4 * 155.84 / 100) / 100, normal, s.allCR, s.allatk * 35.28 / 100,
-           s.allatk * 70 / 100);
+           s.allatk * (140.4 * 155.84 / 100) / 100, normal, s.allCR, s.allatk * 35.28 / 100, s.allatk * 70 / 100);
     EXPECT_EQ(s.yoimiyacaimdmgc, caimC);
     EXPECT_EQ(s.ryukinsaxifragedmgc, ryukinC);
     EXPECT_EQ(s.kindlingarrowdmgexp, kindlingExp);

@@ -170,9 +170,8 @@ TEST(ZhongliGolden, ShieldOptionsThroughAWholePass) {
         recompute(s, kZhongliTheme);
         EXPECT_DOUBLE_EQ(s.bonusshieldstrength - plain.bonusshieldstrength, c.strength);
         EXPECT_EQ(plain.enemyGeoresv - s.enemyGeoresv, c.geoResDrop);
-        EXPECT_DOUBLE_EQ(s.jadeshieldabsorption,
-                         plain.jadeshieldabsorption * (1 + s.bonusshieldstrength / 100) /
-                             (1 + plain.bonusshieldstrength / 100));
+        EXPECT_DOUBLE_EQ(s.jadeshieldabsorption, plain.jadeshieldabsorption * (1 + s.bonusshieldstrength / 100) /
+                                                     (1 + plain.bonusshieldstrength / 100));
         EXPECT_DOUBLE_EQ(s.resonancedmgnc, plain.resonancedmgnc * s.enemyGeores / plain.enemyGeores);
     }
 }

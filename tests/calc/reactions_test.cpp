@@ -13,8 +13,7 @@ protected:
     void SetUp() override {
         s.level = 90;
         s.allEM = 0;
-        s.enemyPhysicalres = s.enemyPyrores = s.enemyHydrores = s.enemyElectrores =
-            s.enemyCryores = 1.0;
+        s.enemyPhysicalres = s.enemyPyrores = s.enemyHydrores = s.enemyElectrores = s.enemyCryores = 1.0;
     }
     MyHomePageState s;
 };
@@ -23,9 +22,8 @@ TEST_F(ReactionStage, AtLevel90WithoutMasteryTheBaseDamages) {
     engine::reactions(s);
     EXPECT_EQ(s.basicmeltpercent, 0.0);
     EXPECT_EQ(s.basicsuperconductpercent, 0.0);
-    for (double p : {s.vaporizeDMGpercent, s.meltDMGpercent, s.superconductDMGpercent,
-                     s.overloadDMGpercent, s.electrochargedDMGpercent, s.shatteredDMGpercent,
-                     s.swirlDMGpercent})
+    for (double p : {s.vaporizeDMGpercent, s.meltDMGpercent, s.superconductDMGpercent, s.overloadDMGpercent,
+                     s.electrochargedDMGpercent, s.shatteredDMGpercent, s.swirlDMGpercent})
         EXPECT_EQ(p, 100.0);
     EXPECT_DOUBLE_EQ(s.superconductDMG, 723);
     EXPECT_DOUBLE_EQ(s.overloadDMG, 2892);

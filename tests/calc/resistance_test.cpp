@@ -1,6 +1,4 @@
 // The enemy table, its menu, and the resistance stage.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <array>
@@ -24,10 +22,10 @@ struct RowCase {
 TEST(EnemyTable, SpotRows) {
     const RowCase cases[] = {
         {1, {10, 10, 10, 10, 10, 10, 10, 10}},
-        {4, {10, 10, 10, 10, 10, 999, 999, 10}},   // immune to anemo and cryo
+        {4, {10, 10, 10, 10, 10, 999, 999, 10}},  // immune to anemo and cryo
         {25, {80, 110, 110, 110, 110, 110, 110, 110}},
         {33, {130, 170, 110, 110, 110, 110, 110, 110}},
-        {42, {10, 10, 10, 10, 10, 10, 10, 10}},    // a range "41-42"
+        {42, {10, 10, 10, 10, 10, 10, 10, 10}},  // a range "41-42"
         {59, {20, -40, -40, -40, -40, -40, -40, -40}},
         {70, {15, 15, 999, 15, 15, 15, 15, -40}},
         {71, {15, 15, 999, 15, 15, 15, 15, -40}},
@@ -77,8 +75,8 @@ TEST(EnemyMenu, EveryTypeOnceInMenuOrder) {
 class ResistanceStage : public ::testing::Test {
 protected:
     Row resv() const {
-        return {s.enemyPhysicalresv, s.enemyPyroresv, s.enemyHydroresv, s.enemyDendroresv,
-                s.enemyElectroresv, s.enemyAnemoresv, s.enemyCryoresv,   s.enemyGeoresv};
+        return {s.enemyPhysicalresv, s.enemyPyroresv,  s.enemyHydroresv, s.enemyDendroresv,
+                s.enemyElectroresv,  s.enemyAnemoresv, s.enemyCryoresv,  s.enemyGeoresv};
     }
     MyHomePageState s;
 };
@@ -86,8 +84,8 @@ protected:
 TEST_F(ResistanceStage, DefaultEnemyShowsTenEverywhere) {
     engine::resistance(s);
     EXPECT_EQ(resv(), (Row{10, 10, 10, 10, 10, 10, 10, 10}));
-    for (double m : {s.enemyPhysicalres, s.enemyPyrores, s.enemyHydrores, s.enemyElectrores,
-                     s.enemyAnemores, s.enemyCryores, s.enemyGeores})
+    for (double m : {s.enemyPhysicalres, s.enemyPyrores, s.enemyHydrores, s.enemyElectrores, s.enemyAnemores,
+                     s.enemyCryores, s.enemyGeores})
         EXPECT_DOUBLE_EQ(m, 0.9);
 }
 
@@ -107,6 +105,7 @@ struct ReductionCase {
 };
 
 TEST_F(ResistanceStage, EachReductionOnItsElements) {
+    // clang-format off
     const ReductionCase cases[] = {
         {"manual", [](MyHomePageState& s) { s.manualresdebuffOn = true, s.manualresdebuff = 25; },
          {-15, -15, -15, -15, -15, -15, -15, -15}},
@@ -138,6 +137,7 @@ TEST_F(ResistanceStage, EachReductionOnItsElements) {
         {"xingqiu c2 as another", [](MyHomePageState& s) { s.xingqiuc2On = true; },
          {10, 10, 10, 10, 10, 10, 10, 10}},
     };
+    // clang-format on
     for (const ReductionCase& c : cases) {
         MyHomePageState fresh;
         s = fresh;

@@ -74,7 +74,7 @@ struct TriggerLog {
 TEST(SubStats, EveryPieceHasTenFieldsAndACountUnderItsPrefix) {
     ASSERT_EQ(subStatFields(MyHomePageState{}).size(), 5u * 21u);
     const char* stems[] = {"atkpercent", "hppercent", "defpercent", "CRpercent", "CDpercent",
-                           "EM", "ERpercent", "hp", "atk", "def"};
+                           "EM",         "ERpercent", "hp",         "atk",       "def"};
     for (int row = 0; row < kSubStatRowCount; ++row) EXPECT_EQ(substatRows()[std::size_t(row)].stem, stems[row]);
     // Each operation reaches exactly the field of its name: a step up on a fresh
     // state moves that one value and nothing else.
@@ -87,10 +87,7 @@ TEST(SubStats, EveryPieceHasTenFieldsAndACountUnderItsPrefix) {
         }
 }
 
-enum class Op { Slide,
-                Up,
-                Down,
-                Tap };
+enum class Op { Slide, Up, Down, Tap };
 
 struct ValueCase {
     const char* what;
@@ -159,7 +156,8 @@ TEST(SubStats, ValueOperationsOnEveryPiece) {
                 EXPECT_DOUBLE_EQ(log.valueAtCall, c.want);
             }
             // Only the row's own value may change; its switch stays off.
-            for (const std::string& name : changed(before, subStatFields(*s))) EXPECT_EQ(name, fieldName(piece, c.row));
+            for (const std::string& name : changed(before, subStatFields(*s)))
+                EXPECT_EQ(name, fieldName(piece, c.row));
             EXPECT_FALSE(substatTicked(*s, piece, c.row));
         }
 }
@@ -256,8 +254,8 @@ TEST(SubStats, RoundToTenth) {
     struct Case {
         double in, out;
     };
-    for (Case c : {Case{12.35, 12.3}, Case{0.25, 0.3}, Case{12.36, 12.4}, Case{34.7 + 0.1, 34.8},
-                   Case{-0.25, -0.3}, Case{0.04, 0.0}, Case{5.0, 5.0}})
+    for (Case c : {Case{12.35, 12.3}, Case{0.25, 0.3}, Case{12.36, 12.4}, Case{34.7 + 0.1, 34.8}, Case{-0.25, -0.3},
+                   Case{0.04, 0.0}, Case{5.0, 5.0}})
         EXPECT_EQ(roundToTenth(c.in), c.out) << c.in;
 }
 

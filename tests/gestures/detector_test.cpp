@@ -1,6 +1,4 @@
 // The detector over a whole drag: strokes in order, what it reports and when.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,6 +70,7 @@ TEST(Detector, OneDragEndsInOneOfThreeOutcomes) {
         std::vector<Segment> path;
         std::vector<bool> heard;
     };
+    // clang-format off
     const Case cases[] = {
         {"the whole pattern", kHome, {{0, 130}, {130, 0}, {0, -130}}, {true}},
         {"the pattern, then more: the end adds nothing", kHome, {{0, 130}, {130, 0}, {0, -130}, {-300, 0}},
@@ -92,6 +91,7 @@ TEST(Detector, OneDragEndsInOneOfThreeOutcomes) {
         {"the same direction twice needs two full strokes", {D::up, D::up}, {{0, -240}}, {false}},
         {"the same direction twice, far enough", {D::up, D::up}, {{0, -260}}, {true}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Screen screen(c.pattern);
@@ -135,7 +135,7 @@ TEST(Detector, ABuildMidDragKeepsThePlaceAndRestartsTheStroke) {
     screen.build();         // fresh strokes, same state
     EXPECT_EQ(screen.state.index, 1);
     EXPECT_TRUE(screen.state.active);
-    screen.move({60, 0});   // the new second stroke is short of complete
+    screen.move({60, 0});  // the new second stroke is short of complete
     EXPECT_EQ(screen.state.index, 1);
     screen.move({70, 0});
     EXPECT_EQ(screen.state.index, 2);

@@ -36,8 +36,7 @@ const char* name(AxisDirection d) {
     return "?";
 }
 
-constexpr AxisDirection kAll[] = {AxisDirection::up, AxisDirection::right, AxisDirection::down,
-                                  AxisDirection::left};
+constexpr AxisDirection kAll[] = {AxisDirection::up, AxisDirection::right, AxisDirection::down, AxisDirection::left};
 
 struct LineCase {
     const char* what;
@@ -46,6 +45,7 @@ struct LineCase {
     Step sums;  // along and across sums at the end
 };
 
+// clang-format off
 const LineCase kLineCases[] = {
     {"short of the start", {{24.9, 0}}, false, false, false, {24.9, 0}},
     {"the start includes 25, and that delta counts again", {{25, 0}}, true, false, false, {25, 0}},
@@ -61,6 +61,7 @@ const LineCase kLineCases[] = {
     {"a failed stroke ignores what follows", {{25, 0}, {0, 40}, {200, -40}}, true, false, true, {25, 40}},
     {"a complete stroke goes on summing and can still fail", {{30, 0}, {80, 0}, {0, 45}}, true, true, true, {110, 45}},
 };
+// clang-format on
 
 }  // namespace
 

@@ -137,8 +137,10 @@ TEST(ServiceAddress, OnlyAStrictlyWellFormedWebAddressIsAsked) {
         {"http://127.0.0.1:1/", nullptr},
         {"http://[::1]:65535", nullptr},
     };
-    const std::string label63(63, 'a'), name253 = label63 + "." + label63 + "." + label63 + "." + std::string(61, 'b');
+    const std::string label63(63, 'a'),
+        name253 = label63 + "." + label63 + "." + label63 + "." + std::string(61, 'b');
     const std::string tooLong = "has a host name longer than DNS allows";
+    // clang-format off
     const std::pair<std::string, const char*> hosts[] = {
         {"http://" + label63 + ".example/", nullptr},
         {"http://" + name253 + "/", nullptr},
@@ -149,6 +151,7 @@ TEST(ServiceAddress, OnlyAStrictlyWellFormedWebAddressIsAsked) {
         {"http://" + [] { std::string s; for (int i = 0; i < 60; ++i) s += "\xC3\xBC"; return s; }() + ".example", tooLong.c_str()},
         {"http://" + [] { std::string s; for (int i = 0; i < 20; ++i) s += "\xC3\xBC"; return s; }() + ".example", nullptr},
     };
+    // clang-format on
     std::vector<Case> all(std::begin(cases), std::end(cases));
     for (const auto& [address, fault] : hosts) all.push_back({address.c_str(), fault});
     for (const Case& c : all) {

@@ -1,7 +1,5 @@
 // The content server's protocol: addresses, records, list, version and upload
 // replies, as tables of cases.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,33 +20,44 @@ std::string item(const nlohmann::json& attributes, const nlohmann::json& id = 57
 }
 
 nlohmann::json buildAttributes(const nlohmann::json& buildText) {
-    return {{"character", "yelan"}, {"buildinfo", buildText.dump()}, {"official", true},
-            {"CNtitle", "夜兰 生命值配置"}, {"CNinfo", "info"}, {"verified", true}};
+    return {{"character", "yelan"}, {"buildinfo", buildText.dump()},
+            {"official", true},     {"CNtitle", "夜兰 生命值配置"},
+            {"CNinfo", "info"},     {"verified", true}};
 }
 
-const nlohmann::json kBuildText = {{"character", "yelan"}, {"Constellation", 1}, {"weapon", "aqua"},
-                                   {"weaponref", 1}, {"artifactAselect", "tenacity"},
+const nlohmann::json kBuildText = {{"character", "yelan"},
+                                   {"Constellation", 1},
+                                   {"weapon", "aqua"},
+                                   {"weaponref", 1},
+                                   {"artifactAselect", "tenacity"},
                                    {"artifactBselect", "heartofdepth"}};
 
 std::string listBody(const nlohmann::json& data, const nlohmann::json& pageCount = 1) {
-    return nlohmann::json{{"data", data}, {"meta", {{"pagination", {{"page", 1}, {"pageSize", 24}, {"pageCount", pageCount}}}}}}
+    return nlohmann::json{{"data", data},
+                          {"meta", {{"pagination", {{"page", 1}, {"pageSize", 24}, {"pageCount", pageCount}}}}}}
         .dump();
 }
 
 }  // namespace
 
 TEST(ContentAddresses, EachRequestFormsItsAddressExactly) {
-    struct Case { std::string got, expected; };
+    struct Case {
+        std::string got, expected;
+    };
     const Case cases[] = {
         {sc::panelListPath(3, "ALL"), kSort + "&pagination[page]=3&pagination[pageSize]=24"},
-        {sc::panelListPath(1, "yelan"), kSort + "&pagination[page]=1&pagination[pageSize]=24&filters[character][$eq]=yelan"},
+        {sc::panelListPath(1, "yelan"),
+         kSort + "&pagination[page]=1&pagination[pageSize]=24&filters[character][$eq]=yelan"},
         // "ALL" is compared exactly: another case is a (matchless) character key.
-        {sc::panelListPath(1, "All"), kSort + "&pagination[page]=1&pagination[pageSize]=24&filters[character][$eq]=All"},
+        {sc::panelListPath(1, "All"),
+         kSort + "&pagination[page]=1&pagination[pageSize]=24&filters[character][$eq]=All"},
         {sc::verifiedPanelListPath(1, "ALL"),
          kSort + "&filters[verified][$eq]=true&pagination[page]=1&pagination[pageSize]=24"},
         {sc::verifiedPanelListPath(2, "yelan"),
-         kSort + "&filters[character][$eq]=yelan&filters[verified][$eq]=true&pagination[page]=2&pagination[pageSize]=24"},
-        {sc::videoListPath(4), "/api/d-videos?populate=*&sort[0]=updatedAt%3Adesc&pagination[page]=4&pagination[pageSize]=24"},
+         kSort +
+             "&filters[character][$eq]=yelan&filters[verified][$eq]=true&pagination[page]=2&pagination[pageSize]=24"},
+        {sc::videoListPath(4),
+         "/api/d-videos?populate=*&sort[0]=updatedAt%3Adesc&pagination[page]=4&pagination[pageSize]=24"},
         {sc::videoPageCountPath(), "/api/d-videos?populate=*&pagination[pageSize]=24"},
         {std::string(sc::kVersionPath), "/api/version"},
         {std::string(sc::kUploadPath), "/api/dbuilds/"},
@@ -93,6 +102,7 @@ TEST(ContentRecords, UnreadableBuildItemsAreRefused) {
     fractional["Constellation"] = 1.5;
     nlohmann::json textual = kBuildText;
     textual["weaponref"] = "1";
+    // clang-format off
     const std::string cases[] = {
         item({{"buildinfo", "not json"}}),
         item({{"buildinfo", "[1,2]"}}),                       // JSON, but no object
@@ -106,6 +116,7 @@ TEST(ContentRecords, UnreadableBuildItemsAreRefused) {
         R"({"id":1})",                                        // no attributes
         "[]",
     };
+    // clang-format on
     for (const std::string& c : cases) EXPECT_THROW(sc::dbuildFromItem(c), std::exception) << c;
 }
 
@@ -133,6 +144,7 @@ TEST(ContentLists, RepliesThatCannotBeUsedFailAndKeepWhatWasReadBefore) {
         std::optional<int> pageCount;
         std::size_t items;
     };
+    // clang-format off
     const Case cases[] = {
         {"ok", 200, listBody(nlohmann::json::array({nlohmann::json::parse(good)}), 3), "", 3, 1},
         {"empty, nothing matches", 200, listBody(nlohmann::json::array(), 0), "", 0, 0},
@@ -147,6 +159,7 @@ TEST(ContentLists, RepliesThatCannotBeUsedFailAndKeepWhatWasReadBefore) {
         {"negative page count", 200, listBody(nlohmann::json::array({nlohmann::json::parse(good)}), -5), sc::kUnreadable, {}, 0},
         {"a NUL byte, then more", 200, listBody(nlohmann::json::array(), 3) + std::string("\0garbage", 8), sc::kNotJson, {}, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         sc::ListReply<sc::DBuild> r = sc::readBuildList(c.status, c.body);
         EXPECT_EQ(r.failure ? std::string_view(r.failure->message) : "", c.message) << c.name;
@@ -168,7 +181,8 @@ TEST(ContentLists, OneBadItemIsLeftOutAndTheRestKeepTheirOrder) {
     EXPECT_NE(r.skipped[0].find("id 9"), std::string::npos) << r.skipped[0];
     EXPECT_EQ(r.printed.size(), 4u);  // every item goes to the console
 
-    sc::ListReply<sc::DVideo> v = sc::readVideoList(200, R"({"data":[{"attributes":{"title":1}},{"attributes":{"title":"ok"}}]})");
+    sc::ListReply<sc::DVideo> v =
+        sc::readVideoList(200, R"({"data":[{"attributes":{"title":1}},{"attributes":{"title":"ok"}}]})");
     ASSERT_FALSE(v.failure);  // the video list needs no page count
     ASSERT_EQ(v.items.size(), 1u);
     EXPECT_EQ(v.items[0].title, "ok");
@@ -179,8 +193,11 @@ TEST(ContentLists, APageTakesItsRecordsWithTheirTextsBounded) {
     nlohmann::json videos = nlohmann::json::array();
     for (int i = 0; i < 30; ++i)
         videos.push_back({{"id", i},
-                          {"attributes", {{"title", i == 0 ? longText : "v" + std::to_string(i)}, {"user", "夜兰" + longText},
-                                          {"description", longText}, {"videolink", "https://example.org/v"}}}});
+                          {"attributes",
+                           {{"title", i == 0 ? longText : "v" + std::to_string(i)},
+                            {"user", "夜兰" + longText},
+                            {"description", longText},
+                            {"videolink", "https://example.org/v"}}}});
     sc::ListReply<sc::DVideo> r = sc::readVideoList(200, listBody(videos));
     ASSERT_FALSE(r.failure);
     ASSERT_EQ(r.items.size(), 24u);  // a page's worth
@@ -214,6 +231,7 @@ TEST(ContentLists, VideoPageCount) {
 TEST(ContentVersion, DecimalNumbersAreReadWhole) {
     const double nan = std::nan("");
     const double inf = INFINITY;
+    // clang-format off
     struct Case { const char* text; std::optional<double> value; };
     const Case cases[] = {
         {"1.5", 1.5}, {" 1.6 ", 1.6}, {"2", 2.0}, {"1.50", 1.5}, {"1.10", 1.1}, {"+3", 3.0}, {"-0.5", -0.5},
@@ -223,6 +241,7 @@ TEST(ContentVersion, DecimalNumbersAreReadWhole) {
         {"v1.6", std::nullopt}, {"1e", std::nullopt}, {".", std::nullopt}, {"nan", std::nullopt},
         {"0x10", std::nullopt}, {"1 6", std::nullopt},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::optional<double> got = sc::parseDecimal(c.text);
         ASSERT_EQ(got.has_value(), c.value.has_value()) << "'" << c.text << "'";
@@ -237,7 +256,8 @@ TEST(ContentVersion, DecimalNumbersAreReadWhole) {
 
 TEST(ContentVersion, RepliesAndWhatTheyStore) {
     auto reply = [](const nlohmann::json& version) {
-        return nlohmann::json{{"data", {{"id", 1}, {"attributes", {{"version", version}}}}}, {"meta", nlohmann::json::object()}}
+        return nlohmann::json{{"data", {{"id", 1}, {"attributes", {{"version", version}}}}},
+                              {"meta", nlohmann::json::object()}}
             .dump();
     };
     struct Case {
@@ -277,7 +297,8 @@ TEST(ContentVersion, RepliesAndWhatTheyStore) {
     EXPECT_EQ(sc::readVersion(200, reply(1.6), "1.5").printed, "1.6");  // printed before the type fails
     const std::optional<std::string> printed = sc::readVersion(200, reply(std::string(300000, '9')), "1.5").printed;
     EXPECT_EQ(printed, std::string(1000, '9') + "... (300000 bytes)");
-    EXPECT_EQ(sc::readVersion(200, reply(nlohmann::json::array({std::string(5000, 'x')})), "1.5").printed->size(), 1016u);
+    EXPECT_EQ(sc::readVersion(200, reply(nlohmann::json::array({std::string(5000, 'x')})), "1.5").printed->size(),
+              1016u);
     EXPECT_EQ(sc::readVersion(404, "{}", "1.5").failure->message, sc::kFailedToLoad);
     EXPECT_EQ(sc::readVersion(502, "<html>", "1.5").failure->message, sc::kNotJson);
 }
@@ -293,7 +314,8 @@ TEST(ContentUpload, RequestCarriesTheTokenAndTheBuildAsText) {
     EXPECT_EQ(q.headers[1].first, "Authorization");
     EXPECT_EQ(q.headers[1].second, "Bearer " + token);
     EXPECT_EQ(q.headers[1].second.size(), 263u);
-    EXPECT_EQ(q.body, R"({"data":{"character":"yelan","buildinfo":"{\"character\":\"yelan\",\"CNtitle\":\"夜兰\"}"}})");
+    EXPECT_EQ(q.body,
+              R"({"data":{"character":"yelan","buildinfo":"{\"character\":\"yelan\",\"CNtitle\":\"夜兰\"}"}})");
 }
 
 TEST(ContentUpload, RepliesGiveTheIdOrSayWhyNot) {

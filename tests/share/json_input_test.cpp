@@ -1,7 +1,5 @@
 // Outside JSON nested without end: every reader refuses it while reading, so
 // nothing walks it afterwards, and the console gets a bounded form of any value.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -82,8 +80,7 @@ TEST(OutsideJson, EveryReaderRefusesNestingPastTheBound) {
              return r.skipped.empty() ? "" : r.skipped.front();
          },
          "item 0 (id 3): \"buildinfo\" does not hold a JSON object"},
-        {"showcase slots",
-         [] { return share::fillshowcaseslots(R"({"avatarInfoList":)" + kDeep + "}").error; },
+        {"showcase slots", [] { return share::fillshowcaseslots(R"({"avatarInfoList":)" + kDeep + "}").error; },
          "the reply is not a JSON object"},
         {"showcase entry",
          [] {
@@ -125,18 +122,23 @@ std::string with(std::string text, const std::string& at, const std::string& wit
 }
 
 std::string buildItem(int id, const std::string& title) {
-    const nlohmann::json text{{"character", "yelan"}, {"Constellation", 1}, {"weapon", "aqua"}, {"weaponref", 1},
-                              {"artifactAselect", "tenacity"}, {"artifactBselect", "heartofdepth"}};
-    return nlohmann::json{{"id", id}, {"attributes", {{"character", "yelan"}, {"buildinfo", text.dump()}, {"CNtitle", title}}}}
+    const nlohmann::json text{{"character", "yelan"},
+                              {"Constellation", 1},
+                              {"weapon", "aqua"},
+                              {"weaponref", 1},
+                              {"artifactAselect", "tenacity"},
+                              {"artifactBselect", "heartofdepth"}};
+    return nlohmann::json{{"id", id},
+                          {"attributes", {{"character", "yelan"}, {"buildinfo", text.dump()}, {"CNtitle", title}}}}
         .dump();
 }
 
 TEST(OutsideJson, ANumberOrTextThatCannotBeHeldCostsItsItemNotTheReply) {
     struct Case {
         const char* name;
-        std::string item;          // the middle one of three
-        std::size_t items;         // read of the three
-        std::string title;         // the middle item's title when it is read
+        std::string item;   // the middle one of three
+        std::size_t items;  // read of the three
+        std::string title;  // the middle item's title when it is read
     };
     const std::string middle = buildItem(2, "@TITLE");
     auto withId = [&](const std::string& id) { return with(middle, "2", id); };
@@ -168,8 +170,8 @@ TEST(OutsideJson, ANumberOrTextThatCannotBeHeldCostsItsItemNotTheReply) {
         }
     }
     // A video list, and a page count, likewise.
-    const sc::ListReply<sc::DVideo> v =
-        sc::readVideoList(200, R"({"data":[{"id":1e999,"attributes":{"title":"\ud83d"}},{"attributes":{"title":"ok"}}]})");
+    const sc::ListReply<sc::DVideo> v = sc::readVideoList(
+        200, R"({"data":[{"id":1e999,"attributes":{"title":"\ud83d"}},{"attributes":{"title":"ok"}}]})");
     ASSERT_FALSE(v.failure);
     ASSERT_EQ(v.items.size(), 2u);
     EXPECT_EQ(v.items[0].title, "\uFFFD");

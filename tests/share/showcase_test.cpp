@@ -1,8 +1,6 @@
 // The showcase reply: its eight slots, the import of each card of a real reply,
 // hand-made faults, each of which changes nothing, and main stats outside their
 // piece's column, which keep that category and import the rest.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <array>
@@ -45,9 +43,10 @@ TEST(Showcase, SlotsOfOtherReplies) {
         {"no avatarInfoList", R"({"playerInfo":{}})", true, none},
         {"avatarInfoList not a list", R"({"avatarInfoList":{}})", true, none},
         {"gaps stay in place",
-         json{{"avatarInfoList", {entry(10000037, six), entry(10000060, json::array({1, 2, 3, 4, 5})),
-                                  entry(10000060, six), entry(10000099, six), json("odd"),
-                                  json{{"avatarId", "10000037"}, {"equipList", six}}}}}.dump(),
+         json{{"avatarInfoList",
+               {entry(10000037, six), entry(10000060, json::array({1, 2, 3, 4, 5})), entry(10000060, six),
+                entry(10000099, six), json("odd"), json{{"avatarId", "10000037"}, {"equipList", six}}}}}
+             .dump(),
          true,
          [&] {
              share::ShowcaseSlots s = none;
@@ -79,6 +78,7 @@ struct Card {
     std::vector<Sub> on;
 };
 
+// clang-format off
 const Card kCards[] = {
     {0, "yoimiya", 2, 6, 5,
      {{1, "CRpercent", 9.3}, {1, "atkpercent", 5.8}, {1, "EM", 33}, {1, "CDpercent", 20.2},
@@ -105,6 +105,7 @@ const Card kCards[] = {
       {4, "hppercent", 18.7}, {4, "CDpercent", 5.4}, {4, "atkpercent", 5.3}, {4, "ERpercent", 10.4},
       {5, "CDpercent", 13.2}, {5, "def", 44}, {5, "hp", 777}, {5, "atkpercent", 4.1}}},
 };
+// clang-format on
 
 constexpr const char* kStems[] = {"atkpercent", "hppercent", "defpercent", "CDpercent", "CRpercent",
                                   "EM",         "ERpercent", "atk",        "hp",        "def"};
@@ -141,7 +142,8 @@ void expectImported(const MyHomePageState& s, const std::string& character, std:
     EXPECT_EQ(s.artifact4mainstatcat, categories[1]) << what;
     EXPECT_EQ(s.artifact5mainstatcat, categories[2]) << what;
     expectSubStats(s, on, what);
-    for (int count : {s.stat1count, s.stat2count, s.stat3count, s.stat4count, s.stat5count}) EXPECT_EQ(count, 4) << what;
+    for (int count : {s.stat1count, s.stat2count, s.stat3count, s.stat4count, s.stat5count})
+        EXPECT_EQ(count, 4) << what;
 }
 
 // A state with other sub stats, categories and counts to be replaced.
@@ -205,7 +207,8 @@ TEST(Showcase, FaultyEntriesAreRefusedWhole) {
          "plume: flat: expected an object, got an array"},
         {"no reliquaryMainstat", [](json& d) { equip(d, 4)["flat"].erase("reliquaryMainstat"); },
          "goblet: flat.reliquaryMainstat missing"},
-        {"reliquaryMainstat not an object", [](json& d) { equip(d, 3)["flat"]["reliquaryMainstat"] = "FIGHT_PROP_ATTACK_PERCENT"; },
+        {"reliquaryMainstat not an object",
+         [](json& d) { equip(d, 3)["flat"]["reliquaryMainstat"] = "FIGHT_PROP_ATTACK_PERCENT"; },
          "sands: flat.reliquaryMainstat: expected an object, got a string"},
         {"no reliquarySubstats", [](json& d) { equip(d, 1)["flat"].erase("reliquarySubstats"); },
          "flower: flat.reliquarySubstats missing"},
@@ -279,6 +282,7 @@ TEST(Showcase, SubStatListsTheImportAccepts) {
         std::vector<Sub> on;  // on the goblet
     };
     auto sub = [](const char* id, json v) { return json{{"appendPropId", id}, {"statValue", v}}; };
+    // clang-format off
     const Case cases[] = {
         {"none", json::array(), {}},
         {"whole number on a percent stem", json::array({sub("FIGHT_PROP_ATTACK_PERCENT", 5)}), {{4, "atkpercent", 5.0}}},
@@ -302,6 +306,7 @@ TEST(Showcase, SubStatListsTheImportAccepts) {
                       sub("FIGHT_PROP_CRITICAL", 3.1)}),
          {{4, "atkpercent", 5.8}, {4, "hppercent", 5.3}, {4, "EM", 23}, {4, "ERpercent", 6.5}, {4, "CRpercent", 3.1}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         json doc = json::parse(fixture());
         subs(doc, 4) = c.list;
@@ -334,7 +339,8 @@ TEST(Showcase, RequestAddressAndRedaction) {
     const std::string key = "KEY SECRET+b81d&x=1#é";
     const std::string url = share::showcaseUrl("https://showcase.example//", "812345678", key);
     EXPECT_EQ(url, "https://showcase.example/u/812345678/__data.json?key=KEY%20SECRET%2Bb81d%26x%3D1%23%C3%A9");
-    EXPECT_EQ(share::redactKey("GET " + url + " for " + key, key), "GET https://showcase.example/u/812345678/__data.json?key=*** for ***");
+    EXPECT_EQ(share::redactKey("GET " + url + " for " + key, key),
+              "GET https://showcase.example/u/812345678/__data.json?key=*** for ***");
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ TEST(ShownText, ControlsAndDirectionOverridesAreVisibleEscapes) {
          "d\xEF\xBB\xBF"
          "e\xF3\xA0\x80\x81",
          "a\\u200Bb\\u00ADc\\u2060d\\uFEFFe\\U000E0001"},
-        {"\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7 \xE3\x80\x80", "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7 \xE3\x80\x80"},
+        {"\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7 \xE3\x80\x80",
+         "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7 \xE3\x80\x80"},
     };
     for (const Case& c : cases) EXPECT_EQ(visibleControls(c.given), c.shown) << c.given;
     // Where no blank can be (an address), every blank but the ASCII one shows too.
@@ -65,7 +66,11 @@ TEST(ShownText, ALongPathIsCutInItsMiddleKeepingItsStartAndItsName) {
 
     // Short paths and letters beyond ASCII stay whole; cuts fall between characters.
     EXPECT_EQ(shortenedPath("builds/p/ganyu.txt"), "builds/p/ganyu.txt");
-    const std::string kana = "/" + [] { std::string s; for (int i = 0; i < 200; ++i) s += "ビ"; return s; }() + "/甘雨.txt";
+    const std::string kana = "/" + [] {
+        std::string s;
+        for (int i = 0; i < 200; ++i) s += "ビ";
+        return s;
+    }() + "/甘雨.txt";
     const std::string kanaCut = shortenedPath(kana);
     EXPECT_EQ(characters(kanaCut), 120u);
     EXPECT_TRUE(kanaCut.ends_with("ビ…/甘雨.txt")) << kanaCut;

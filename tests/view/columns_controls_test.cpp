@@ -1,7 +1,5 @@
 // The character and equipment columns: summary lines, sliders, drop-downs and taps,
 // queried on the node tree of a store with the recording services.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,6 +35,7 @@ TEST(ColumnsSummary, LinesFollowTheSwitchesInTheFixedOrder) {
         Arrange setup;
         std::vector<std::string> expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"nothing on", 1, [](MyHomePageState&) {}, {"Please click to set stats"}},
         {"a value without its switch", 1, [](MyHomePageState& s) { s.stat1atkpercent = 5.8; },
@@ -70,6 +69,7 @@ TEST(ColumnsSummary, LinesFollowTheSwitchesInTheFixedOrder) {
         {"another piece's switches do not bleed in", 4,
          [](MyHomePageState& s) { s.stat5atkOn = s.stat3atkOn = true; }, {"Please click to set stats"}},
     };
+    // clang-format on
     Translator english;
     Env env;
     env.translator = &english;
@@ -120,7 +120,8 @@ TEST(ColumnsControls, SliderStopsStoreTheirKeys) {
         {"eskilllv", &MyHomePageState::eskilllv, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
         {"eburstlv", &MyHomePageState::eburstlv, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
         {"cons", &MyHomePageState::cons, {0, 1, 2, 3, 4, 5, 6}},
-        {"weaponlv", &MyHomePageState::weaponlv,
+        {"weaponlv",
+         &MyHomePageState::weaponlv,
          {1, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90}},
         {"weaponref", &MyHomePageState::weaponref, {1, 2, 3, 4, 5}},
         {"fstar", &MyHomePageState::fstar, {4, 5}},
@@ -165,7 +166,6 @@ TEST(ColumnsControls, SliderWritesOnlyItsFieldAndTheCaptionFollows) {
     EXPECT_EQ(h.store.state().weapon, weapon);
     EXPECT_EQ(h.store.state().amos1On, flag);
     EXPECT_EQ(h.find("weaponrefrow/caption")->text, "Refinement: 5");
-
 }
 
 TEST(ColumnsControls, MainStatDropDownsOfferTheirItemsAndStoreThePick) {
@@ -176,6 +176,7 @@ TEST(ColumnsControls, MainStatDropDownsOfferTheirItemsAndStoreThePick) {
         std::vector<std::string> labels;
         int pick;
     };
+    // clang-format off
     const Case cases[] = {
         {"artifact3mainstatcat", 3, &MyHomePageState::artifact3mainstatcat,
          {"HP%", "ATK%", "DEF%", "Elemental Mastery", "Energy Recharge%"}, 5},
@@ -186,6 +187,7 @@ TEST(ColumnsControls, MainStatDropDownsOfferTheirItemsAndStoreThePick) {
         {"artifact5mainstatcat", 5, &MyHomePageState::artifact5mainstatcat,
          {"HP%", "ATK%", "DEF%", "Elemental Mastery", "Critical Rate%", "Critical Damage%", "Healing Bonus%"}, 7},
     };
+    // clang-format on
     Harness h(columnsHome);
     EXPECT_EQ(findAll(h.home(), Kind::DropDown).size(), std::size(cases));
     for (const Case& c : cases) {
@@ -235,8 +237,7 @@ TEST(ColumnsControls, PieceIconTapOnlyWritesToTheConsole) {
     Harness h(columnsHome);
     const unsigned passes = h.store.passCount();
     const unsigned requests = h.store.state().rebuildRequests;
-    for (int piece = 1; piece <= 5; ++piece)
-        ASSERT_TRUE(h.fire("piece" + std::to_string(piece) + "icon"));
+    for (int piece = 1; piece <= 5; ++piece) ASSERT_TRUE(h.fire("piece" + std::to_string(piece) + "icon"));
     auto logs = h.services.callsOf("log");
     ASSERT_EQ(logs.size(), 5u);
     for (const auto& l : logs) EXPECT_EQ(l.arg, "Card tapped.");

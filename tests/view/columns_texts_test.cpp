@@ -35,8 +35,7 @@ constexpr std::string_view kOpen = "[[", kClose = "]]";
 Translator markedEnglish() {
     std::map<std::string, std::string, std::less<>> entries;
     const auto en = nlohmann::json::parse(readTable("en"));
-    for (const auto& [key, value] : en.items())
-        entries[key] = std::string(kOpen) + key + std::string(kClose);
+    for (const auto& [key, value] : en.items()) entries[key] = std::string(kOpen) + key + std::string(kClose);
     return Translator(std::move(entries));
 }
 

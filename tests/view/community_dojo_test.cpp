@@ -1,6 +1,4 @@
 // The Panel Dojo page: its requests, strips, filter and pagers; the build cards.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include "community_support.h"
@@ -29,7 +27,8 @@ struct Dojo : Fixture {
     bool answerVerified(HttpResponse r) { return svc().respondTo(kVerified, std::move(r)); }
     bool answerAll(HttpResponse r) {
         for (const auto& p : svc().requests)
-            if (p.request.url.find(kVerified) == std::string::npos) return svc().respondTo(p.request.url, std::move(r));
+            if (p.request.url.find(kVerified) == std::string::npos)
+                return svc().respondTo(p.request.url, std::move(r));
         return false;
     }
     std::size_t cards(const char* strip) const {
@@ -53,8 +52,9 @@ nlohmann::json items(std::initializer_list<std::pair<long long, const char*>> bu
 TEST(PanelDojo, OpensWithBothStripsLoadingAndEveryPagerButtonDisabled) {
     Dojo t;
     EXPECT_EQ(t.urls(), (std::vector<std::string>{
-                            "GET " + kServer + "/api/dbuilds?populate=*&sort[0]=updatedAt%3Adesc&filters[verified][$eq]=true"
-                                               "&pagination[page]=1&pagination[pageSize]=24",
+                            "GET " + kServer +
+                                "/api/dbuilds?populate=*&sort[0]=updatedAt%3Adesc&filters[verified][$eq]=true"
+                                "&pagination[page]=1&pagination[pageSize]=24",
                             "GET " + kServer + kAll + "1&pagination[pageSize]=24"}));
     EXPECT_EQ(textOf(t.h.find("title")), "Panel Dojo");
     EXPECT_TRUE(t.h.find("verifiedstrip/progress"));
@@ -87,7 +87,7 @@ TEST(PanelDojo, APagerFetchesOnlyItsOwnStripAndShowsProgressMeanwhile) {
     ASSERT_EQ(t.urls().size(), before + 1);
     EXPECT_NE(t.urls().back().find(kVerified + "&pagination[page]=2&"), std::string::npos);
     EXPECT_TRUE(t.h.find("verifiedstrip/progress"));  // the old cards are gone
-    EXPECT_EQ(t.cards("allstrip"), 1u);                // the other strip is left alone
+    EXPECT_EQ(t.cards("allstrip"), 1u);               // the other strip is left alone
     EXPECT_EQ(textOf(t.h.find("vindicator")), "2/3");
     EXPECT_TRUE(t.enabled("vprev"));
     t.h.fire("vprev");
@@ -124,9 +124,9 @@ TEST(PanelDojo, FilterFetchesBothStripsAgainWithoutResettingTheirPages) {
 
 TEST(PanelDojo, FilterOffersAllThenTheCharacterTableInItsOwnOrder) {
     const auto keys = view::pages::characterFilterItems();
-    const std::vector<std::string> expected{"ALL",    "ganyu",   "yoimiya", "ayaka", "raiden",    "eula",
-                                            "hutao",  "itto",    "xiao",    "zhongli", "yae",     "ayato",
-                                            "xingqiu", "xiangling", "yelan", "tartaglia"};
+    const std::vector<std::string> expected{"ALL",     "ganyu",     "yoimiya", "ayaka",    "raiden", "eula",
+                                            "hutao",   "itto",      "xiao",    "zhongli",  "yae",    "ayato",
+                                            "xingqiu", "xiangling", "yelan",   "tartaglia"};
     EXPECT_EQ(keys, expected);
 }
 
@@ -153,8 +153,10 @@ TEST(PanelDojo, AFailedStripShowsWhyInsteadOfEndlessProgress) {
         {"404", {404, R"({"data":null,"error":{}})", ""}, "Failed to load", "1/1"},
         {"html", {502, "<html>", ""}, "The server's reply is not JSON", "1/1"},
         {"time-out", {0, "", "timed out"}, "Could not reach the content server: timed out", "1/1"},
-        {"data not a list", {200, R"({"data":{},"meta":{"pagination":{"pageCount":4}}})", ""},
-         "The server's reply could not be read", "1/4"},
+        {"data not a list",
+         {200, R"({"data":{},"meta":{"pagination":{"pageCount":4}}})", ""},
+         "The server's reply could not be read",
+         "1/4"},
     };
     for (const Case& c : cases) {
         Dojo t;
@@ -211,9 +213,7 @@ view::Env env(const view::BuildSettings& b) {
     return e;
 }
 
-view::pages::DBuild record(const nlohmann::json& item) {
-    return share::content::dbuildFromItem(item.dump());
-}
+view::pages::DBuild record(const nlohmann::json& item) { return share::content::dbuildFromItem(item.dump()); }
 
 }  // namespace
 
@@ -296,8 +296,9 @@ TEST(BuildCards, CopyPanelCopiesTheStoredTextAndOpenLinkOpensTheShareLink) {
     Dojo t;
     // Stored with its own spacing: copied exactly as the server holds it.
     nlohmann::json item = buildItem(57, buildText("raiden", 2, "engulfinglightning", "tsuba", "tsuba"));
-    item["attributes"]["buildinfo"] = "{ \"character\" : \"raiden\", \"Constellation\": 2, \"weapon\": \"engulfinglightning\","
-                                      " \"weaponref\": 1, \"artifactAselect\": \"tsuba\", \"artifactBselect\": \"tsuba\" }";
+    item["attributes"]["buildinfo"] =
+        "{ \"character\" : \"raiden\", \"Constellation\": 2, \"weapon\": \"engulfinglightning\","
+        " \"weaponref\": 1, \"artifactAselect\": \"tsuba\", \"artifactBselect\": \"tsuba\" }";
     t.answerAll(list(nlohmann::json::array({item}), 1));
     ASSERT_TRUE(t.h.fire("allstrip/build-57/copypanel"));
     EXPECT_EQ(t.svc().callsOf("clipboardWrite").at(0).arg, item["attributes"]["buildinfo"].get<std::string>());

@@ -1,7 +1,5 @@
 // The recommended-video page and the outside-sites page; the drawer tiles that
 // push the community pages; every text of those pages goes through translation.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,9 +27,7 @@ struct Videos : Fixture {
     explicit Videos(double width = 1280) : Fixture(settings(), std::nullopt, width) {
         h.runOnHome(view::home::openvideopage);
     }
-    bool answerCount(int count) {
-        return svc().respondTo(kCountPath, list(nlohmann::json::array(), count));
-    }
+    bool answerCount(int count) { return svc().respondTo(kCountPath, list(nlohmann::json::array(), count)); }
     bool answerList(const nlohmann::json& videos) { return svc().respondTo("sort[0]", list(videos, 1)); }
     bool enabled(const char* key) const { return h.find(key) && h.find(key)->enabled; }
 };
@@ -39,8 +35,11 @@ struct Videos : Fixture {
 nlohmann::json video(const nlohmann::json& buildlink, const nlohmann::json& description) {
     return {{"id", 1},
             {"attributes",
-             {{"title", "Title"}, {"user", "someone"}, {"videolink", "https://video.example/1"},
-              {"videoimagelink", "https://video.example/1.jpg"}, {"dbuildlink", buildlink},
+             {{"title", "Title"},
+              {"user", "someone"},
+              {"videolink", "https://video.example/1"},
+              {"videoimagelink", "https://video.example/1.jpg"},
+              {"dbuildlink", buildlink},
               {"description", description}}}};
 }
 
@@ -50,10 +49,11 @@ TEST(VideoPage, OpensWithTheCountAndFirstPageRequestsAndThePagerFollows) {
     Videos t;
     std::vector<std::string> urls;
     for (const auto& c : t.svc().callsOf("request")) urls.push_back(c.arg);
-    EXPECT_EQ(urls, (std::vector<std::string>{
-                        "GET " + kServer + kCountPath,
-                        "GET " + kServer + "/api/d-videos?populate=*&sort[0]=updatedAt%3Adesc&pagination[page]=1"
-                                           "&pagination[pageSize]=24"}));
+    EXPECT_EQ(urls,
+              (std::vector<std::string>{"GET " + kServer + kCountPath,
+                                        "GET " + kServer +
+                                            "/api/d-videos?populate=*&sort[0]=updatedAt%3Adesc&pagination[page]=1"
+                                            "&pagination[pageSize]=24"}));
     EXPECT_EQ(textOf(t.h.find("indicator")), "1/1");
     EXPECT_FALSE(t.enabled("prev"));
     EXPECT_FALSE(t.enabled("next"));
@@ -176,27 +176,31 @@ TEST(LinkButtons, ALinkThatIsNotOpenedSaysWhyInThePlayersLanguage) {
     const std::pair<const char*, Place> places[] = {
         {"Open Video", [](const char* tag, const std::string& link) { return videoButton(tag, link, false); }},
         {"Open Build", [](const char* tag, const std::string& link) { return videoButton(tag, link, true); }},
-        {"outside site", [](const char* tag, const std::string& link) {
+        {"outside site",
+         [](const char* tag, const std::string& link) {
              view::BuildSettings b = settings();
              b.outsideSite1 = link;
              Fixture t(b, table(tag));
              t.h.runOnHome(view::home::openwebsitepage);
              return std::optional(pressed(t, "sitebutton"));
          }},
-        {"website tile", [](const char* tag, const std::string& link) {
+        {"website tile",
+         [](const char* tag, const std::string& link) {
              view::BuildSettings b = settings();
              b.websiteAddress = link;
              Fixture t(b, table(tag));
              t.h.runOnHome(view::home::openofficialwebsite);
              return std::optional(outcome(t));
          }},
-        {"share dialog", [](const char* tag, const std::string& link) {
+        {"share dialog",
+         [](const char* tag, const std::string& link) {
              // A table may give any prefix; with an empty id the link is the prefix alone.
              Fixture t(settings(), table(tag, &link));
              t.h.runOnHome([](view::Context& c) { view::showShareDialog(c, ""); });
              return std::optional(pressed(t, "openlink"));
          }},
-        {"build card", [](const char* tag, const std::string& link) -> std::optional<Pressed> {
+        {"build card",
+         [](const char* tag, const std::string& link) -> std::optional<Pressed> {
              if (!link.ends_with("57")) return std::nullopt;
              const std::string prefix = link.substr(0, link.size() - 2);
              Fixture t(settings(), table(tag, &prefix));
@@ -211,6 +215,7 @@ TEST(LinkButtons, ALinkThatIsNotOpenedSaysWhyInThePlayersLanguage) {
         const char* empty;
         std::string (*notWeb)(const std::string& link);
     };
+    // clang-format off
     const Words languages[] = {
         {"en", "Could not launch: the link is empty",
          [](const std::string& l) { return "Could not launch " + l + ": the address is not an http or https address"; }},
@@ -219,6 +224,7 @@ TEST(LinkButtons, ALinkThatIsNotOpenedSaysWhyInThePlayersLanguage) {
         {"ja-JP", "開けませんでした：リンクが空です",
          [](const std::string& l) { return l + "を開けませんでした：アドレスがhttpまたはhttpsのアドレスではありません"; }},
     };
+    // clang-format on
     for (const Words& w : languages)
         for (const auto& [name, place] : places)
             for (const std::string link : {"", "ftp://files.example/b57", "https://files.example/b57"}) {
@@ -241,6 +247,7 @@ TEST(VideoPage, AFailedListSaysWhy) {
 }
 
 TEST(VideoPage, TheGridFitsCellsOfAbout320) {
+    // clang-format off
     struct Case { double width; int perRow; double cell, spacing; };
     const Case cases[] = {
         {643, 2, 320, 1},
@@ -249,6 +256,7 @@ TEST(VideoPage, TheGridFitsCellsOfAbout320) {
         {322, 1, 320, 1},
         {300, 1, 298, 1},  // narrower than a cell and its spacing
     };
+    // clang-format on
     for (const Case& c : cases) {
         view::pages::VideoGrid g = view::pages::videoGrid(c.width);
         EXPECT_EQ(g.perRow, c.perRow) << c.width;
@@ -289,7 +297,10 @@ TEST(WebsitePage, ThePictureIsBoundedByTheRoomLeftAndTheButtonIsOutlined) {
     // The window's height less 100 (tab 1) or half of it (tab 2), but never wider than
     // the area less 16 on each side, nor taller than it less the button, the gap and
     // 16 above and below (app bar 56, tabs 48, button 56, gap 10).
-    struct Case { double width, height; float tab1, tab2, tallest; };
+    struct Case {
+        double width, height;
+        float tab1, tab2, tallest;
+    };
     const Case cases[] = {
         {1280, 800, 700, 400, 800 - 104 - 32 - 10 - 56},
         {390, 844, 358, 358, 844 - 104 - 32 - 10 - 56},
@@ -300,7 +311,9 @@ TEST(WebsitePage, ThePictureIsBoundedByTheRoomLeftAndTheButtonIsOutlined) {
         Fixture t(settings(), std::nullopt, c.width, c.height);
         t.h.runOnHome(view::home::openwebsitepage);
         for (int tab : {0, 1}) {
-            if (tab == 1) { ASSERT_TRUE(t.h.fire("tab1")); }
+            if (tab == 1) {
+                ASSERT_TRUE(t.h.fire("tab1"));
+            }
             const Node* picture = t.h.find("picture");
             ASSERT_TRUE(picture);
             EXPECT_EQ(picture->width, tab == 0 ? c.tab1 : c.tab2) << c.width << "x" << c.height;
@@ -336,17 +349,22 @@ TEST(WebsitePage, ASidewaysSwipeChangesTheTab) {
 }
 
 TEST(WebsitePage, DomainNames) {
+    // clang-format off
     struct Case { const char* address; const char* name; };
     const Case cases[] = {
         {"https://wish.example/counter", "wish.example"}, {"https://wish.example", "wish.example"},
         {"http://user@host.example:8080/x?y", "host.example"}, {"host.example/path", "host.example"},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(view::pages::domainName(c.address), c.name);
 }
 
 TEST(CommunityDrawer, TilesPushAFreshPageEachTime) {
     view::testing::Harness h(view::buildHome, 1280, 800, std::nullopt, settings());
-    struct Case { const char* tile; const char* title; };
+    struct Case {
+        const char* tile;
+        const char* title;
+    };
     const Case cases[] = {{"paneldojo", "Panel Dojo"}, {"toolbox", "Vantiro toolbox"}};
     for (const Case& c : cases) {
         const std::size_t roots = h.store.roots().size();

@@ -1,6 +1,4 @@
 // "Share Build": the upload, its replies and the share dialog; the version check.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include "community_support.h"
@@ -51,6 +49,7 @@ TEST(ShareBuild, EachReplyEndsTheProgressWithTheDialogOrARedMessage) {
         std::string dialogLink;  // "" when no dialog opens
         std::string error;       // the red snack bar, "" for none
     };
+    // clang-format off
     const Case cases[] = {
         {"accepted", {200, R"({"data":{"id":57,"attributes":{}},"meta":{}})", ""}, kPrefix + "57", ""},
         {"no token", {403, R"({"data":null,"error":{"status":403}})", ""}, "", "Failed to post 403"},
@@ -61,6 +60,7 @@ TEST(ShareBuild, EachReplyEndsTheProgressWithTheDialogOrARedMessage) {
          "The build may have been uploaded, but the server's reply could not be read"},
         {"time-out", {0, "", "timed out"}, "", "Could not reach the content server: timed out"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Share t;
         t.press();
@@ -141,8 +141,9 @@ TEST(ShareDialog, ALinkThatCannotOpenSaysSoInRedAndStaysOpen) {
     EXPECT_TRUE(t.svc().callsOf("launchUrl").empty());
     auto snack = t.svc().visibleSnack();
     ASSERT_TRUE(snack);
-    EXPECT_EQ(snack->arg, "Could not launch ftp://site.example/build.html?id=***: the address is not an http or "
-                          "https address");
+    EXPECT_EQ(snack->arg,
+              "Could not launch ftp://site.example/build.html?id=***: the address is not an http or "
+              "https address");
     EXPECT_EQ(snack->snack, SnackKind::Error);
     EXPECT_EQ(t.svc().callsOf("log").back().arg, "Could not launch ftp://site.example/build.html?id=***");
     EXPECT_EQ(t.h.store.roots().size(), 2u);

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #pragma once
 // Shared set-up of the community tests: a harness pointed at a content server,
 // and replies shaped as the server gives them.
@@ -38,16 +36,20 @@ struct Fixture {
 
 inline nlohmann::json buildText(const std::string& character, int cons = 0, const std::string& weapon = "amos",
                                 const std::string& setA = "blizzard", const std::string& setB = "blizzard") {
-    return {{"character", character}, {"Constellation", cons}, {"weapon", weapon}, {"weaponref", 1},
-            {"artifactAselect", setA}, {"artifactBselect", setB}};
+    return {{"character", character}, {"Constellation", cons},   {"weapon", weapon},
+            {"weaponref", 1},         {"artifactAselect", setA}, {"artifactBselect", setB}};
 }
 
 inline nlohmann::json buildItem(long long id, const nlohmann::json& text, bool official = false,
                                 const nlohmann::json& title = nullptr, const nlohmann::json& info = nullptr) {
     return {{"id", id},
             {"attributes",
-             {{"character", text.value("character", "")}, {"buildinfo", text.dump()}, {"verified", official},
-              {"official", official}, {"CNtitle", title}, {"CNinfo", info}}}};
+             {{"character", text.value("character", "")},
+              {"buildinfo", text.dump()},
+              {"verified", official},
+              {"official", official},
+              {"CNtitle", title},
+              {"CNinfo", info}}}};
 }
 
 inline view::HttpResponse list(const nlohmann::json& items, int pageCount) {

@@ -2,8 +2,6 @@
 // of (its forms, its words) is in each table, and the red snack bars show no
 // English but the names inside them (a key of the build text, a member of the
 // reply, a file name), which stay as they are.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -37,7 +35,9 @@ bool hasLetters(const std::string& s) {
 // names) is a key of the table.
 void expectInTable(const json& table, const share::Message& m, const std::string& tag, const std::string& whole) {
     if (m.asIs) return;
-    if (hasLetters(m.text)) { EXPECT_TRUE(table.contains(m.text)) << tag << ": \"" << m.text << "\" of " << whole; }
+    if (hasLetters(m.text)) {
+        EXPECT_TRUE(table.contains(m.text)) << tag << ": \"" << m.text << "\" of " << whole;
+    }
     for (const share::Message& p : m.parts) expectInTable(table, p, tag, whole);
 }
 
@@ -61,6 +61,7 @@ std::string showcaseWith(const std::function<void(json&)>& edit) {
 std::vector<share::Message> everyKindOfFailure() {
     std::vector<share::Message> out;
     const std::string build = share::buildText(calc::MyHomePageState{});
+    // clang-format off
     const std::string builds[] = {
         "Hello, here is my build!", "[1,2,3]", "null", "{}", "{\"level\": 1e400}",
         withMember(build, "character", "Ganyu"), withMember(build, "weapon", 5), withMember(build, "level", "80"),
@@ -69,6 +70,7 @@ std::vector<share::Message> everyKindOfFailure() {
         withMember(build, "stat1atkpercentOn", 1), withMember(build, "level", 85), withMember(build, "weaponlv", 83),
         withMember(build, "clv", 21), withMember(build, "gstar", 3), withMember(build, "enemytype", 0),
     };
+    // clang-format on
     for (const std::string& text : builds) out.push_back(share::checkBuildText(text).why);
 
     const share::ShowcaseSlots slots = fixtureSlots();
@@ -105,7 +107,8 @@ std::vector<share::Message> everyKindOfFailure() {
     // A link that is not opened: empty, not http or https, or refused by the launcher.
     for (const char* link : {"", "javascript:alert(1)"})
         out.push_back(content::cannotLaunchWords(link, *content::linkFault(link)));
-    out.push_back(content::cannotLaunchWords("https://video.example/1", share::words(std::string(content::kLauncherRefused))));
+    out.push_back(
+        content::cannotLaunchWords("https://video.example/1", share::words(std::string(content::kLauncherRefused))));
     for (int r = 0; r <= static_cast<int>(share::Range::PartyCount); ++r)
         out.push_back(share::describeRange(static_cast<share::Range>(r)));
     return out;
@@ -118,7 +121,8 @@ TEST(FailureTexts, EveryPartOfEveryMessageIsInEachTable) {
         const json table = texts_test::langTable(tag);
         for (const char* fixed : {"Error: ", "Failed to get ", "Failed to post "})
             EXPECT_TRUE(table.contains(fixed)) << tag << ": " << fixed;
-        for (const char* form : {"could not save %1", "could not save %1: %2", "cannot read the translation table %1"})
+        for (const char* form :
+             {"could not save %1", "could not save %1: %2", "cannot read the translation table %1"})
             EXPECT_TRUE(table.contains(form)) << tag << ": " << form;
         for (const share::Message& m : messages) expectInTable(table, m, tag, m.english());
     }
@@ -151,15 +155,19 @@ TEST(FailureTexts, RedSnackBarsCarryNoEnglishButNames) {
         for (const FileFailure& reason :
              {FileFailure::system(ENOENT), FileFailure::system(EACCES), FileFailure::system(ENOSPC).with(Old::Kept),
               FileFailure::system(EROFS), FileFailure::noAnswer().with(Old::PutBack),
-              FileFailure::system(EIO).with(Old::NotPutBack), FileFailure::system(EIO).with(Old::NotPutBack, "/b/ganyu.txt.old")}) {
+              FileFailure::system(EIO).with(Old::NotPutBack),
+              FileFailure::system(EIO).with(Old::NotPutBack, "/b/ganyu.txt.old")}) {
             h.services.saveResult = {SaveResult::Status::Failed, reason};
             h.fire("exportdata");
             lastError();
         }
 
         h.fire("importfromuid");
-        const HttpResponse replies[] = {{404, "", ""}, {0, "", "timed out"}, {0, "", "Connection refused"},
-                                        {0, "", "Host showcase.test not found"}, {200, "<html></html>", ""}};
+        const HttpResponse replies[] = {{404, "", ""},
+                                        {0, "", "timed out"},
+                                        {0, "", "Connection refused"},
+                                        {0, "", "Host showcase.test not found"},
+                                        {200, "<html></html>", ""}};
         for (const HttpResponse& r : replies) {
             h.fire("import");
             h.services.respond(r);
@@ -170,8 +178,7 @@ TEST(FailureTexts, RedSnackBarsCarryNoEnglishButNames) {
         h.fire("showcaseslot0");
         lastError();
 
-        for (const std::string& s : snacks)
-            EXPECT_EQ(texts_test::unmarkedLetters(s), "") << tag << ": " << s;
+        for (const std::string& s : snacks) EXPECT_EQ(texts_test::unmarkedLetters(s), "") << tag << ": " << s;
     }
 }
 

@@ -25,6 +25,7 @@ TEST(HomeBars, SegmentWidthsPerKindAndScale) {
         double value;
         double width;
     };
+    // clang-format off
     const Case flat[] = {
         {"ATK 700 at 10", 10, 700, 100},
         {"ATK 700 at 5", 5, 700, 50},
@@ -32,6 +33,7 @@ TEST(HomeBars, SegmentWidthsPerKindAndScale) {
         {"negative", 10, -70, 0},
         {"NaN", 10, std::nan(""), 0},
     };
+    // clang-format on
     for (const Case& c : flat) {
         calc::MyHomePageState s;
         s.statscale = c.statscale;
@@ -75,8 +77,9 @@ TEST(HomeBars, DamageRowWidthsAndTexts) {
     for (const Case& c : cases) {
         calc::MyHomePageState s;
         s.dmgscale = c.dmgscale;
-        const Node row = home::builddamagebarwithcrit(s, env, view::kBlack, "Hit:(50.0%)", view::lightBlue(200),
-                                                      view::lightBlue(400), view::lightBlue(600), c.nc, c.exp, c.crit);
+        const Node row =
+            home::builddamagebarwithcrit(s, env, view::kBlack, "Hit:(50.0%)", view::lightBlue(200),
+                                         view::lightBlue(400), view::lightBlue(600), c.nc, c.exp, c.crit);
         EXPECT_EQ(row.kind, Kind::HScroll);
         auto triples = view::findAll(row, Kind::TripleBar);
         ASSERT_EQ(triples.size(), 1u);
@@ -88,8 +91,8 @@ TEST(HomeBars, DamageRowWidthsAndTexts) {
 
         std::vector<std::string> texts;
         for (const Node* t : view::findAll(row, Kind::Text)) texts.push_back(t->text);
-        const std::vector<std::string> expected{"Hit:(50.0%)", "Non-Crit:", c.tnc, "Expectation:", c.texp,
-                                                "Crit:", c.tcrit};
+        const std::vector<std::string> expected{
+            "Hit:(50.0%)", "Non-Crit:", c.tnc, "Expectation:", c.texp, "Crit:", c.tcrit};
         EXPECT_EQ(texts, expected);
     }
 }

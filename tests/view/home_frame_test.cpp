@@ -41,6 +41,7 @@ TEST(HomeFrame, GridStacksBelow992AndShowsFourColumnsFrom992) {
         view::Tier tier;
         bool sideBySide;
     };
+    // clang-format off
     const Case cases[] = {
         {575, view::Tier::ExtraSmall, false},
         {991, view::Tier::Medium, false},
@@ -49,12 +50,13 @@ TEST(HomeFrame, GridStacksBelow992AndShowsFourColumnsFrom992) {
         {1200, view::Tier::ExtraLarge, true},
         {1920, view::Tier::ExtraLarge, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Harness h(view::buildHome, c.width, 900);
         const Node& grid = get(h, "grid");
         EXPECT_EQ(static_cast<view::Tier>(grid.value), c.tier) << c.width;
-        EXPECT_EQ(childKeys(grid), (std::vector<std::string>{"charactercolumn", "equipmentcolumn",
-                                                             "statscolumn", "damagecolumn", "toolarea"}));
+        EXPECT_EQ(childKeys(grid), (std::vector<std::string>{"charactercolumn", "equipmentcolumn", "statscolumn",
+                                                             "damagecolumn", "toolarea"}));
         const auto slots = view::gridPlace(grid);
         ASSERT_EQ(slots.size(), 5u);
         for (int i = 0; i < 4; ++i) {
@@ -203,8 +205,8 @@ TEST(HomeFrame, DrawerHeaderShowsTheCurrentCharacter) {
 }
 
 TEST(HomeFrame, CharacterTileSelectsItsCharacterAndTheme) {
-    const char* keys[] = {"ganyu", "yoimiya", "ayaka", "raiden", "hutao", "eula", "itto", "xiao",
-                          "zhongli", "yae", "ayato", "xingqiu", "xiangling", "yelan", "tartaglia"};
+    const char* keys[] = {"ganyu",   "yoimiya", "ayaka", "raiden",  "hutao",     "eula",  "itto",     "xiao",
+                          "zhongli", "yae",     "ayato", "xingqiu", "xiangling", "yelan", "tartaglia"};
     for (int index = 0; index < 15; ++index) {
         Harness h(view::buildHome);
         const std::string key = keys[index];

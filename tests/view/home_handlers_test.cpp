@@ -83,6 +83,7 @@ TEST(HomeHandlers, NumberFieldParsesWholeNumbersAndKeepsTheText) {
         int before;
         int expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"120", 5, 120},
         {"0", 5, 0},
@@ -93,6 +94,7 @@ TEST(HomeHandlers, NumberFieldParsesWholeNumbersAndKeepsTheText) {
         {"99999999999", 5, 5},  // too large for the field: kept as well
         {"-20", 5, -20},
     };
+    // clang-format on
     for (const Case& c : cases) {
         MyHomePageState s;
         s.manualatk = c.before;

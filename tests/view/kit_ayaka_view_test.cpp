@@ -39,15 +39,9 @@ TEST(AyakaView, NormalAttackPanelPhysicalAndCryoTiles) {
     EXPECT_EQ(physical.row.nc, s.natkalldmgnc);
     EXPECT_EQ(physical.row.crit, s.natkalldmgc);
     const std::vector<std::string> wantPhysical = {
-        "1-Hit Damage:(78.16%)",
-        "2-Hit Damage:(83.22%)",
-        "3-Hit Damage:(107.04%)",
-        "4-Hit Damage:(38.71% × 3)",
-        "5-Hit Damage:(133.64%)",
-        "Charged Attack Damage:(94.23% × 3)",
-        "Plunge Damage:(109.28%)",
-        "Low Plunge Damage:(218.51%)",
-        "High Plunge Damage:(272.93%)",
+        "1-Hit Damage:(78.16%)",     "2-Hit Damage:(83.22%)",       "3-Hit Damage:(107.04%)",
+        "4-Hit Damage:(38.71% × 3)", "5-Hit Damage:(133.64%)",      "Charged Attack Damage:(94.23% × 3)",
+        "Plunge Damage:(109.28%)",   "Low Plunge Damage:(218.51%)", "High Plunge Damage:(272.93%)",
     };
     EXPECT_EQ(labels(physical.children), wantPhysical);
     for (const DamageRow& r : physical.children) EXPECT_EQ(r.bars, view::kits::greyBars()) << r.label;
@@ -58,14 +52,9 @@ TEST(AyakaView, NormalAttackPanelPhysicalAndCryoTiles) {
     EXPECT_EQ(cryo.row.bars, view::kits::lightBlueBars());
     EXPECT_EQ(cryo.row.nc, s.cyrochargedatkdmgnc);
     const std::vector<std::string> wantCryo = {
-        "1-Hit Damage:(78.16%)",
-        "2-Hit Damage:(83.22%)",
-        "3-Hit Damage:(107.04%)",
-        "4-Hit Damage:(38.71% × 3)",
-        "5-Hit Damage:(133.64%)",
-        "Plunge Damage:(109.28%)",
-        "Low Plunge Damage:(218.51%)",
-        "High Plunge Damage:(272.93%)",
+        "1-Hit Damage:(78.16%)",       "2-Hit Damage:(83.22%)",        "3-Hit Damage:(107.04%)",
+        "4-Hit Damage:(38.71% × 3)",   "5-Hit Damage:(133.64%)",       "Plunge Damage:(109.28%)",
+        "Low Plunge Damage:(218.51%)", "High Plunge Damage:(272.93%)",
     };
     EXPECT_EQ(labels(cryo.children), wantCryo);  // no Melt rows
     for (const DamageRow& r : cryo.children) EXPECT_EQ(r.bars, view::kits::lightBlueBars()) << r.label;

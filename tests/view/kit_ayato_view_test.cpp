@@ -1,6 +1,4 @@
 // Ayato's and Xingqiu's damage rows, vaporize rows and option controls.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include "kit_view_support.h"
@@ -52,9 +50,9 @@ TEST(KitAyatoView, NormalAttackTileHeadAndGenericRows) {
     EXPECT_EQ(normal[0].row.label, "Normal Attack Damage/per loop:(100%)");
     EXPECT_EQ(normal[0].row.exp, s.natkalldmgexp);
     const std::vector<std::string> want = {
-        "1-Hit Damage:(44.96%)", "2-Hit Damage:(47.16%)", "3-Hit Damage:(58.61%)", "4-Hit Damage:(29.45% × 2)",
-        "5-Hit Damage:(75.6%)", "Charged Attack Damage:(129.53%)", "Plunge Damage:(63.93%)",
-        "Low Plunge Damage:(127.84%)", "High Plunge Damage:(159.68%)",
+        "1-Hit Damage:(44.96%)",     "2-Hit Damage:(47.16%)",       "3-Hit Damage:(58.61%)",
+        "4-Hit Damage:(29.45% × 2)", "5-Hit Damage:(75.6%)",        "Charged Attack Damage:(129.53%)",
+        "Plunge Damage:(63.93%)",    "Low Plunge Damage:(127.84%)", "High Plunge Damage:(159.68%)",
     };
     EXPECT_EQ(labels(normal[0].children), want);
     for (const DamageRow& r : normal[0].children) EXPECT_EQ(r.bars, view::kits::greyBars()) << r.label;
@@ -63,7 +61,12 @@ TEST(KitAyatoView, NormalAttackTileHeadAndGenericRows) {
 
 TEST(KitAyatoView, SkillTilesAndTheExtraStrikeOnlyWithC6) {
     for (bool c6 : {false, true}) {
-        const S s = computed([&](S& s) { s.eskilllv = 1; s.ayatoc6On = c6; }, kAyato);
+        const S s = computed(
+            [&](S& s) {
+                s.eskilllv = 1;
+                s.ayatoc6On = c6;
+            },
+            kAyato);
         const auto skill = items(DamageCard::Skill, s);
         std::vector<std::string> heads;
         for (const PanelItem& it : skill) {
@@ -78,14 +81,23 @@ TEST(KitAyatoView, SkillTilesAndTheExtraStrikeOnlyWithC6) {
         if (c6) want.push_back("Shunsuiken Extra Damage:(450% × 2)");
         want.push_back("WaterIllusion Damage:(101.48%)");
         EXPECT_EQ(heads, want);
-        if (c6) { EXPECT_EQ(skill[3].row.crit, s.shunsuikenextradmgc); }
+        if (c6) {
+            EXPECT_EQ(skill[3].row.crit, s.shunsuikenextradmgc);
+        }
     }
 }
 
 TEST(KitAyatoView, VaporizeRowsDoubleTheVaporizePercent) {
-    struct Case { int theme; DamageCard card; double S::*nc; double S::*c; const char* label; };
+    struct Case {
+        int theme;
+        DamageCard card;
+        double S::*nc;
+        double S::*c;
+        const char* label;
+    };
     const Case cases[] = {
-        {kAyato, DamageCard::Burst, &S::bloomwaterbladedmgnc, &S::bloomwaterbladedmgc, "Bloomwater Blade DMG:(66.46%)"},
+        {kAyato, DamageCard::Burst, &S::bloomwaterbladedmgnc, &S::bloomwaterbladedmgc,
+         "Bloomwater Blade DMG:(66.46%)"},
         {kXingqiu, DamageCard::Burst, &S::raincutterdmgnc, &S::raincutterdmgc,
          "Guhua Sword:Raincutter rain sword Damage:(54.27%)"},
     };
@@ -132,7 +144,7 @@ TEST(KitAyatoView, NamisenChipSliderAndSuiyuu) {
     ASSERT_TRUE(h->fire("suiyuu", true));
     EXPECT_TRUE(h->store.state().suiyuuOn);
     EXPECT_EQ(h->find("suiyuu")->text, "Kamisato Art:Suiyuu:Chara within Normal ATK DMG +" +
-                                          calc::fmt::one(h->store.state().suiyuunormalatkdmgbonuspercent) + "%");
+                                           calc::fmt::one(h->store.state().suiyuunormalatkdmgbonuspercent) + "%");
 }
 
 TEST(KitAyatoView, SecondConstellationResetsStacksAndWidensTheSlider) {
@@ -148,9 +160,13 @@ TEST(KitAyatoView, SecondConstellationResetsStacksAndWidensTheSlider) {
 }
 
 TEST(KitAyatoView, ConstellationAndTalentChipsWriteTheirFlags) {
-    struct Case { int theme; const char* key; bool S::*flag; };
+    struct Case {
+        int theme;
+        const char* key;
+        bool S::*flag;
+    };
     const Case cases[] = {
-        {kAyato, "ayatoc1", &S::ayatoc1On},      {kAyato, "ayatoc6", &S::ayatoc6On},
+        {kAyato, "ayatoc1", &S::ayatoc1On},       {kAyato, "ayatoc6", &S::ayatoc6On},
         {kXingqiu, "raindrops", &S::raindropsOn}, {kXingqiu, "xingqiuc2", &S::xingqiuc2On},
         {kXingqiu, "xingqiuc4", &S::xingqiuc4On},
     };
@@ -173,8 +189,12 @@ TEST(KitAyatoView, ConstellationAndTalentChipsWriteTheirFlags) {
 }
 
 TEST(KitXingqiuView, NormalAttackLabelsWithTheChargedMultiplierToOneDecimal) {
-    struct Case { int level; const char* charged; };
-    const Case cases[] = {{4, "Charged Attack Damage:(132.3%)"}, {13, "Charged Attack Damage:(260.0%)"},
+    struct Case {
+        int level;
+        const char* charged;
+    };
+    const Case cases[] = {{4, "Charged Attack Damage:(132.3%)"},
+                          {13, "Charged Attack Damage:(260.0%)"},
                           {1, "Charged Attack Damage:(103.5%)"}};
     for (const Case& c : cases) {
         const S s = computed([&](S& s) { s.normalatklv = c.level; }, kXingqiu);
@@ -185,9 +205,9 @@ TEST(KitXingqiuView, NormalAttackLabelsWithTheChargedMultiplierToOneDecimal) {
     }
     const S s = computed([](S& s) { s.normalatklv = 1; }, kXingqiu);
     const std::vector<std::string> want = {
-        "1-Hit Damage:(46.61%)", "2-Hit Damage:(47.64%)", "3-Hit Damage:(28.55%× 2)", "4-Hit Damage:(55.99%)",
-        "5-Hit Damage:(35.86%× 2)", "Charged Attack Damage:(103.5%)", "Plunge Damage:(63.93%)",
-        "Low Plunge Damage:(127.84%)", "High Plunge Damage:(159.68%)",
+        "1-Hit Damage:(46.61%)",  "2-Hit Damage:(47.64%)",       "3-Hit Damage:(28.55%× 2)",
+        "4-Hit Damage:(55.99%)",  "5-Hit Damage:(35.86%× 2)",    "Charged Attack Damage:(103.5%)",
+        "Plunge Damage:(63.93%)", "Low Plunge Damage:(127.84%)", "High Plunge Damage:(159.68%)",
     };
     EXPECT_EQ(labels(items(DamageCard::NormalAttack, s)[0].children), want);
 }

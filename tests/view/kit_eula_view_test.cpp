@@ -66,7 +66,12 @@ TEST(EulaView, SkillAndBurstRowsWithRoundedMultipliers) {
         {3, 7, "Roiling Rime:(213.4%)", "Lightfall Sword:(1037.2%)"},
     };
     for (const Case& c : cases) {
-        const S s = computed([&](S& s) { s.eburstlv = c.burst; s.glacialilluminationstacks = c.stacks; }, kEula);
+        const S s = computed(
+            [&](S& s) {
+                s.eburstlv = c.burst;
+                s.glacialilluminationstacks = c.stacks;
+            },
+            kEula);
         const auto skill = items(DamageCard::Skill, s);
         ASSERT_EQ(skill.size(), 2u);
         EXPECT_EQ(skill[0].kind, PanelItem::Kind::Tile);

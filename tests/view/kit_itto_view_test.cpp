@@ -33,7 +33,10 @@ TEST(KitIttoView, NormalAttackRowsFollowRoyalDescent) {
     };
     const Case cases[] = {{false, view::kits::greyBars()}, {true, kYellow}};
     for (const Case& c : cases) {
-        const S s = itto([&](S& s) { s.royaldescentOn = c.on; s.normalatklv = 1; });
+        const S s = itto([&](S& s) {
+            s.royaldescentOn = c.on;
+            s.normalatklv = 1;
+        });
         const auto normal = items(DamageCard::NormalAttack, s);
         ASSERT_EQ(normal.size(), 2u);
         // The combo slash stands over the tile whose title is the final slash.
@@ -46,14 +49,9 @@ TEST(KitIttoView, NormalAttackRowsFollowRoyalDescent) {
         std::vector<std::string> labels;
         for (const DamageRow& r : normal[1].children) labels.push_back(r.label);
         const std::vector<std::string> want = {
-            "Saichimonji Slash:(90.47% )",
-            "1-Hit Damage:(79.23%)",
-            "2-Hit Damage:(76.37%)",
-            "3-Hit Damage:(91.64%)",
-            "4-Hit Damage:(117.22%)",
-            "Plunge Damage:(81.83%)",
-            "Low Plunge Damage:(163.63%)",
-            "High Plunge Damage:(204.39%)",
+            "Saichimonji Slash:(90.47% )", "1-Hit Damage:(79.23%)",        "2-Hit Damage:(76.37%)",
+            "3-Hit Damage:(91.64%)",       "4-Hit Damage:(117.22%)",       "Plunge Damage:(81.83%)",
+            "Low Plunge Damage:(163.63%)", "High Plunge Damage:(204.39%)",
         };
         EXPECT_EQ(labels, want);
         EXPECT_EQ(normal[0].row.bars, c.bars);
@@ -68,7 +66,10 @@ TEST(KitIttoView, NormalAttackRowsFollowRoyalDescent) {
 }
 
 TEST(KitIttoView, SkillPanelWithTheHpLineAndNoBurstRows) {
-    const S s = itto([](S& s) { s.manualhppercentOn = true; s.manualhppercent = 7; });
+    const S s = itto([](S& s) {
+        s.manualhppercentOn = true;
+        s.manualhppercent = 7;
+    });
     const auto skill = items(DamageCard::Skill, s);
     ASSERT_EQ(skill.size(), 2u);
     EXPECT_EQ(skill[0].row.label, "Masatsu Zetsugi: Akaushi Burst DMG:(491.52%)");
@@ -94,8 +95,8 @@ TEST(KitIttoView, ChipsWriteTheirFlags) {
     };
     const Case cases[] = {
         {"royaldescent", "talents", "Royal Descent:Behold, Itto the Evil", &S::royaldescentOn},
-        {"crimsononi", "talents",
-         "Bloodline of the Crimson Oni: Arataki Kesagiri DMG increased by 35% of Itto's DEF", &S::crimsononiOn},
+        {"crimsononi", "talents", "Bloodline of the Crimson Oni: Arataki Kesagiri DMG increased by 35% of Itto's DEF",
+         &S::crimsononiOn},
         {"ittoc6", "constellation", "Constellation6: Charged Attacks Crit DMG +70%", &S::ittoc6On},
     };
     for (const Case& c : cases) {

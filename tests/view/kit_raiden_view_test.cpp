@@ -46,15 +46,9 @@ TEST(KitRaidenView, NormalAttackTileHeadsTheLoopOverTheGenericHits) {
     EXPECT_EQ(normal[0].row.nc, s.natkalldmgnc);
     EXPECT_EQ(normal[0].row.crit, s.natkalldmgc);
     const std::vector<std::string> want = {
-        "1-Hit Damage:(39.65%)",
-        "2-Hit Damage:(39.73%)",
-        "3-Hit Damage:(49.88%)",
-        "4-Hit Damage:(28.98% × 2)",
-        "5-Hit Damage:(65.45%)",
-        "Charged Attack Damage:(99.59%)",
-        "Plunge Damage:(63.93%)",
-        "Low Plunge Damage:(127.84%)",
-        "High Plunge Damage:(159.68%)",
+        "1-Hit Damage:(39.65%)",     "2-Hit Damage:(39.73%)",       "3-Hit Damage:(49.88%)",
+        "4-Hit Damage:(28.98% × 2)", "5-Hit Damage:(65.45%)",       "Charged Attack Damage:(99.59%)",
+        "Plunge Damage:(63.93%)",    "Low Plunge Damage:(127.84%)", "High Plunge Damage:(159.68%)",
     };
     EXPECT_EQ(labels(normal[0].children), want);
     for (const DamageRow& r : normal[0].children) EXPECT_EQ(r.bars, view::kits::greyBars()) << r.label;
@@ -99,7 +93,10 @@ TEST(KitRaidenView, BurstLabelsCarryTheResolveBonusToTwoDecimals) {
          "1-Hit Damage:(79.82%) + Resolve Bonus:(78.60%)", "4-Hit Damage:(107.37%) + Resolve Bonus:(78.60%)"},
     };
     for (const Case& c : cases) {
-        const S s = raiden([&](S& s) { s.eburstlv = c.burst; s.resolvestacks = c.stacks; });
+        const S s = raiden([&](S& s) {
+            s.eburstlv = c.burst;
+            s.resolvestacks = c.stacks;
+        });
         const auto burst = items(DamageCard::Burst, s);
         ASSERT_EQ(burst.size(), 1u);
         EXPECT_EQ(burst[0].kind, PanelItem::Kind::Tile);

@@ -40,15 +40,9 @@ TEST(KitXianglingView, NormalPanelLoopTileAndOilMeetsFireBehindItsChip) {
     EXPECT_EQ(normal[0].row.bars, view::kits::greyBars());
     EXPECT_EQ(normal[0].row.nc, s.natkalldmgnc);
     const std::vector<std::string> want = {
-        "1-Hit Damage:(71.88%)",
-        "2-Hit Damage:(72.03%)",
-        "3-Hit Damage:(44.54% × 2)",
-        "4-Hit Damage:(24.11% × 4)",
-        "5-Hit Damage:(121.42%)",
-        "Charged Attack Damage:(208.01% × 3)",
-        "Plunge Damage:(109.28%)",
-        "Low Plunge Damage:(218.51%)",
-        "High Plunge Damage:(272.93%)",
+        "1-Hit Damage:(71.88%)",     "2-Hit Damage:(72.03%)",       "3-Hit Damage:(44.54% × 2)",
+        "4-Hit Damage:(24.11% × 4)", "5-Hit Damage:(121.42%)",      "Charged Attack Damage:(208.01% × 3)",
+        "Plunge Damage:(109.28%)",   "Low Plunge Damage:(218.51%)", "High Plunge Damage:(272.93%)",
     };
     EXPECT_EQ(childLabels(normal[0]), want);
 
@@ -84,12 +78,9 @@ TEST(KitXianglingView, SkillAndBurstTilesWithTheirVaporizeRows) {
     ASSERT_EQ(burst.size(), 1u);
     EXPECT_EQ(burst[0].row.label, "Pyronado Damage:(179.2%)");
     const std::vector<std::string> want = {
-        "Vaporize:(150.0%)",
-        "Pyronado 1hit Swing Damage:(115.2%)",
-        "Vaporize:(150.0%)",
-        "Pyronado 2hit Swing Damage:(140.8%)",
-        "Vaporize:(150.0%)",
-        "Pyronado 3hit Swing Damage:(175.36%)",
+        "Vaporize:(150.0%)", "Pyronado 1hit Swing Damage:(115.2%)",
+        "Vaporize:(150.0%)", "Pyronado 2hit Swing Damage:(140.8%)",
+        "Vaporize:(150.0%)", "Pyronado 3hit Swing Damage:(175.36%)",
         "Vaporize:(150.0%)",
     };
     EXPECT_EQ(childLabels(burst[0]), want);
@@ -111,10 +102,10 @@ TEST(KitXianglingView, ChipsToggleTheirFlags) {
     const Case cases[] = {
         {"talents/superhot", "superhot", "Beware,It's Super Hot:Picking up a chili pepper ATK + 10% for 10s",
          &S::superhotOn},
-        {"constellation/xianglingc1", "xianglingc1", "Constellation1: Enemies hit by Guoba Attack Pyro RES - 15% for 6s",
-         &S::xianglingc1On},
-        {"constellation/xianglingc2", "xianglingc2", "Constellation2: Last Normal Attack applies 75% ATK AoE Pyro DMG",
-         &S::xianglingc2On},
+        {"constellation/xianglingc1", "xianglingc1",
+         "Constellation1: Enemies hit by Guoba Attack Pyro RES - 15% for 6s", &S::xianglingc1On},
+        {"constellation/xianglingc2", "xianglingc2",
+         "Constellation2: Last Normal Attack applies 75% ATK AoE Pyro DMG", &S::xianglingc2On},
         {"constellation/xianglingc6", "xianglingc6",
          "Constellation6:For the duration of Pyronado all member + 15% Pyro DMG Bonus", &S::xianglingc6On},
     };
@@ -136,6 +127,4 @@ TEST(KitXianglingView, ChipsToggleTheirFlags) {
     EXPECT_TRUE(h.find("xianglingc6")->selected);  // as it was left
 }
 
-TEST(KitXianglingView, EveryShownTextIsInEachTable) {
-    kit_view_test::expectEveryTextInTables(xiangling(true));
-}
+TEST(KitXianglingView, EveryShownTextIsInEachTable) { kit_view_test::expectEveryTextInTables(xiangling(true)); }

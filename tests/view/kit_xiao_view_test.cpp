@@ -51,15 +51,9 @@ TEST(KitXiaoView, HighPlungeHeadsTheNormalAttackTileInTheBurstsColours) {
             EXPECT_EQ(r.bars, c.bars) << r.label;
         }
         const std::vector<std::string> want = {
-            "1-Hit Damage:(27.54% × 2)",
-            "2-Hit Damage:(56.94%)",
-            "3-Hit Damage:(68.55%)",
-            "4-Hit Damage:(37.66% × 2)",
-            "5-Hit Damage:(71.54%)",
-            "6-Hit Damage:(95.83%)",
-            "Charged Attack Damage:(121.09% )",
-            "Plunge Damage:(81.83%)",
-            "Low Plunge Damage:(163.63%)",
+            "1-Hit Damage:(27.54% × 2)",        "2-Hit Damage:(56.94%)",  "3-Hit Damage:(68.55%)",
+            "4-Hit Damage:(37.66% × 2)",        "5-Hit Damage:(71.54%)",  "6-Hit Damage:(95.83%)",
+            "Charged Attack Damage:(121.09% )", "Plunge Damage:(81.83%)", "Low Plunge Damage:(163.63%)",
         };
         EXPECT_EQ(labels, want);
         EXPECT_EQ(normal[0].children[0].crit, s.xiaohit1dmgc);  // his own hits, not the generic ones
@@ -127,6 +121,6 @@ TEST(KitXiaoView, ChoiceChipsSetTheirNumber) {
 }
 
 TEST(KitXiaoView, EveryShownTextIsInEachTable) {
-    kit_view_test::expectTextsInEachTable(
-        {computed([](S& s) { s.baneofallevilOn = false; }, kXiao), computed([](S& s) { s.baneofallevilOn = true; }, kXiao)});
+    kit_view_test::expectTextsInEachTable({computed([](S& s) { s.baneofallevilOn = false; }, kXiao),
+                                           computed([](S& s) { s.baneofallevilOn = true; }, kXiao)});
 }

@@ -28,8 +28,14 @@ const view::kits::Shades kPurple{view::purple(500), view::purple(700), view::pur
 }  // namespace
 
 TEST(KitYaeView, DamageRowsWithTheirClosingTexts) {
-    const S s = computed([](S& s) { s.normalatklv = 1; s.eskilllv = 10; s.eburstlv = 10; s.sesshousakuralv = 2; },
-                         kYae);
+    const S s = computed(
+        [](S& s) {
+            s.normalatklv = 1;
+            s.eskilllv = 10;
+            s.eburstlv = 10;
+            s.sesshousakuralv = 2;
+        },
+        kYae);
     const auto normal = items(DamageCard::NormalAttack, s);
     ASSERT_EQ(normal.size(), 1u);
     EXPECT_EQ(normal[0].kind, PanelItem::Kind::Tile);
@@ -41,12 +47,8 @@ TEST(KitYaeView, DamageRowsWithTheirClosingTexts) {
         EXPECT_EQ(r.bars, kPurple);
     }
     const std::vector<std::string> want = {
-        "1-Hit Damage:(39.66% × 2)",
-        "2-Hit Damage:(38.52%)",
-        "3-Hit Damage:(56.89%)",
-        "Plunge Damage:(56.83%)",
-        "Low Plunge Damage:(113.63%)",
-        "High Plunge Damage:(141.93%)",
+        "1-Hit Damage:(39.66% × 2)", "2-Hit Damage:(38.52%)",       "3-Hit Damage:(56.89%)",
+        "Plunge Damage:(56.83%)",    "Low Plunge Damage:(113.63%)", "High Plunge Damage:(141.93%)",
     };
     EXPECT_EQ(labels, want);
     EXPECT_EQ(normal[0].children[0].exp, s.yaehit1dmgexp);  // her own Electro copy

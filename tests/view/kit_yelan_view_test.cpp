@@ -1,8 +1,6 @@
 // Yelan's view: her option controls and what they write, her rows in the three damage
 // panels (labels, colours, vaporize rows, rows behind her constellations), and that
 // every text she shows is in the three tables.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include "kit_view_support.h"
@@ -51,10 +49,17 @@ TEST(KitYelanView, NormalAttackTileAndItsBody) {
     std::vector<std::string> labels;
     for (const DamageRow& r : barb.children) labels.push_back(r.label);
     const std::vector<std::string> want = {
-        "Vaporize:(200.0%)",           "1-Hit Damage:(69.53%)",  "2-Hit Damage:(66.74%)",
-        "3-Hit Damage:(88.2%)",        "4-Hit Damage:(55.57%)",  "Aim Shoot Damage:(74.97%)",
-        "Plunge Damage:(97.14%)",      "Low Plunge Damage:(194.23%)", "High Plunge Damage:(242.61%)",
-        "Charged Aim Shoot Damage:(198.4%)", "Vaporize:(200.0%)",
+        "Vaporize:(200.0%)",
+        "1-Hit Damage:(69.53%)",
+        "2-Hit Damage:(66.74%)",
+        "3-Hit Damage:(88.2%)",
+        "4-Hit Damage:(55.57%)",
+        "Aim Shoot Damage:(74.97%)",
+        "Plunge Damage:(97.14%)",
+        "Low Plunge Damage:(194.23%)",
+        "High Plunge Damage:(242.61%)",
+        "Charged Aim Shoot Damage:(198.4%)",
+        "Vaporize:(200.0%)",
     };
     EXPECT_EQ(labels, want);
     for (std::size_t i = 1; i <= 8; ++i) EXPECT_EQ(barb.children[i].bars, view::kits::greyBars()) << labels[i];
@@ -66,7 +71,10 @@ TEST(KitYelanView, NormalAttackTileAndItsBody) {
 }
 
 TEST(KitYelanView, VaporizeRowsInBlueFollowTheReactionPercent) {
-    struct Case { int em; const char* label; };
+    struct Case {
+        int em;
+        const char* label;
+    };
     const Case cases[] = {{0, "Vaporize:(200.0%)"}, {100, "Vaporize:(237.0%)"}};
     for (const Case& c : cases) {
         S s;
@@ -127,7 +135,11 @@ TEST(KitYelanView, LabelsOfTheIrregularRows) {
 TEST(KitYelanView, ChipsWriteTheirFlagsAndTurnControlStaysSelected) {
     view::testing::Harness h(panelsLayout);
     h.store.setThemeIndex(kYelan);
-    struct Case { const char* key; const char* section; bool S::*flag; };
+    struct Case {
+        const char* key;
+        const char* section;
+        bool S::*flag;
+    };
     const Case cases[] = {
         {"adaptwithease", "talents", &S::adaptwitheaseOn},
         {"yelanc2", "constellation", &S::yelanc2On},
@@ -158,7 +170,10 @@ TEST(KitYelanView, ChipsWriteTheirFlagsAndTurnControlStaysSelected) {
 TEST(KitYelanView, DropDownsPickTheirCounts) {
     view::testing::Harness h(panelsLayout);
     h.store.setThemeIndex(kYelan);
-    struct Case { const char* key; int S::*field; };
+    struct Case {
+        const char* key;
+        int S::*field;
+    };
     for (const Case& c : {Case{"yelanpartynum", &S::yelanpartynum}, Case{"yelanc4stacks", &S::yelanc4stacks}}) {
         const view::Node* d = h.find(c.key);
         ASSERT_NE(d, nullptr) << c.key;
@@ -186,8 +201,15 @@ TEST(KitYelanView, AdaptWithEaseSliderWritesSecondsAndPercent) {
     EXPECT_EQ(sl->fg, view::blue());
     EXPECT_EQ(sl->fg2, view::blue(300));
     // The slider's own value label reads the percentage too, not the seconds.
-    struct Case { double value; int seconds; double percent; const char* caption; const char* label; };
-    const Case cases[] = {{14, 14, 50.0, "DMG Bonus: 50.0%", "50.0"}, {1, 1, 4.5, "DMG Bonus: 4.5%", "4.5"},
+    struct Case {
+        double value;
+        int seconds;
+        double percent;
+        const char* caption;
+        const char* label;
+    };
+    const Case cases[] = {{14, 14, 50.0, "DMG Bonus: 50.0%", "50.0"},
+                          {1, 1, 4.5, "DMG Bonus: 4.5%", "4.5"},
                           {0, 0, 1.0, "DMG Bonus: 1.0%", "1.0"}};
     for (const Case& c : cases) {
         ASSERT_TRUE(h.fire("adaptwitheaseseconds", c.value));

@@ -37,15 +37,9 @@ TEST(KitYoimiyaView, NormalPanelTileThenKindlingArrow) {
         EXPECT_EQ(r.bars, view::kits::greyBars());
     }
     const std::vector<std::string> want = {
-        "1-Hit Damage:(56.29% × 2)",
-        "2-Hit Damage:(108.0%)",
-        "3-Hit Damage:(140.4%)",
-        "4-Hit Damage:(73.32% × 2)",
-        "5-Hit Damage:(167.22%)",
-        "Aim Shoot Damage:(74.97%)",
-        "Plunge Damage:(97.14%)",
-        "Low Plunge Damage:(194.23%)",
-        "High Plunge Damage:(242.61%)",
+        "1-Hit Damage:(56.29% × 2)", "2-Hit Damage:(108.0%)",       "3-Hit Damage:(140.4%)",
+        "4-Hit Damage:(73.32% × 2)", "5-Hit Damage:(167.22%)",      "Aim Shoot Damage:(74.97%)",
+        "Plunge Damage:(97.14%)",    "Low Plunge Damage:(194.23%)", "High Plunge Damage:(242.61%)",
     };
     EXPECT_EQ(labels, want);
     EXPECT_EQ(normal[1].kind, PanelItem::Kind::Gap);
@@ -67,11 +61,8 @@ TEST(KitYoimiyaView, TeikaTileLabelsShowBothMultipliers) {
         EXPECT_EQ(r.bars, (view::kits::Shades{view::red(500), view::red(700), view::red(900)}));
     }
     const std::vector<std::string> want = {
-        "1-Hit Damage:(56.29% × 155.84% × 2)",
-        "2-Hit Damage:(108.0%)×155.84%",
-        "3-Hit Damage:(140.4%)×155.84%",
-        "4-Hit Damage:(73.32% × 155.84% × 2)",
-        "5-Hit Damage:(167.22%)×155.84%",
+        "1-Hit Damage:(56.29% × 155.84% × 2)", "2-Hit Damage:(108.0%)×155.84%",  "3-Hit Damage:(140.4%)×155.84%",
+        "4-Hit Damage:(73.32% × 155.84% × 2)", "5-Hit Damage:(167.22%)×155.84%",
     };
     EXPECT_EQ(labels, want);
     EXPECT_EQ(skill[0].children[3].exp, s.teikafiredancehit4dmgexp);
@@ -125,6 +116,4 @@ TEST(KitYoimiyaView, SliderAndChipWriteTheirFields) {
     EXPECT_EQ(h.find("troublemakerstacks"), nullptr);
 }
 
-TEST(KitYoimiyaView, EveryShownTextIsInEachTable) {
-    kit_view_test::expectEveryTextInTables(yoimiya());
-}
+TEST(KitYoimiyaView, EveryShownTextIsInEachTable) { kit_view_test::expectEveryTextInTables(yoimiya()); }

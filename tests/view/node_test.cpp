@@ -11,17 +11,17 @@ TEST(GridTest, TierCutsAtTheBreakpoints) {
         double width;
         Tier tier;
     };
-    for (auto c : {Case{575, Tier::ExtraSmall}, Case{576, Tier::Small}, Case{767, Tier::Small},
-                   Case{768, Tier::Medium}, Case{991, Tier::Medium}, Case{992, Tier::Large},
-                   Case{1199, Tier::Large}, Case{1200, Tier::ExtraLarge}})
+    for (auto c :
+         {Case{575, Tier::ExtraSmall}, Case{576, Tier::Small}, Case{767, Tier::Small}, Case{768, Tier::Medium},
+          Case{991, Tier::Medium}, Case{992, Tier::Large}, Case{1199, Tier::Large}, Case{1200, Tier::ExtraLarge}})
         EXPECT_EQ(tierFor(c.width), c.tier) << c.width;
 }
 
 // Four columns (12 below large, 3 from large) and a tool area (12, then 6).
 Node homeLikeGrid(double width) {
     Spans column{12, 12, 12, 3, 3}, tools{12, 12, 12, 6, 6};
-    return gridRow(width, {cell(column, box({})), cell(column, box({})), cell(column, box({})),
-                           cell(column, box({})), cell(tools, box({}))});
+    return gridRow(width, {cell(column, box({})), cell(column, box({})), cell(column, box({})), cell(column, box({})),
+                           cell(tools, box({}))});
 }
 
 TEST(GridTest, NarrowWindowStacksEveryCell) {
@@ -76,10 +76,11 @@ TEST(FindTest, DeferredContentIsBuiltOnlyWhereAQueryLooksInside) {
     auto tree = [&] {
         return column({
             text("a").keyed("label"),
-            lazyExpansionTile("tile", text("title").keyed("title"), false, [&] {
-                ++builds;
-                return std::vector<Node>{text("inside").keyed("inner"), text("a").keyed("label")};
-            }),
+            lazyExpansionTile("tile", text("title").keyed("title"), false,
+                              [&] {
+                                  ++builds;
+                                  return std::vector<Node>{text("inside").keyed("inner"), text("a").keyed("label")};
+                              }),
         });
     };
     // What is built already answers first, and is not built again.

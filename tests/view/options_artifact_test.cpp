@@ -1,7 +1,5 @@
 // The artifact-set options: which chips the two slots bring out, their labels,
 // selection and colours, and what a tap on each kind does.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -48,6 +46,7 @@ TEST(OptionsArtifact, ChipsPerSlots) {
         std::function<void(S&)> edit;
         std::vector<std::string> expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"blizzard", "blizzard", {},
          {"*2 set: Cryo DMG +15%", "*4 set: Crit Rate +20%(cryo)", "*4 set: Crit Rate +20%(frozen)"}},
@@ -101,8 +100,8 @@ TEST(OptionsArtifact, ChipsPerSlots) {
          {"*2 set: ATK +18% ", "*4 set: Normal/Charged/ Plunging Attack DMG +50%"}},
         {"echo", "echo", {}, {"*2 set: ATK +18% ", "*4 set: Normal Attack DMG +70% of Atk(probably)"}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(describe(itemsFor(c.a, c.b, 0, c.edit)), c.expected) << c.a << " + " << c.b;
+    // clang-format on
+    for (const Case& c : cases) EXPECT_EQ(describe(itemsFor(c.a, c.b, 0, c.edit)), c.expected) << c.a << " + " << c.b;
 }
 
 TEST(OptionsArtifact, TapKindsAndColours) {
@@ -117,8 +116,8 @@ TEST(OptionsArtifact, TapKindsAndColours) {
         {"blood", 0, 0, Press::rebuild(), view::grey(300), view::grey(200)},
         {"blizzard", 0, 2, Press::toggle(&S::blizzardfrozenOn), view::blue(400), view::blue(300)},
         {"royal", 0, 1, Press::toggle(&S::royal4pOn), view::blue(), view::blue(200)},
-        {"gladiator", 0, 0, Press::nothing(), view::red(400), view::red(300)},   // Ganyu: a bow
-        {"gladiator", 9, 1, Press::nothing(), view::red(400), view::red(300)},   // Yae: a catalyst
+        {"gladiator", 0, 0, Press::nothing(), view::red(400), view::red(300)},                  // Ganyu: a bow
+        {"gladiator", 9, 1, Press::nothing(), view::red(400), view::red(300)},                  // Yae: a catalyst
         {"gladiator", 2, 0, Press::toggle(&S::gladiator2pOn), view::red(400), view::red(300)},  // Ayaka: a sword
         {"gladiator", 2, 1, Press::toggle(&S::gladiator4pOn), view::red(400), view::red(300)},
         {"maiden", 0, 0, Press::nothing(), view::grey(), view::grey()},
@@ -153,6 +152,7 @@ TEST(OptionsArtifact, TapsOnTheHomeScreen) {
         unsigned passes;                // of the last press
         std::function<bool(const S&)> after;
     };
+    // clang-format off
     const Case cases[] = {
         {"blizzard", 0, {"blizzard-4b"}, 1,
          [](const S& s) { return !s.blizzardfrozenOn && s.blizzard4pOn && s.blizzard2pOn; }},
@@ -170,6 +170,7 @@ TEST(OptionsArtifact, TapsOnTheHomeScreen) {
         {"blood", 0, {"blood-2"}, 1, [](const S& s) { return s.blood2pOn; }},
         {"tsuba", 0, {"tsuba-4"}, 0, [](const S& s) { return s.tsuba4pOn; }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Home home(c.themeIndex);
         home.edit([&](S& s) {

@@ -44,11 +44,13 @@ TEST(OptionsBuffs, RaidenRowOnlyWhileAnotherCharacterIsShown) {
 }
 
 TEST(OptionsBuffs, EachSwitchChipWritesOnlyItsFlag) {
+    // clang-format off
     const char* flags[] = {"pyro2On", "cryo2On", "geo2On", "zhonglieOn", "vsetOn",
                            "superconductOn", "tena4pOn", "nob4pOn", "bennetqOn", "bennetc1On",
                            "kujoeOn", "kazuhatOn", "monaqOn", "raideneOn", "goroue1On",
                            "goroutalentOn", "yunjinqOn", "yunjinc2On", "shenheepressOn", "shenheeholdOn",
                            "shenheqOn", "dragonslayerOn", "elegyfortheendbuffOn", "freedomswornbuffOn"};
+    // clang-format on
     Home home;
     for (const char* flag : flags) {
         const std::string path = kSection + flag;
@@ -78,7 +80,10 @@ TEST(OptionsBuffs, GorouThreeGeoAlsoSwitchesOneGeoOn) {
     };
     for (const Case& c : cases) {
         Home home;
-        home.edit([&](S& s) { s.goroue1On = c.one; s.goroue3On = c.three; });
+        home.edit([&](S& s) {
+            s.goroue1On = c.one;
+            s.goroue3On = c.three;
+        });
         home.press(kSection + c.key, c.value);
         EXPECT_EQ(home.state().goroue1On, c.oneAfter) << c.key << " " << c.value;
         EXPECT_EQ(home.state().goroue3On, c.threeAfter) << c.key << " " << c.value;

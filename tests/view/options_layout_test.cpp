@@ -85,12 +85,14 @@ TEST(OptionsLayout, FourPieceChipsAndStacksFormOneItem) {
 
 TEST(OptionsLayout, UsualBuffsInOrder) {
     Home home;
+    // clang-format off
     EXPECT_EQ(keysOf(home.at("section-usualbuffs")),
               (std::vector<std::string>{"resonance-caption", "resonance", "|", "characterbuffs-caption", "teammates",
                                         "|", "bennett", "|", "kujo", "|", "kazuha", "|", "mona", "|", "raiden", "|",
                                         "gorou", "|", "yunjin", "|", "shenhe", "|", "weaponbuffs-caption",
                                         "dragonslayerOn", "|", "elegyfortheendbuffOn", "elegyfortheendref-group", "|",
                                         "freedomswornbuffOn", "freedomswornref-group", "|"}));
+    // clang-format on
     // A supporter's controls, 10 apart; Gorou's row spaces its own.
     std::vector<view::Kind> bennett;
     for (const Node& c : home.at("section-usualbuffs/bennett").children) bennett.push_back(c.kind);

@@ -56,6 +56,7 @@ TEST(OptionsNumbers, TextStaysInTheControllerAndTheIntegerFollowsIt) {
         int value;               // -1: the integer keeps its value
         bool controllerTakesIt;  // else the controller keeps its text
     };
+    // clang-format off
     const Case cases[] = {
         {"12", 12, true},
         {"07", 7, true},   // leading zeros: the number, while the field shows what was typed
@@ -63,10 +64,14 @@ TEST(OptionsNumbers, TextStaysInTheControllerAndTheIntegerFollowsIt) {
         {"ab", 0, true},   // no number: 0
         {".5", -1, true},  // a fraction is refused: the integer keeps its value
     };
+    // clang-format on
     for (const Field& f : kFields) {
         for (const Case& c : cases) {
             Home home;
-            home.edit([&](S& s) { s.*f.value = 9; (s.*f.controller).text = "9"; });
+            home.edit([&](S& s) {
+                s.*f.value = 9;
+                (s.*f.controller).text = "9";
+            });
             EXPECT_EQ(home.press(path(f), c.text), 1u) << f.key;
             EXPECT_EQ(home.state().*f.value, c.value < 0 ? 9 : c.value) << f.key << " '" << c.text << "'";
             EXPECT_EQ((home.state().*f.controller).text, c.controllerTakesIt ? c.text : "9") << f.key;

@@ -1,7 +1,5 @@
 // The weapon passive options: which group shows for which weapon, its labels at
 // each refinement, and what every kind of chip writes when pressed.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -48,6 +46,7 @@ TEST(OptionsWeapon, GroupLabelsAndSelectionPerWeapon) {
         std::vector<std::string> counts;
         std::vector<bool> countsSelected;
     };
+    // clang-format off
     const Case cases[] = {
         {"amos", 1, {},
          {"Strong-Willed1: Normal and Charged Attack DMG + 12%",
@@ -171,6 +170,7 @@ TEST(OptionsWeapon, GroupLabelsAndSelectionPerWeapon) {
          {false, false, false, false, true}},
         {"sealord", 1, {}, {"Oceanic Victory:Elemental Burst DMG + 12%"}, {true}, {}, {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const auto groups = groupsFor(c.weapon, c.r, c.edit);
         ASSERT_EQ(groups.size(), 1u) << c.weapon;
@@ -187,22 +187,29 @@ TEST(OptionsWeapon, GroupLabelsAndSelectionPerWeapon) {
 }
 
 TEST(OptionsWeapon, CustomWeaponsAndWeaponsWithoutPassiveOptionsShowNoGroup) {
-    for (const char* w : {"bow", "sword", "claymore", "polearm", "catalyst", "theviridescenthunt", "elegyfortheend",
-                          "favoniuswarbow", "sacrificialbow", "sacrificial", "snowtomb", "favoniuslance", "blacktassel",
-                          "dragonspine", "crescentpike"})
+    for (const char* w :
+         {"bow", "sword", "claymore", "polearm", "catalyst", "theviridescenthunt", "elegyfortheend", "favoniuswarbow",
+          "sacrificialbow", "sacrificial", "snowtomb", "favoniuslance", "blacktassel", "dragonspine", "crescentpike"})
         EXPECT_TRUE(groupsFor(w, 1).empty()) << w;
 }
 
 TEST(OptionsWeapon, FlagTestedGroupsShowWhateverTheWeapon) {
     // An imported build may leave a flag of another weapon on: its group shows, first.
-    const auto groups = groupsFor("polarstar", 1, [](S& s) { s.amos1On = true; s.mistsplitter1On = true; });
+    const auto groups = groupsFor("polarstar", 1, [](S& s) {
+        s.amos1On = true;
+        s.mistsplitter1On = true;
+    });
     std::vector<std::string> keys;
     for (const auto& g : groups) keys.push_back(g.key);
     EXPECT_EQ(keys, (std::vector<std::string>{"amos", "mistsplitterreforged", "polarstar"}));
 }
 
 TEST(OptionsWeapon, EachChipKindHasItsHandler) {
-    struct Case { const char* weapon; const char* key; Press press; };
+    struct Case {
+        const char* weapon;
+        const char* key;
+        Press press;
+    };
     const Case cases[] = {
         {"amos", "amos-1", Press::rebuild()},
         {"amos", "amos-n3", Press::set(&S::amosstacks, 3)},
@@ -246,6 +253,7 @@ TEST(OptionsWeapon, PressesWriteTheirFields) {
         std::function<bool(const S&)> after;
         const char* what;
     };
+    // clang-format off
     const Case cases[] = {
         {"amos", {}, {"amos-n3"}, [](const S& s) { return s.amosstacks == 3; }, "set 3"},
         {"amos", {}, {"amos-n3", "amos-n3"}, [](const S& s) { return s.amosstacks == 3; }, "set keeps 3"},
@@ -282,6 +290,7 @@ TEST(OptionsWeapon, PressesWriteTheirFields) {
         {"wolf", {}, {"wolf-2"}, [](const S& s) { return s.wolfOn; }, ""},
         {"unforged", {}, {"unforged-2"}, [](const S& s) { return !s.unforgedshieldOn; }, ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Home home;
         home.edit([&](S& s) {
@@ -298,12 +307,14 @@ TEST(OptionsWeapon, PressesWriteTheirFields) {
 }
 
 TEST(OptionsWeapon, EffectChipsRebuildUnchangedAndAquaChipsDoNothing) {
+    // clang-format off
     struct Case { const char* weapon; const char* key; unsigned passes; };
     const Case cases[] = {
         {"amos", "amos-2", 1},          {"skywardblade", "skywardblade-1", 1}, {"kagura", "kagura-2", 1},
         {"polarstar", "polarstar-2", 1}, {"primordialjadewingedspear", "primordialjadewingedspear-2", 1},
         {"aqua", "aqua-1", 0},          {"aqua", "aqua-2", 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Home home;
         home.edit([&](S& s) { calc::weaponstatcontrol(s, c.weapon); });

@@ -22,10 +22,7 @@ namespace {
 using panels_test::S;
 using testing::Harness;
 
-enum Theme { kGanyu = 0,
-             kZhongli = 8,
-             kXingqiu = 11,
-             kTartaglia = 14 };
+enum Theme { kGanyu = 0, kZhongli = 8, kXingqiu = 11, kTartaglia = 14 };
 
 std::vector<std::string> keysOf(const Node& dialogRoot) {
     std::vector<std::string> out;
@@ -116,8 +113,9 @@ TEST(PanelAnalysisDialog, GanyuOptionShowsTargetSubtitleAndRows) {
         return "DMG+" + calc::fmt::one(o.rows[row].pairs[pair].gain) + "%";
     };
     const Color dark = env.theme.primaryDark;
-    EXPECT_EQ(lineOf(option, "ATK"),
-              (std::vector<Shown>{{"ATK+10%", kBlack}, {gain(0, 0), kBlack}, {"ATK+5.8%", dark}, {gain(0, 1), dark}}));
+    EXPECT_EQ(
+        lineOf(option, "ATK"),
+        (std::vector<Shown>{{"ATK+10%", kBlack}, {gain(0, 0), kBlack}, {"ATK+5.8%", dark}, {gain(0, 1), dark}}));
     EXPECT_EQ(lineOf(option, "Damage Bonus"),
               (std::vector<Shown>{{"Damage Bonus+10%", kBlack}, {gain(3, 0), kBlack}}));
     EXPECT_EQ(lineOf(option, "EM"),
@@ -143,13 +141,15 @@ TEST(PanelAnalysisDialog, GainTextsOfNonFiniteAndResidueValues) {
               "DMG+Infinity%");
     const auto crit = lineOf(option, "Crit Rate");
     ASSERT_EQ(crit.size(), 4u);
-    for (std::size_t i : {1u, 3u}) EXPECT_TRUE(crit[i].text == "DMG+0.0%" || crit[i].text == "DMG+-0.0%") << crit[i].text;
+    for (std::size_t i : {1u, 3u})
+        EXPECT_TRUE(crit[i].text == "DMG+0.0%" || crit[i].text == "DMG+-0.0%") << crit[i].text;
 }
 
 TEST(PanelAnalysisDialog, TartagliaTwoOptionsZhongliTheNoteUnknownNone) {
     const Env env = panels_test::englishEnv();
     const Node tartaglia = panelAnalysisDialog(panels_test::computed([](S&) {}, kTartaglia), env);
-    ASSERT_EQ(keysOf(tartaglia), (std::vector<std::string>{"analysis-tartaglia-havoc", "analysis-tartaglia-ragingtide"}));
+    ASSERT_EQ(keysOf(tartaglia),
+              (std::vector<std::string>{"analysis-tartaglia-havoc", "analysis-tartaglia-ragingtide"}));
     const Node& havoc = tartaglia.children[0];
     const Node& tide = tartaglia.children[1];
     EXPECT_NE(find(havoc, "portrait"), nullptr);

@@ -69,6 +69,7 @@ TEST(PanelsEnemy, PickingAnEnemyShowsItsResistancesAfterReductions) {
 
 TEST(PanelsEnemy, ResistanceColumnsInOrderWithTheirColours) {
     const auto entries = view::panels::resistanceEntries(computed(), englishEnv());
+    // clang-format off
     const std::pair<const char*, view::Color> want[] = {
         {"Physical", view::kBlack},
         {"Pyro", view::red()},
@@ -79,6 +80,7 @@ TEST(PanelsEnemy, ResistanceColumnsInOrderWithTheirColours) {
         {"Cryo", view::blue(100)},
         {"Geo", view::yellow()},
     };
+    // clang-format on
     ASSERT_EQ(entries.size(), 8u);
     for (std::size_t i = 0; i < 8; ++i) {
         EXPECT_EQ(entries[i].name, want[i].first);
@@ -123,7 +125,8 @@ TEST(PanelsEnemy, MovingTheEnemyLevelChangesTheDamageRows) {
     EXPECT_LT(ncAfter, ncBefore);  // a stronger enemy takes less damage
     // The bar follows the value: level 90 Ganyu, level 80 vs level 100 enemy.
     const double level = h.store.state().level;
-    EXPECT_NEAR(ncAfter / ncBefore, (level + 100) / (200 + level + 100) / ((level + 100) / (180 + level + 100)), 1e-9);
+    EXPECT_NEAR(ncAfter / ncBefore, (level + 100) / (200 + level + 100) / ((level + 100) / (180 + level + 100)),
+                1e-9);
     EXPECT_NE(h.store.state().ganyucaimdmgnc, valueBefore);
 
     // Enemy level 100 and a full DEF reduction: the enemy term vanishes.

@@ -82,17 +82,10 @@ TEST(PanelsGanyu, NormalAttackPanelTilesAndTheirChildren) {
     std::vector<std::string> labels;
     for (const DamageRow& r : normal[0].children) labels.push_back(r.label);
     const std::vector<std::string> want = {
-        "1-Hit Damage:(31.73%)",
-        "2-Hit Damage:(35.6%)",
-        "3-Hit Damage:(45.49%)",
-        "4-Hit Damage:(45.49%)",
-        "5-Hit Damage:(48.25%)",
-        "6-Hit Damage:(57.62%)",
-        "Aim Shoot Damage:(43.86%)",
-        "Plunge Damage:(56.83%)",
-        "Low Plunge Damage:(113.63%)",
-        "High Plunge Damage:(141.93%)",
-        "Melt:(150.0%)",
+        "1-Hit Damage:(31.73%)",        "2-Hit Damage:(35.6%)",   "3-Hit Damage:(45.49%)",
+        "4-Hit Damage:(45.49%)",        "5-Hit Damage:(48.25%)",  "6-Hit Damage:(57.62%)",
+        "Aim Shoot Damage:(43.86%)",    "Plunge Damage:(56.83%)", "Low Plunge Damage:(113.63%)",
+        "High Plunge Damage:(141.93%)", "Melt:(150.0%)",
     };
     EXPECT_EQ(labels, want);
     for (std::size_t i = 0; i + 1 < normal[0].children.size(); ++i)
@@ -108,7 +101,10 @@ TEST(PanelsGanyu, MeltRowsScaleTheirAttack) {
     };
     const Case cases[] = {{0, "Melt:(150.0%)"}, {100, "Melt:(177.8%)"}};
     for (const Case& c : cases) {
-        const S s = computed([&](S& s) { s.manualEMOn = c.em != 0; s.manualEM = c.em; });
+        const S s = computed([&](S& s) {
+            s.manualEMOn = c.em != 0;
+            s.manualEM = c.em;
+        });
         const double k = 1.5 * s.meltDMGpercent / 100;
         const PanelItem shower = items(DamageCard::Burst, s)[0];
         const DamageRow& melt = shower.children.back();

@@ -19,7 +19,8 @@ float verticalPadding(const view::Node& n) {
 
 TEST(PanelsReactionBlocks, EmptyBlocksKeepTheirRowsWithoutPadding) {
     view::testing::Harness h(panelsLayout);
-    for (const char* key : {"vaporize", "melt", "superconduct", "overloaded", "electrocharged", "shattered", "swirl"}) {
+    for (const char* key :
+         {"vaporize", "melt", "superconduct", "overloaded", "electrocharged", "shattered", "swirl"}) {
         const view::Node* sources = h.find(std::string("reactionpanel/") + key + "/sources");
         ASSERT_NE(sources, nullptr) << key;
         EXPECT_EQ(verticalPadding(*sources), 0) << key;
@@ -28,7 +29,10 @@ TEST(PanelsReactionBlocks, EmptyBlocksKeepTheirRowsWithoutPadding) {
     }
 
     // Once Elemental Mastery is there, every block shows its padded stat block.
-    h.store.update([](S& s) { s.manualEMOn = true; s.manualEM = 100; });
+    h.store.update([](S& s) {
+        s.manualEMOn = true;
+        s.manualEM = 100;
+    });
     for (const char* key : {"vaporize", "swirl"}) {
         const view::Node* sources = h.find(std::string("reactionpanel/") + key + "/sources");
         ASSERT_NE(sources, nullptr) << key;

@@ -1,6 +1,4 @@
 // The two reaction cards: which sources show, their values, and the damage lines.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -38,6 +36,7 @@ TEST(PanelsReactions, EmSourcesShowOnlyUnderTheirConditions) {
         std::string value;  // value text of the last entry
         int theme = 0;
     };
+    // clang-format off
     const Case cases[] = {
         {"default Ganyu has none", [](S&) {}, {}, ""},
         {"a character with a level row shows it even at 0", [](S& s) { s.level = 40; }, {"baseEM"}, "0", 12},
@@ -57,35 +56,41 @@ TEST(PanelsReactions, EmSourcesShowOnlyUnderTheirConditions) {
         {"elegy team buff at r3", [](S& s) { s.elegyfortheendbuffOn = true; s.elegyfortheendref = 3; },
          {"elegy"}, "150"},
     };
+    // clang-format on
     const view::Env env = englishEnv();
     for (const Case& c : cases) {
         const S s = computed(c.edit, c.theme);
         const auto m = view::panels::reactionPanelModel(s, env);
         EXPECT_EQ(keys(m.emSources), c.keys) << c.name;
-        if (!c.keys.empty()) { EXPECT_EQ(m.emSources.back().valueText, c.value) << c.name; }
+        if (!c.keys.empty()) {
+            EXPECT_EQ(m.emSources.back().valueText, c.value) << c.name;
+        }
     }
 }
 
 TEST(PanelsReactions, EmSourcesFollowThePanelOrderAndAddUpToTheTotal) {
-    const S s = computed([](S& s) {
-        s.level = 90;
-        calc::weaponstatcontrol(s, "thestringless");
-        for (auto [on, v] : {std::pair{&S::stat1EMOn, &S::stat1EM}, {&S::stat2EMOn, &S::stat2EM},
-                             {&S::stat3EMOn, &S::stat3EM}, {&S::stat4EMOn, &S::stat4EM},
-                             {&S::stat5EMOn, &S::stat5EM}}) {
-            s.*on = true;
-            s.*v = 21;
-        }
-        s.artifact3mainstatcat = s.artifact4mainstatcat = s.artifact5mainstatcat = 4;
-        s.troupe2pOn = true;
-        s.manualEMOn = true;
-        s.manualEM = 7;
-        s.elegyfortheendbuffOn = true;
-    }, 12);
+    const S s = computed(
+        [](S& s) {
+            s.level = 90;
+            calc::weaponstatcontrol(s, "thestringless");
+            for (auto [on, v] : {std::pair{&S::stat1EMOn, &S::stat1EM},
+                                 {&S::stat2EMOn, &S::stat2EM},
+                                 {&S::stat3EMOn, &S::stat3EM},
+                                 {&S::stat4EMOn, &S::stat4EM},
+                                 {&S::stat5EMOn, &S::stat5EM}}) {
+                s.*on = true;
+                s.*v = 21;
+            }
+            s.artifact3mainstatcat = s.artifact4mainstatcat = s.artifact5mainstatcat = 4;
+            s.troupe2pOn = true;
+            s.manualEMOn = true;
+            s.manualEM = 7;
+            s.elegyfortheendbuffOn = true;
+        },
+        12);
     const auto m = view::panels::reactionPanelModel(s, englishEnv());
-    EXPECT_EQ(keys(m.emSources),
-              (std::vector<std::string>{"baseEM", "weapon", "a1", "a2", "a3main", "a3", "a4main", "a4", "a5main",
-                                        "a5", "troupe", "manual", "elegy"}));
+    EXPECT_EQ(keys(m.emSources), (std::vector<std::string>{"baseEM", "weapon", "a1", "a2", "a3main", "a3", "a4main",
+                                                           "a4", "a5main", "a5", "troupe", "manual", "elegy"}));
     double sum = 0;
     for (const SourceEntry& e : m.emSources) sum += e.barValue;
     EXPECT_EQ(sum, s.allEM);
@@ -110,7 +115,10 @@ TEST(PanelsReactions, ReactionRowsAppearOnlyWithElementalMastery) {
         EXPECT_TRUE(b.sources.empty()) << b.key;
     }
 
-    const S s = computed([](S& s) { s.manualEMOn = true; s.manualEM = 100; });
+    const S s = computed([](S& s) {
+        s.manualEMOn = true;
+        s.manualEM = 100;
+    });
     ASSERT_EQ(s.allEM, 100);
     const auto m = view::panels::reactionPanelModel(s, env);
     const char* order[] = {"vaporize", "melt", "superconduct", "overloaded", "electrocharged", "shattered", "swirl"};
@@ -135,7 +143,11 @@ TEST(PanelsReactions, SetBonusRowsPerReaction) {
     });
     ASSERT_TRUE(s.witch4pOn);
     const auto m = view::panels::reactionPanelModel(s, englishEnv());
-    struct Want { const char* block; std::vector<std::string> keys; std::vector<std::string> values; };
+    struct Want {
+        const char* block;
+        std::vector<std::string> keys;
+        std::vector<std::string> values;
+    };
     const Want wants[] = {
         {"vaporize", {"witch"}, {"15"}},
         {"melt", {"witch"}, {"15"}},
@@ -191,7 +203,10 @@ TEST(PanelsReactions, CardShowsReactionLinesOnceEmIsThere) {
     view::testing::Harness h(panelsLayout);
     EXPECT_EQ(h.find("reactionpanel/vaporize/line"), nullptr);
     EXPECT_NE(h.find("reactionpanel/vaporize/sources"), nullptr);  // present even without a line
-    h.store.update([](S& s) { s.manualEMOn = true; s.manualEM = 100; });
+    h.store.update([](S& s) {
+        s.manualEMOn = true;
+        s.manualEM = 100;
+    });
     const view::Node* line = h.find("reactionpanel/vaporize/line");
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->text, "Vaporize Damage Plus:18.5%");

@@ -14,9 +14,7 @@
 
 using namespace panels_test;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(PanelsTexts, EveryShownTextIsInEachTable) {
     // States that bring out every row of the panels.

@@ -111,7 +111,10 @@ TEST(ShowcaseDialog, RepliesAndTheirSnackBars) {
         {"not found", {404, "{\"error\":\"no such player\"}", ""}, "Failed to get 404", false},
         {"server error", {500, "", ""}, "Failed to get 500", false},
         {"no reply", {0, "", "Connection refused"}, "Failed to get (Connection refused)", false},
-        {"a reply that names the key", {0, "", std::string("Error transferring ?key=") + kKey}, "Failed to get (Error transferring ?key=***)", false},
+        {"a reply that names the key",
+         {0, "", std::string("Error transferring ?key=") + kKey},
+         "Failed to get (Error transferring ?key=***)",
+         false},
         {"not JSON", {200, "<html>maintenance</html>", ""}, "Failed to get (the reply is not a JSON object)", false},
         {"JSON but no object", {200, "[1]", ""}, "Failed to get (the reply is not a JSON object)", false},
     };
@@ -151,7 +154,8 @@ TEST(ShowcaseDialog, AFailedFetchKeepsTheCardsOfTheLastGoodOne) {
     d.h.services.respond({404, "", ""});
     EXPECT_EQ(d.snack(), "Failed to get 404");
     EXPECT_EQ(d.state().showcasecharacters, realSlots());
-    EXPECT_EQ(d.cards(), (std::vector<std::string>{"showcaseslot0", "showcaseslot2", "showcaseslot3", "showcaseslot4"}));
+    EXPECT_EQ(d.cards(),
+              (std::vector<std::string>{"showcaseslot0", "showcaseslot2", "showcaseslot3", "showcaseslot4"}));
 }
 
 TEST(ShowcaseDialog, OnlyTheReplyToTheNewestPressCounts) {
@@ -237,13 +241,13 @@ TEST(ShowcaseDialog, AMainStatOutsideItsColumnStillImportsTheCard) {
     struct Case {
         const char* name;
         std::function<void(json&)> edit;  // on Raiden's entry
-        int sands, goblet;                 // a fresh state holds 2 and 8
+        int sands, goblet;                // a fresh state holds 2 and 8
     };
     const Case cases[] = {
         {"healing bonus on the goblet",
          [](json& a) { a["equipList"][3]["flat"]["reliquaryMainstat"]["mainPropId"] = "FIGHT_PROP_HEAL_ADD"; }, 5, 8},
-        {"no mainPropId on the sands", [](json& a) { a["equipList"][2]["flat"]["reliquaryMainstat"].erase("mainPropId"); },
-         2, 2},
+        {"no mainPropId on the sands",
+         [](json& a) { a["equipList"][2]["flat"]["reliquaryMainstat"].erase("mainPropId"); }, 2, 2},
     };
     for (const Case& c : cases) {
         json reply = json::parse(fixture());

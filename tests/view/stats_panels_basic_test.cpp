@@ -1,7 +1,5 @@
 // The "Basic Panel" model: which entries show, their labels, values and colours,
 // the sum lines, and where the bar differs from its legend.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include "calc/catalog/catalog.h"
@@ -61,13 +59,14 @@ TEST(StatsPanelsBasic, SumLinesPrintTheBaseAsItIsAndTheRestWithOneDecimal) {
                                               " = " + calc::fmt::one(s.allHP));
     EXPECT_EQ(blockOf(blocks, "def").line, "DEF:" + calc::fmt::integer(s.lvldef) + " + " +
                                                calc::fmt::one(s.bonusdef) + " = " + calc::fmt::one(s.alldef));
-    EXPECT_EQ(blockOf(blocks, "er").line, "Energy Recharge:100.0% + " + calc::fmt::one(s.bonusER) + "% = " +
-                                              calc::fmt::one(s.allER) + "%");
+    EXPECT_EQ(blockOf(blocks, "er").line,
+              "Energy Recharge:100.0% + " + calc::fmt::one(s.bonusER) + "% = " + calc::fmt::one(s.allER) + "%");
     EXPECT_EQ(blockOf(blocks, "shield").line, "Shield Strength:30.0%");
 }
 
 TEST(StatsPanelsBasic, AtkEntries) {
     using namespace view;
+    // clang-format off
     const std::vector<EntryCase> cases = {
         {"a flat ATK sub stat on the flower is yellow", [](S& s) { s.stat1atkOn = true; s.stat1atk = 19; },
          "atk", "a1", true, "a1", "19.0", yellow()},
@@ -137,6 +136,7 @@ TEST(StatsPanelsBasic, AtkEntries) {
         {"widsith's other songs add no ATK", [](S& s) { weapon("widsith")(s); s.widsithsong = 2; }, "atk",
          "widsith", false, "", "", 0, 9},
     };
+    // clang-format on
     checkEntries(model, cases);
 
     // Itto's Royal Descent prints its amount in the label too.
@@ -160,6 +160,7 @@ TEST(StatsPanelsBasic, TeamWeaponBuffNamesItsSwitchButTheBarCountsTheGreaterRefi
         std::string label;
         double legendPercent, barPercent;
     };
+    // clang-format off
     const Case cases[] = {
         {"elegy alone at r1 beside a freedom-sworn r3 that is off", true, false, 1, 3, {"elegy"},
          "Elegy for the End%(20)", 20, 30},
@@ -168,6 +169,7 @@ TEST(StatsPanelsBasic, TeamWeaponBuffNamesItsSwitchButTheBarCountsTheGreaterRefi
          "Millennial Movement%(35)", 35, 35},
         {"neither", false, false, 5, 5, {}, "", 0, 0},
     };
+    // clang-format on
     const Env env = englishEnv();
     for (const Case& c : cases) {
         const S s = computed([&](S& s) {
@@ -208,6 +210,7 @@ TEST(StatsPanelsBasic, WeaponAtkPercentSegmentStaysInTheBarWithoutAnEntry) {
 }
 
 TEST(StatsPanelsBasic, HpDefErAndShieldEntries) {
+    // clang-format off
     const std::vector<EntryCase> cases = {
         {"the flower's HP main stat always shows, plain", [](S&) {}, "hp", "a1main", true, "a1", "", yellow()},
         {"a flat HP sub stat on the plume is pink",
@@ -261,16 +264,19 @@ TEST(StatsPanelsBasic, HpDefErAndShieldEntries) {
         {"Zhongli's Resonant Waves", [](S& s) { s.zhonglieOn = true; s.resonantwavesstacks = 5; }, "shield",
          "resonantwaves", true, "Resonant Waves", "25", amber(), 8},
     };
+    // clang-format on
     checkEntries(model, cases);
 }
 
 TEST(StatsPanelsBasic, ShieldBlockShowsInItsOwnOrderWhateverExplainsIt) {
-    const S s = computed([](S& s) {
-        s.tenacity4pOn = s.geo2On = s.bolide2pOn = true;
-        calc::weaponstatcontrol(s, "vortex");
-        s.zhonglieOn = true;
-        s.resonantwavesstacks = 2;
-    }, 8);
+    const S s = computed(
+        [](S& s) {
+            s.tenacity4pOn = s.geo2On = s.bolide2pOn = true;
+            calc::weaponstatcontrol(s, "vortex");
+            s.zhonglieOn = true;
+            s.resonantwavesstacks = 2;
+        },
+        8);
     const auto blocks = model(s, englishEnv());
     const StatBlock& shield = blockOf(blocks, "shield");
     EXPECT_EQ(legendKeys(shield),

@@ -31,6 +31,7 @@ void quiet(S& s) { s.amos1On = s.amos2On = false; }
 }  // namespace
 
 TEST(StatsPanelsCrit, Entries) {
+    // clang-format off
     const std::vector<EntryCase> cases = {
         {"the character's base rate", [](S&) {}, "cr", "character", true, "character", "5.0", red()},
         {"a CRIT Rate weapon", weapon("jadecutter"), "cr", "weapon", true, "weapon", "", blue(700), 2},
@@ -62,6 +63,7 @@ TEST(StatsPanelsCrit, Entries) {
         {"the Catch at r1", weapon("catch"), "catch", "catch", true, "The Catch", "6.0", lightBlue(), 3},
         {"no Catch, no entry", [](S&) {}, "catch", "catch", false},
     };
+    // clang-format on
     checkEntries(crit, cases);
 }
 
@@ -91,6 +93,7 @@ TEST(StatsPanelsCrit, LinesAndTheBarsOwnOrder) {
 }
 
 TEST(StatsPanelsDamage, Entries) {
+    // clang-format off
     const std::vector<EntryCase> cases = {
         {"amos at r1", [](S&) {}, "normal", "amos1", true, "Strong Willed1", "12", purple(300)},
         {"amos stacks", [](S& s) { s.amosstacks = 4; }, "charged", "amos2", true, "Strong Willed2", "32", blue(300)},
@@ -184,6 +187,7 @@ TEST(StatsPanelsDamage, Entries) {
         {"Yelan's Adapt With Ease", [](S& s) { s.adaptwitheaseOn = true; s.adaptwitheasedmgpercent = 4.5; }, "all",
          "adaptwithease", true, "Adapt With Ease", "4.5", blue(300), 13},
     };
+    // clang-format on
     checkEntries(damage, cases);
 }
 
@@ -203,7 +207,12 @@ TEST(StatsPanelsDamage, HeadingsShowForNonZeroTotalsAndGatedSectionsHideTheirRow
         {"pyro with the witch", [](S& s) { s.witch2pOn = true; }, "pyro", true, true},
         {"hydro total 0 keeps its rows", quiet, "hydro", false, true},
         {"all attacks total 0", quiet, "all", false, false},
-        {"all attacks with two geo", [](S& s) { quiet(s); s.geo2On = true; }, "all", true, true},
+        {"all attacks with two geo",
+         [](S& s) {
+             quiet(s);
+             s.geo2On = true;
+         },
+         "all", true, true},
         {"cryo from the default blizzard 2-piece", quiet, "cryo", true, true},
     };
     const Env env = englishEnv();
@@ -250,17 +259,19 @@ TEST(StatsPanelsDamage, RustIsALegendOnlyMinusTenUnderChargedAttacksWithAGapWhen
 }
 
 TEST(StatsPanelsDamage, PyroListsYoimiyasRowsBeforeTheMistsplitter) {
-    const S s = computed([](S& s) {
-        calc::weaponstatcontrol(s, "mistsplitterreforged");
-        s.mistsplitter2On = true;
-        s.troublemakerstacks = 2;
-        s.processionofbonfiresOn = s.witch2pOn = s.kazuhatOn = true;
-        s.artifact4mainstatcat = 6;
-    },
-                         1);
+    const S s = computed(
+        [](S& s) {
+            calc::weaponstatcontrol(s, "mistsplitterreforged");
+            s.mistsplitter2On = true;
+            s.troublemakerstacks = 2;
+            s.processionofbonfiresOn = s.witch2pOn = s.kazuhatOn = true;
+            s.artifact4mainstatcat = 6;
+        },
+        1);
     const auto blocks = damage(s, englishEnv());
     EXPECT_EQ(legendKeys(blockOf(blocks, "pyro")),
               (std::vector<std::string>{"a4", "troublemaker", "bonfires", "mistsplitter1", "mistsplitter2", "witch2",
                                         "kazuha"}));
-    EXPECT_EQ(legendKeys(blockOf(blocks, "cryo")), (std::vector<std::string>{"blizzard2", "mistsplitter1", "kazuha"}));
+    EXPECT_EQ(legendKeys(blockOf(blocks, "cryo")),
+              (std::vector<std::string>{"blizzard2", "mistsplitter1", "kazuha"}));
 }

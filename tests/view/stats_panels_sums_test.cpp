@@ -1,8 +1,6 @@
 // Every legend explains its total: across scripted states, every weapon and all
 // fifteen characters, the entries of each block add up to the total on its line,
 // and so do the bar's segments (but for the documented exceptions).
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <string>
@@ -70,8 +68,10 @@ TEST(StatsPanelsSums, EveryLegendAndBarAddsUpToItsTotal) {
         const std::string where = sc.name + " / " + s.currentcharacter;
 
         const auto basic = view::panels::basicPanelModel(s, env);
-        const struct { const char* key; double total; } basicTotals[] = {
-            {"atk", s.allatk}, {"hp", s.allHP}, {"def", s.alldef}, {"er", s.allER}};
+        const struct {
+            const char* key;
+            double total;
+        } basicTotals[] = {{"atk", s.allatk}, {"hp", s.allHP}, {"def", s.alldef}, {"er", s.allER}};
         for (const auto& t : basicTotals) {
             const StatBlock& b = blockOf(basic, t.key);
             expectSum(legendSum(b), t.total, where + " legend " + t.key);
@@ -86,8 +86,10 @@ TEST(StatsPanelsSums, EveryLegendAndBarAddsUpToItsTotal) {
         }
 
         const auto crit = view::panels::critPanelModel(s, env);
-        const struct { const char* key; double total; } critTotals[] = {
-            {"cr", s.allCR}, {"cd", s.allCD}, {"catch", s.burstCR}};
+        const struct {
+            const char* key;
+            double total;
+        } critTotals[] = {{"cr", s.allCR}, {"cd", s.allCD}, {"catch", s.burstCR}};
         for (const auto& t : critTotals) {
             const StatBlock& b = blockOf(crit, t.key);
             expectSum(legendSum(b), t.total, where + " legend " + t.key);
@@ -95,6 +97,7 @@ TEST(StatsPanelsSums, EveryLegendAndBarAddsUpToItsTotal) {
         }
 
         const auto damage = view::panels::damageplusPanelModel(s, env);
+        // clang-format off
         const struct { const char* key; double total; } damageTotals[] = {
             {"normal", s.bonusNormalATKDMGpercent}, {"charged", s.bonusChargedATKDMGpercent},
             {"plunge", s.bonusPlungeATKDMGpercent}, {"physical", s.bonusPhysicalDMGpercent},
@@ -103,6 +106,7 @@ TEST(StatsPanelsSums, EveryLegendAndBarAddsUpToItsTotal) {
             {"anemo", s.bonusAnemoDMGpercent},      {"geo", s.bonusGeoDMGpercent},
             {"skill", s.bonusSkillDMGpercent},      {"burst", s.bonusBurstDMGpercent},
             {"all", s.bonusDMGpercent}};
+        // clang-format on
         for (const auto& t : damageTotals) {
             const StatBlock& b = blockOf(damage, t.key);
             if (!b.showRows) {
@@ -111,8 +115,7 @@ TEST(StatsPanelsSums, EveryLegendAndBarAddsUpToItsTotal) {
             }
             expectSum(legendSum(b), t.total, where + " legend " + t.key);
             // The rust's -10 has no segment under charged attacks.
-            const double barTotal =
-                std::string(t.key) == "charged" && s.rustOn ? t.total + 10 : t.total;
+            const double barTotal = std::string(t.key) == "charged" && s.rustOn ? t.total + 10 : t.total;
             expectSum(segmentSum(b), barTotal, where + " bar " + t.key);
         }
         ++checked;

@@ -1,6 +1,4 @@
 // The store: update passes, roots, theme and locale, and the recording fake.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include "calc/state/state.h"
@@ -14,36 +12,40 @@ using testing::Harness;
 // A dialog with an "ok" button that closes it with "user1" and a "fetch" button
 // whose request belongs to the dialog.
 Node probeDialog(const calc::MyHomePageState&, const Env&) {
-    return dialog("Probe", {
-        button("ok", "OK", "", {}, [](Context& c, const Value&) { c.close(std::string("user1")); }),
-        button("fetch", "Fetch", "", {}, [](Context& c, const Value&) {
-            c.services().startRequest({"GET", "http://127.0.0.1/x", {}, {}},
-                                      [&c](HttpResponse) { c.services().log("reply reached a closed dialog"); },
-                                      c.owner());
-        }),
-    });
+    return dialog("Probe",
+                  {
+                      button("ok", "OK", "", {}, [](Context& c, const Value&) { c.close(std::string("user1")); }),
+                      button("fetch", "Fetch", "", {},
+                             [](Context& c, const Value&) {
+                                 c.services().startRequest(
+                                     {"GET", "http://127.0.0.1/x", {}, {}},
+                                     [&c](HttpResponse) { c.services().log("reply reached a closed dialog"); },
+                                     c.owner());
+                             }),
+                  });
 }
 
 Node probeHome(const calc::MyHomePageState& s, const Env& env) {
-    return page(appBar(text(env.tr("title")).keyed("title"), env.theme.primary),
-                column({
-                    slider("statscale", {.value = double(s.statscale), .min = 1, .max = 10, .divisions = 9},
-                           [](Context& c, const Value& v) {
-                               c.update([&](calc::MyHomePageState& st) { st.statscale = asInt(v); });
-                           }),
-                    text(std::to_string(s.statscale)).keyed("shown"),
-                    text(s.dialoglabel).keyed("label"),
-                    button("open", "Open", "", {}, [](Context& c, const Value&) {
-                        c.openDialog(probeDialog, [](Context& under, const std::optional<std::string>& r) {
-                            under.setLabel(r);
-                        });
-                    }),
-                    button("theme", "Theme", "", {}, [](Context& c, const Value& v) {
-                        c.update([&](calc::MyHomePageState&) { c.setThemeIndex(asInt(v)); });
-                    }),
-                    button("throws", "Throws", "", {},
-                           [](Context&, const Value&) { throw std::runtime_error("boom"); }),
-                }));
+    return page(
+        appBar(text(env.tr("title")).keyed("title"), env.theme.primary),
+        column({
+            slider("statscale", {.value = double(s.statscale), .min = 1, .max = 10, .divisions = 9},
+                   [](Context& c, const Value& v) {
+                       c.update([&](calc::MyHomePageState& st) { st.statscale = asInt(v); });
+                   }),
+            text(std::to_string(s.statscale)).keyed("shown"),
+            text(s.dialoglabel).keyed("label"),
+            button("open", "Open", "", {},
+                   [](Context& c, const Value&) {
+                       c.openDialog(probeDialog,
+                                    [](Context& under, const std::optional<std::string>& r) { under.setLabel(r); });
+                   }),
+            button("theme", "Theme", "", {},
+                   [](Context& c, const Value& v) {
+                       c.update([&](calc::MyHomePageState&) { c.setThemeIndex(asInt(v)); });
+                   }),
+            button("throws", "Throws", "", {}, [](Context&, const Value&) { throw std::runtime_error("boom"); }),
+        }));
 }
 
 TEST(StoreTest, ActionWritesStateAndOnePassRelaysOut) {

@@ -17,7 +17,7 @@ using calc::MyHomePageState;
 using testing::Harness;
 
 const char* const kStems[] = {"atkpercent", "hppercent", "defpercent", "CRpercent", "CDpercent",
-                              "EM", "ERpercent", "hp", "atk", "def"};
+                              "EM",         "ERpercent", "hp",         "atk",       "def"};
 
 std::string rowText(const Harness& h, const std::string& field) {
     const Node* t = h.find(field + "text");
@@ -38,9 +38,16 @@ void openEditor(Harness& h, int piece) {
 }
 
 TEST(SubStatEditor, EachPieceOpensTenUntickedRowsAtZero) {
-    const char* texts[] = {"ATK%:0.0", "HP%:0.0", "DEF%:0.0", "Critical Rate%:0.0",
-                           "Critical Damage%:0.0", "Elemental Mastery:0", "Energy Recharge%:0.0", "HP:0",
-                           "ATK:0", "DEF:0"};
+    const char* texts[] = {"ATK%:0.0",
+                           "HP%:0.0",
+                           "DEF%:0.0",
+                           "Critical Rate%:0.0",
+                           "Critical Damage%:0.0",
+                           "Elemental Mastery:0",
+                           "Energy Recharge%:0.0",
+                           "HP:0",
+                           "ATK:0",
+                           "DEF:0"};
     const double ends[] = {34.8, 34.8, 43.8, 23.4, 46.8, 138, 39, 1794, 114, 138};
     for (int piece = 1; piece <= 5; ++piece) {
         SCOPED_TRACE("piece " + std::to_string(piece));
@@ -102,11 +109,12 @@ TEST(SubStatEditor, EachControlWritesItsPieceAndRebuildsEveryRootOnce) {
         EXPECT_EQ(h.find("stat2CRpercentOn")->selected, st.ticked);
         // Behind the dialog, the plume's card follows.
         const std::string line = std::string(st.text).substr(std::string("Critical Rate%:").size());
-        EXPECT_EQ(summary(h, 2), std::vector<std::string>{st.ticked ? "Critical Rate%:" + line
-                                                                    : "Please click to set stats"});
+        EXPECT_EQ(summary(h, 2),
+                  std::vector<std::string>{st.ticked ? "Critical Rate%:" + line : "Please click to set stats"});
     }
     // No other piece moved.
-    for (int piece : {1, 3, 4, 5}) EXPECT_EQ(summary(h, piece), std::vector<std::string>{"Please click to set stats"});
+    for (int piece : {1, 3, 4, 5})
+        EXPECT_EQ(summary(h, piece), std::vector<std::string>{"Please click to set stats"});
     EXPECT_EQ(h.store.state().stat1CRpercent, before.stat1CRpercent);
     EXPECT_EQ(h.store.state().stat4CRpercentOn, before.stat4CRpercentOn);
 
@@ -146,8 +154,8 @@ TEST(SubStatEditor, RefusedTickRebuildsNothingAndARowTapOnlyRebuilds) {
     EXPECT_EQ(h.store.state().rebuildRequests, triggers + 1);
     EXPECT_EQ(h.store.passCount(), passes + 1);
     EXPECT_FALSE(h.store.state().stat3ERpercentOn);
-    EXPECT_EQ(summary(h, 3), std::vector<std::string>({"ATK%:0.0", "Critical Rate%:0.0", "Critical Damage%:0.0",
-                                                       "Elemental Mastery:0"}));
+    EXPECT_EQ(summary(h, 3), std::vector<std::string>(
+                                 {"ATK%:0.0", "Critical Rate%:0.0", "Critical Damage%:0.0", "Elemental Mastery:0"}));
     EXPECT_EQ(h.store.roots().size(), 2u);  // still open
     EXPECT_EQ(before.stat3count, h.store.state().stat3count);
 }
@@ -168,11 +176,10 @@ TEST(SubStatEditor, ValuesFromElsewhereAreShownAsTheyAre) {
         double slider;
         const char* label;
     };
-    for (const Row& r : {Row{"stat5CRpercent", "Critical Rate%:35.0", 23.4, "35.0"},
-                         Row{"stat5atkpercent", "ATK%:5.83", 5.83, "5.83"},
-                         Row{"stat5EM", "Elemental Mastery:200", 138, "200"},
-                         Row{"stat5hppercent", "HP%:0.30000000000000004", 0.30000000000000004,
-                             "0.30000000000000004"}}) {
+    for (const Row& r :
+         {Row{"stat5CRpercent", "Critical Rate%:35.0", 23.4, "35.0"},
+          Row{"stat5atkpercent", "ATK%:5.83", 5.83, "5.83"}, Row{"stat5EM", "Elemental Mastery:200", 138, "200"},
+          Row{"stat5hppercent", "HP%:0.30000000000000004", 0.30000000000000004, "0.30000000000000004"}}) {
         SCOPED_TRACE(r.field);
         EXPECT_EQ(rowText(h, r.field), r.text);
         EXPECT_EQ(h.find(r.field)->value, r.slider);  // at the end when beyond it

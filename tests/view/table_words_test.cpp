@@ -28,9 +28,7 @@ std::u32string codePoints(const std::string& text) {
     std::u32string out;
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2
-                                 : c < 0xF0   ? 3
-                                              : 4;
+        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
         char32_t cp = n == 1 ? c : c & (0xFF >> (n + 1));
         for (int k = 1; k < n && i + k < text.size(); ++k) cp = (cp << 6) | (text[i + k] & 0x3F);
         out += cp;
@@ -88,7 +86,8 @@ TEST(TableWords, StacksAreCalledOneWay) {
         for (auto it = table.begin(); it != table.end(); ++it) {
             const std::string value = it.value().get<std::string>();
             if (std::regex_search(it.key(), std::regex("stack", std::regex::icase))) {
-                EXPECT_NE(value.find(l.stacks), std::string::npos) << l.tag << ": \"" << it.key() << "\" -> " << value;
+                EXPECT_NE(value.find(l.stacks), std::string::npos)
+                    << l.tag << ": \"" << it.key() << "\" -> " << value;
             }
             if (*l.otherStackWords) {
                 EXPECT_FALSE(std::regex_search(value, others)) << l.tag << ": \"" << it.key() << "\" -> " << value;

@@ -28,8 +28,7 @@ inline nlohmann::json langTable(const std::string& tag) {
 
 inline view::Translator markedTranslator(const nlohmann::json& table) {
     std::map<std::string, std::string, std::less<>> m;
-    for (auto it = table.begin(); it != table.end(); ++it)
-        m[it.key()] = "[[" + it.value().get<std::string>() + "]]";
+    for (auto it = table.begin(); it != table.end(); ++it) m[it.key()] = "[[" + it.value().get<std::string>() + "]]";
     return view::Translator(std::move(m));
 }
 

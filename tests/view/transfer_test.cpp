@@ -1,7 +1,5 @@
 // The build-transfer buttons on the real home screen: a pasted or opened build
 // is applied whole or not at all, and an export writes the build text.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -60,8 +58,11 @@ struct Snapshot {
 };
 Snapshot snapshot(const Harness& h) {
     const MyHomePageState& s = h.store.state();
-    return {share::buildText(s), h.store.themeIndex(), s.manualset,
-            {s.stat1count, s.stat2count, s.stat3count, s.stat4count, s.stat5count}, s.bennetbasicatkcontroller.text};
+    return {share::buildText(s),
+            h.store.themeIndex(),
+            s.manualset,
+            {s.stat1count, s.stat2count, s.stat3count, s.stat4count, s.stat5count},
+            s.bennetbasicatkcontroller.text};
 }
 
 bool logged(const Harness& h, std::string_view text) {
@@ -159,7 +160,8 @@ TEST(TransferButtons, RefusedTextsChangeNothingAndNameTheKey) {
         {"second line", raw("{\n  \"level\": 8x}"), "the text is not valid JSON (line 2, column 13)"},
         {"a NUL byte, then more", [](const std::string& t) { return t + std::string("\0junk", 5); },
          "the text is not valid JSON"},
-        {"beyond double", replace("\"stat1atkpercent\":0.0", "\"stat1atkpercent\":1e400"), "the text is not valid JSON"},
+        {"beyond double", replace("\"stat1atkpercent\":0.0", "\"stat1atkpercent\":1e400"),
+         "the text is not valid JSON"},
         {"array", raw("[1,2,3]"), "a build text is a JSON object, not an array"},
         {"string", raw("\"ganyu\""), "a build text is a JSON object, not a string"},
         {"null", raw("null"), "a build text is a JSON object, not null"},
@@ -167,10 +169,12 @@ TEST(TransferButtons, RefusedTextsChangeNothingAndNameTheKey) {
         // One kind error per kind.
         {"text key given a number", set("weapon", 5), "weapon: expected a string, got an integer"},
         {"integer key given a string", set("level", "80"), "level: expected an integer, got a string"},
-        {"integer key given 80.0", set("level", 80.0), "level: expected an integer, got a number with a decimal point"},
+        {"integer key given 80.0", set("level", 80.0),
+         "level: expected an integer, got a number with a decimal point"},
         {"integer key given 8e1", replace("\"level\":90", "\"level\":8e1"),
          "level: expected an integer, got a number with a decimal point or exponent"},
-        {"integer key beyond int", set("enemylv", 3000000000LL), "enemylv: expected an integer, got an integer beyond the integer range"},
+        {"integer key beyond int", set("enemylv", 3000000000LL),
+         "enemylv: expected an integer, got an integer beyond the integer range"},
         {"integer key given 2^64", replace("\"level\":90", "\"level\":18446744073709551616"),
          "level: expected an integer, got an integer beyond the integer range"},
         {"integer key given -2^63-1", replace("\"level\":90", "\"level\":-9223372036854775809"),
@@ -182,10 +186,12 @@ TEST(TransferButtons, RefusedTextsChangeNothingAndNameTheKey) {
         {"integer key given true", set("manualatk", true), "manualatk: expected an integer, got a boolean"},
         {"integer key given an array", set("level", json::array({80})), "level: expected an integer, got an array"},
         {"float key given a string", set("stat1atkpercent", "5"), "stat1atkpercent: expected a number, got a string"},
-        {"float key given an object", set("stat1atkpercent", json::object()), "stat1atkpercent: expected a number, got an object"},
+        {"float key given an object", set("stat1atkpercent", json::object()),
+         "stat1atkpercent: expected a number, got an object"},
         {"switch given 1", set("stat1atkpercentOn", 1), "stat1atkpercentOn: expected true or false, got an integer"},
         {"switch given \"true\"", set("yunjinqOn", "true"), "yunjinqOn: expected true or false, got a string"},
-        {"optional key of the wrong kind", set("manualhppercent", "5"), "manualhppercent: expected an integer, got a string"},
+        {"optional key of the wrong kind", set("manualhppercent", "5"),
+         "manualhppercent: expected an integer, got a string"},
         {"missing required key", erase("stat3hppercent"), "stat3hppercent: missing"},
         {"required key null", set("level", nullptr), "level: expected an integer, got null"},
         {"unknown character", set("character", "Ganyu"), "character: not one of the fifteen character keys"},
@@ -208,8 +214,10 @@ TEST(TransferButtons, RefusedTextsChangeNothingAndNameTheKey) {
         {"buff level 0", set("monaqlv", 0), "monaqlv: 0 is not within 1..15"},
         {"party of 5", set("yunjinpartynum", 5), "yunjinpartynum: 5 is not within 1..4"},
         {"team refinement 0", set("freedomswornref", 0), "freedomswornref: 0 is not within 1..5"},
-        {"an amount no sum can carry", set("stat3EM", 2147483647), "stat3EM: 2147483647 is not within -1000000..1000000"},
-        {"a typed value below a million", set("bennetbasicatk", -1000001), "bennetbasicatk: -1000001 is not within -1000000..1000000"},
+        {"an amount no sum can carry", set("stat3EM", 2147483647),
+         "stat3EM: 2147483647 is not within -1000000..1000000"},
+        {"a typed value below a million", set("bennetbasicatk", -1000001),
+         "bennetbasicatk: -1000001 is not within -1000000..1000000"},
         // Accepted, and the state stays as it was.
         {"null optional key", set("enemylv", nullptr), nullptr},
         {"members in another order", [](const std::string& t) { return json::parse(t).dump(); }, nullptr},
@@ -310,7 +318,8 @@ TEST(TransferButtons, ExportReportsOnlyAFailedWrite) {
     const Case cases[] = {
         {{SaveResult::Status::Saved, {}}, nullptr},
         {{SaveResult::Status::Cancelled, {}}, nullptr},
-        {{SaveResult::Status::Failed, FileFailure::system(EACCES)}, "Error: could not save hutao.txt: Permission denied"},
+        {{SaveResult::Status::Failed, FileFailure::system(EACCES)},
+         "Error: could not save hutao.txt: Permission denied"},
         // Saved under another name than the one suggested: that one is named.
         {{SaveResult::Status::Failed, FileFailure::system(EACCES), "builds/mine.txt"},
          "Error: could not save builds/mine.txt: Permission denied"},

@@ -134,8 +134,9 @@ int main(int argc, char* argv[]) {
     auto& store = application.store();
     for (const auto& s : sets) {
         auto eq = s.find('=');
-        auto why = eq == std::string::npos ? std::optional<std::string>("expected field=value")
-                                           : calc::applyFieldText(store.mutableState(), s.substr(0, eq), s.substr(eq + 1));
+        auto why = eq == std::string::npos
+                       ? std::optional<std::string>("expected field=value")
+                       : calc::applyFieldText(store.mutableState(), s.substr(0, eq), s.substr(eq + 1));
         if (why) std::fprintf(stderr, "cannot set %s: %s\n", s.c_str(), why->c_str());
     }
     store.update({});

@@ -45,16 +45,17 @@ Option ganyu(const S& s) {
     // The step adds k x basicatk to both hits' ATK, the bloom's term first; the quill
     // does not grow with it.
     Row atk = stepRow("ATK", kAtkSteps, [&](double k) {
-        const double added = k * s.basicatk *
-                             (s.frostflakebloomdmgpercent / 100 * bloomBonus +
-                              s.frostflakedmgpercent / 100 * arrowBonus) *
-                             def * s.enemyCryores * e;
+        const double added =
+            k * s.basicatk *
+            (s.frostflakebloomdmgpercent / 100 * bloomBonus + s.frostflakedmgpercent / 100 * arrowBonus) * def *
+            s.enemyCryores * e;
         return added * 100 / d;
     });
     // The two hits carry different bonus sums, so both are formed again.
     const double bloom =
         (s.allatk * s.frostflakebloomdmgpercent / 100 + q) * (bloomBonus + 0.1) * def * s.enemyCryores * e;
-    const double arrow = (s.allatk * s.frostflakedmgpercent / 100 + q) * (arrowBonus + 0.1) * def * s.enemyCryores * e;
+    const double arrow =
+        (s.allatk * s.frostflakedmgpercent / 100 + q) * (arrowBonus + 0.1) * def * s.enemyCryores * e;
     Row bonus{"Damage Bonus", {{kOneStep, (bloom + arrow) * 100 / d - 100}}};
     return option("ganyu", "Frostflake Arrow All",
                   {std::move(atk), critRateRow(s.allCR, s.allCD), critDamageRow(s.allCR, s.allCD), std::move(bonus),
@@ -67,9 +68,8 @@ Option yoimiya(const S& s) {
     const double def = defFactor(s);
     // One loop: hits 1 and 4 twice. Only the talent part grows with the step; the
     // Echoes and Yun Jin terms stay as they are.
-    const double loop = (2 * s.hit1dmgpercent + s.hit2dmgpercent + s.hit3dmgpercent + 2 * s.hit4dmgpercent +
-                         s.hit5dmgpercent) /
-                        100;
+    const double loop =
+        (2 * s.hit1dmgpercent + s.hit2dmgpercent + s.hit3dmgpercent + 2 * s.hit4dmgpercent + s.hit5dmgpercent) / 100;
     Row atk = stepRow("ATK", kAtkSteps, [&](double k) {
         const double added =
             k * s.basicatk * loop * (s.teikafiredancebonuspercent / 100) * bonus * def * s.enemyPyrores * e;
@@ -91,9 +91,9 @@ Option ayaka(const S& s) {
                (1 + s.bonusCryoDMGpercent / 100 + s.bonusBurstDMGpercent / 100 + s.bonusDMGpercent / 100) *
                defFactor(s) * s.enemyCryores * expectation(rate, s.allCD) * 100 / s.soumetsucuttingdmgexp;
     });
-    std::vector<Row> rows = commonRows(
-        s, rate, s.allCD, bonusFactor({s.bonusCryoDMGpercent, s.bonusBurstDMGpercent, s.bonusDMGpercent}),
-        s.enemyCryoresv);
+    std::vector<Row> rows =
+        commonRows(s, rate, s.allCD, bonusFactor({s.bonusCryoDMGpercent, s.bonusBurstDMGpercent, s.bonusDMGpercent}),
+                   s.enemyCryoresv);
     rows.front() = std::move(atk);
     rows.push_back(emRow(s));
     return option("ayaka", "Soumetsu(Cutting)", std::move(rows));
@@ -141,8 +141,8 @@ Option yae(const S& s) {
     const double bonus = bonusFactor({s.bonusElectroDMGpercent, s.bonusSkillDMGpercent, s.bonusDMGpercent});
     std::vector<Row> rows = commonRows(s, s.allCR + s.burstCR, s.allCD, bonus, s.enemyElectroresv);
     // Her Elemental Mastery turns into Skill DMG bonus (0.15 % a point); no reaction counts.
-    rows.push_back({"EM",
-                    {{kEmSteps[0].text, addedToFactor(bonus, 0.15)}, {kEmSteps[1].text, addedToFactor(bonus, 0.0345)}}});
+    rows.push_back(
+        {"EM", {{kEmSteps[0].text, addedToFactor(bonus, 0.15)}, {kEmSteps[1].text, addedToFactor(bonus, 0.0345)}}});
     return option("yae", "Yakan Evocation: Sesshou Sakura DMG", std::move(rows), 560);
 }
 
@@ -150,11 +150,10 @@ Option yae(const S& s) {
 
 Option hutao(const S& s) {
     const bool pyro = s.paramitapapilioOn;
-    std::vector<Row> rows = commonRows(
-        s, s.allCR, s.allCD,
-        bonusFactor({pyro ? s.bonusPyroDMGpercent : s.bonusPhysicalDMGpercent, s.bonusChargedATKDMGpercent,
-                     s.bonusDMGpercent}),
-        pyro ? s.enemyPyroresv : s.enemyPhysicalresv);
+    std::vector<Row> rows = commonRows(s, s.allCR, s.allCD,
+                                       bonusFactor({pyro ? s.bonusPyroDMGpercent : s.bonusPhysicalDMGpercent,
+                                                    s.bonusChargedATKDMGpercent, s.bonusDMGpercent}),
+                                       pyro ? s.enemyPyroresv : s.enemyPhysicalresv);
     // A Physical charged attack starts no reaction.
     Row em = emRow(s);
     if (!pyro)
@@ -186,8 +185,8 @@ Option xiangling(const S& s) {
     const double bonus = bonusFactor({ownPyro, s.bonusBurstDMGpercent, s.bonusDMGpercent});
     std::vector<Row> rows = commonRows(s, s.allCR + s.burstCR, s.allCD, bonus, s.enemyPyroresv);
     rows.push_back(emRow(s));
-    rows.push_back(
-        stepRow("Energy Recharge", kErSteps, [&](double step) { return addedToFactor(bonus, emblemStep(s, step) / 100); }));
+    rows.push_back(stepRow("Energy Recharge", kErSteps,
+                           [&](double step) { return addedToFactor(bonus, emblemStep(s, step) / 100); }));
     return option("xiangling", "Pyronado Damage", std::move(rows));
 }
 
@@ -204,11 +203,10 @@ Option itto(const S& s) {
     };
     const double k0 = base(s.allatk, s.alldef);
     const double critDamage = s.allCD + (s.ittoc6On ? 70.0 : 0.0);  // his charged attacks' extra CRIT DMG
-    std::vector<Row> rows = commonRows(
-        s, s.allCR, critDamage,
-        bonusFactor({geo ? s.bonusGeoDMGpercent : s.bonusPhysicalDMGpercent, s.bonusChargedATKDMGpercent,
-                     s.bonusDMGpercent}),
-        geo ? s.enemyGeoresv : s.enemyPhysicalresv);
+    std::vector<Row> rows = commonRows(s, s.allCR, critDamage,
+                                       bonusFactor({geo ? s.bonusGeoDMGpercent : s.bonusPhysicalDMGpercent,
+                                                    s.bonusChargedATKDMGpercent, s.bonusDMGpercent}),
+                                       geo ? s.enemyGeoresv : s.enemyPhysicalresv);
     rows.front() = stepRow("ATK", kAtkSteps, [&](double k) { return k * s.basicatk * 100 * (mv / 100) / k0; });
     // More DEF: the burst turns a share of it into ATK, and both DEF shares grow.
     rows.push_back(stepRow("DEF", kDefSteps, [&](double k) {
@@ -237,8 +235,7 @@ Option zhongli(const S&) {
 // A base with flat terms: the step grows only the talent part m x ATK, measured over
 // the whole base. The Echoes and Yun Jin terms are held where they are.
 Row flatsAwareAtkRow(const S& s, double multiplier, double base) {
-    return stepRow("ATK", kAtkSteps,
-                   [&](double k) { return k * s.basicatk * 100 * (multiplier / 100) / base; });
+    return stepRow("ATK", kAtkSteps, [&](double k) { return k * s.basicatk * 100 * (multiplier / 100) / base; });
 }
 
 Option ayato(const S& s) {
@@ -257,9 +254,9 @@ Option ayato(const S& s) {
 }
 
 Option havoc(const S& s) {
-    std::vector<Row> rows =
-        commonRows(s, s.allCR, s.allCD,
-                   bonusFactor({s.bonusHydroDMGpercent, s.bonusBurstDMGpercent, s.bonusDMGpercent}), s.enemyHydroresv);
+    std::vector<Row> rows = commonRows(
+        s, s.allCR, s.allCD, bonusFactor({s.bonusHydroDMGpercent, s.bonusBurstDMGpercent, s.bonusDMGpercent}),
+        s.enemyHydroresv);
     rows.push_back(emRow(s));
     return option("tartaglia-havoc", "Havoc:Obliteration Melee Damage", std::move(rows));
 }
@@ -282,8 +279,8 @@ std::vector<Row> hydroBurstRows(const S& s, Row first) {
     const double bonus = bonusFactor({s.bonusHydroDMGpercent, s.bonusBurstDMGpercent, s.bonusDMGpercent});
     std::vector<Row> rows = commonRows(s, s.allCR, s.allCD, bonus, s.enemyHydroresv);
     rows.front() = std::move(first);
-    rows.push_back(
-        stepRow("Energy Recharge", kErSteps, [&](double step) { return addedToFactor(bonus, emblemStep(s, step) / 100); }));
+    rows.push_back(stepRow("Energy Recharge", kErSteps,
+                           [&](double step) { return addedToFactor(bonus, emblemStep(s, step) / 100); }));
     return rows;
 }
 
@@ -297,6 +294,7 @@ struct Entry {
     std::string_view character;
     Option (*build)(const S&);
 };
+// clang-format off
 constexpr Entry kEntries[] = {
     {"ganyu", ganyu},
     {"yoimiya", yoimiya},
@@ -315,6 +313,7 @@ constexpr Entry kEntries[] = {
     {"xingqiu", xingqiu},
     {"yelan", yelan},
 };
+// clang-format on
 
 }  // namespace
 

@@ -59,10 +59,8 @@ void deriveSetFlags(MyHomePageState& s) {
 }
 
 void artifactstatcontrol(MyHomePageState& s, std::string_view slot, std::string_view setKey) {
-    if (slot == "A")
-        s.artifactAselect = std::string(setKey);
-    else if (slot == "B")
-        s.artifactBselect = std::string(setKey);
+    if (slot == "A") s.artifactAselect = std::string(setKey);
+    else if (slot == "B") s.artifactBselect = std::string(setKey);
     deriveSetFlags(s);
 }
 

@@ -11,20 +11,11 @@ using A = data::AtkCurve;
 using C = data::SubCurve;
 
 // The one state table a weapon's sub stat goes into.
-enum class Sub { AtkPercent,
-                 DefPercent,
-                 ER,
-                 Physical,
-                 HpPercent,
-                 CR,
-                 CD,
-                 EM };
+enum class Sub { AtkPercent, DefPercent, ER, Physical, HpPercent, CR, CD, EM };
 
 // What selecting the weapon writes to one of its toggles; when another key is
 // selected every toggle of the weapon is switched off.
-enum Write { On,
-             Off,
-             Keep };
+enum Write { On, Off, Keep };
 struct Passive {
     bool S::*field = nullptr;
     Write onSelect = On;
@@ -40,6 +31,7 @@ struct WeaponRecord {
 
 // Picker order. `wolf` keeps its toggle on its own selection, so the user's choice
 // survives picking it again; every other key switches it off.
+// clang-format off
 constexpr WeaponRecord kWeapons[] = {
     {{"amos", "bow", "Amos' Bow"}, A::A8, Sub::AtkPercent, C::S15, {{&S::amos1On, On}, {&S::amos2On, On}}},
     {{"skywardharp", "bow", "Skyward Harp"}, A::A9, Sub::CR, C::S2, {{&S::skywardharpOn, On}}},
@@ -90,6 +82,7 @@ constexpr WeaponRecord kWeapons[] = {
     {{"lostprayer", "catalyst", "Lost Prayer to the Sacred Winds"}, A::A8, Sub::CR, C::S6, {}},
     {{"widsith", "catalyst", "The Widsith"}, A::A5, Sub::CD, C::S17, {}},
 };
+// clang-format on
 
 constexpr auto kEntries = [] {
     std::array<WeaponEntry, std::size(kWeapons)> entries{};
@@ -113,19 +106,15 @@ Table<int, double> S::*percentTable(Sub sub) {
 
 void loadTables(S& s, const WeaponRecord& w) {
     s.weaponatkmap = data::weaponAtkCurve(w.atk);
-    if (w.sub == Sub::EM)
-        s.weaponEMmap = data::weaponSubCurveInt(w.subCurve);
-    else
-        s.*percentTable(w.sub) = data::weaponSubCurve(w.subCurve);
+    if (w.sub == Sub::EM) s.weaponEMmap = data::weaponSubCurveInt(w.subCurve);
+    else s.*percentTable(w.sub) = data::weaponSubCurve(w.subCurve);
 }
 
 void writePassives(S& s, const WeaponRecord& w, bool selected) {
     for (const Passive& p : w.passives) {
         if (!p.field) continue;
-        if (!selected)
-            s.*p.field = false;
-        else if (p.onSelect != Keep)
-            s.*p.field = p.onSelect == On;
+        if (!selected) s.*p.field = false;
+        else if (p.onSelect != Keep) s.*p.field = p.onSelect == On;
     }
 }
 
@@ -138,9 +127,9 @@ void resetTables(S& s) {
 }
 
 void zeroWeaponStats(S& s) {
-    for (double S::*f : {&S::weaponHPpercent, &S::weaponHPpercentstat, &S::weaponatkpercent,
-                         &S::weaponatkpercentstat, &S::weapondefpercent, &S::weapondefpercentstat,
-                         &S::weaponERpercent, &S::weaponCR, &S::weaponCD, &S::weaponPhysicalDMGpercent})
+    for (double S::*f : {&S::weaponHPpercent, &S::weaponHPpercentstat, &S::weaponatkpercent, &S::weaponatkpercentstat,
+                         &S::weapondefpercent, &S::weapondefpercentstat, &S::weaponERpercent, &S::weaponCR,
+                         &S::weaponCD, &S::weaponPhysicalDMGpercent})
         s.*f = 0.0;
     s.weaponEM = 0;
 }

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/data/characters.h"
 
 #include <array>
@@ -7,6 +5,7 @@
 namespace calc::data {
 namespace {
 
+// clang-format off
 constexpr CharacterInfo kCharacters[] = {
     {"ganyu", "Ganyu", "cryo", "bow", 40, 0, "blue", "images/ganyu.png", "images/2021010519290354247.png"},
     {"yoimiya", "Yoimiya", "pyro", "bow", 60, 1, "red", "images/yoimiya.png", "images/yoimiyalarge.png"},
@@ -24,10 +23,11 @@ constexpr CharacterInfo kCharacters[] = {
     {"yelan", "Yelan", "hydro", "bow", 70, 13, "indigo", "images/yelan.png", "images/yelan_splash.png"},
     {"tartaglia", "Tartaglia", "hydro", "bow", 70, 14, "indigo", "images/tartaglia.png", "images/tartaglia_gacha_splash.png"},
 };
+// clang-format on
 
 constexpr std::string_view kThemeCharacters[kThemeCount] = {
-    "ganyu", "yoimiya", "ayaka", "raiden", "hutao", "eula", "itto", "xiao",
-    "zhongli", "yae", "ayato", "xingqiu", "xiangling", "yelan", "tartaglia",
+    "ganyu",   "yoimiya", "ayaka", "raiden",  "hutao",     "eula",  "itto",      "xiao",
+    "zhongli", "yae",     "ayato", "xingqiu", "xiangling", "yelan", "tartaglia",
 };
 
 constexpr std::array<int, 10> kLevels = {1, 10, 20, 30, 40, 50, 60, 70, 80, 90};
@@ -100,12 +100,14 @@ struct PartialTable {
     LevelRow values;
     double fallback;
 };
+// clang-format off
 constexpr PartialTable kBaseEr = {{"raiden"}, {100, 100, 100, 100, 100, 108, 116, 116, 124, 132}, 100};  // baseermap
 constexpr PartialTable kLevelAtkPercent = {{"xingqiu"}, {0, 0, 0, 0, 0, 6, 12, 12, 18, 24}, 0};  // levelatkpercentmap
 constexpr PartialTable kBaseCr = {{"yoimiya", "itto", "xiao", "yae", "yelan"}, {5, 5, 5, 5, 5, 9.8, 14.6, 14.6, 19.4, 24.2}, 5};  // basecrmap
 constexpr PartialTable kBaseCd = {{"ganyu", "ayaka", "hutao", "eula", "ayato"}, {50, 50, 50, 50, 50, 59.6, 69.2, 69.2, 78.8, 88.4}, 50};  // basecdmap
 constexpr PartialTable kLevelHydro = {{"tartaglia"}, {0, 0, 0, 0, 0, 7.2, 14.4, 14.4, 21.6, 28.8}, 0};  // levelhydromap
 constexpr PartialTable kLevelGeo = {{"zhongli"}, {0, 0, 0, 0, 0, 7.2, 14.4, 14.4, 21.6, 28.8}, 0};  // levelgeomap
+// clang-format on
 
 const FullRow* findRow(std::span<const FullRow> table, std::string_view character) {
     for (const FullRow& r : table)
@@ -148,15 +150,15 @@ std::span<const std::string_view> themecharacters() { return kThemeCharacters; }
 
 std::optional<double> baseStat(BaseStat table, std::string_view character, int level) {
     switch (table) {
-        case BaseStat::Hp: return fullLookup(kHp, character, level);
-        case BaseStat::Def: return fullLookup(kDef, character, level);
-        case BaseStat::Atk: return fullLookup(kAtk, character, level);
-        case BaseStat::ER: return partialLookup(kBaseEr, character, level);
-        case BaseStat::LevelAtkPercent: return partialLookup(kLevelAtkPercent, character, level);
-        case BaseStat::CR: return partialLookup(kBaseCr, character, level);
-        case BaseStat::CD: return partialLookup(kBaseCd, character, level);
-        case BaseStat::LevelHydro: return partialLookup(kLevelHydro, character, level);
-        case BaseStat::LevelGeo: return partialLookup(kLevelGeo, character, level);
+    case BaseStat::Hp: return fullLookup(kHp, character, level);
+    case BaseStat::Def: return fullLookup(kDef, character, level);
+    case BaseStat::Atk: return fullLookup(kAtk, character, level);
+    case BaseStat::ER: return partialLookup(kBaseEr, character, level);
+    case BaseStat::LevelAtkPercent: return partialLookup(kLevelAtkPercent, character, level);
+    case BaseStat::CR: return partialLookup(kBaseCr, character, level);
+    case BaseStat::CD: return partialLookup(kBaseCd, character, level);
+    case BaseStat::LevelHydro: return partialLookup(kLevelHydro, character, level);
+    case BaseStat::LevelGeo: return partialLookup(kLevelGeo, character, level);
     }
     return std::nullopt;
 }

@@ -28,15 +28,7 @@ std::string_view themecharacter(int themeIndex);
 // The fifteen keys in theme order (index 0..14).
 std::span<const std::string_view> themecharacters();
 
-enum class BaseStat { Hp,
-                      Def,
-                      Atk,
-                      ER,
-                      LevelAtkPercent,
-                      CR,
-                      CD,
-                      LevelHydro,
-                      LevelGeo };
+enum class BaseStat { Hp, Def, Atk, ER, LevelAtkPercent, CR, CD, LevelHydro, LevelGeo };
 // The base stat of a character at a level key (1, 10, 20, ..., 90). A character that
 // a partial table does not list gets that table's default at any level (ER 100, CR 5,
 // CD 50, else 0). nullopt when a listed character's level is no key, and for a key that

@@ -241,9 +241,7 @@ const EnemyMenuEntry kEnemyMenu[kEnemyTypeCount] = {
 
 bool isEnemyType(int enemyType) { return enemyType >= 1 && enemyType <= kEnemyTypeCount; }
 
-const EnemyRes& enemyresmap(int enemyType) {
-    return kEnemyRes[isEnemyType(enemyType) ? enemyType - 1 : 0];
-}
+const EnemyRes& enemyresmap(int enemyType) { return kEnemyRes[isEnemyType(enemyType) ? enemyType - 1 : 0]; }
 
 std::span<const EnemyMenuEntry> enemymenu() { return kEnemyMenu; }
 

@@ -9,14 +9,7 @@ namespace calc::data {
 inline constexpr int kEnemyTypeCount = 113;
 
 // Elements in the table's column order.
-enum class ResElement { Physical,
-                        Pyro,
-                        Hydro,
-                        Dendro,
-                        Electro,
-                        Anemo,
-                        Cryo,
-                        Geo };
+enum class ResElement { Physical, Pyro, Hydro, Dendro, Electro, Anemo, Cryo, Geo };
 inline constexpr int kResElementCount = 8;
 
 // Resistances in percent, by ResElement; 999 makes the enemy immune.

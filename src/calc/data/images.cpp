@@ -5,6 +5,7 @@
 namespace calc::data {
 namespace {
 
+// clang-format off
 constexpr ImageEntry kElementIcons[] = {
     {"cryo", "images/2020060220525531988.png"},
     {"pyro", "images/2020031618522830538.png"},
@@ -13,6 +14,7 @@ constexpr ImageEntry kElementIcons[] = {
     {"anemo", "images/2020022017252827007.png"},
     {"hydro", "images/2020032418103378010.png"},
 };
+// clang-format on
 
 constexpr ImageEntry kWeaponImages[] = {
     {"amos", "images/weapon/Weapon_Amos.png"},

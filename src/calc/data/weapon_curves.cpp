@@ -1,10 +1,9 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/data/weapon_curves.h"
 
 namespace calc::data {
 namespace {
 
+// clang-format off
 constexpr int kAtk[10][19] = {
     {38, 48, 61, 73, 86, 105, 129, 140, 151, 182, 193, 223, 234, 264, 274, 304, 314, 344, 354},  // A1
     {39, 50, 65, 79, 94, 127, 141, 155, 169, 202, 216, 249, 263, 296, 309, 342, 355, 388, 401},  // A2
@@ -42,6 +41,7 @@ constexpr double kSub[23][19] = {
     {36, 42, 49, 56, 64, 71, 78, 85, 93, 100, 107, 115, 122, 129, 136, 144, 151, 158, 165},  // S22
     {48, 56, 65, 75, 85, 95, 104, 114, 124, 133, 143, 153, 162, 172, 182, 191, 201, 211, 221},  // S23
 };
+// clang-format on
 
 template <class V, class Row>
 Table<int, V> curve(const Row& row) {

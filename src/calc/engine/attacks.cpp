@@ -1,7 +1,5 @@
 // Stages 13, 15, 16 and 17: talent multipliers, the generic physical attacks every
 // character has, the current character's own attacks, and the normal-attack combo.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <array>
 #include <string_view>
 
@@ -19,8 +17,12 @@ constexpr unsigned kNormalFlats = kEchoes | kRedhorn | kZhongliHp | kYunJin;
 constexpr unsigned kChargedFlats = kRedhorn | kZhongliHp;
 
 Attack hit(double S::*multiplier, ResultFields3 out) {
-    return {.multiplier = multiplier, .out = out, .typeBonus = &S::bonusNormalATKDMGpercent,
-            .flats = kNormalFlats, .order = Order::PerKind, .flatOrder = FlatOrder::Generic};
+    return {.multiplier = multiplier,
+            .out = out,
+            .typeBonus = &S::bonusNormalATKDMGpercent,
+            .flats = kNormalFlats,
+            .order = Order::PerKind,
+            .flatOrder = FlatOrder::Generic};
 }
 
 // Hits 1 to 5 and the charged, aimed and plunging attacks; the sixth hit is apart.
@@ -32,30 +34,50 @@ const Attack kGeneric[] = {
     hit(&S::hit5dmgpercent, {&S::hit5dmgnc, &S::hit5dmgexp, &S::hit5dmgc}),
     {.multiplier = &S::chargedattackdmgpercent,
      .out = {&S::chargedatkdmgnc, &S::chargedatkdmgexp, &S::chargedatkdmgc},
-     .typeBonus = &S::bonusChargedATKDMGpercent, .flats = kChargedFlats, .order = Order::PerKind, .flatOrder = FlatOrder::Generic},
+     .typeBonus = &S::bonusChargedATKDMGpercent,
+     .flats = kChargedFlats,
+     .order = Order::PerKind,
+     .flatOrder = FlatOrder::Generic},
     {.multiplier = &S::chargedattackspinningdmgpercent,
-     .out = {&S::chargedattackspinningdmgnc, &S::chargedattackspinningdmgexp,
-             &S::chargedattackspinningdmgc},
-     .typeBonus = &S::bonusChargedATKDMGpercent, .flats = kChargedFlats, .order = Order::PerKind, .flatOrder = FlatOrder::Generic},
+     .out = {&S::chargedattackspinningdmgnc, &S::chargedattackspinningdmgexp, &S::chargedattackspinningdmgc},
+     .typeBonus = &S::bonusChargedATKDMGpercent,
+     .flats = kChargedFlats,
+     .order = Order::PerKind,
+     .flatOrder = FlatOrder::Generic},
     {.multiplier = &S::chargedattackfinaldmgpercent,
      .out = {&S::chargedattackfinaldmgnc, &S::chargedattackfinaldmgexp, &S::chargedattackfinaldmgc},
-     .typeBonus = &S::bonusChargedATKDMGpercent, .flats = kChargedFlats, .order = Order::PerKind, .flatOrder = FlatOrder::Generic},
-    {.multiplier = &S::aimdmgpercent, .out = {&S::aimdmgnc, &S::aimdmgexp, &S::aimdmgc},
-     .typeBonus = &S::bonusChargedATKDMGpercent, .order = Order::PerKind, .flatOrder = FlatOrder::Generic},
-    {.multiplier = &S::plungedmgpercent, .out = {&S::plungedmgnc, &S::plungedmgexp, &S::plungedmgc},
-     .typeBonus = &S::bonusPlungeATKDMGpercent, .flats = kZhongliHp, .order = Order::PerKind, .flatOrder = FlatOrder::Generic},
+     .typeBonus = &S::bonusChargedATKDMGpercent,
+     .flats = kChargedFlats,
+     .order = Order::PerKind,
+     .flatOrder = FlatOrder::Generic},
+    {.multiplier = &S::aimdmgpercent,
+     .out = {&S::aimdmgnc, &S::aimdmgexp, &S::aimdmgc},
+     .typeBonus = &S::bonusChargedATKDMGpercent,
+     .order = Order::PerKind,
+     .flatOrder = FlatOrder::Generic},
+    {.multiplier = &S::plungedmgpercent,
+     .out = {&S::plungedmgnc, &S::plungedmgexp, &S::plungedmgc},
+     .typeBonus = &S::bonusPlungeATKDMGpercent,
+     .flats = kZhongliHp,
+     .order = Order::PerKind,
+     .flatOrder = FlatOrder::Generic},
     {.multiplier = &S::lplungedmgpercent,
      .out = {&S::lplungedmgnc, &S::lplungedmgexp, &S::lplungedmgc},
-     .typeBonus = &S::bonusPlungeATKDMGpercent, .flats = kZhongliHp, .order = Order::PerKind, .flatOrder = FlatOrder::Generic},
+     .typeBonus = &S::bonusPlungeATKDMGpercent,
+     .flats = kZhongliHp,
+     .order = Order::PerKind,
+     .flatOrder = FlatOrder::Generic},
     {.multiplier = &S::hplungedmgpercent,
      .out = {&S::hplungedmgnc, &S::hplungedmgexp, &S::hplungedmgc},
-     .typeBonus = &S::bonusPlungeATKDMGpercent, .flats = kZhongliHp, .order = Order::PerKind, .flatOrder = FlatOrder::Generic},
+     .typeBonus = &S::bonusPlungeATKDMGpercent,
+     .flats = kZhongliHp,
+     .order = Order::PerKind,
+     .flatOrder = FlatOrder::Generic},
 };
 const Attack kHit6 = hit(&S::hit6dmgpercent, {&S::hit6dmgnc, &S::hit6dmgexp, &S::hit6dmgc});
 
 // The characters whose talent table has a "6hitDMG" row.
-constexpr std::array<std::string_view, 5> kSixHitCharacters = {"ganyu", "hutao", "xiao",
-                                                               "zhongli", "tartaglia"};
+constexpr std::array<std::string_view, 5> kSixHitCharacters = {"ganyu", "hutao", "xiao", "zhongli", "tartaglia"};
 
 }  // namespace
 
@@ -94,6 +116,7 @@ void combo(S& s) {
         double w[6];
         bool sixthOnlyWhenPositive;
     };
+    // clang-format off
     static constexpr Row kRows[] = {
         {{"ayaka", ""}, {1, 1, 1, 3, 1, 1}, true},
         {{"raiden", ""}, {1, 1, 1, 2, 1, 1}, true},
@@ -102,6 +125,7 @@ void combo(S& s) {
         {{"ayato", ""}, {1, 1, 1, 2, 1, 0}, false},
         {{"xiangling", ""}, {1, 1, 2, 4, 1, 0}, false},
     };
+    // clang-format on
     static constexpr Row kOther = {{"", ""}, {1, 1, 1, 1, 1, 1}, true};
     const Row* row = &kOther;
     for (const Row& r : kRows)
@@ -112,13 +136,11 @@ void combo(S& s) {
     auto sum = [&](double h1, double h2, double h3, double h4, double h5, double h6) {
         // A sixth hit that is not a number fails "> 0" and so counts as 0.
         const double six = row->sixthOnlyWhenPositive ? (h6 > 0 ? h6 : 0.0) : h6;
-        const double five = row->w[0] * h1 + row->w[1] * h2 + row->w[2] * h3 + row->w[3] * h4 +
-                            row->w[4] * h5;
+        const double five = row->w[0] * h1 + row->w[1] * h2 + row->w[2] * h3 + row->w[3] * h4 + row->w[4] * h5;
         return row->w[5] == 0 ? five : five + row->w[5] * six;
     };
     s.natkalldmgnc = sum(s.hit1dmgnc, s.hit2dmgnc, s.hit3dmgnc, s.hit4dmgnc, s.hit5dmgnc, s.hit6dmgnc);
-    s.natkalldmgexp =
-        sum(s.hit1dmgexp, s.hit2dmgexp, s.hit3dmgexp, s.hit4dmgexp, s.hit5dmgexp, s.hit6dmgexp);
+    s.natkalldmgexp = sum(s.hit1dmgexp, s.hit2dmgexp, s.hit3dmgexp, s.hit4dmgexp, s.hit5dmgexp, s.hit6dmgexp);
     s.natkalldmgc = sum(s.hit1dmgc, s.hit2dmgc, s.hit3dmgc, s.hit4dmgc, s.hit5dmgc, s.hit6dmgc);
 }
 

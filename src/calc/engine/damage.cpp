@@ -14,8 +14,7 @@ double enemyresvtores(int r) {
 double enemydeffactor(int level, int enemyLevel, int defReduction, double ignore) {
     // More than all of the enemy's DEF cannot be removed.
     const double reduction = defReduction > 100 ? 100.0 : defReduction;
-    return (level + 100.0) /
-           ((1.0 - reduction / 100.0) * (enemyLevel + 100.0) * (1.0 - ignore) + 100.0 + level);
+    return (level + 100.0) / ((1.0 - reduction / 100.0) * (enemyLevel + 100.0) * (1.0 - ignore) + 100.0 + level);
 }
 
 double enemydeffactor(const MyHomePageState& s, double ignore) {
@@ -81,8 +80,8 @@ Triple baseDamage(const MyHomePageState& s, double scaled, unsigned flats, FlatO
     };
     auto yunjin = [&] {
         if ((flats & kYunJin) && s.yunjinqOn)
-            all(s.yunjindef *
-                (s.yunjinqmap.value(s.yunjinqlv, 0.0) + s.yunjinpartymap.value(s.yunjinpartynum, 0.0)) / 100.0);
+            all(s.yunjindef * (s.yunjinqmap.value(s.yunjinqlv, 0.0) + s.yunjinpartymap.value(s.yunjinpartynum, 0.0)) /
+                100.0);
     };
     auto echoes = [&] {
         if ((flats & kEchoes) && s.echo4pOn) {

@@ -23,21 +23,12 @@ double dmgbonusfactor(double elementBonus, double typeBonus, double allBonus);
 double dmgexpfactor(double critDmg, double critRate);
 
 // Damage elements of attacks (dendro has a resistance but no attack and no multiplier).
-enum class Element { Physical,
-                     Pyro,
-                     Hydro,
-                     Cryo,
-                     Electro,
-                     Anemo,
-                     Geo };
+enum class Element { Physical, Pyro, Hydro, Cryo, Electro, Anemo, Geo };
 double elementBonus(const MyHomePageState& s, Element e);   // bonus...DMGpercent
 double resMultiplier(const MyHomePageState& s, Element e);  // enemy...res
 
 // The stat an attack scales with.
-enum class Scaling { Atk,
-                     Hp,
-                     Def,
-                     EM };
+enum class Scaling { Atk, Hp, Def, EM };
 double scalingStat(const MyHomePageState& s, Scaling stat);
 
 // One value per result kind: non-critical, expectation, critical.

@@ -17,12 +17,10 @@ void typeDamageBonus(S& s) {
     // Frostflake bloom counts three more amos stacks than the arrow, at most five.
     const double r = refinement(s);
     const double charged = s.bonusChargedATKDMGpercent;
-    if (!s.amos2On)
-        s.bloomBonusChargedATKDMGpercent = charged;
+    if (!s.amos2On) s.bloomBonusChargedATKDMGpercent = charged;
     else if (s.amosstacks > 2)
         s.bloomBonusChargedATKDMGpercent = charged - (2 * r + 6) * s.amosstacks + (10 * r + 30);
-    else
-        s.bloomBonusChargedATKDMGpercent = charged + (6 * r + 18);
+    else s.bloomBonusChargedATKDMGpercent = charged + (6 * r + 18);
 }
 
 void elementDamageBonus(S& s) {

@@ -42,9 +42,7 @@ inline double baseStatValue(data::BaseStat table, const S& s) {
 
 // A talent row's value; a missing row or a level outside 1..15 counts as 0. The
 // shared stages find their rows once (function-local statics): the tables never change.
-inline double talentValue(const kits::TalentRow* row, int level) {
-    return row ? kits::talentAt(*row, level) : 0.0;
-}
+inline double talentValue(const kits::TalentRow* row, int level) { return row ? kits::talentAt(*row, level) : 0.0; }
 
 inline double refinement(const S& s) { return static_cast<double>(s.weaponref); }
 inline bool weaponIs(const S& s, std::string_view key) { return s.weapon == key; }

@@ -40,8 +40,7 @@ void procs(S& s) {
         const double base = s.allatk * (p.perRef * s.weaponref + p.constant) / 100.0;
         store(s, p.out,
               damage({.base = {base, base, base},
-                      .bonusFactor = dmgbonusfactor(s.bonusPhysicalDMGpercent, -ownBonus,
-                                                    s.bonusDMGpercent),
+                      .bonusFactor = dmgbonusfactor(s.bonusPhysicalDMGpercent, -ownBonus, s.bonusDMGpercent),
                       .defFactor = def,
                       .resMultiplier = s.enemyPhysicalres,
                       .critDmg = s.allCD,

@@ -18,6 +18,7 @@ struct ResFields {
     double S::*multiplier;  // none for dendro: no attack reads it
 };
 // In the table's column order.
+// clang-format off
 constexpr ResFields kFields[data::kResElementCount] = {
     {&S::enemyPhysicalresv, &S::enemyPhysicalres},
     {&S::enemyPyroresv, &S::enemyPyrores},
@@ -28,6 +29,7 @@ constexpr ResFields kFields[data::kResElementCount] = {
     {&S::enemyCryoresv, &S::enemyCryores},
     {&S::enemyGeoresv, &S::enemyGeores},
 };
+// clang-format on
 
 }  // namespace
 

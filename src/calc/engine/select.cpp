@@ -55,11 +55,9 @@ void selectCharacter(S& s, int themeIndex) {
 void prelude(S& s) {
     static const kits::TalentRow* const royalDescent =
         kits::findTalentRow("itto", "Royal Descent:Behold, Itto the Evil DEF2ATK");
-    static const kits::TalentRow* const baneOfAllEvil =
-        kits::findTalentRow("xiao", "Bane of All Evil DMG Bonus");
+    static const kits::TalentRow* const baneOfAllEvil = kits::findTalentRow("xiao", "Bane of All Evil DMG Bonus");
     static const kits::TalentRow* const namisen = kits::findTalentRow("ayato", "Namisen DMG Bonus");
-    static const kits::TalentRow* const suiyuu =
-        kits::findTalentRow("ayato", "Suiyuu NormalATK DMG Bonus");
+    static const kits::TalentRow* const suiyuu = kits::findTalentRow("ayato", "Suiyuu NormalATK DMG Bonus");
 
     s.royaldescentbeholdittotheevildef2atkpercent = talentValue(royalDescent, s.eburstlv);
     s.baneofallevilbonusdmgpercent = talentValue(baneOfAllEvil, s.eburstlv);

@@ -96,9 +96,7 @@ double thunderingPulseNormal(const S& s) {
 }
 
 // The emblem of mistsplitterreforged adds to the current character's own element only.
-bool emblemFor(const S& s, std::string_view element) {
-    return s.mistsplitter2On && elementOf(s) == element;
-}
+bool emblemFor(const S& s, std::string_view element) { return s.mistsplitter2On && elementOf(s) == element; }
 
 bool gladiatorNormal(const S& s) {
     const std::string_view w = weaponTypeOf(s);
@@ -229,7 +227,8 @@ constexpr Term kATK[] = {
     TERM(GoldenMajestyVortex, weaponIs(s, "vortex"),
          ofBaseAtk(s, (refinement(s) + 3) * s.vortexstacks * (s.vortexshieldOn ? 2 : 1))),
     TERM(PolarStar, weaponIs(s, "polarstar"),
-         ofBaseAtk(s, s.polarstarstacks == 4 ? 12 * refinement(s) + 36 : (7.5 + 2.5 * refinement(s)) * s.polarstarstacks)),
+         ofBaseAtk(
+             s, s.polarstarstacks == 4 ? 12 * refinement(s) + 36 : (7.5 + 2.5 * refinement(s)) * s.polarstarstacks)),
     TERM(RoyalDescent, characterIs(s, "itto") && s.royaldescentOn,
          s.alldef* s.royaldescentbeholdittotheevildef2atkpercent / 100),
     TERM(SuperHot, characterIs(s, "xiangling") && s.superhotOn, ofBaseAtk(s, 10)),
@@ -346,8 +345,7 @@ constexpr Term kBurst[] = {
     TERM(PolarStar, weaponIs(s, "polarstar"), 3 * refinement(s) + 9),
     // Read from the talent table in this pass, so a skill-level change shows at once.
     TERM(RaidenSelf, characterIs(s, "raiden"), raidenSelfBurst(s)),
-    TERM(RaidenTeam, !characterIs(s, "raiden") && s.raideneOn,
-         energyOf(s) * levelValue(s.raidenemap, s.raidenelv)),
+    TERM(RaidenTeam, !characterIs(s, "raiden") && s.raideneOn, energyOf(s) * levelValue(s.raidenemap, s.raidenelv)),
     TERM(SeaLord, weaponIs(s, "sealord"), 3 * refinement(s) + 9),
     TERM(ShenhePress, s.shenheepressOn, 15),
     TERM(Stringless, weaponIs(s, "thestringless"), 6 * refinement(s) + 18),

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #pragma once
 // The contributions behind every final stat and damage bonus, one table per stat.
 // The stages sum these tables to get the totals, and the panels list the same
@@ -12,15 +10,18 @@
 
 namespace calc::engine {
 
+// clang-format off
 enum class Stat : std::uint8_t {
     ER, HP, DEF, ATK, EM, CR, CD, Shield,
     NormalATK, ChargedATK, PlungeATK, Skill, Burst, AllDMG,
     Physical, Pyro, Hydro, Cryo, Electro, Anemo, Geo,
 };
+// clang-format on
 inline constexpr int kStatCount = static_cast<int>(Stat::Geo) + 1;
 
 // What a contribution stands for. Equipment parts carry the artifact piece in
 // Term::piece; an effect that feeds several stats keeps one label in each.
+// clang-format off
 enum class Label : std::uint16_t {
     // Character and equipment
     Level,          // the character's own value at its level (base HP, base ATK, base ER ...)
@@ -56,6 +57,7 @@ enum class Label : std::uint16_t {
     BaneOfAllEvil, ConquerorOfEvil, DissolutionEon, ResonantWaves, YaePassive, YaeC4, AyatoC2,
     Suiyuu, SuperHot, XianglingC6, Raindrops, YelanTurnControl, YelanC4, AdaptWithEase,
 };
+// clang-format on
 
 // Base parts make up the stat's base (`basicatk`, `lvlhp`, `baseER` ...); bonus
 // parts make up its `bonus...` field. A total is base + bonus.

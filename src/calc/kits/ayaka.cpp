@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/kits/kit.h"
 #include "calc/kits/talents.h"
 
@@ -12,6 +10,7 @@ using engine::kQuill;
 using engine::kYunJin;
 using engine::Order;
 
+// clang-format off
 const TalentRow kRows[] = {
     {"1hitDMG", {45.73, 49.45, 53.17, 58.49, 62.21, 66.46, 72.31, 78.16, 84.01, 90.39, 96.77, 103.15, 109.53, 115.91, 122.29}, Level::Normal, &S::hit1dmgpercent},
     {"2hitDMG", {48.68, 52.65, 56.61, 62.27, 66.23, 70.76, 76.99, 83.22, 89.44, 96.24, 103.03, 109.82, 116.62, 123.41, 130.2}, Level::Normal, &S::hit2dmgpercent},
@@ -26,28 +25,34 @@ const TalentRow kRows[] = {
     {"Kamisato Art: Soumetsu(Cutting) DMG", {112.3, 120.72, 129.15, 140.38, 148.8, 157.22, 168.45, 179.68, 190.91, 202.14, 213.37, 224.6, 238.64, 252.68, 266.71}, Level::Burst, &S::soumetsucuttingdmgpercent},
     {"Kamisato Art: Soumetsu(Bloom) DMG", {168.45, 181.02, 193.72, 210.56, 223.2, 235.83, 252.68, 269.52, 286.36, 303.21, 320.05, 336.9, 357.96, 379.01, 400.07}, Level::Burst, &S::soumetsubloomdmgpercent},
 };
+// clang-format on
 
 // Cryo-infused copies of her normal attacks, her skill and her burst. The critical
 // value multiplies the crit factor before the bonus, so each kind has its own chain.
 constexpr unsigned kHitFlats = kQuill | kYunJin | kEchoes;
 
-Attack cryo(double S::*multiplier, engine::ResultFields3 out, double S::*typeBonus,
-            unsigned flats = kQuill, CritRate rate = CritRate::All) {
-    return {.multiplier = multiplier, .out = out, .element = Element::Cryo, .typeBonus = typeBonus,
-            .flats = flats, .critRate = rate, .order = Order::PerKind};
+Attack cryo(double S::*multiplier, engine::ResultFields3 out, double S::*typeBonus, unsigned flats = kQuill,
+            CritRate rate = CritRate::All) {
+    return {.multiplier = multiplier,
+            .out = out,
+            .element = Element::Cryo,
+            .typeBonus = typeBonus,
+            .flats = flats,
+            .critRate = rate,
+            .order = Order::PerKind};
 }
 
 const Attack kAttacks[] = {
-    cryo(&S::hit1dmgpercent, {&S::cyrohit1dmgnc, &S::cyrohit1dmgexp, &S::cyrohit1dmgc},
-         &S::bonusNormalATKDMGpercent, kHitFlats),
-    cryo(&S::hit2dmgpercent, {&S::cyrohit2dmgnc, &S::cyrohit2dmgexp, &S::cyrohit2dmgc},
-         &S::bonusNormalATKDMGpercent, kHitFlats),
-    cryo(&S::hit3dmgpercent, {&S::cyrohit3dmgnc, &S::cyrohit3dmgexp, &S::cyrohit3dmgc},
-         &S::bonusNormalATKDMGpercent, kHitFlats),
-    cryo(&S::hit4dmgpercent, {&S::cyrohit4dmgnc, &S::cyrohit4dmgexp, &S::cyrohit4dmgc},
-         &S::bonusNormalATKDMGpercent, kHitFlats),
-    cryo(&S::hit5dmgpercent, {&S::cyrohit5dmgnc, &S::cyrohit5dmgexp, &S::cyrohit5dmgc},
-         &S::bonusNormalATKDMGpercent, kHitFlats),
+    cryo(&S::hit1dmgpercent, {&S::cyrohit1dmgnc, &S::cyrohit1dmgexp, &S::cyrohit1dmgc}, &S::bonusNormalATKDMGpercent,
+         kHitFlats),
+    cryo(&S::hit2dmgpercent, {&S::cyrohit2dmgnc, &S::cyrohit2dmgexp, &S::cyrohit2dmgc}, &S::bonusNormalATKDMGpercent,
+         kHitFlats),
+    cryo(&S::hit3dmgpercent, {&S::cyrohit3dmgnc, &S::cyrohit3dmgexp, &S::cyrohit3dmgc}, &S::bonusNormalATKDMGpercent,
+         kHitFlats),
+    cryo(&S::hit4dmgpercent, {&S::cyrohit4dmgnc, &S::cyrohit4dmgexp, &S::cyrohit4dmgc}, &S::bonusNormalATKDMGpercent,
+         kHitFlats),
+    cryo(&S::hit5dmgpercent, {&S::cyrohit5dmgnc, &S::cyrohit5dmgexp, &S::cyrohit5dmgc}, &S::bonusNormalATKDMGpercent,
+         kHitFlats),
     cryo(&S::chargedattackdmgpercent, {&S::cyrochargedatkdmgnc, &S::cyrochargedatkdmgexp, &S::cyrochargedatkdmgc},
          &S::bonusChargedATKDMGpercent),
     cryo(&S::plungedmgpercent, {&S::cyroplungedmgnc, &S::cyroplungedmgexp, &S::cyroplungedmgc},
@@ -57,8 +62,9 @@ const Attack kAttacks[] = {
     cryo(&S::hplungedmgpercent, {&S::cyrohplungedmgnc, &S::cyrohplungedmgexp, &S::cyrohplungedmgc},
          &S::bonusPlungeATKDMGpercent),
     cryo(&S::hyoukadmgpercent, {&S::hyoukadmgnc, &S::hyoukadmgexp, &S::hyoukadmgc}, &S::bonusSkillDMGpercent),
-    cryo(&S::soumetsucuttingdmgpercent, {&S::soumetsucuttingdmgnc, &S::soumetsucuttingdmgexp, &S::soumetsucuttingdmgc},
-         &S::bonusBurstDMGpercent, kQuill, CritRate::AllPlusBurst),
+    cryo(&S::soumetsucuttingdmgpercent,
+         {&S::soumetsucuttingdmgnc, &S::soumetsucuttingdmgexp, &S::soumetsucuttingdmgc}, &S::bonusBurstDMGpercent,
+         kQuill, CritRate::AllPlusBurst),
     cryo(&S::soumetsubloomdmgpercent, {&S::soumetsubloomdmgnc, &S::soumetsubloomdmgexp, &S::soumetsubloomdmgc},
          &S::bonusBurstDMGpercent, kQuill, CritRate::AllPlusBurst),
 };

@@ -7,6 +7,7 @@ namespace {
 using engine::Element;
 
 // Namisen and Suiyuu are also loaded before every pass, whoever is shown.
+// clang-format off
 const TalentRow kRows[] = {
     {"1hitDMG", {44.96, 48.62, 52.28, 57.51, 61.17, 65.35, 71.1, 76.85, 82.6, 88.88, 95.15, 101.43, 107.7, 113.97, 120.25}, Level::Normal, &S::hit1dmgpercent},
     {"2hitDMG", {47.16, 51, 54.83, 60.32, 64.16, 68.54, 74.57, 80.61, 86.64, 93.22, 99.8, 106.38, 112.96, 119.54, 126.12}, Level::Normal, &S::hit2dmgpercent},
@@ -25,6 +26,7 @@ const TalentRow kRows[] = {
     {"Bloomwater Blade DMG", {66.46, 71.44, 76.42, 83.07, 88.05, 93.04, 99.68, 106.33, 112.98, 119.62, 126.27, 132.91, 141.22, 149.53, 157.83}, Level::Burst, &S::bloomwaterbladedmgpercent},
     {"Suiyuu NormalATK DMG Bonus", {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 20, 20, 20, 20, 20}, Level::Burst, &S::suiyuunormalatkdmgbonuspercent},
 };
+// clang-format on
 
 // Water Illusion and Bloomwater Blade: Hydro on ATK, no flat term.
 const Attack kAttacks[] = {
@@ -46,8 +48,8 @@ engine::Triple shunsuiken(const S& s, double atkPart, double namisen) {
     const double yunjin = engine::flatdmg(s, engine::kYunJin).nc;
     const double plain = atkPart + namisen;
     const engine::Triple base{plain + yunjin, plain + echoes + yunjin, plain + echoes + yunjin};
-    double bonus = 1.0 + s.bonusHydroDMGpercent / 100.0 + s.bonusNormalATKDMGpercent / 100.0 +
-                   s.bonusDMGpercent / 100.0;
+    double bonus =
+        1.0 + s.bonusHydroDMGpercent / 100.0 + s.bonusNormalATKDMGpercent / 100.0 + s.bonusDMGpercent / 100.0;
     if (s.ayatoc1On) bonus += 0.4;
     return engine::damage({
         .base = base,
@@ -69,8 +71,7 @@ void afterAttacks(S& s) {
         {&S::shunsuikenhit2dmgpercent, {&S::shunsuikenhit2dmgnc, &S::shunsuikenhit2dmgexp, &S::shunsuikenhit2dmgc}},
         {&S::shunsuikenhit3dmgpercent, {&S::shunsuikenhit3dmgnc, &S::shunsuikenhit3dmgexp, &S::shunsuikenhit3dmgc}},
     };
-    for (const auto& h : hits)
-        engine::store(s, h.out, shunsuiken(s, s.allatk * (s.*h.multiplier) / 100.0, namisen));
+    for (const auto& h : hits) engine::store(s, h.out, shunsuiken(s, s.allatk * (s.*h.multiplier) / 100.0, namisen));
     // The sixth constellation's strikes: worked out always, shown only with the flag.
     engine::store(s, {&S::shunsuikenextradmgnc, &S::shunsuikenextradmgexp, &S::shunsuikenextradmgc},
                   shunsuiken(s, 4.5 * s.allatk, 0.0));

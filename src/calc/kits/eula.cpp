@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/kits/kit.h"
 #include "calc/kits/talents.h"
 
@@ -10,6 +8,7 @@ using engine::Element;
 using engine::kQuill;
 
 // "Icetide RES Decrease" is also read by key, at eskilllv, by the enemy-resistance stage.
+// clang-format off
 const TalentRow kRows[] = {
     {"1hitDMG", {89.73, 97.04, 104.34, 114.77, 122.08, 130.43, 141.9, 153.38, 164.86, 177.38, 191.72, 208.6, 225.47, 242.34, 260.75}, Level::Normal, &S::hit1dmgpercent},
     {"2hitDMG", {93.55, 101.17, 108.78, 119.66, 127.27, 135.98, 147.94, 159.91, 171.87, 184.93, 199.88, 217.47, 235.06, 252.65, 271.84}, Level::Normal, &S::hit2dmgpercent},
@@ -29,10 +28,14 @@ const TalentRow kRows[] = {
     {"Lightfall Sword Base DMG", {367.05, 396.92, 426.8, 469.48, 499.36, 533.5, 580.45, 627.4, 674.34, 725.56, 784.25, 853.26, 922.27, 991.29, 1066.57}, Level::Burst, &S::lightfallswordbasedmgpercent},
     {"Lightfall Sword Per Stack DMG", {74.99, 81.1, 87.2, 95.92, 102.02, 109, 118.59, 128.18, 137.78, 148.24, 160.23, 174.33, 188.43, 202.53, 217.91}, Level::Burst, &S::lighyfallswordperstackdmgpercent},
 };
+// clang-format on
 
 Attack skill(double S::*multiplier, engine::ResultFields3 out) {
-    return {.multiplier = multiplier, .out = out, .element = Element::Cryo,
-            .typeBonus = &S::bonusSkillDMGpercent, .flats = kQuill};
+    return {.multiplier = multiplier,
+            .out = out,
+            .element = Element::Cryo,
+            .typeBonus = &S::bonusSkillDMGpercent,
+            .flats = kQuill};
 }
 
 const Attack kAttacks[] = {
@@ -40,8 +43,7 @@ const Attack kAttacks[] = {
           {&S::icetidevortexpressdmgnc, &S::icetidevortexpressdmgexp, &S::icetidevortexpressdmgc}),
     skill(&S::icetidevortexholddmgpercent,
           {&S::icetidevortexholddmgnc, &S::icetidevortexholddmgexp, &S::icetidevortexholddmgc}),
-    skill(&S::icewhirlbranddmgpercent,
-          {&S::icewhirlbranddmgnc, &S::icewhirlbranddmgexp, &S::icewhirlbranddmgc}),
+    skill(&S::icewhirlbranddmgpercent, {&S::icewhirlbranddmgnc, &S::icewhirlbranddmgexp, &S::icewhirlbranddmgc}),
 };
 
 // A burst attack: its bonus sum is element + all + burst (+ the sword's own 25),

@@ -6,6 +6,7 @@ namespace {
 using engine::Element;
 using engine::kQuill;
 
+// clang-format off
 const TalentRow kRows[] = {
     {"1hitDMG", {31.73, 34.32, 36.9, 40.59, 43.17, 46.13, 50.18, 54.24, 58.3, 62.73, 67.8, 73.77, 79.74, 85.7, 92.21}, Level::Normal, &S::hit1dmgpercent},
     {"2hitDMG", {35.6, 38.5, 41.4, 45.54, 48.44, 51.75, 56.3, 60.86, 65.41, 70.38, 76.07, 82.77, 89.46, 96.16, 103.46}, Level::Normal, &S::hit2dmgpercent},
@@ -24,6 +25,7 @@ const TalentRow kRows[] = {
     {"Trail of the Qilin HP", {120, 129, 138, 150, 159, 168, 180, 192, 204, 216, 228, 240, 255, 270, 285}, Level::Skill, &S::trailoftheqilinhppercent},
     {"Celestial Shower DMG", {70.27, 75.54, 80.81, 87.84, 93.11, 98.38, 105.41, 112.44, 119.46, 126.49, 133.52, 140.54, 149.33, 158.11, 166.9}, Level::Burst, &S::celestialshowerdmgpercent},
 };
+// clang-format on
 
 // All Cryo, all on ATK, the Shenhe quill their only flat term.
 const Attack kAttacks[] = {

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/kits/kit.h"
 #include "calc/kits/talents.h"
 
@@ -11,6 +9,7 @@ using engine::kEchoes;
 using engine::kYunJin;
 using engine::Order;
 
+// clang-format off
 const TalentRow kRows[] = {
     {"1hitDMG", {46.89, 50.08, 53.28, 57.54, 60.74, 64.47, 69.26, 74.06, 78.85, 83.65, 88.44, 93.24, 98.04, 102.83, 107.63}, Level::Normal, &S::hit1dmgpercent},
     {"2hitDMG", {48.25, 51.54, 54.83, 59.22, 62.51, 66.35, 71.28, 76.22, 81.15, 86.09, 91.02, 95.96, 100.89, 105.83, 110.76}, Level::Normal, &S::hit2dmgpercent},
@@ -28,20 +27,26 @@ const TalentRow kRows[] = {
     {"Spirit Soother DMG", {303.27, 321.43, 339.59, 363.2, 381.36, 399.52, 423.13, 446.74, 470.34, 493.95, 517.56, 541.17, 564.78, 588.38, 611.99}, Level::Burst, &S::spiritsootherdmgpercent},
     {"Spirit Soother Low HP DMG", {379.09, 401.79, 424.49, 454, 476.7, 499.4, 528.91, 558.42, 587.93, 617.44, 646.95, 676.95, 705.97, 735.48, 764.99}, Level::Burst, &S::spiritsootherlowhpdmgpercent},
 };
+// clang-format on
 
 // Normal, charged and plunging attacks: Physical, or Pyro under Paramita Papilio.
 constexpr std::array<Attack, 9> weaponAttacks(Element e) {
     const auto a = [e](double S::*m, engine::ResultFields3 out, double S::*type, unsigned flats) {
-        return Attack{.multiplier = m, .out = out, .element = e, .typeBonus = type, .flats = flats,
-                      .order = Order::PerKind};
+        return Attack{
+            .multiplier = m, .out = out, .element = e, .typeBonus = type, .flats = flats, .order = Order::PerKind};
     };
     const unsigned hit = kYunJin | kEchoes;
     return {
-        a(&S::hit1dmgpercent, {&S::hutaohit1dmgnc, &S::hutaohit1dmgexp, &S::hutaohit1dmgc}, &S::bonusNormalATKDMGpercent, hit),
-        a(&S::hit2dmgpercent, {&S::hutaohit2dmgnc, &S::hutaohit2dmgexp, &S::hutaohit2dmgc}, &S::bonusNormalATKDMGpercent, hit),
-        a(&S::hit3dmgpercent, {&S::hutaohit3dmgnc, &S::hutaohit3dmgexp, &S::hutaohit3dmgc}, &S::bonusNormalATKDMGpercent, hit),
-        a(&S::hit4dmgpercent, {&S::hutaohit4dmgnc, &S::hutaohit4dmgexp, &S::hutaohit4dmgc}, &S::bonusNormalATKDMGpercent, hit),
-        a(&S::hit5dmgpercent, {&S::hutaohit5dmgnc, &S::hutaohit5dmgexp, &S::hutaohit5dmgc}, &S::bonusNormalATKDMGpercent, hit),
+        a(&S::hit1dmgpercent, {&S::hutaohit1dmgnc, &S::hutaohit1dmgexp, &S::hutaohit1dmgc},
+          &S::bonusNormalATKDMGpercent, hit),
+        a(&S::hit2dmgpercent, {&S::hutaohit2dmgnc, &S::hutaohit2dmgexp, &S::hutaohit2dmgc},
+          &S::bonusNormalATKDMGpercent, hit),
+        a(&S::hit3dmgpercent, {&S::hutaohit3dmgnc, &S::hutaohit3dmgexp, &S::hutaohit3dmgc},
+          &S::bonusNormalATKDMGpercent, hit),
+        a(&S::hit4dmgpercent, {&S::hutaohit4dmgnc, &S::hutaohit4dmgexp, &S::hutaohit4dmgc},
+          &S::bonusNormalATKDMGpercent, hit),
+        a(&S::hit5dmgpercent, {&S::hutaohit5dmgnc, &S::hutaohit5dmgexp, &S::hutaohit5dmgc},
+          &S::bonusNormalATKDMGpercent, hit),
         a(&S::chargedattackdmgpercent, {&S::hutaochargedatkdmgnc, &S::hutaochargedatkdmgexp, &S::hutaochargedatkdmgc},
           &S::bonusChargedATKDMGpercent, engine::kFlatNone),
         a(&S::plungedmgpercent, {&S::hutaoplungedmgnc, &S::hutaoplungedmgexp, &S::hutaoplungedmgc},
@@ -58,8 +63,10 @@ constexpr auto kPyro = weaponAttacks(Element::Pyro);
 constexpr Attack soother(double S::*multiplier) {
     return {.multiplier = multiplier,
             .out = {&S::spiritsootherdmgnc, &S::spiritsootherdmgexp, &S::spiritsootherdmgc},
-            .element = Element::Pyro, .typeBonus = &S::bonusBurstDMGpercent,
-            .critRate = CritRate::AllPlusBurst, .order = Order::PerKind};
+            .element = Element::Pyro,
+            .typeBonus = &S::bonusBurstDMGpercent,
+            .critRate = CritRate::AllPlusBurst,
+            .order = Order::PerKind};
 }
 constexpr Attack kSoother = soother(&S::spiritsootherdmgpercent);
 constexpr Attack kSootherLowHp = soother(&S::spiritsootherlowhpdmgpercent);
@@ -68,17 +75,17 @@ constexpr Attack kSootherLowHp = soother(&S::spiritsootherlowhpdmgpercent);
 // kernel is fed directly.
 void bloodBlossom(S& s) {
     const double base = s.allatk * s.bloodblossomdmgpercent / 100 + (s.hutaoc2On ? s.allHP * 10 / 100 : 0.0);
-    engine::store(s, {&S::bloodblossomdmgnc, &S::bloodblossomdmgexp, &S::bloodblossomdmgc},
-                  engine::damage({
-                      .base = {base, base, base},
-                      .bonusFactor = engine::dmgbonusfactor(s.bonusPyroDMGpercent, s.bonusSkillDMGpercent,
-                                                            s.bonusDMGpercent),
-                      .defFactor = engine::enemydeffactor(s),
-                      .resMultiplier = s.enemyPyrores,
-                      .critDmg = s.allCD,
-                      .critRate = s.allCR + s.burstCR,
-                      .order = Order::PerKind,
-                  }));
+    engine::store(
+        s, {&S::bloodblossomdmgnc, &S::bloodblossomdmgexp, &S::bloodblossomdmgc},
+        engine::damage({
+            .base = {base, base, base},
+            .bonusFactor = engine::dmgbonusfactor(s.bonusPyroDMGpercent, s.bonusSkillDMGpercent, s.bonusDMGpercent),
+            .defFactor = engine::enemydeffactor(s),
+            .resMultiplier = s.enemyPyrores,
+            .critDmg = s.allCD,
+            .critRate = s.allCR + s.burstCR,
+            .order = Order::PerKind,
+        }));
 }
 
 void afterAttacks(S& s) {
@@ -91,8 +98,6 @@ void afterAttacks(S& s) {
 
 TalentTable hutaoTalents() { return kRows; }
 
-KitSpec hutaoKit() {
-    return {.character = "hutao", .talents = hutaoTalents, .afterAttacks = afterAttacks};
-}
+KitSpec hutaoKit() { return {.character = "hutao", .talents = hutaoTalents, .afterAttacks = afterAttacks}; }
 
 }  // namespace calc::kits

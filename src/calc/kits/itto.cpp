@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/kits/kit.h"
 #include "calc/kits/talents.h"
 
@@ -12,6 +10,7 @@ using engine::kRedhorn;
 using engine::kYunJin;
 using engine::Order;
 
+// clang-format off
 const TalentRow kRows[] = {
     {"1hitDMG", {79.23, 85.68, 92.13, 101.34, 107.79, 115.16, 125.3, 135.43, 145.57, 156.62, 169.29, 184.19, 199.08, 213.98, 230.23}, Level::Normal, &S::hit1dmgpercent},
     {"2hitDMG", {76.37, 82.58, 88.8, 97.68, 103.9, 111, 120.77, 130.54, 140.3, 150.96, 163.17, 177.53, 191.89, 206.25, 221.91}, Level::Normal, &S::hit2dmgpercent},
@@ -27,32 +26,43 @@ const TalentRow kRows[] = {
     // Loaded at eburstlv for every character before the totals (his ATK reads it).
     {"Royal Descent:Behold, Itto the Evil DEF2ATK", {57.6, 61.92, 66.24, 72, 76.32, 80.64, 86.4, 92.16, 97.92, 103.68, 109.44, 115.2, 122.4, 129.6, 136.8}},
 };
+// clang-format on
 
 constexpr WhenOn kC6 = {70.0, &S::ittoc6On};  // charged attacks' CRIT DMG
 
 // Normal, charged and plunging attacks: Physical, or Geo under Royal Descent.
 // The Kesagiri slashes come first: they also take the Crimson Oni term.
 constexpr std::array<Attack, 10> weaponAttacks(Element e) {
-    const auto a = [e](double S::*m, engine::ResultFields3 out, double S::*type, unsigned flats,
-                       WhenOn crit = {}) {
-        return Attack{.multiplier = m, .out = out, .element = e, .typeBonus = type, .flats = flats,
-                      .extraCritDmg = crit, .order = Order::PerKind};
+    const auto a = [e](double S::*m, engine::ResultFields3 out, double S::*type, unsigned flats, WhenOn crit = {}) {
+        return Attack{.multiplier = m,
+                      .out = out,
+                      .element = e,
+                      .typeBonus = type,
+                      .flats = flats,
+                      .extraCritDmg = crit,
+                      .order = Order::PerKind};
     };
     const unsigned hit = kEchoes | kRedhorn | kYunJin;
     return {
         a(&S::aratakikesagiricomboslashdmgpercent,
-          {&S::aratakikesagiricomboslashdmgnc, &S::aratakikesagiricomboslashdmgexp, &S::aratakikesagiricomboslashdmgc},
+          {&S::aratakikesagiricomboslashdmgnc, &S::aratakikesagiricomboslashdmgexp,
+           &S::aratakikesagiricomboslashdmgc},
           &S::bonusChargedATKDMGpercent, kRedhorn, kC6),
         a(&S::aratakikesagirifinalslashdmgpercent,
-          {&S::aratakikesagirifinalslashdmgnc, &S::aratakikesagirifinalslashdmgexp, &S::aratakikesagirifinalslashdmgc},
+          {&S::aratakikesagirifinalslashdmgnc, &S::aratakikesagirifinalslashdmgexp,
+           &S::aratakikesagirifinalslashdmgc},
           &S::bonusChargedATKDMGpercent, kRedhorn, kC6),
         a(&S::saichimonjislashdmgpercent,
           {&S::saichimonjislashdmgnc, &S::saichimonjislashdmgexp, &S::saichimonjislashdmgc},
           &S::bonusChargedATKDMGpercent, kRedhorn, kC6),
-        a(&S::hit1dmgpercent, {&S::ittohit1dmgnc, &S::ittohit1dmgexp, &S::ittohit1dmgc}, &S::bonusNormalATKDMGpercent, hit),
-        a(&S::hit2dmgpercent, {&S::ittohit2dmgnc, &S::ittohit2dmgexp, &S::ittohit2dmgc}, &S::bonusNormalATKDMGpercent, hit),
-        a(&S::hit3dmgpercent, {&S::ittohit3dmgnc, &S::ittohit3dmgexp, &S::ittohit3dmgc}, &S::bonusNormalATKDMGpercent, hit),
-        a(&S::hit4dmgpercent, {&S::ittohit4dmgnc, &S::ittohit4dmgexp, &S::ittohit4dmgc}, &S::bonusNormalATKDMGpercent, hit),
+        a(&S::hit1dmgpercent, {&S::ittohit1dmgnc, &S::ittohit1dmgexp, &S::ittohit1dmgc}, &S::bonusNormalATKDMGpercent,
+          hit),
+        a(&S::hit2dmgpercent, {&S::ittohit2dmgnc, &S::ittohit2dmgexp, &S::ittohit2dmgc}, &S::bonusNormalATKDMGpercent,
+          hit),
+        a(&S::hit3dmgpercent, {&S::ittohit3dmgnc, &S::ittohit3dmgexp, &S::ittohit3dmgc}, &S::bonusNormalATKDMGpercent,
+          hit),
+        a(&S::hit4dmgpercent, {&S::ittohit4dmgnc, &S::ittohit4dmgexp, &S::ittohit4dmgc}, &S::bonusNormalATKDMGpercent,
+          hit),
         a(&S::plungedmgpercent, {&S::ittoplungedmgnc, &S::ittoplungedmgexp, &S::ittoplungedmgc},
           &S::bonusPlungeATKDMGpercent, engine::kFlatNone),
         a(&S::lplungedmgpercent, {&S::ittolplungedmgnc, &S::ittolplungedmgexp, &S::ittolplungedmgc},
@@ -65,11 +75,12 @@ constexpr auto kPhysical = weaponAttacks(Element::Physical);
 constexpr auto kGeo = weaponAttacks(Element::Geo);
 constexpr std::size_t kKesagiri = 2;  // the first two entries
 
-const Attack kMasatsuZetsugi = {
-    .multiplier = &S::masatsuzetsugiakaushiburstdmgpercent,
-    .out = {&S::masatsuzetsugiakaushiburstdmgnc, &S::masatsuzetsugiakaushiburstdmgexp,
-            &S::masatsuzetsugiakaushiburstdmgc},
-    .element = Element::Geo, .typeBonus = &S::bonusSkillDMGpercent, .order = Order::PerKind};
+const Attack kMasatsuZetsugi = {.multiplier = &S::masatsuzetsugiakaushiburstdmgpercent,
+                                .out = {&S::masatsuzetsugiakaushiburstdmgnc, &S::masatsuzetsugiakaushiburstdmgexp,
+                                        &S::masatsuzetsugiakaushiburstdmgc},
+                                .element = Element::Geo,
+                                .typeBonus = &S::bonusSkillDMGpercent,
+                                .order = Order::PerKind};
 
 // A Kesagiri slash: its shared flats plus 35 % of DEF under Crimson Oni, which no
 // shared flat carries, so the kernel is fed directly.
@@ -79,8 +90,8 @@ void kesagiri(S& s, const Attack& a) {
     engine::store(s, a.out,
                   engine::damage({
                       .base = base,
-                      .bonusFactor = engine::dmgbonusfactor(engine::elementBonus(s, a.element),
-                                                            s.*a.typeBonus, s.bonusDMGpercent),
+                      .bonusFactor = engine::dmgbonusfactor(engine::elementBonus(s, a.element), s.*a.typeBonus,
+                                                            s.bonusDMGpercent),
                       .defFactor = engine::enemydeffactor(s),
                       .resMultiplier = engine::resMultiplier(s, a.element),
                       .critDmg = s.allCD + a.extraCritDmg(s),
@@ -101,8 +112,6 @@ void afterAttacks(S& s) {
 
 TalentTable ittoTalents() { return kRows; }
 
-KitSpec ittoKit() {
-    return {.character = "itto", .talents = ittoTalents, .afterAttacks = afterAttacks};
-}
+KitSpec ittoKit() { return {.character = "itto", .talents = ittoTalents, .afterAttacks = afterAttacks}; }
 
 }  // namespace calc::kits

@@ -39,21 +39,8 @@ void loadTalents(S& s, TalentTable table) {
 
 const KitSpec* findKit(std::string_view character) {
     static const KitSpec kKits[] = {
-        ganyuKit(),
-        yoimiyaKit(),
-        ayakaKit(),
-        raidenKit(),
-        hutaoKit(),
-        eulaKit(),
-        ittoKit(),
-        xiaoKit(),
-        zhongliKit(),
-        yaeKit(),
-        ayatoKit(),
-        xingqiuKit(),
-        xianglingKit(),
-        yelanKit(),
-        tartagliaKit(),
+        ganyuKit(),   yoimiyaKit(), ayakaKit(), raidenKit(),  hutaoKit(),     eulaKit(),  ittoKit(),      xiaoKit(),
+        zhongliKit(), yaeKit(),     ayatoKit(), xingqiuKit(), xianglingKit(), yelanKit(), tartagliaKit(),
     };
     for (const KitSpec& k : kKits)
         if (k.character == character) return &k;

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/kits/kit.h"
 #include "calc/kits/talents.h"
 
@@ -10,6 +8,7 @@ using engine::Element;
 
 // "5hitDMG" level 8, the Musou plunge at levels 6, 12 and 14 and "Resolve Bonus Init"
 // level 5 break the rise with level; they are kept as the game data holds them.
+// clang-format off
 const TalentRow kRows[] = {
     {"1hitDMG", {39.65, 42.87, 46.1, 50.71, 53.94, 57.63, 62.7, 67.77, 72.84, 78.37, 84.71, 92.16, 99.62, 107.07, 115.2}, Level::Normal, &S::hit1dmgpercent},
     {"2hitDMG", {39.73, 42.97, 46.2, 50.82, 54.05, 57.75, 62.83, 67.91, 73, 78.54, 84.89, 92.36, 99.83, 107.3, 115.45}, Level::Normal, &S::hit2dmgpercent},
@@ -38,15 +37,18 @@ const TalentRow kRows[] = {
     {"Resolve Bonus", {0.73, 0.78, 0.84, 0.91, 0.96, 1.02, 1.09, 1.16, 1.23, 1.31, 1.38, 1.45, 1.54, 1.63, 1.72}, Level::Burst, &S::resolvepercent},
     {"Musou Isshin Energy Restoration", {1.6, 1.7, 1.8, 1.9, 2, 2.1, 2.2, 2.3, 2.4, 2.5, 2.5, 2.5, 2.5, 2.5, 2.5}, Level::Burst, &S::musouisshinenergyrestoration},
 };
+// clang-format on
 
 // The skill's two hits: Electro, skill bonus, nothing flat.
 const Attack kAttacks[] = {
     {.multiplier = &S::transcendencedmgpercent,
      .out = {&S::transcendencedmgnc, &S::transcendencedmgexp, &S::transcendencedmgc},
-     .element = Element::Electro, .typeBonus = &S::bonusSkillDMGpercent},
+     .element = Element::Electro,
+     .typeBonus = &S::bonusSkillDMGpercent},
     {.multiplier = &S::transcendencecodmgpercent,
      .out = {&S::transcendencecodmgnc, &S::transcendencecodmgexp, &S::transcendencecodmgc},
-     .element = Element::Electro, .typeBonus = &S::bonusSkillDMGpercent},
+     .element = Element::Electro,
+     .typeBonus = &S::bonusSkillDMGpercent},
 };
 
 // A burst attack: its talent multiplier plus a per-stack Resolve bonus.
@@ -55,6 +57,7 @@ struct Musou {
     double S::*perStack;
     engine::ResultFields3 out;
 };
+// clang-format off
 const Musou kMusou[] = {
     {&S::musounohitotachidmgpercent, &S::resolveinitpercent,
      {&S::musounohitotachidmgnc, &S::musounohitotachidmgexp, &S::musounohitotachidmgc}},
@@ -77,6 +80,7 @@ const Musou kMusou[] = {
     {&S::musoushinsetsuhplungedmgpercent, &S::resolvepercent,
      {&S::musoushinsetsuhplungedmgnc, &S::musoushinsetsuhplungedmgexp, &S::musoushinsetsuhplungedmgc}},
 };
+// clang-format on
 
 void afterAttacks(S& s) {
     // The Resolve term joins the multiplier before the division by 100. The Musou
@@ -87,8 +91,8 @@ void afterAttacks(S& s) {
         engine::store(s, m.out,
                       engine::damage({
                           .base = {base, base, base},
-                          .bonusFactor = engine::dmgbonusfactor(s.bonusElectroDMGpercent,
-                                                                s.bonusBurstDMGpercent, s.bonusDMGpercent),
+                          .bonusFactor = engine::dmgbonusfactor(s.bonusElectroDMGpercent, s.bonusBurstDMGpercent,
+                                                                s.bonusDMGpercent),
                           .defFactor = engine::enemydeffactor(s, ignore),
                           .resMultiplier = s.enemyElectrores,
                           .critDmg = s.allCD,
@@ -105,8 +109,7 @@ void afterAttacks(S& s) {
 TalentTable raidenTalents() { return kRows; }
 
 KitSpec raidenKit() {
-    return {.character = "raiden", .talents = raidenTalents, .attacks = kAttacks,
-            .afterAttacks = afterAttacks};
+    return {.character = "raiden", .talents = raidenTalents, .attacks = kAttacks, .afterAttacks = afterAttacks};
 }
 
 }  // namespace calc::kits

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #pragma once
 // Talent tables: one per character, row key -> talent level 1..15 -> number.
 #include <array>
@@ -44,9 +42,11 @@ double talent(std::string_view character, std::string_view row, int level);
 
 // Each character's table, defined in that character's kit file.
 #define VC_TALENTS(name) TalentTable name##Talents();
+// clang-format off
 VC_TALENTS(ganyu) VC_TALENTS(yoimiya) VC_TALENTS(ayaka) VC_TALENTS(raiden) VC_TALENTS(hutao)
 VC_TALENTS(eula) VC_TALENTS(itto) VC_TALENTS(xiao) VC_TALENTS(zhongli) VC_TALENTS(yae)
 VC_TALENTS(ayato) VC_TALENTS(xingqiu) VC_TALENTS(xiangling) VC_TALENTS(yelan) VC_TALENTS(tartaglia)
+// clang-format on
 #undef VC_TALENTS
 
 }  // namespace calc::kits

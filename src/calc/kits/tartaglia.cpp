@@ -8,6 +8,7 @@ using engine::Element;
 using engine::kEchoes;
 using engine::kYunJin;
 
+// clang-format off
 const TalentRow kRows[] = {
     {"1hitDMG", {41.28, 44.64, 48, 52.8, 56.16, 60, 65.28, 70.56, 75.84, 81.6, 87.36, 93.12, 98.88, 104.64, 110.4}, Level::Normal, &S::hit1dmgpercent},
     {"2hitDMG", {46.27, 50.03, 53.8, 59.18, 62.95, 67.25, 73.17, 79.09, 85, 91.46, 97.92, 104.37, 110.83, 117.28, 123.74}, Level::Normal, &S::hit2dmgpercent},
@@ -35,6 +36,7 @@ const TalentRow kRows[] = {
     {"Havoc:Obliteration Ranged DMG", {378.4, 406.78, 435.16, 473, 501.38, 529.76, 567.6, 605.44, 643.28, 681.12, 718.96, 756.8, 804.1, 851.4, 898.7}, Level::Burst, &S::havocobliterationrangeddmgpercent},
     {"Riptide Blast DMG", {120, 129, 138, 150, 159, 168, 180, 192, 204, 216, 228, 240, 255, 270, 285}, Level::Burst, &S::riptideblastdmgpercent},
 };
+// clang-format on
 
 // All Hydro on ATK, no burst crit rate; the normal-attack kinds take Echoes and Yun Jin.
 constexpr unsigned kNormal = kEchoes | kYunJin;

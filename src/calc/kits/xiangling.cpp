@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/kits/kit.h"
 #include "calc/kits/talents.h"
 
@@ -8,6 +6,7 @@ namespace {
 
 using namespace calc::engine;
 
+// clang-format off
 const TalentRow kRows[] = {
     {"1hitDMG", {42.05, 45.48, 48.9, 53.79, 57.21, 61.13, 66.5, 71.88, 77.26, 83.13, 89.85, 97.76, 105.67, 113.58, 122.2}, Level::Normal, &S::hit1dmgpercent},
     {"2hitDMG", {42.14, 45.57, 49, 53.9, 57.33, 61.25, 66.64, 72.03, 77.42, 83.3, 90.04, 97.96, 105.88, 113.81, 122.45}, Level::Normal, &S::hit2dmgpercent},
@@ -24,10 +23,14 @@ const TalentRow kRows[] = {
     {"Pyronado 2hit Swing DMG", {88, 94.6, 101.2, 110, 116.6, 123.2, 132, 140.8, 149.6, 158.4, 167.2, 176, 187, 198, 209}, Level::Burst, &S::pyronado2hitswingdmgpercent},
     {"Pyronado 3hit Swing DMG", {109.6, 117.82, 126.04, 137, 145.22, 153.44, 164.4, 175.36, 186.32, 197.28, 208.24, 219.2, 232.9, 246.6, 260.3}, Level::Burst, &S::pyronado3hitswingdmgpercent},
 };
+// clang-format on
 
 // All Pyro on ATK with no flat term; every expectation counts the burst crit rate.
 Attack pyro(double S::*multiplier, ResultFields3 out, double S::*typeBonus) {
-    return {.multiplier = multiplier, .out = out, .element = Element::Pyro, .typeBonus = typeBonus,
+    return {.multiplier = multiplier,
+            .out = out,
+            .element = Element::Pyro,
+            .typeBonus = typeBonus,
             .critRate = CritRate::AllPlusBurst};
 }
 const Attack kGuoba[] = {
@@ -77,8 +80,7 @@ void afterAttacks(S& s) {
 TalentTable xianglingTalents() { return kRows; }
 
 KitSpec xianglingKit() {
-    return {.character = "xiangling", .talents = xianglingTalents, .attacks = kGuoba,
-            .afterAttacks = afterAttacks};
+    return {.character = "xiangling", .talents = xianglingTalents, .attacks = kGuoba, .afterAttacks = afterAttacks};
 }
 
 }  // namespace calc::kits

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <array>
 
 #include "calc/kits/kit.h"
@@ -10,6 +8,7 @@ namespace {
 
 using engine::Element;
 
+// clang-format off
 const TalentRow kRows[] = {
     {"1hitDMG", {27.54, 29.42, 31.3, 33.8, 35.68, 37.87, 40.69, 43.51, 46.32, 49.14, 51.96, 54.78, 57.59, 60.41, 63.23}, Level::Normal, &S::hit1dmgpercent},
     {"2hitDMG", {56.94, 60.82, 64.7, 69.88, 73.76, 78.29, 84.11, 89.93, 95.76, 101.58, 107.4, 113.23, 119.05, 124.87, 130.69}, Level::Normal, &S::hit2dmgpercent},
@@ -25,6 +24,7 @@ const TalentRow kRows[] = {
     // Also read by key before the totals, since the burst's bonus feeds them.
     {"Bane of All Evil DMG Bonus", {58.45, 61.95, 65.45, 70, 73.5, 77, 81.55, 86.1, 90.65, 95.2, 99.75, 104.3, 108.85, 113.4, 117.95}, Level::Burst, &S::baneofallevilbonusdmgpercent},
 };
+// clang-format on
 
 using Attacks = std::array<Attack, 10>;
 
@@ -33,8 +33,8 @@ using Attacks = std::array<Attack, 10>;
 Attacks weaponAttacks(Element e) {
     constexpr unsigned kHitFlats = engine::kEchoes | engine::kYunJin;
     auto hit = [&](double S::*m, engine::ResultFields3 out) {
-        return Attack{.multiplier = m, .out = out, .element = e, .typeBonus = &S::bonusNormalATKDMGpercent,
-                      .flats = kHitFlats};
+        return Attack{
+            .multiplier = m, .out = out, .element = e, .typeBonus = &S::bonusNormalATKDMGpercent, .flats = kHitFlats};
     };
     auto plunge = [&](double S::*m, engine::ResultFields3 out) {
         return Attack{.multiplier = m, .out = out, .element = e, .typeBonus = &S::bonusPlungeATKDMGpercent};
@@ -48,7 +48,8 @@ Attacks weaponAttacks(Element e) {
         hit(&S::hit6dmgpercent, {&S::xiaohit6dmgnc, &S::xiaohit6dmgexp, &S::xiaohit6dmgc}),
         Attack{.multiplier = &S::chargedattackdmgpercent,
                .out = {&S::xiaochargedatkdmgnc, &S::xiaochargedatkdmgexp, &S::xiaochargedatkdmgc},
-               .element = e, .typeBonus = &S::bonusChargedATKDMGpercent},
+               .element = e,
+               .typeBonus = &S::bonusChargedATKDMGpercent},
         plunge(&S::plungedmgpercent, {&S::xiaoplungedmgnc, &S::xiaoplungedmgexp, &S::xiaoplungedmgc}),
         plunge(&S::lplungedmgpercent, {&S::xiaolplungedmgnc, &S::xiaolplungedmgexp, &S::xiaolplungedmgc}),
         plunge(&S::hplungedmgpercent, {&S::xiaohplungedmgnc, &S::xiaohplungedmgexp, &S::xiaohplungedmgc}),
@@ -62,7 +63,8 @@ const Attacks kPhysical = weaponAttacks(Element::Physical);
 const Attack kSkill[] = {
     {.multiplier = &S::lemniscaticwindcyclingdmgpercent,
      .out = {&S::lemniscaticwindcyclingdmgnc, &S::lemniscaticwindcyclingdmgexp, &S::lemniscaticwindcyclingdmgc},
-     .element = Element::Anemo, .typeBonus = &S::bonusSkillDMGpercent},
+     .element = Element::Anemo,
+     .typeBonus = &S::bonusSkillDMGpercent},
 };
 
 void afterAttacks(S& s) { run(s, s.baneofallevilOn ? kAnemo : kPhysical); }

@@ -6,6 +6,7 @@ namespace {
 
 using engine::Element;
 
+// clang-format off
 const TalentRow kRows[] = {
     {"1hitDMG", {46.61, 50.41, 54.2, 59.62, 63.41, 67.75, 73.71, 79.67, 85.64, 92.14, 99.59, 108.36, 117.12, 125.88, 135.45}, Level::Normal, &S::hit1dmgpercent},
     {"2hitDMG", {47.64, 51.52, 55.4, 60.94, 64.82, 69.25, 75.34, 81.44, 87.53, 94.18, 101.8, 110.76, 119.71, 128.67, 138.44}, Level::Normal, &S::hit2dmgpercent},
@@ -20,6 +21,7 @@ const TalentRow kRows[] = {
     {"Guhua Sword:Fatal Rainscreen 2hit DMG", {191.2, 205.54, 219.88, 239, 253.34, 267.68, 286.8, 305.92, 325.04, 344.16, 363.28, 382.4, 406.3, 430.2, 454.1}, Level::Skill, &S::fatalrainscreen2hitdmgpercent},
     {"Guhua Sword:Raincutter DMG", {54.27, 58.34, 62.41, 67.84, 71.91, 75.98, 81.41, 86.84, 92.26, 97.69, 103.12, 108.54, 115.33, 122.11, 128.9}, Level::Burst, &S::raincutterdmgpercent},
 };
+// clang-format on
 
 // One rain sword: Hydro on ATK, the burst crit rate counted. The constellation that
 // strengthens the skill does not reach it.

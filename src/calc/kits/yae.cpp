@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <string>
 
 #include "calc/kits/kit.h"
@@ -12,6 +10,7 @@ using engine::Element;
 using engine::Order;
 
 // The Sesshou Sakura rows carry no target: the level the user sets picks one of them.
+// clang-format off
 const TalentRow kRows[] = {
     {"1hitDMG", {39.66, 42.63, 45.61, 49.57, 52.55, 55.52, 59.49, 63.45, 67.42, 71.39, 75.35, 79.32, 84.27, 89.23, 94.19}, Level::Normal, &S::hit1dmgpercent},
     {"2hitDMG", {38.52, 41.41, 44.3, 48.15, 51.04, 53.93, 57.78, 61.63, 65.48, 69.33, 73.19, 77.04, 81.85, 86.67, 91.48}, Level::Normal, &S::hit2dmgpercent},
@@ -27,22 +26,28 @@ const TalentRow kRows[] = {
     {"Tenko Kenshin DMG", {260, 279.5, 299, 325, 344.5, 364, 390, 416, 442, 468, 494, 520, 552.5, 585, 617}, Level::Burst, &S::tenkokenshindmgpercent},
     {"Tenko Thunderbolt DMG", {333.82, 358.85, 383.89, 417.27, 442.31, 467.34, 500.72, 534.11, 567.49, 600.87, 634.25, 667.63, 709.36, 751.09, 792.81}, Level::Burst, &S::tenkothunderboltdmgpercent},
 };
+// clang-format on
 
 // Everything is Electro; her normal hits take the normal-hit flats, the rest none.
 Attack electro(double S::*multiplier, engine::ResultFields3 out, double S::*typeBonus,
                unsigned flats = engine::kFlatNone, WhenOn defIgnore = {}) {
-    return {.multiplier = multiplier, .out = out, .element = Element::Electro, .typeBonus = typeBonus,
-            .flats = flats, .defIgnore = defIgnore, .order = Order::PerKind};
+    return {.multiplier = multiplier,
+            .out = out,
+            .element = Element::Electro,
+            .typeBonus = typeBonus,
+            .flats = flats,
+            .defIgnore = defIgnore,
+            .order = Order::PerKind};
 }
 constexpr unsigned kHitFlats = engine::kYunJin | engine::kEchoes;
 
 const Attack kAttacks[] = {
-    electro(&S::hit1dmgpercent, {&S::yaehit1dmgnc, &S::yaehit1dmgexp, &S::yaehit1dmgc},
-            &S::bonusNormalATKDMGpercent, kHitFlats),
-    electro(&S::hit2dmgpercent, {&S::yaehit2dmgnc, &S::yaehit2dmgexp, &S::yaehit2dmgc},
-            &S::bonusNormalATKDMGpercent, kHitFlats),
-    electro(&S::hit3dmgpercent, {&S::yaehit3dmgnc, &S::yaehit3dmgexp, &S::yaehit3dmgc},
-            &S::bonusNormalATKDMGpercent, kHitFlats),
+    electro(&S::hit1dmgpercent, {&S::yaehit1dmgnc, &S::yaehit1dmgexp, &S::yaehit1dmgc}, &S::bonusNormalATKDMGpercent,
+            kHitFlats),
+    electro(&S::hit2dmgpercent, {&S::yaehit2dmgnc, &S::yaehit2dmgexp, &S::yaehit2dmgc}, &S::bonusNormalATKDMGpercent,
+            kHitFlats),
+    electro(&S::hit3dmgpercent, {&S::yaehit3dmgnc, &S::yaehit3dmgexp, &S::yaehit3dmgc}, &S::bonusNormalATKDMGpercent,
+            kHitFlats),
     electro(&S::chargedattackdmgpercent, {&S::yaechargedatkdmgnc, &S::yaechargedatkdmgexp, &S::yaechargedatkdmgc},
             &S::bonusChargedATKDMGpercent),
     electro(&S::plungedmgpercent, {&S::yaeplungedmgnc, &S::yaeplungedmgexp, &S::yaeplungedmgc},

@@ -7,6 +7,7 @@ namespace {
 using engine::Element;
 using engine::Scaling;
 
+// clang-format off
 const TalentRow kRows[] = {
     {"1hitDMG", {40.68, 43.99, 47.3, 52.03, 55.34, 59.13, 64.33, 69.53, 74.73, 80.41, 86.09, 91.76, 97.44, 103.11, 108.79}, Level::Normal, &S::hit1dmgpercent},
     {"2hitDMG", {39.04, 42.22, 45.4, 49.94, 53.12, 56.75, 61.74, 66.74, 71.73, 77.18, 82.63, 88.08, 93.52, 98.97, 104.42}, Level::Normal, &S::hit2dmgpercent},
@@ -22,6 +23,7 @@ const TalentRow kRows[] = {
     {"Depth-Clarion Dice DMG", {7.31, 7.86, 8.4, 9.14, 9.68, 10.23, 10.96, 11.69, 12.42, 13.15, 13.89, 14.62, 15.53, 16.44, 17.36}, Level::Burst, &S::depthclariondicedmgpercent},
     {"Exquisite Throw DMG", {4.87, 5.24, 5.6, 6.09, 6.46, 6.82, 7.31, 7.8, 8.28, 8.77, 9.26, 9.74, 10.35, 10.96, 11.57}, Level::Burst, &S::exquisitethrowdmgpercent},
 };
+// clang-format on
 
 // All Hydro, no flat term, no burst crit rate; everything but the charged shot on HP.
 const Attack kAttacks[] = {
@@ -66,12 +68,10 @@ engine::Triple hydroHit(const S& s, double base, double typeBonus) {
 void afterAttacks(S& s) {
     // Computed whatever the constellation flags; they only decide which rows show.
     engine::store(s, {&S::spbreakthroughbarbdmgnc, &S::spbreakthroughbarbdmgexp, &S::spbreakthroughbarbdmgc},
-                  hydroHit(s, s.allHP * (s.breakthroughbarbdmgpercent / 100.0 * 1.56),
-                           s.bonusChargedATKDMGpercent));
-    engine::store(s,
-                  {&S::addtionalexquisitethrowdmgnc, &S::addtionalexquisitethrowdmgexp,
-                   &S::addtionalexquisitethrowdmgc},
-                  hydroHit(s, s.allHP * 0.14, s.bonusBurstDMGpercent));
+                  hydroHit(s, s.allHP * (s.breakthroughbarbdmgpercent / 100.0 * 1.56), s.bonusChargedATKDMGpercent));
+    engine::store(
+        s, {&S::addtionalexquisitethrowdmgnc, &S::addtionalexquisitethrowdmgexp, &S::addtionalexquisitethrowdmgc},
+        hydroHit(s, s.allHP * 0.14, s.bonusBurstDMGpercent));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@ namespace {
 
 using namespace calc::engine;
 
+// clang-format off
 const TalentRow kRows[] = {
     {"1hitDMG", {35.64, 38.07, 40.5, 43.74, 46.17, 49.01, 52.65, 56.29, 59.94, 63.59, 67.23, 70.88, 74.52, 78.17, 81.81}, Level::Normal, &S::hit1dmgpercent},
     {"2hitDMG", {68.38, 73.04, 77.7, 83.92, 88.58, 94.02, 101.01, 108, 115, 121.99, 128.98, 135.98, 142.97, 149.96, 156.95}, Level::Normal, &S::hit2dmgpercent},
@@ -22,6 +23,7 @@ const TalentRow kRows[] = {
     {"Ryukin Saxifrage DMG", {127.2, 136.74, 146.28, 159, 168.54, 178.08, 190.8, 203.52, 216.24, 228.96, 241.68, 254.4, 270.3, 286.2, 302.1}, Level::Burst, &S::ryukinsaxifragedmgpercent},
     {"Aurous Blaze DMG", {122, 131.15, 140.3, 152.5, 161.65, 170.8, 183, 195.2, 207.4, 219.36, 231.8, 244, 259.25, 274.5, 289.75}, Level::Burst, &S::aurousblazedmgpercent},
 };
+// clang-format on
 
 // Every attack is Pyro on ATK; crit multiplies the base before the bonus.
 const Attack kCharged[] = {

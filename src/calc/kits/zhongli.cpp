@@ -6,6 +6,7 @@ namespace {
 
 using engine::Element;
 
+// clang-format off
 const TalentRow kRows[] = {
     {"1hitDMG", {30.77, 33.27, 35.78, 39.36, 41.86, 44.72, 48.66, 52.59, 56.53, 60.82, 65.74, 71.53, 77.31, 83.1, 89.41}, Level::Normal, &S::hit1dmgpercent},
     {"2hitDMG", {31.15, 33.69, 36.22, 39.85, 42.38, 45.28, 49.26, 53.25, 57.23, 61.58, 66.56, 72.42, 78.27, 84.13, 90.52}, Level::Normal, &S::hit2dmgpercent},
@@ -24,6 +25,7 @@ const TalentRow kRows[] = {
     {"Additional Shield Absorption", {12.8, 13.76, 14.72, 16, 16.96, 17.92, 19.2, 20.48, 21.76, 23.04, 24.32, 25.6, 27.2, 28.8, 30.4}, Level::Skill, &S::zhongliadditionalshieldabsorptionpercent},
     {"Planet Befall DMG", {401.08, 444.44, 487.8, 542, 590.78, 639.56, 704.6, 769.64, 834.68, 899.72, 964.76, 1029.8, 1084, 1138.2, 1192.4}, Level::Burst, &S::planetbefalldmgpercent},
 };
+// clang-format on
 
 // His Geo attacks add a share of Max HP to the base, which no shared flat term says.
 struct HpShareAttack {
@@ -61,8 +63,9 @@ void afterAttacks(S& s) {
                           .critRate = s.allCR,
                       }));
     }
-    s.jadeshieldabsorption = (s.zhonglishieldbaseabsorption + s.zhongliadditionalshieldabsorptionpercent / 100.0 * s.allHP) *
-                             (1.0 + s.bonusshieldstrength / 100.0) * 1.5;
+    s.jadeshieldabsorption =
+        (s.zhonglishieldbaseabsorption + s.zhongliadditionalshieldabsorptionpercent / 100.0 * s.allHP) *
+        (1.0 + s.bonusshieldstrength / 100.0) * 1.5;
 }
 
 }  // namespace

@@ -68,7 +68,8 @@ std::optional<std::string> fieldText(const MyHomePageState& s, std::string_view 
             using M = decltype(member);
             if constexpr (std::is_same_v<M, int MyHomePageState::*>) return fmt::integer(s.*member);
             else if constexpr (std::is_same_v<M, double MyHomePageState::*>) return fmt::shortest(s.*member);
-            else if constexpr (std::is_same_v<M, bool MyHomePageState::*>) return std::string(s.*member ? "true" : "false");
+            else if constexpr (std::is_same_v<M, bool MyHomePageState::*>)
+                return std::string(s.*member ? "true" : "false");
             else if constexpr (std::is_same_v<M, std::string MyHomePageState::*>) return s.*member;
             else if constexpr (std::is_same_v<M, TextController MyHomePageState::*>) return (s.*member).text;
             else return std::nullopt;

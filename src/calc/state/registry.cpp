@@ -12,8 +12,7 @@ constexpr FieldMember memberOf(T MyHomePageState::*m) {
     if constexpr (std::is_same_v<T, int> || std::is_same_v<T, double> || std::is_same_v<T, bool> ||
                   std::is_same_v<T, std::string> || std::is_same_v<T, TextController>)
         return FieldMember{m};
-    else
-        return FieldMember{};
+    else return FieldMember{};
 }
 
 #define FIELD(kind, type, name, def, bt, key, linked) \

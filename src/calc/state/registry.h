@@ -9,21 +9,11 @@
 
 namespace calc {
 
-enum class FieldKind { Int,
-                       Double,
-                       Bool,
-                       Text,
-                       Controller,
-                       Table,
-                       Json,
-                       List };
+enum class FieldKind { Int, Double, Bool, Text, Controller, Table, Json, List };
 
-using FieldMember = std::variant<std::monostate,
-                                 int MyHomePageState::*,
-                                 double MyHomePageState::*,
-                                 bool MyHomePageState::*,
-                                 std::string MyHomePageState::*,
-                                 TextController MyHomePageState::*>;
+using FieldMember =
+    std::variant<std::monostate, int MyHomePageState::*, double MyHomePageState::*, bool MyHomePageState::*,
+                 std::string MyHomePageState::*, TextController MyHomePageState::*>;
 
 struct FieldInfo {
     std::string_view name;

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "view/columns/columns.h"
 
 #include <algorithm>
@@ -41,9 +39,7 @@ Node panelBox(Node child, float height = -1, Align align = Align::Start) {
     return box(st, std::move(child));
 }
 
-TextStyle labelStyle(float size) {
-    return {.color = kBlack, .size = size, .lineHeight = 1.1f, .selectable = true};
-}
+TextStyle labelStyle(float size) { return {.color = kBlack, .size = size, .lineHeight = 1.1f, .selectable = true}; }
 
 struct SliderDef {
     const char* key;    // the field's name, also the node's key
@@ -112,8 +108,7 @@ Node levelCard(const MyHomePageState& s, const Env& env) {
     for (const SliderDef& d : kCharacterSliders) {
         BoxStyle labelBox = parts::sized(240, -1);
         labelBox.align = Align::Center;
-        Node label = box(labelBox,
-                         text(caption(env, d.label, s.*d.field), labelStyle(20)).keyed("caption"));
+        Node label = box(labelBox, text(caption(env, d.label, s.*d.field), labelStyle(20)).keyed("caption"));
         rows.push_back(row({std::move(label), fieldSlider(s, env, d, 200)}, {.cross = Align::Center})
                            .keyed(std::string(d.key) + "row"));
     }
@@ -139,23 +134,22 @@ Node weaponCard(const MyHomePageState& s, const Env& env) {
     // Both rows are drawn smaller where a narrow column leaves less than their width.
     return panelBox(column({pictureCard("weaponcard", calc::data::weaponimage(s.weapon).value_or(""), 200,
                                         [](Context& c, const Value&) { showWeaponPicker(c); }),
-                            fitDown(sliderRow(kWeaponLevel)),
-                            fitDown(sliderRow(kRefinement))},
+                            fitDown(sliderRow(kWeaponLevel)), fitDown(sliderRow(kRefinement))},
                            {.main = Align::Center, .cross = Align::Center}),
                     350)
         .keyed("weaponcardpanel");
 }
 
 Node setSlot(const Env& env, std::string key, const std::string& setKey, Action tap) {
-    return column({pictureCard(std::move(key), calc::data::artifactsetimage(setKey).value_or(""), 150,
-                               std::move(tap)),
-                   text(env.tr("2 set"), labelStyle(20))},
-                  {.cross = Align::Center});
+    return column(
+        {pictureCard(std::move(key), calc::data::artifactsetimage(setKey).value_or(""), 150, std::move(tap)),
+         text(env.tr("2 set"), labelStyle(20))},
+        {.cross = Align::Center});
 }
 
 struct PieceDef {
     int number;
-    const char* name;   // caption key
+    const char* name;  // caption key
     const char* icon;
     IntField star, lv;
     const char* starKey;
@@ -166,37 +160,34 @@ struct PieceDef {
 };
 
 constexpr PieceDef kPieces[] = {
-    {1, "Flower:", "images/Icon_Flower_of_Life.png", &MyHomePageState::fstar, &MyHomePageState::flv, "fstar",
-     "flv", "HP", nullptr, nullptr},
-    {2, "Plume:", "images/Icon_Plume_of_Death.png", &MyHomePageState::pstar, &MyHomePageState::plv, "pstar",
-     "plv", "ATK", nullptr, nullptr},
-    {3, "Sands:", "images/Icon_Sands_of_Eon.png", &MyHomePageState::sstar, &MyHomePageState::slv, "sstar",
-     "slv", nullptr, &MyHomePageState::artifact3mainstatcat, "artifact3mainstatcat"},
-    {4, "Goblet:", "images/Icon_Goblet_of_Eonothem.png", &MyHomePageState::gstar, &MyHomePageState::glv,
-     "gstar", "glv", nullptr, &MyHomePageState::artifact4mainstatcat, "artifact4mainstatcat"},
-    {5, "Circlet:", "images/Icon_Circlet_of_Logos.png", &MyHomePageState::cstar, &MyHomePageState::clv,
-     "cstar", "clv", nullptr, &MyHomePageState::artifact5mainstatcat, "artifact5mainstatcat"},
+    {1, "Flower:", "images/Icon_Flower_of_Life.png", &MyHomePageState::fstar, &MyHomePageState::flv, "fstar", "flv",
+     "HP", nullptr, nullptr},
+    {2, "Plume:", "images/Icon_Plume_of_Death.png", &MyHomePageState::pstar, &MyHomePageState::plv, "pstar", "plv",
+     "ATK", nullptr, nullptr},
+    {3, "Sands:", "images/Icon_Sands_of_Eon.png", &MyHomePageState::sstar, &MyHomePageState::slv, "sstar", "slv",
+     nullptr, &MyHomePageState::artifact3mainstatcat, "artifact3mainstatcat"},
+    {4, "Goblet:", "images/Icon_Goblet_of_Eonothem.png", &MyHomePageState::gstar, &MyHomePageState::glv, "gstar",
+     "glv", nullptr, &MyHomePageState::artifact4mainstatcat, "artifact4mainstatcat"},
+    {5, "Circlet:", "images/Icon_Circlet_of_Logos.png", &MyHomePageState::cstar, &MyHomePageState::clv, "cstar",
+     "clv", nullptr, &MyHomePageState::artifact5mainstatcat, "artifact5mainstatcat"},
 };
 
 Node pieceRow(const MyHomePageState& s, const Env& env, const PieceDef& p) {
     const std::string n = std::to_string(p.number);
-    Node mainStat = p.fixedMain
-                        ? box(parts::sized(110, -1), text(env.tr(p.fixedMain), labelStyle(15)))
-                        : dropDown(p.mainKey, mainStatItems(p.number, env), s.*p.mainCat,
-                                   handlers::dropdownAction(p.mainCat), 110)
-                              .withHeight(50);
+    Node mainStat = p.fixedMain ? box(parts::sized(110, -1), text(env.tr(p.fixedMain), labelStyle(15)))
+                                : dropDown(p.mainKey, mainStatItems(p.number, env), s.*p.mainCat,
+                                           handlers::dropdownAction(p.mainCat), 110)
+                                      .withHeight(50);
     Node pieceColumn = column({card(parts::sized(-1, -1, 10), image(p.icon, {.width = 50, .height = 50}))
                                    .keyed("piece" + n + "icon")
                                    .onAction(handlers::cardTapAction()),
-                               text(env.tr(p.name), labelStyle(15)),
-                               std::move(mainStat)},
+                               text(env.tr(p.name), labelStyle(15)), std::move(mainStat)},
                               {.cross = Align::Center});
 
     const SliderDef star{p.starKey, "Star", p.star, 4, 5, 1};
     const SliderDef lv{p.lvKey, "Lv", p.lv, 1, 20, 5};
     auto sliderRow = [&](const SliderDef& d) {
-        return row({sliderCaption(s, env, d, 15), fieldSlider(s, env, d, 75)},
-                   {.cross = Align::Center})
+        return row({sliderCaption(s, env, d, 15), fieldSlider(s, env, d, 75)}, {.cross = Align::Center})
             .keyed(std::string(d.key) + "row");
     };
     Node levelColumn = column({sliderRow(star), sliderRow(lv)}, {.cross = Align::Center});
@@ -217,10 +208,10 @@ Node pieceRow(const MyHomePageState& s, const Env& env, const PieceDef& p) {
         lines.push_back(text(std::move(line), lineStyle).keyed("line" + std::to_string(lines.size() + 1)));
     BoxStyle summaryBox = parts::sized(kSummaryWidth, kSummaryHeight);
     summaryBox.align = Align::Center;
-    Node summary = card(BoxStyle{}, box(summaryBox, fitDown(column(std::move(lines), {.cross = Align::Center}),
-                                                            roomW, roomH)))
-                       .keyed("piece" + n + "summary")
-                       .onAction([piece = p.number](Context& c, const Value&) { showSubStatEditor(c, piece); });
+    Node summary =
+        card(BoxStyle{}, box(summaryBox, fitDown(column(std::move(lines), {.cross = Align::Center}), roomW, roomH)))
+            .keyed("piece" + n + "summary")
+            .onAction([piece = p.number](Context& c, const Value&) { showSubStatEditor(c, piece); });
 
     return fitDown(row({std::move(pieceColumn), std::move(levelColumn), std::move(summary)},
                        {.main = Align::Center, .cross = Align::Center}))
@@ -229,12 +220,11 @@ Node pieceRow(const MyHomePageState& s, const Env& env, const PieceDef& p) {
 
 Node equipmentCard(const MyHomePageState& s, const Env& env) {
     std::vector<Node> rows;
-    rows.push_back(fitDown(row({setSlot(env, "setA", s.artifactAselect,
-                                        [](Context& c, const Value&) { showSetPickerA(c); }),
-                                setSlot(env, "setB", s.artifactBselect,
-                                        [](Context& c, const Value&) { showSetPickerB(c); })},
-                               {.main = Align::Center}))
-                       .keyed("sets"));
+    rows.push_back(
+        fitDown(row({setSlot(env, "setA", s.artifactAselect, [](Context& c, const Value&) { showSetPickerA(c); }),
+                     setSlot(env, "setB", s.artifactBselect, [](Context& c, const Value&) { showSetPickerB(c); })},
+                    {.main = Align::Center}))
+            .keyed("sets"));
     for (const PieceDef& p : kPieces) rows.push_back(pieceRow(s, env, p));
     return panelBox(column(std::move(rows), {.cross = Align::Center})).keyed("equipmentcard");
 }
@@ -280,14 +270,12 @@ struct MainStatName {
     const char* name;
 };
 
-constexpr MainStatName kSharedMainStats[] = {
-    {1, "HP"}, {2, "ATK"}, {3, "DEF"}, {4, "Elemental Mastery"}};
+constexpr MainStatName kSharedMainStats[] = {{1, "HP"}, {2, "ATK"}, {3, "DEF"}, {4, "Elemental Mastery"}};
 constexpr MainStatName kSandsMainStats[] = {{5, "Energy Recharge"}};
-constexpr MainStatName kGobletMainStats[] = {
-    {5, "Physical Damage"}, {6, "Pyro Damage"},  {7, "Hydro Damage"}, {8, "Cryo Damage"},
-    {9, "Electro Damage"},  {10, "Anemo Damage"}, {11, "Geo Damage"}};
-constexpr MainStatName kCircletMainStats[] = {
-    {5, "Critical Rate"}, {6, "Critical Damage"}, {7, "Healing Bonus"}};
+constexpr MainStatName kGobletMainStats[] = {{5, "Physical Damage"}, {6, "Pyro Damage"},    {7, "Hydro Damage"},
+                                             {8, "Cryo Damage"},     {9, "Electro Damage"}, {10, "Anemo Damage"},
+                                             {11, "Geo Damage"}};
+constexpr MainStatName kCircletMainStats[] = {{5, "Critical Rate"}, {6, "Critical Damage"}, {7, "Healing Bonus"}};
 
 }  // namespace
 
@@ -315,10 +303,10 @@ std::vector<std::string> pieceSummaryLines(const MyHomePageState& s, int piece, 
 std::vector<Item> mainStatItems(int piece, const Env& env) {
     std::span<const MainStatName> own;
     switch (piece) {
-        case 3: own = kSandsMainStats; break;
-        case 4: own = kGobletMainStats; break;
-        case 5: own = kCircletMainStats; break;
-        default: return {};
+    case 3: own = kSandsMainStats; break;
+    case 4: own = kGobletMainStats; break;
+    case 5: own = kCircletMainStats; break;
+    default: return {};
     }
     std::vector<Item> items;
     auto add = [&](const MainStatName& m) {
@@ -338,8 +326,7 @@ Node characterColumn(const MyHomePageState& s, const Env& env) {
 }
 
 Node equipmentColumn(const MyHomePageState& s, const Env& env) {
-    return column({weaponCard(s, env), equipmentCard(s, env)}, {.cross = Align::Center})
-        .keyed("equipmentcontent");
+    return column({weaponCard(s, env), equipmentCard(s, env)}, {.cross = Align::Center}).keyed("equipmentcontent");
 }
 
 }  // namespace view

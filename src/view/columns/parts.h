@@ -17,8 +17,9 @@ inline BoxStyle sized(float width, float height, float radius = 0) {
 
 // A picture fitted in a side x side box with rounded corners, on a rounded card.
 inline Node pictureCard(std::string_view path, float side) {
-    return card(sized(-1, -1, 10),
-                box(sized(side, side, 10), image(std::string(path), {.width = side, .height = side, .fit = Fit::Contain})));
+    return card(
+        sized(-1, -1, 10),
+        box(sized(side, side, 10), image(std::string(path), {.width = side, .height = side, .fit = Fit::Contain})));
 }
 
 }  // namespace view::parts

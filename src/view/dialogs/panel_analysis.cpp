@@ -28,8 +28,8 @@ Node rowLine(const Row& r, const Env& env) {
     for (std::size_t i = 0; i < r.pairs.size(); ++i) {
         const Color color = i == 0 ? kBlack : env.theme.primaryDark;
         const std::string n = std::to_string(i + 1);
-        texts.push_back(text(env.tr(r.stat) + std::string(r.pairs[i].step), {.color = color, .size = 15})
-                            .keyed("step" + n));
+        texts.push_back(
+            text(env.tr(r.stat) + std::string(r.pairs[i].step), {.color = color, .size = 15}).keyed("step" + n));
         texts.push_back(text(gainText(env, r.pairs[i].gain), {.color = color, .size = 15}).keyed("gain" + n));
     }
     return row(std::move(texts), {.spacing = 10}).keyed(std::string(r.stat));

@@ -22,8 +22,8 @@ const std::string kChosen = "user1";
 // Picture in a rounded card beside the translated name; pressing the option runs
 // `apply` on the state, then closes the picker with the choice's value.
 template <class Apply>
-Node option(const PickerOption& o, const Env& env, std::string_view picture, float boxHeight, float side,
-            bool spread, Apply apply) {
+Node option(const PickerOption& o, const Env& env, std::string_view picture, float boxHeight, float side, bool spread,
+            Apply apply) {
     Node pic = parts::pictureCard(picture, side);
     Node name = text(env.tr(o.name), {.color = kBlack, .size = 20});
     Node line = spread ? row({std::move(pic), box(parts::sized(200, -1), std::move(name))},
@@ -40,10 +40,9 @@ Node option(const PickerOption& o, const Env& env, std::string_view picture, flo
 Node setPicker(const Env& env, std::string_view title, std::string_view slot) {
     std::vector<Node> options;
     for (const PickerOption& o : setPickerOptions())
-        options.push_back(option(o, env, calc::data::artifactsetimage(o.key).value_or(""), 110, 100, false,
-                                 [slot](MyHomePageState& st, const std::string& key) {
-                                     calc::artifactstatcontrol(st, slot, key);
-                                 }));
+        options.push_back(option(
+            o, env, calc::data::artifactsetimage(o.key).value_or(""), 110, 100, false,
+            [slot](MyHomePageState& st, const std::string& key) { calc::artifactstatcontrol(st, slot, key); }));
     return dialog(env.tr(title), std::move(options));
 }
 
@@ -73,20 +72,15 @@ Node weaponPicker(const MyHomePageState& s, const Env& env) {
     std::vector<Node> options;
     if (info)
         for (const PickerOption& o : weaponPickerOptions(info->wtype))
-            options.push_back(option(o, env, calc::data::weaponimage(o.key).value_or(""), 150, 140, true,
-                                     [](MyHomePageState& st, const std::string& key) {
-                                         calc::weaponstatcontrol(st, key);
-                                     }));
+            options.push_back(
+                option(o, env, calc::data::weaponimage(o.key).value_or(""), 150, 140, true,
+                       [](MyHomePageState& st, const std::string& key) { calc::weaponstatcontrol(st, key); }));
     return dialog(env.tr("Select Weapon:"), std::move(options));
 }
 
-Node setPickerA(const MyHomePageState&, const Env& env) {
-    return setPicker(env, "Select Artifact 2-Set A:", "A");
-}
+Node setPickerA(const MyHomePageState&, const Env& env) { return setPicker(env, "Select Artifact 2-Set A:", "A"); }
 
-Node setPickerB(const MyHomePageState&, const Env& env) {
-    return setPicker(env, "Select Artifact 2-Set B:", "B");
-}
+Node setPickerB(const MyHomePageState&, const Env& env) { return setPicker(env, "Select Artifact 2-Set B:", "B"); }
 
 void showWeaponPicker(Context& c) { c.openDialog(weaponPicker, passToRebuildTrigger); }
 void showSetPickerA(Context& c) { c.openDialog(setPickerA, passToRebuildTrigger); }

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "view/dialogs/share.h"
 
 #include <algorithm>
@@ -49,22 +47,20 @@ Node shareDialog(const Env& env, const std::string& id) {
     // As wide as a phone's dialog, never wider than the window allows.
     const float width = static_cast<float>(env.dialogBodyWidth());
     if (const std::optional<std::string> why = noShareLink(env))
-        return dialog(env.tr("Share Link:"),
-                      {box({.width = width}, text(*why, {.color = red(), .size = 15, .lineHeight = 1.1f,
-                                                         .selectable = true})
-                                                 .keyed("nosharelink"))});
+        return dialog(
+            env.tr("Share Link:"),
+            {box({.width = width}, text(*why, {.color = red(), .size = 15, .lineHeight = 1.1f, .selectable = true})
+                                       .keyed("nosharelink"))});
     auto copy = [id](Context& ctx, const Value&) { content::copyWithConfirmation(ctx, shareLink(ctx.env(), id)); };
     auto open = [id](Context& ctx, const Value&) { openShareLink(ctx, id); };
-    return dialog(env.tr("Share Link:"),
-                  {box({.width = width},
-                       column({text(shareLink(env, id), {.color = kBlack, .size = 15, .lineHeight = 1.1f,
-                                                         .selectable = true})
-                                   .keyed("sharelink"),
-                               vgap(8),
-                               button("openlink", env.tr("Open Link"), "link", {}, open),
-                               vgap(8),
-                               button("copylink", env.tr("Copy Link"), "content_copy", {}, copy)},
-                              {.cross = Align::Stretch}))});
+    return dialog(
+        env.tr("Share Link:"),
+        {box({.width = width},
+             column({text(shareLink(env, id), {.color = kBlack, .size = 15, .lineHeight = 1.1f, .selectable = true})
+                         .keyed("sharelink"),
+                     vgap(8), button("openlink", env.tr("Open Link"), "link", {}, open), vgap(8),
+                     button("copylink", env.tr("Copy Link"), "content_copy", {}, copy)},
+                    {.cross = Align::Stretch}))});
 }
 
 void showShareDialog(Context& ctx, const std::string& id) {
@@ -84,8 +80,8 @@ void sharebuild(Context& ctx) {
         content::showError(ctx, why);
         return;
     }
-    sc::Request q = sc::uploadRequest(server, ctx.state().currentcharacter, buildText,
-                                      ctx.services().secrets().uploadToken);
+    sc::Request q =
+        sc::uploadRequest(server, ctx.state().currentcharacter, buildText, ctx.services().secrets().uploadToken);
     HttpRequest r;
     r.method = q.method;
     r.url = q.url;
@@ -95,32 +91,36 @@ void sharebuild(Context& ctx) {
     ctx.services().showSnackBar(env.tr("Loading....."), SnackKind::Progress);
     // The button lives on the home page, whose context lasts as long as the store.
     Context* home = &ctx;
-    ctx.services().startRequest(std::move(r), [home](HttpResponse reply) {
-        Services& services = home->services();
-        const Env& env = home->env();
-        services.hideSnackBar();
-        if (reply.status == 0) {
-            std::string text = content::noReplyText(env, reply);
-            services.log("upload: " + text);
-            content::showError(*home, text);
-            return;
-        }
-        services.log(share::clipped(reply.body));
-        sc::UploadReply u = sc::readUploadReply(reply.status, reply.body);
-        if (u.redirected) {
-            // The build goes to the content server or nowhere.
-            services.log("upload: status " + std::to_string(reply.status) + ", a redirect, not followed");
-            content::showError(*home, env.tr(kRedirected));
-        } else if (u.id) {
-            showShareDialog(*home, *u.id);
-        } else if (u.accepted) {
-            services.log("upload: status " + std::to_string(reply.status) + ", " + u.detail);
-            content::showError(*home, env.tr("The build may have been uploaded, but the server's reply could not be read"));
-        } else {
-            home->rebuild();
-            content::showError(*home, content::trJoined(env, "Failed to post ", std::to_string(reply.status)));
-        }
-    }, ctx.owner());
+    ctx.services().startRequest(
+        std::move(r),
+        [home](HttpResponse reply) {
+            Services& services = home->services();
+            const Env& env = home->env();
+            services.hideSnackBar();
+            if (reply.status == 0) {
+                std::string text = content::noReplyText(env, reply);
+                services.log("upload: " + text);
+                content::showError(*home, text);
+                return;
+            }
+            services.log(share::clipped(reply.body));
+            sc::UploadReply u = sc::readUploadReply(reply.status, reply.body);
+            if (u.redirected) {
+                // The build goes to the content server or nowhere.
+                services.log("upload: status " + std::to_string(reply.status) + ", a redirect, not followed");
+                content::showError(*home, env.tr(kRedirected));
+            } else if (u.id) {
+                showShareDialog(*home, *u.id);
+            } else if (u.accepted) {
+                services.log("upload: status " + std::to_string(reply.status) + ", " + u.detail);
+                content::showError(
+                    *home, env.tr("The build may have been uploaded, but the server's reply could not be read"));
+            } else {
+                home->rebuild();
+                content::showError(*home, content::trJoined(env, "Failed to post ", std::to_string(reply.status)));
+            }
+        },
+        ctx.owner());
 }
 
 }  // namespace home

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "view/dialogs/showcase.h"
 
 #include <map>
@@ -112,9 +110,10 @@ Node slotCards(const MyHomePageState& s) {
         BoxStyle st;
         st.radius = 10;
         st.padding = Insets::all(4);
-        cards.push_back(card(st, image(std::string(info->iconimage), {.width = 80, .height = 80, .fit = Fit::Contain}))
-                            .keyed("showcaseslot" + std::to_string(i))
-                            .onAction([i](Context& c, const Value&) { selectshowcaseslot(c, i); }));
+        cards.push_back(
+            card(st, image(std::string(info->iconimage), {.width = 80, .height = 80, .fit = Fit::Contain}))
+                .keyed("showcaseslot" + std::to_string(i))
+                .onAction([i](Context& c, const Value&) { selectshowcaseslot(c, i); }));
     }
     return hscroll(row(std::move(cards), FlexStyle{8, Align::Start, Align::Center}).withPadding(Insets::all(4)))
         .keyed("showcaseslots");
@@ -122,10 +121,11 @@ Node slotCards(const MyHomePageState& s) {
 
 Node showcaseDialog(const MyHomePageState& s, const Env& env, Context& home, const std::shared_ptr<DialogState>& ds) {
     // Typing goes to the field at once, and Return there imports.
-    Node uid = numberField(
-        "uid", s.uidcontroller.text, [](Context& c, const Value& v) { updateuid(c, asText(v)); }, 200, "UID:")
-                   .focusedOnOpen()
-                   .returnPresses("import");
+    Node uid =
+        numberField(
+            "uid", s.uidcontroller.text, [](Context& c, const Value& v) { updateuid(c, asText(v)); }, 200, "UID:")
+            .focusedOnOpen()
+            .returnPresses("import");
     Node press = importButton(env, ds->secondsLeft, [&home, ds](Context& c, const Value&) {
         if (ds->secondsLeft <= 0) {
             ds->secondsLeft = kCountdownSeconds;
@@ -143,13 +143,15 @@ Node showcaseDialog(const MyHomePageState& s, const Env& env, Context& home, con
     while (!help.empty() && (help.back() == '\n' || help.back() == '\r')) help.pop_back();
     content.push_back(text(std::move(help), TextStyle{kBlack, 13}).keyed("showcasehelp"));
     if (s.showcasedata)
-        content.push_back(text(env.tr("Click the character icon to set the stats"), TextStyle{env.theme.primaryDark, 14})
-                              .keyed("showcasehint"));
+        content.push_back(
+            text(env.tr("Click the character icon to set the stats"), TextStyle{env.theme.primaryDark, 14})
+                .keyed("showcasehint"));
     BoxStyle strip;
     strip.height = 40;
     strip.background = env.theme.primary;
     strip.align = Align::Center;
-    content.push_back(box(strip, image("images/enka.png", {.height = 36, .fit = Fit::Contain})).keyed("showcasestrip"));
+    content.push_back(
+        box(strip, image("images/enka.png", {.height = 36, .fit = Fit::Contain})).keyed("showcasestrip"));
     // As wide as the share dialog, never wider than the window allows; the help wraps.
     BoxStyle width;
     width.width = static_cast<float>(env.dialogBodyWidth());
@@ -228,8 +230,9 @@ void selectshowcaseslot(Context& ctx, std::size_t slot) {
 
 void showShowcaseDialog(Context& home) {
     auto ds = std::make_shared<DialogState>();
-    home.openDialog([&home, ds](const MyHomePageState& s, const Env& env) { return showcaseDialog(s, env, home, ds); },
-                    [](Context& under, const std::optional<std::string>& result) { under.setLabel(result); });
+    home.openDialog(
+        [&home, ds](const MyHomePageState& s, const Env& env) { return showcaseDialog(s, env, home, ds); },
+        [](Context& under, const std::optional<std::string>& result) { under.setLabel(result); });
 }
 
 }  // namespace view

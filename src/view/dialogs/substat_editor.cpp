@@ -82,8 +82,8 @@ Node editorRow(const MyHomePageState& s, const Env& env, int piece, int row) {
                         editing([piece, row](MyHomePageState& st, const Value& v, const calc::Rebuild& rb) {
                             calc::slidesubstat(st, piece, row, asDouble(v), rb);
                         }));
-    Node content = box(parts::sized(kColumnWidth, -1),
-                       column({std::move(line), std::move(slide)}, {.cross = Align::Stretch}));
+    Node content =
+        box(parts::sized(kColumnWidth, -1), column({std::move(line), std::move(slide)}, {.cross = Align::Stretch}));
 
     BoxStyle option;
     option.padding = {0, 8, 12, 8};  // room on the right for the scroll bar

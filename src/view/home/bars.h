@@ -30,13 +30,11 @@ Node buildStatRow(Color color, std::string name, std::string value);
 Node statBlock(std::vector<Node> legend, std::vector<Node> segments);
 
 // A label in black over one bar of a damage-like amount.
-Node buildstatbarwithstat(const calc::MyHomePageState& s, std::string label, Color color,
-                          double value);
+Node buildstatbarwithstat(const calc::MyHomePageState& s, std::string label, Color color, double value);
 
 // A damage row: the label, the value line (non-crit, expectation, crit) and the
 // three overlaid bars.
-Node builddamagebarwithcrit(const calc::MyHomePageState& s, const Env& env, Color labelColor,
-                            std::string label, Color colorNonCrit, Color colorExp, Color colorCrit,
-                            double nc, double exp, double crit);
+Node builddamagebarwithcrit(const calc::MyHomePageState& s, const Env& env, Color labelColor, std::string label,
+                            Color colorNonCrit, Color colorExp, Color colorCrit, double nc, double exp, double crit);
 
 }  // namespace view::home

@@ -94,16 +94,12 @@ Node homeDrawer(const calc::MyHomePageState& s, const Env& env) {
     entries.push_back(listTile("officialwebsite", std::move(website), run(openofficialwebsite)));
 
     if (env.tr("Recommended Video") == kVideoTitleChinese) {
-        entries.push_back(listTile("recommendedvideo",
-                                   tileSpec(env.tr("Recommended Video"), "movie"),
-                                   run(openvideopage)));
+        entries.push_back(
+            listTile("recommendedvideo", tileSpec(env.tr("Recommended Video"), "movie"), run(openvideopage)));
     }
-    entries.push_back(listTile("paneldojo",
-                               tileSpec(env.tr("Panel Dojo"), "emoji_events"),
-                               run(openpaneldojo)));
-    entries.push_back(listTile("toolbox",
-                               tileSpec(env.tr("Vantiro toolbox"), "home_repair_service"),
-                               run(openwebsitepage)));
+    entries.push_back(listTile("paneldojo", tileSpec(env.tr("Panel Dojo"), "emoji_events"), run(openpaneldojo)));
+    entries.push_back(
+        listTile("toolbox", tileSpec(env.tr("Vantiro toolbox"), "home_repair_service"), run(openwebsitepage)));
 
     entries.push_back(headingTile("heading-character", env.tr("character")));
     for (int index = 0; index < calc::data::kThemeCount; ++index) {
@@ -125,9 +121,7 @@ Node homeDrawer(const calc::MyHomePageState& s, const Env& env) {
 
     entries.push_back(headingTile("heading-settings", env.tr("Settings")));
     if (env.platform == Platform::IOS) {
-        entries.push_back(listTile("appicon",
-                                   tileSpec(env.tr("App Icon"), "mobile_friendly"),
-                                   run(openappiconpage)));
+        entries.push_back(listTile("appicon", tileSpec(env.tr("App Icon"), "mobile_friendly"), run(openappiconpage)));
     }
     return drawer(std::move(entries)).keyed("drawer");
 }

@@ -12,9 +12,7 @@ namespace {
 TextStyle heading() { return TextStyle{kBlack, 15, 0, false, false, Align::Start}; }
 
 // A column whose cells fill its width, centred top to bottom.
-Node centred(Children children) {
-    return column(std::move(children), FlexStyle{0, Align::Center, Align::Stretch});
-}
+Node centred(Children children) { return column(std::move(children), FlexStyle{0, Align::Center, Align::Stretch}); }
 
 // Equipment, stats and damage columns: columnheight only on wide windows.
 float scrollingColumnHeight(const Env& env) {
@@ -62,8 +60,7 @@ Node panelCard(std::string key, std::string title, Children rows, float titleLin
     st.background = rgba(255, 255, 255, 0.8);
     st.radius = 10;
     st.padding = st.margin = Insets::all(10);
-    return box(st, column(std::move(children), FlexStyle{0, Align::Start, Align::Stretch}))
-        .keyed(std::move(key));
+    return box(st, column(std::move(children), FlexStyle{0, Align::Start, Align::Stretch})).keyed(std::move(key));
 }
 
 Node homeAppBar(const calc::MyHomePageState& s, const Env& env) {
@@ -74,13 +71,12 @@ Node homeAppBar(const calc::MyHomePageState& s, const Env& env) {
     boxStyle.radius = 10;
     boxStyle.align = Align::Center;
     Node versionBox =
-        box(boxStyle, fitDown(text("ver " + env.tr(s.currentcharacter) + version,
-                                   TextStyle{env.theme.primary, 15})
+        box(boxStyle, fitDown(text("ver " + env.tr(s.currentcharacter) + version, TextStyle{env.theme.primary, 15})
                                   .keyed("version")))
             .keyed("versionbox");
-    Node title = fitDown(row({text(env.tr("title"), TextStyle{env.theme.onPrimary, 20}).keyed("title"),
-                              hgap(10), std::move(versionBox)},
-                             FlexStyle{0, Align::Center, Align::Center}));
+    Node title = fitDown(row(
+        {text(env.tr("title"), TextStyle{env.theme.onPrimary, 20}).keyed("title"), hgap(10), std::move(versionBox)},
+        FlexStyle{0, Align::Center, Align::Center}));
     return appBar(std::move(title), env.theme.primary).keyed("appbar");
 }
 
@@ -104,19 +100,17 @@ Node optionsPanel(const calc::MyHomePageState& s, const Env& env) {
     sections.push_back(expansion("section-artifact", env.tr("Artifact"), true, artifactOptions(s, env), tile));
     // Closed at start: their content is made once they are opened.
     sections.push_back(lazyExpansion(
-        "section-usualbuffs", env.tr("Usual Buffs"), false,
-        [&s, &env] { return usualBuffs(s, env); }, tile));
+        "section-usualbuffs", env.tr("Usual Buffs"), false, [&s, &env] { return usualBuffs(s, env); }, tile));
     sections.push_back(lazyExpansion(
-        "section-manualadjusts", env.tr("Manual Adjusts"), false,
-        [&s, &env] { return manualAdjusts(s, env); }, tile));
+        "section-manualadjusts", env.tr("Manual Adjusts"), false, [&s, &env] { return manualAdjusts(s, env); },
+        tile));
     return panelCard("optionspanel", env.tr("Options Panel"), std::move(sections));
 }
 
 Node statsColumn(const calc::MyHomePageState& s, const Env& env) {
     return scrollingColumn("statscolumn", env, yellow(50),
-                           {basicPanel(s, env), critPanel(s, env), damageplusPanel(s, env),
-                            reactionPanel(s, env), enemyResistancePanel(s, env),
-                            enemyDefencePanel(s, env), optionsPanel(s, env)});
+                           {basicPanel(s, env), critPanel(s, env), damageplusPanel(s, env), reactionPanel(s, env),
+                            enemyResistancePanel(s, env), enemyDefencePanel(s, env), optionsPanel(s, env)});
 }
 
 Node damageColumn(const calc::MyHomePageState& s, const Env& env) {
@@ -134,8 +128,8 @@ Node damageColumn(const calc::MyHomePageState& s, const Env& env) {
 Node homeGrid(const calc::MyHomePageState& s, const Env& env) {
     std::vector<Node> cells;
     cells.push_back(cell(kColumnSpans, characterColumn(s, env)));
-    cells.push_back(cell(kColumnSpans, scrollingColumn("equipmentcolumn", env, lightGreen(50),
-                                                       {equipmentColumnContent(s, env)})));
+    cells.push_back(cell(kColumnSpans,
+                         scrollingColumn("equipmentcolumn", env, lightGreen(50), {equipmentColumnContent(s, env)})));
     cells.push_back(cell(kColumnSpans, statsColumn(s, env)));
     cells.push_back(cell(kColumnSpans, damageColumn(s, env)));
     cells.push_back(cell(kToolAreaSpans, toolArea(s, env)));
@@ -150,8 +144,9 @@ Node buildHome(const calc::MyHomePageState& s, const Env& env) {
     using namespace home;
     // Room after the grid for the floating button (its 56 and 16 around it), so that
     // the end of the page scrolls clear of it.
-    Node body = vscroll(column({customGestureDetector("strokes", homeGrid(s, env), homeStrokes(env), activatespoilermode),
-                                vgap(kFloatingButtonRoom).keyed("fabroom")}));
+    Node body =
+        vscroll(column({customGestureDetector("strokes", homeGrid(s, env), homeStrokes(env), activatespoilermode),
+                        vgap(kFloatingButtonRoom).keyed("fabroom")}));
     Node fab = floatingButton("panelanalysis", "insights", env.tr("Panel Analysis"), env.theme.accent,
                               [](Context& ctx, const Value&) { showPanelAnalysis(ctx); });
     return page(homeAppBar(s, env), homeDrawer(s, env), std::move(body), std::move(fab)).keyed("home");

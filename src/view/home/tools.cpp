@@ -33,9 +33,9 @@ Node scaleBox(std::string key, std::string label, int value, void (*handler)(cal
     opts.inactive = grey(200);
     opts.showLabel = true;
     opts.width = 200;
-    Node slide = slider(key, opts, handlers::updating([handler](calc::MyHomePageState& s, const Value& v) {
-                            handler(s, asDouble(v));
-                        }));
+    Node slide =
+        slider(key, opts,
+               handlers::updating([handler](calc::MyHomePageState& s, const Value& v) { handler(s, asDouble(v)); }));
     BoxStyle st;
     st.width = 300;
     return box(st, fitDown(row({text(std::move(label), TextStyle{kBlack, 15, 1.1f}), std::move(slide)},
@@ -59,8 +59,9 @@ Node toolArea(const calc::MyHomePageState& s, const Env& env) {
 
     // One line, drawn smaller in a window narrower than it, clear of the window's sides.
     const std::string& credit = buildSettings(env).credit;
-    Node creditLine = fitDown(text(credit, TextStyle{kBlack, 14, 0, false, true, Align::Center, true}).keyed("credit"))
-                          .withMargin(Insets::symmetric(8, 0));
+    Node creditLine =
+        fitDown(text(credit, TextStyle{kBlack, 14, 0, false, true, Align::Center, true}).keyed("credit"))
+            .withMargin(Insets::symmetric(8, 0));
     Node content = column({vgap(10), wrap(std::move(items), WrapStyle{0, 0, Align::Center}), std::move(creditLine)},
                           FlexStyle{0, Align::End, Align::Center});
     BoxStyle st;

@@ -1,7 +1,5 @@
 // Ayaka's option chips and her rows in the three damage panels: the physical normal
 // attacks beside their Cryo-infused copies, her skill and her burst with Melt rows.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "view/kits/kit_view.h"
 
 namespace view::kits {
@@ -27,6 +25,7 @@ constexpr std::string_view kThrice = "% × 3)";
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     const Shades grey = greyBars();
     const Shades blue = lightBlueBars();
+    // clang-format off
     const AttackRowSpec cryo[] = {
         {"cyrohit1", "1-Hit Damage", &S::hit1dmgpercent, {&S::cyrohit1dmgnc, &S::cyrohit1dmgexp, &S::cyrohit1dmgc}, blue},
         {"cyrohit2", "2-Hit Damage", &S::hit2dmgpercent, {&S::cyrohit2dmgnc, &S::cyrohit2dmgexp, &S::cyrohit2dmgc}, blue},
@@ -41,15 +40,21 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
         {"cyrohplunge", "High Plunge Damage", &S::hplungedmgpercent,
          {&S::cyrohplungedmgnc, &S::cyrohplungedmgexp, &S::cyrohplungedmgc}, blue},
     };
+    // clang-format on
     std::vector<DamageRow> physicalRows = genericRows(
-        s, env, {.hits = 5, .hitCloses = {"", "", "", kThrice}, .shot = Generic::Charged, .shotClose = kThrice}, grey);
+        s, env, {.hits = 5, .hitCloses = {"", "", "", kThrice}, .shot = Generic::Charged, .shotClose = kThrice},
+        grey);
     std::vector<DamageRow> cryoRows;
     for (const AttackRowSpec& r : cryo) cryoRows.push_back(attackRow(s, env, r));
 
     DamageRow combo = normalLoopRow(s, env, grey);
-    DamageRow senho = attackRow(s, env, {"cyrochargedatk", "Charged Attack Damage", &S::chargedattackdmgpercent,
-                                         {&S::cyrochargedatkdmgnc, &S::cyrochargedatkdmgexp, &S::cyrochargedatkdmgc},
-                                         blue, kThrice});
+    DamageRow senho = attackRow(s, env,
+                                {"cyrochargedatk",
+                                 "Charged Attack Damage",
+                                 &S::chargedattackdmgpercent,
+                                 {&S::cyrochargedatkdmgnc, &S::cyrochargedatkdmgexp, &S::cyrochargedatkdmgc},
+                                 blue,
+                                 kThrice});
     senho.label = env.tr("Senho") + senho.label;
 
     std::vector<PanelItem> out;
@@ -65,17 +70,27 @@ PanelItem meltTile(const S& s, const Env& env, const AttackRowSpec& opts) {
 }
 
 std::vector<PanelItem> skill(const S& s, const Env& env) {
-    return {meltTile(s, env, {"hyouka", "Hyouka", &S::hyoukadmgpercent,
-                              {&S::hyoukadmgnc, &S::hyoukadmgexp, &S::hyoukadmgc}, lightBlueBars()})};
+    return {meltTile(s, env,
+                     {"hyouka",
+                      "Hyouka",
+                      &S::hyoukadmgpercent,
+                      {&S::hyoukadmgnc, &S::hyoukadmgexp, &S::hyoukadmgc},
+                      lightBlueBars()})};
 }
 
 std::vector<PanelItem> burst(const S& s, const Env& env) {
-    return {meltTile(s, env, {"soumetsucutting", "Soumetsu(Cutting)", &S::soumetsucuttingdmgpercent,
-                              {&S::soumetsucuttingdmgnc, &S::soumetsucuttingdmgexp, &S::soumetsucuttingdmgc},
-                              lightBlueBars()}),
-            meltTile(s, env, {"soumetsubloom", "Soumetsu(Bloom)", &S::soumetsubloomdmgpercent,
-                              {&S::soumetsubloomdmgnc, &S::soumetsubloomdmgexp, &S::soumetsubloomdmgc},
-                              lightBlueBars()})};
+    return {meltTile(s, env,
+                     {"soumetsucutting",
+                      "Soumetsu(Cutting)",
+                      &S::soumetsucuttingdmgpercent,
+                      {&S::soumetsucuttingdmgnc, &S::soumetsucuttingdmgexp, &S::soumetsucuttingdmgc},
+                      lightBlueBars()}),
+            meltTile(s, env,
+                     {"soumetsubloom",
+                      "Soumetsu(Bloom)",
+                      &S::soumetsubloomdmgpercent,
+                      {&S::soumetsubloomdmgnc, &S::soumetsubloomdmgexp, &S::soumetsubloomdmgc},
+                      lightBlueBars()})};
 }
 
 }  // namespace

@@ -1,6 +1,4 @@
 // Ayato's talent and constellation options and his rows in the three damage panels.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/format.h"
 #include "view/handlers.h"
 #include "view/kits/kit_view.h"
@@ -31,16 +29,16 @@ Node namisenStackRow(const S& s, const Env& env) {
     opts.inactive = blue(300);
     // In a narrow column the slider goes under its caption. The row takes the
     // column's width, so the chips above and below it stay centred in it.
-    return wrap({text(env.tr("Namisen Stack") + ": " + calc::fmt::integer(s.namisenstacks),
-                      TextStyle{kBlack, 15}).keyed("caption"),
+    return wrap({text(env.tr("Namisen Stack") + ": " + calc::fmt::integer(s.namisenstacks), TextStyle{kBlack, 15})
+                     .keyed("caption"),
                  slider("namisenstacks", opts, handlers::sliderAction(&S::namisenstacks))},
                 WrapStyle{0, 0, Align::Center, Align::Center})
         .keyed("namisenstackrow");
 }
 
 std::vector<Node> talents(const S& s, const Env& env) {
-    const std::string namisen = env.tr("Namisen:Shunsuiken DMG +") + calc::fmt::one(s.namisendmgbonuspercent) +
-                                env.tr("% Max HP/Stack");
+    const std::string namisen =
+        env.tr("Namisen:Shunsuiken DMG +") + calc::fmt::one(s.namisendmgbonuspercent) + env.tr("% Max HP/Stack");
     const std::string suiyuu = env.tr("Kamisato Art:Suiyuu:Chara within Normal ATK DMG +") +
                                calc::fmt::one(s.suiyuunormalatkdmgbonuspercent) + "%";
     // The Namisen chip only tells the bonus per stack: always selected, tapping changes nothing.
@@ -54,9 +52,10 @@ std::vector<Node> constellations(const S& s, const Env& env) {
     for (const ToggleChip& c : kConstellations) {
         const std::string label = env.tr(c.label);
         // The second constellation changes the stack range: the count goes back to 4 either way.
-        Action a = c.flag == &S::ayatoc2On
-                       ? handlers::updating([](S& st, const Value& v) { handlers::ayatoc2chiphandler(st, asBool(v)); })
-                       : handlers::chipAction(c.flag);
+        Action a =
+            c.flag == &S::ayatoc2On
+                ? handlers::updating([](S& st, const Value& v) { handlers::ayatoc2chiphandler(st, asBool(v)); })
+                : handlers::chipAction(c.flag);
         chips.push_back(filterChip(std::string(c.key), label, s.*c.flag, std::move(a)));
     }
     return {column(std::move(chips), FlexStyle{5, Align::Start, Align::Center})};
@@ -83,6 +82,7 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
 
 std::vector<PanelItem> skill(const S& s, const Env& env) {
     const Shades bars = blueBars();
+    // clang-format off
     const AttackRowSpec hits[] = {
         {"shunsuiken1", "Shunsuiken 1-Hit Damage", &S::shunsuikenhit1dmgpercent,
          {&S::shunsuikenhit1dmgnc, &S::shunsuikenhit1dmgexp, &S::shunsuikenhit1dmgc}, bars},
@@ -91,31 +91,38 @@ std::vector<PanelItem> skill(const S& s, const Env& env) {
         {"shunsuiken3", "Shunsuiken 3-Hit Damage", &S::shunsuikenhit3dmgpercent,
          {&S::shunsuikenhit3dmgnc, &S::shunsuikenhit3dmgexp, &S::shunsuikenhit3dmgc}, bars},
     };
+    // clang-format on
     std::vector<PanelItem> out;
     for (const AttackRowSpec& h : hits) out.push_back(vaporizeTile(s, env, attackRow(s, env, h)));
     if (s.ayatoc6On) {
         // Two strikes in the label; the values are those of one.
-        DamageRow extra = attackRow(s, env, {"shunsuikenextra", "Shunsuiken Extra Damage", nullptr,
-                                             {&S::shunsuikenextradmgnc, &S::shunsuikenextradmgexp,
-                                              &S::shunsuikenextradmgc},
-                                             bars});
+        DamageRow extra = attackRow(s, env,
+                                    {"shunsuikenextra",
+                                     "Shunsuiken Extra Damage",
+                                     nullptr,
+                                     {&S::shunsuikenextradmgnc, &S::shunsuikenextradmgexp, &S::shunsuikenextradmgc},
+                                     bars});
         extra.label += ":(450% × 2)";
         out.push_back(vaporizeTile(s, env, std::move(extra)));
     }
     out.push_back(vaporizeTile(s, env,
-                               attackRow(s, env, {"waterillusion", "WaterIllusion Damage", &S::waterillusiondmgpercent,
-                                                  {&S::waterillusiondmgnc, &S::waterillusiondmgexp,
-                                                   &S::waterillusiondmgc},
-                                                  bars})));
+                               attackRow(s, env,
+                                         {"waterillusion",
+                                          "WaterIllusion Damage",
+                                          &S::waterillusiondmgpercent,
+                                          {&S::waterillusiondmgnc, &S::waterillusiondmgexp, &S::waterillusiondmgc},
+                                          bars})));
     return out;
 }
 
 std::vector<PanelItem> burst(const S& s, const Env& env) {
     return {vaporizeTile(s, env,
-                         attackRow(s, env, {"bloomwaterblade", "Bloomwater Blade DMG", &S::bloomwaterbladedmgpercent,
-                                            {&S::bloomwaterbladedmgnc, &S::bloomwaterbladedmgexp,
-                                             &S::bloomwaterbladedmgc},
-                                            blueBars()}))};
+                         attackRow(s, env,
+                                   {"bloomwaterblade",
+                                    "Bloomwater Blade DMG",
+                                    &S::bloomwaterbladedmgpercent,
+                                    {&S::bloomwaterbladedmgnc, &S::bloomwaterbladedmgexp, &S::bloomwaterbladedmgc},
+                                    blueBars()}))};
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "view/kits/damage_rows.h"
 
 #include "calc/format.h"
@@ -11,8 +9,7 @@ Shades lightBlueBars() { return {lightBlue(200), lightBlue(400), lightBlue(600)}
 Shades greyBars() { return {grey(500), grey(700), grey(900)}; }
 Shades blueBars() { return {blue(200), blue(400), blue(600)}; }
 
-std::string attackLabel(const Env& env, std::string_view name, const double* multiplier,
-                        std::string_view close) {
+std::string attackLabel(const Env& env, std::string_view name, const double* multiplier, std::string_view close) {
     std::string label = env.tr(name);
     if (multiplier) label += ":(" + calc::fmt::shortest(*multiplier) + std::string(close);
     return label;
@@ -20,8 +17,13 @@ std::string attackLabel(const Env& env, std::string_view name, const double* mul
 
 DamageRow attackRow(const S& s, const Env& env, const AttackRowSpec& opts) {
     const double* m = opts.multiplier ? &(s.*opts.multiplier) : nullptr;
-    return {std::string(opts.key), kBlack, attackLabel(env, opts.name, m, opts.close), opts.bars,
-            s.*opts.values.nc, s.*opts.values.exp, s.*opts.values.c};
+    return {std::string(opts.key),
+            kBlack,
+            attackLabel(env, opts.name, m, opts.close),
+            opts.bars,
+            s.*opts.values.nc,
+            s.*opts.values.exp,
+            s.*opts.values.c};
 }
 
 DamageRow reactionRow(const S& s, const Env& env, const DamageRow& of, const ReactionSpec& r) {
@@ -39,15 +41,15 @@ DamageRow reactionRow(const S& s, const Env& env, const DamageRow& of, const Rea
 }
 
 ReactionSpec hydroVaporize() {
-    return {.name = "Vaporize", .factor = 2, .percent = &S::vaporizeDMGpercent, .labelColor = blue(),
-            .bars = blueBars()};
+    return {
+        .name = "Vaporize", .factor = 2, .percent = &S::vaporizeDMGpercent, .labelColor = blue(), .bars = blueBars()};
 }
 
 namespace {
 
 Node rowNode(const S& s, const Env& env, const DamageRow& r) {
-    return home::builddamagebarwithcrit(s, env, r.labelColor, r.label, r.bars.nc, r.bars.exp, r.bars.crit,
-                                        r.nc, r.exp, r.crit)
+    return home::builddamagebarwithcrit(s, env, r.labelColor, r.label, r.bars.nc, r.bars.exp, r.bars.crit, r.nc,
+                                        r.exp, r.crit)
         .keyed(r.key);
 }
 
@@ -55,48 +57,49 @@ Node rowNode(const S& s, const Env& env, const DamageRow& r) {
 // in view, level with the other rows (a little space above and below, as a list
 // tile has); the rest opens and closes under it, made only while it is open.
 Node tileNode(const S& s, const Env& env, const PanelItem& item) {
-    return lazyExpansionTile(item.row.key, rowNode(s, env, item.row).keyed("title"), false,
-                             [&s, &env, rows = item.children] {
-                                 std::vector<Node> children;
-                                 children.reserve(rows.size() * 2);
-                                 for (const DamageRow& c : rows) {
-                                     children.push_back(rowNode(s, env, c));
-                                     children.push_back(vgap(10).keyed(c.key + "-gap"));
-                                 }
-                                 return children;
-                             },
-                             ExpansionStyle{.titlePadding = {0, 4, 0, 4}, .childrenPadding = {}});
+    return lazyExpansionTile(
+        item.row.key, rowNode(s, env, item.row).keyed("title"), false,
+        [&s, &env, rows = item.children] {
+            std::vector<Node> children;
+            children.reserve(rows.size() * 2);
+            for (const DamageRow& c : rows) {
+                children.push_back(rowNode(s, env, c));
+                children.push_back(vgap(10).keyed(c.key + "-gap"));
+            }
+            return children;
+        },
+        ExpansionStyle{.titlePadding = {0, 4, 0, 4}, .childrenPadding = {}});
 }
 
 }  // namespace
 
-std::vector<Node> layoutItems(const S& s, const Env& env, const std::vector<PanelItem>& items,
-                              float rowSpacer) {
+std::vector<Node> layoutItems(const S& s, const Env& env, const std::vector<PanelItem>& items, float rowSpacer) {
     std::vector<Node> out;
     int gaps = 0;
     for (const PanelItem& item : items) {
         switch (item.kind) {
-            case PanelItem::Kind::Row:
-                out.push_back(rowNode(s, env, item.row));
-                if (rowSpacer > 0) out.push_back(vgap(rowSpacer).keyed(item.row.key + "-gap"));
-                break;
-            case PanelItem::Kind::Tile:
-                out.push_back(tileNode(s, env, item));
-                break;
-            case PanelItem::Kind::Line:
-                out.push_back(text(item.text, TextStyle{kBlack, 15, 0, false, true}).keyed(item.row.key));
-                if (item.barColor) out.push_back(bar(item.barWidth, item.barColor).keyed(item.row.key + "-bar"));
-                break;
-            case PanelItem::Kind::Gap:
-                out.push_back(vgap(item.gap).keyed("gap" + std::to_string(++gaps)));
-                break;
+        case PanelItem::Kind::Row:
+            out.push_back(rowNode(s, env, item.row));
+            if (rowSpacer > 0) out.push_back(vgap(rowSpacer).keyed(item.row.key + "-gap"));
+            break;
+        case PanelItem::Kind::Tile: out.push_back(tileNode(s, env, item)); break;
+        case PanelItem::Kind::Line:
+            out.push_back(text(item.text, TextStyle{kBlack, 15, 0, false, true}).keyed(item.row.key));
+            if (item.barColor) out.push_back(bar(item.barWidth, item.barColor).keyed(item.row.key + "-bar"));
+            break;
+        case PanelItem::Kind::Gap: out.push_back(vgap(item.gap).keyed("gap" + std::to_string(++gaps))); break;
         }
     }
     return out;
 }
 
 AttackRowSpec genericRow(Generic attack, Shades bars, std::string_view close) {
-    struct Row { std::string_view key, name; double S::*multiplier; calc::engine::ResultFields3 values; };
+    struct Row {
+        std::string_view key, name;
+        double S::*multiplier;
+        calc::engine::ResultFields3 values;
+    };
+    // clang-format off
     static const Row kRows[] = {
         {"hit1", "1-Hit Damage", &S::hit1dmgpercent, {&S::hit1dmgnc, &S::hit1dmgexp, &S::hit1dmgc}},
         {"hit2", "2-Hit Damage", &S::hit2dmgpercent, {&S::hit2dmgnc, &S::hit2dmgexp, &S::hit2dmgc}},
@@ -113,6 +116,7 @@ AttackRowSpec genericRow(Generic attack, Shades bars, std::string_view close) {
         {"hplunge", "High Plunge Damage", &S::hplungedmgpercent,
          {&S::hplungedmgnc, &S::hplungedmgexp, &S::hplungedmgc}},
     };
+    // clang-format on
     const Row& r = kRows[static_cast<int>(attack)];
     return {r.key, r.name, r.multiplier, r.values, bars, close};
 }
@@ -133,8 +137,8 @@ std::vector<DamageRow> genericRows(const S& s, const Env& env, const GenericAtta
 
 DamageRow loopRow(const S& s, const Env& env, std::string key, std::string_view name,
                   const calc::engine::ResultFields3& values, Shades bars) {
-    return {std::move(key), kBlack, env.tr(name) + "/" + env.tr("per loop") + ":(100%)", bars,
-            s.*values.nc, s.*values.exp, s.*values.c};
+    return {std::move(key), kBlack,     env.tr(name) + "/" + env.tr("per loop") + ":(100%)", bars, s.*values.nc,
+            s.*values.exp,  s.*values.c};
 }
 
 DamageRow normalLoopRow(const S& s, const Env& env, Shades bars) {

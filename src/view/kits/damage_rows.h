@@ -37,10 +37,7 @@ struct DamageRow {
 
 // One item of a damage panel.
 struct PanelItem {
-    enum class Kind { Row,
-                      Tile,
-                      Line,
-                      Gap };
+    enum class Kind { Row, Tile, Line, Gap };
     Kind kind = Kind::Row;
     DamageRow row;                    // Row; Tile: the tile's own (title) row
     std::vector<DamageRow> children;  // Tile: starts collapsed
@@ -68,17 +65,7 @@ struct AttackRowSpec {
 DamageRow attackRow(const S& s, const Env& env, const AttackRowSpec& opts);
 
 // The generic attacks every kit shows with the shared multipliers and results.
-enum class Generic { Hit1,
-                     Hit2,
-                     Hit3,
-                     Hit4,
-                     Hit5,
-                     Hit6,
-                     Charged,
-                     Aim,
-                     Plunge,
-                     LowPlunge,
-                     HighPlunge };
+enum class Generic { Hit1, Hit2, Hit3, Hit4, Hit5, Hit6, Charged, Aim, Plunge, LowPlunge, HighPlunge };
 AttackRowSpec genericRow(Generic attack, Shades bars, std::string_view close = "%)");
 
 // A kit's generic attacks, in the order every kit shows them: hits 1 to `hits`,
@@ -116,7 +103,6 @@ ReactionSpec hydroVaporize();
 
 // Nodes of a panel's items: each row followed by a spacer of rowSpacer (none for
 // 0; a tile's children always by 10, its title row never), tiles collapsed at start.
-std::vector<Node> layoutItems(const S& s, const Env& env, const std::vector<PanelItem>& items,
-                              float rowSpacer = 10);
+std::vector<Node> layoutItems(const S& s, const Env& env, const std::vector<PanelItem>& items, float rowSpacer = 10);
 
 }  // namespace view::kits

@@ -1,7 +1,5 @@
 // Eula's option chips and stack sliders and her rows in the three damage panels.
 // None of her rows has a reaction row.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include <charconv>
 
 #include "calc/format.h"
@@ -30,15 +28,22 @@ Node figureChip(const S& s, const Env& env, std::string key, std::string_view pr
 }
 
 // "<label>: <value>" beside a blue slider that shows its value over the thumb.
-Node stackSlider(const Env& env, std::string key, std::string_view label, const S& s, int S::*field,
-                 double min, double max, int divisions) {
-    Node sl = slider(key, SliderSpec{.value = static_cast<double>(s.*field), .min = min, .max = max,
-                                     .divisions = divisions, .active = blue(), .inactive = blue(200)},
+Node stackSlider(const Env& env, std::string key, std::string_view label, const S& s, int S::*field, double min,
+                 double max, int divisions) {
+    Node sl = slider(key,
+                     SliderSpec{.value = static_cast<double>(s.*field),
+                                .min = min,
+                                .max = max,
+                                .divisions = divisions,
+                                .active = blue(),
+                                .inactive = blue(200)},
                      handlers::sliderAction(field));
     // The caption keeps the room of its largest value: the slider stays put while dragged.
     const std::string name = env.tr(label) + ": ";
     // In a narrow column the slider goes under its caption.
-    return wrap({text(name + calc::fmt::integer(s.*field)).asWideAs(name + calc::fmt::integer(int(max))).keyed("caption"),
+    return wrap({text(name + calc::fmt::integer(s.*field))
+                     .asWideAs(name + calc::fmt::integer(int(max)))
+                     .keyed("caption"),
                  std::move(sl)},
                 WrapStyle{0, 0, Align::Center})
         .keyed(key + "row");
@@ -77,16 +82,18 @@ DamageRow figureRow(const S& s, const Env& env, const AttackRowSpec& attack, dou
 
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     const Shades grey = greyBars();
+    // clang-format off
     const AttackRowSpec charged[] = {
         {"chargedspinning", "Charged Attack Spinning Damage", &S::chargedattackspinningdmgpercent,
          {&S::chargedattackspinningdmgnc, &S::chargedattackspinningdmgexp, &S::chargedattackspinningdmgc}, grey},
         {"chargedfinal", "Charged Attack Final Damage", &S::chargedattackfinaldmgpercent,
          {&S::chargedattackfinaldmgnc, &S::chargedattackfinaldmgexp, &S::chargedattackfinaldmgc}, grey},
     };
+    // clang-format on
     std::vector<DamageRow> shots;
     for (const AttackRowSpec& r : charged) shots.push_back(attackRow(s, env, r));
-    std::vector<DamageRow> children = genericRows(
-        s, env, {.hits = 5, .hitCloses = {"", "", "% × 2)", "% )", "% × 2)"}}, grey, std::move(shots));
+    std::vector<DamageRow> children =
+        genericRows(s, env, {.hits = 5, .hitCloses = {"", "", "% × 2)", "% )", "% × 2)"}}, grey, std::move(shots));
     DamageRow combo = normalLoopRow(s, env, grey);
     return {tile(std::move(combo), std::move(children))};
 }
@@ -99,18 +106,31 @@ PanelItem item(DamageRow r) {
 
 std::vector<PanelItem> skill(const S& s, const Env& env) {
     const Shades blue = lightBlueBars();
-    DamageRow press = attackRow(s, env, {"icetidepress", "IceTide Vortex(press)", &S::icetidevortexpressdmgpercent,
-                                         {&S::icetidevortexpressdmgnc, &S::icetidevortexpressdmgexp,
-                                          &S::icetidevortexpressdmgc}, blue});
-    DamageRow hold = attackRow(s, env, {"icetidehold", "IceTide Vortex(hold)", &S::icetidevortexholddmgpercent,
-                                        {&S::icetidevortexholddmgnc, &S::icetidevortexholddmgexp,
-                                         &S::icetidevortexholddmgc}, blue});
-    DamageRow brand = attackRow(s, env, {"icewhirlbrand", "Icewhirl Brand", &S::icewhirlbranddmgpercent,
-                                         {&S::icewhirlbranddmgnc, &S::icewhirlbranddmgexp, &S::icewhirlbranddmgc},
-                                         blue});
+    DamageRow press =
+        attackRow(s, env,
+                  {"icetidepress",
+                   "IceTide Vortex(press)",
+                   &S::icetidevortexpressdmgpercent,
+                   {&S::icetidevortexpressdmgnc, &S::icetidevortexpressdmgexp, &S::icetidevortexpressdmgc},
+                   blue});
+    DamageRow hold = attackRow(s, env,
+                               {"icetidehold",
+                                "IceTide Vortex(hold)",
+                                &S::icetidevortexholddmgpercent,
+                                {&S::icetidevortexholddmgnc, &S::icetidevortexholddmgexp, &S::icetidevortexholddmgc},
+                                blue});
+    DamageRow brand = attackRow(s, env,
+                                {"icewhirlbrand",
+                                 "Icewhirl Brand",
+                                 &S::icewhirlbranddmgpercent,
+                                 {&S::icewhirlbranddmgnc, &S::icewhirlbranddmgexp, &S::icewhirlbranddmgc},
+                                 blue});
     DamageRow rime = figureRow(s, env,
-                               {"roilingrime", "Roiling Rime", nullptr,
-                                {&S::roilingrimedmgnc, &S::roilingrimedmgexp, &S::roilingrimedmgc}, greyBars()},
+                               {"roilingrime",
+                                "Roiling Rime",
+                                nullptr,
+                                {&S::roilingrimedmgnc, &S::roilingrimedmgexp, &S::roilingrimedmgc},
+                                greyBars()},
                                s.lightfallswordbasedmgpercent / 2);
     std::vector<PanelItem> out;
     out.push_back(tile(std::move(press), {std::move(hold), std::move(brand)}));
@@ -119,16 +139,21 @@ std::vector<PanelItem> skill(const S& s, const Env& env) {
 }
 
 std::vector<PanelItem> burst(const S& s, const Env& env) {
-    DamageRow glacial = attackRow(s, env, {"glacialillumination", "Glacial Illumination",
-                                           &S::glacialilluminationdmgpercent,
-                                           {&S::glacialilluminationdmgnc, &S::glacialilluminationdmgexp,
-                                            &S::glacialilluminationdmgc}, lightBlueBars()});
-    DamageRow sword = figureRow(s, env,
-                                {"lightfallsword", "Lightfall Sword", nullptr,
-                                 {&S::lightfallsworddmgnc, &S::lightfallsworddmgexp, &S::lightfallsworddmgc},
-                                 greyBars()},
-                                s.lightfallswordbasedmgpercent +
-                                    s.lighyfallswordperstackdmgpercent * s.glacialilluminationstacks);
+    DamageRow glacial =
+        attackRow(s, env,
+                  {"glacialillumination",
+                   "Glacial Illumination",
+                   &S::glacialilluminationdmgpercent,
+                   {&S::glacialilluminationdmgnc, &S::glacialilluminationdmgexp, &S::glacialilluminationdmgc},
+                   lightBlueBars()});
+    DamageRow sword =
+        figureRow(s, env,
+                  {"lightfallsword",
+                   "Lightfall Sword",
+                   nullptr,
+                   {&S::lightfallsworddmgnc, &S::lightfallsworddmgexp, &S::lightfallsworddmgc},
+                   greyBars()},
+                  s.lightfallswordbasedmgpercent + s.lighyfallswordperstackdmgpercent * s.glacialilluminationstacks);
     std::vector<PanelItem> out;
     out.push_back(item(std::move(glacial)));
     out.push_back(item(std::move(sword)));

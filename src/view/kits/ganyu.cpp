@@ -1,6 +1,4 @@
 // Ganyu's option chips and her rows in the three damage panels.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/format.h"
 #include "view/kits/kit_view.h"
 
@@ -37,19 +35,30 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
 
     std::vector<PanelItem> out;
     out.push_back(meltTile(s, env,
-                           {"caim", "Charged Aim Shoot Damage", &S::ganyucaimdmgpercent,
-                            {&S::ganyucaimdmgnc, &S::ganyucaimdmgexp, &S::ganyucaimdmgc}, blue},
+                           {"caim",
+                            "Charged Aim Shoot Damage",
+                            &S::ganyucaimdmgpercent,
+                            {&S::ganyucaimdmgnc, &S::ganyucaimdmgexp, &S::ganyucaimdmgc},
+                            blue},
                            std::move(hits)));
     out.push_back(meltTile(s, env,
-                           {"frostflake", "Frostflake Arrow", &S::frostflakedmgpercent,
-                            {&S::frostflakedmgnc, &S::frostflakedmgexp, &S::frostflakedmgc}, blue}));
+                           {"frostflake",
+                            "Frostflake Arrow",
+                            &S::frostflakedmgpercent,
+                            {&S::frostflakedmgnc, &S::frostflakedmgexp, &S::frostflakedmgc},
+                            blue}));
     out.push_back(meltTile(s, env,
-                           {"frostflakebloom", "Frostflake Bloom", &S::frostflakebloomdmgpercent,
+                           {"frostflakebloom",
+                            "Frostflake Bloom",
+                            &S::frostflakebloomdmgpercent,
                             {&S::frostflakebloomdmgnc, &S::frostflakebloomdmgexp, &S::frostflakebloomdmgc},
                             blue}));
     out.push_back(meltTile(s, env,
-                           {"frostflakeall", "Frostflake Arrow All", nullptr,
-                            {&S::frostflakealldmgnc, &S::frostflakealldmgexp, &S::frostflakealldmgc}, blue}));
+                           {"frostflakeall",
+                            "Frostflake Arrow All",
+                            nullptr,
+                            {&S::frostflakealldmgnc, &S::frostflakealldmgexp, &S::frostflakealldmgc},
+                            blue}));
     return out;
 }
 
@@ -63,7 +72,9 @@ std::vector<PanelItem> skill(const S& s, const Env& env) {
     std::vector<PanelItem> out;
     out.push_back(std::move(hp));
     out.push_back(meltTile(s, env,
-                           {"qilin", "Trail of the Qilin DMG", &S::trailoftheqilindmgpercent,
+                           {"qilin",
+                            "Trail of the Qilin DMG",
+                            &S::trailoftheqilindmgpercent,
                             {&S::trailoftheqilindmgnc, &S::trailoftheqilindmgexp, &S::trailoftheqilindmgc},
                             lightBlueBars()}));
     return out;
@@ -72,7 +83,9 @@ std::vector<PanelItem> skill(const S& s, const Env& env) {
 std::vector<PanelItem> burst(const S& s, const Env& env) {
     std::vector<PanelItem> out;
     out.push_back(meltTile(s, env,
-                           {"celestialshower", "Celestial Shower/per Ice Shard", &S::celestialshowerdmgpercent,
+                           {"celestialshower",
+                            "Celestial Shower/per Ice Shard",
+                            &S::celestialshowerdmgpercent,
                             {&S::celestialshowerdmgnc, &S::celestialshowerdmgexp, &S::celestialshowerdmgc},
                             lightBlueBars()}));
     return out;

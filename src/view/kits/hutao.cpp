@@ -1,6 +1,4 @@
 // Hu Tao's option chips and her rows in the three damage panels.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "view/kits/kit_view.h"
 
 namespace view::kits {
@@ -37,7 +35,8 @@ Shades redBars() { return {red(200), red(400), red(600)}; }
 // Amplifying reactions of her Pyro: Vaporize at 1.5, Melt at 2.
 std::vector<DamageRow> reactions(const S& s, const Env& env, const DamageRow& of) {
     return {
-        reactionRow(s, env, of, {.name = "Vaporize", .factor = 1.5, .percent = &S::vaporizeDMGpercent, .bars = redBars()}),
+        reactionRow(s, env, of,
+                    {.name = "Vaporize", .factor = 1.5, .percent = &S::vaporizeDMGpercent, .bars = redBars()}),
         reactionRow(s, env, of, {.name = "Melt", .factor = 2, .percent = &S::meltDMGpercent, .bars = redBars()}),
     };
 }
@@ -45,6 +44,7 @@ std::vector<DamageRow> reactions(const S& s, const Env& env, const DamageRow& of
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     // Pyro (red) under Paramita Papilio, Physical (grey) otherwise.
     const Shades bars = s.paramitapapilioOn ? redBars() : greyBars();
+    // clang-format off
     const AttackRowSpec rows[] = {
         {"hutaohit1", "1-Hit Damage", &S::hit1dmgpercent, {&S::hutaohit1dmgnc, &S::hutaohit1dmgexp, &S::hutaohit1dmgc}, bars},
         {"hutaohit2", "2-Hit Damage", &S::hit2dmgpercent, {&S::hutaohit2dmgnc, &S::hutaohit2dmgexp, &S::hutaohit2dmgc}, bars},
@@ -59,10 +59,14 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
         {"hutaohplunge", "High Plunge Damage", &S::hplungedmgpercent,
          {&S::hutaohplungedmgnc, &S::hutaohplungedmgexp, &S::hutaohplungedmgc}, bars},
     };
+    // clang-format on
     DamageRow charged = attackRow(s, env,
-                                  {"hutaochargedatk", "Charged Attack Damage", &S::chargedattackdmgpercent,
+                                  {"hutaochargedatk",
+                                   "Charged Attack Damage",
+                                   &S::chargedattackdmgpercent,
                                    {&S::hutaochargedatkdmgnc, &S::hutaochargedatkdmgexp, &S::hutaochargedatkdmgc},
-                                   bars, "% )"});
+                                   bars,
+                                   "% )"});
     // Only a Pyro charged attack can vaporize or melt.
     std::vector<DamageRow> body;
     if (s.paramitapapilioOn) body = reactions(s, env, charged);
@@ -73,18 +77,22 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
 std::vector<PanelItem> skill(const S& s, const Env& env) {
     PanelItem row;
     row.row = attackRow(s, env,
-                        {"bloodblossom", "Blood Blossom DMG", &S::bloodblossomdmgpercent,
-                         {&S::bloodblossomdmgnc, &S::bloodblossomdmgexp, &S::bloodblossomdmgc}, redBars()});
+                        {"bloodblossom",
+                         "Blood Blossom DMG",
+                         &S::bloodblossomdmgpercent,
+                         {&S::bloodblossomdmgnc, &S::bloodblossomdmgexp, &S::bloodblossomdmgc},
+                         redBars()});
     return {std::move(row)};
 }
 
 std::vector<PanelItem> burst(const S& s, const Env& env) {
     // The label shows the multiplier in use.
-    DamageRow soother = attackRow(
-        s, env,
-        {"spiritsoother", "Spirit Soother DMG",
-         s.lowhpOn ? &S::spiritsootherlowhpdmgpercent : &S::spiritsootherdmgpercent,
-         {&S::spiritsootherdmgnc, &S::spiritsootherdmgexp, &S::spiritsootherdmgc}, redBars()});
+    DamageRow soother = attackRow(s, env,
+                                  {"spiritsoother",
+                                   "Spirit Soother DMG",
+                                   s.lowhpOn ? &S::spiritsootherlowhpdmgpercent : &S::spiritsootherdmgpercent,
+                                   {&S::spiritsootherdmgnc, &S::spiritsootherdmgexp, &S::spiritsootherdmgc},
+                                   redBars()});
     std::vector<DamageRow> body = reactions(s, env, soother);
     return {tile(std::move(soother), std::move(body))};
 }

@@ -1,7 +1,5 @@
 // Arataki Itto's option chips and his rows in the normal-attack and skill panels
 // (he has no burst rows).
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/format.h"
 #include "view/kits/kit_view.h"
 
@@ -33,6 +31,7 @@ Shades yellowBars() { return {yellow(600), yellow(700), yellow(800)}; }
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     // Geo (yellow) under Royal Descent, Physical (grey) otherwise.
     const Shades bars = s.royaldescentOn ? yellowBars() : greyBars();
+    // clang-format off
     const AttackRowSpec rows[] = {
         {"saichimonjislash", "Saichimonji Slash", &S::saichimonjislashdmgpercent,
          {&S::saichimonjislashdmgnc, &S::saichimonjislashdmgexp, &S::saichimonjislashdmgc}, bars, "% )"},
@@ -47,22 +46,26 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
         {"ittohplunge", "High Plunge Damage", &S::hplungedmgpercent,
          {&S::ittohplungedmgnc, &S::ittohplungedmgexp, &S::ittohplungedmgc}, bars},
     };
+    // clang-format on
     // The header holds both Kesagiri slashes; a tile has one title row, so the combo
     // slash stands just above it (a plain row with its 10-high gap) and the final
     // slash is the title.
     PanelItem combo;
-    combo.row = attackRow(s, env,
-                          {"aratakikesagiricomboslash", "Arataki Kesagiri Combo Slash",
-                           &S::aratakikesagiricomboslashdmgpercent,
-                           {&S::aratakikesagiricomboslashdmgnc, &S::aratakikesagiricomboslashdmgexp,
-                            &S::aratakikesagiricomboslashdmgc},
-                           bars});
-    DamageRow final = attackRow(s, env,
-                                {"aratakikesagirifinalslash", "Arataki Kesagiri Final Slash",
-                                 &S::aratakikesagirifinalslashdmgpercent,
-                                 {&S::aratakikesagirifinalslashdmgnc, &S::aratakikesagirifinalslashdmgexp,
-                                  &S::aratakikesagirifinalslashdmgc},
-                                 bars, "% )"});
+    combo.row = attackRow(
+        s, env,
+        {"aratakikesagiricomboslash",
+         "Arataki Kesagiri Combo Slash",
+         &S::aratakikesagiricomboslashdmgpercent,
+         {&S::aratakikesagiricomboslashdmgnc, &S::aratakikesagiricomboslashdmgexp, &S::aratakikesagiricomboslashdmgc},
+         bars});
+    DamageRow final = attackRow(
+        s, env,
+        {"aratakikesagirifinalslash",
+         "Arataki Kesagiri Final Slash",
+         &S::aratakikesagirifinalslashdmgpercent,
+         {&S::aratakikesagirifinalslashdmgnc, &S::aratakikesagirifinalslashdmgexp, &S::aratakikesagirifinalslashdmgc},
+         bars,
+         "% )"});
     std::vector<DamageRow> body;
     for (const AttackRowSpec& r : rows) body.push_back(attackRow(s, env, r));
     std::vector<PanelItem> out;
@@ -74,7 +77,8 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
 std::vector<PanelItem> skill(const S& s, const Env& env) {
     PanelItem burst;  // Masatsu Zetsugi is Geo whatever the burst state
     burst.row = attackRow(s, env,
-                          {"masatsuzetsugiakaushiburst", "Masatsu Zetsugi: Akaushi Burst DMG",
+                          {"masatsuzetsugiakaushiburst",
+                           "Masatsu Zetsugi: Akaushi Burst DMG",
                            &S::masatsuzetsugiakaushiburstdmgpercent,
                            {&S::masatsuzetsugiakaushiburstdmgnc, &S::masatsuzetsugiakaushiburstdmgexp,
                             &S::masatsuzetsugiakaushiburstdmgc},

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "view/kits/kit_view.h"
 
 #include "view/handlers.h"
@@ -9,21 +7,9 @@ namespace view::kits {
 
 const KitView* findKitView(std::string_view character) {
     static const KitView kViews[] = {
-        ganyuView(),
-        yoimiyaView(),
-        ayakaView(),
-        raidenView(),
-        hutaoView(),
-        eulaView(),
-        ittoView(),
-        xiaoView(),
-        zhongliView(),
-        yaeView(),
-        ayatoView(),
-        xingqiuView(),
-        xianglingView(),
-        yelanView(),
-        tartagliaView(),
+        ganyuView(), yoimiyaView(), ayakaView(),     raidenView(),  hutaoView(),
+        eulaView(),  ittoView(),    xiaoView(),      zhongliView(), yaeView(),
+        ayatoView(), xingqiuView(), xianglingView(), yelanView(),   tartagliaView(),
     };
     for (const KitView& v : kViews)
         if (v.character == character) return &v;
@@ -40,9 +26,9 @@ std::vector<PanelItem> kitDamageItems(DamageCard card, const S& s, const Env& en
     if (!v) return {};
     KitView::Items items = nullptr;
     switch (card) {
-        case DamageCard::NormalAttack: items = v->normalAttack; break;
-        case DamageCard::Skill: items = v->skill; break;
-        case DamageCard::Burst: items = v->burst; break;
+    case DamageCard::NormalAttack: items = v->normalAttack; break;
+    case DamageCard::Skill: items = v->skill; break;
+    case DamageCard::Burst: items = v->burst; break;
     }
     return items ? items(s, env) : std::vector<PanelItem>{};
 }
@@ -53,15 +39,14 @@ std::vector<Node> kitDamageRows(DamageCard card, const S& s, const Env& env) {
 
 ChipColors talentChipColors() { return {amber(), amber(200)}; }
 
-std::vector<Node> toggleChips(const S& s, const Env& env, std::span<const ToggleChip> chips,
-                              ChipColors colors) {
+std::vector<Node> toggleChips(const S& s, const Env& env, std::span<const ToggleChip> chips, ChipColors colors) {
     std::vector<Node> out;
     for (const ToggleChip& c : chips) {
         const std::string label = env.tr(c.label);
-        Node n = chip(std::string(c.key), label,
-                      ChipSpec{.selected = s.*c.flag, .choice = false, .tooltip = label,
-                               .selectedColor = colors.selected},
-                      handlers::chipAction(c.flag));
+        Node n =
+            chip(std::string(c.key), label,
+                 ChipSpec{.selected = s.*c.flag, .choice = false, .tooltip = label, .selectedColor = colors.selected},
+                 handlers::chipAction(c.flag));
         n.fg2 = colors.unselected;  // fill while not selected
         out.push_back(std::move(n));
     }

@@ -10,11 +10,8 @@
 
 namespace view::kits {
 
-enum class OptionGroup { Talents,
-                         Constellation };
-enum class DamageCard { NormalAttack,
-                        Skill,
-                        Burst };
+enum class OptionGroup { Talents, Constellation };
+enum class DamageCard { NormalAttack, Skill, Burst };
 
 struct KitView {
     std::string_view character;
@@ -62,8 +59,7 @@ struct ChipColors {
 };
 // Talent chips: amber, amber 200 when not selected.
 ChipColors talentChipColors();
-std::vector<Node> toggleChips(const S& s, const Env& env, std::span<const ToggleChip> chips,
-                              ChipColors colors = {});
+std::vector<Node> toggleChips(const S& s, const Env& env, std::span<const ToggleChip> chips, ChipColors colors = {});
 
 // A tile: an attack's row with its children (reaction rows and the like) under it.
 PanelItem tile(DamageRow row, std::vector<DamageRow> children = {});

@@ -1,7 +1,5 @@
 // Raiden's talent chip and Resolve slider, her constellation chip, and her rows in
 // the three damage panels: the generic hits in grey, her Electro attacks in purple.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/format.h"
 #include "view/handlers.h"
 #include "view/kits/kit_view.h"
@@ -10,8 +8,7 @@ namespace view::kits {
 namespace {
 
 const ToggleChip kConstellations[] = {
-    {"raidenc2", "Constellation2: Musou no Hitotachi and Musou Isshin ignore 60% of opponents' DEF",
-     &S::raidenc2On},
+    {"raidenc2", "Constellation2: Musou no Hitotachi and Musou Isshin ignore 60% of opponents' DEF", &S::raidenc2On},
 };
 
 std::vector<Node> talents(const S& s, const Env& env) {
@@ -20,14 +17,18 @@ std::vector<Node> talents(const S& s, const Env& env) {
                               calc::fmt::one(s.musouisshinenergyrestorationpercent) + "%(" +
                               calc::fmt::one(s.musouisshinenergyrestorationvalue) + env.tr(") & Electro DMG +") +
                               calc::fmt::one((s.allER - 100) * 0.4) + "%";
-    Node enlightened = chip("enlightenedone", label,
-                            ChipSpec{.selected = true, .choice = false, .tooltip = label,
-                                     .selectedColor = purple(200)},
-                            handlers::rebuildAction());
+    Node enlightened =
+        chip("enlightenedone", label,
+             ChipSpec{.selected = true, .choice = false, .tooltip = label, .selectedColor = purple(200)},
+             handlers::rebuildAction());
     enlightened.fg2 = purple(200);
 
-    SliderSpec opts{.value = double(s.resolvestacks), .min = 0, .max = 60, .divisions = 60,
-                    .active = purple(), .inactive = purple(200)};
+    SliderSpec opts{.value = double(s.resolvestacks),
+                    .min = 0,
+                    .max = 60,
+                    .divisions = 60,
+                    .active = purple(),
+                    .inactive = purple(200)};
     // The caption keeps the room of its largest value: the slider stays put while dragged.
     const std::string name = env.tr("Resolve Stack") + ": ";
     // In a narrow column the slider goes under its caption.
@@ -36,7 +37,8 @@ std::vector<Node> talents(const S& s, const Env& env) {
                             .keyed("caption"),
                         slider("resolvestacks", opts, handlers::sliderAction(&S::resolvestacks))},
                        WrapStyle{0, 0, Align::Center});
-    return {wrap({std::move(enlightened)}, WrapStyle{5, 5, Align::Center}), std::move(stacks).keyed("resolvestacksrow")};
+    return {wrap({std::move(enlightened)}, WrapStyle{5, 5, Align::Center}),
+            std::move(stacks).keyed("resolvestacksrow")};
 }
 
 std::vector<Node> options(OptionGroup group, const S& s, const Env& env) {
@@ -46,8 +48,8 @@ std::vector<Node> options(OptionGroup group, const S& s, const Env& env) {
 
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     const Shades grey = greyBars();
-    std::vector<DamageRow> hits = genericRows(
-        s, env, {.hits = 5, .hitCloses = {"", "", "", "% × 2)"}, .shot = Generic::Charged}, grey);
+    std::vector<DamageRow> hits =
+        genericRows(s, env, {.hits = 5, .hitCloses = {"", "", "", "% × 2)"}, .shot = Generic::Charged}, grey);
     return {tile(normalLoopRow(s, env, grey), std::move(hits))};
 }
 
@@ -55,12 +57,15 @@ Shades purpleBars() { return {purple(500), purple(700), purple(900)}; }
 
 std::vector<PanelItem> skill(const S& s, const Env& env) {
     DamageRow omen = attackRow(s, env,
-                               {"transcendence", "Transcendence: Baleful Omen", &S::transcendencedmgpercent,
+                               {"transcendence",
+                                "Transcendence: Baleful Omen",
+                                &S::transcendencedmgpercent,
                                 {&S::transcendencedmgnc, &S::transcendencedmgexp, &S::transcendencedmgc},
                                 purpleBars()});
     omen.label += " " + calc::fmt::shortest(s.transcendenceburstbuff) + env.tr("% Per energy E-Burst DMG Bonus");
     DamageRow co = attackRow(s, env,
-                             {"transcendenceco", "Transcendence: Baleful Omen Coordinated Atk",
+                             {"transcendenceco",
+                              "Transcendence: Baleful Omen Coordinated Atk",
                               &S::transcendencecodmgpercent,
                               {&S::transcendencecodmgnc, &S::transcendencecodmgexp, &S::transcendencecodmgc},
                               purpleBars()});
@@ -79,6 +84,7 @@ std::vector<PanelItem> burst(const S& s, const Env& env) {
     auto attack = [](std::string_view key, std::string_view name, double S::*m, calc::engine::ResultFields3 v) {
         return AttackRowSpec{key, name, m, v, purpleBars(), "%) + "};
     };
+    // clang-format off
     const AttackRowSpec body[] = {
         attack("musoushinsetsuhit1", "1-Hit Damage", &S::musoushinsetsuhit1dmgpercent,
              {&S::musoushinsetsuhit1dmgnc, &S::musoushinsetsuhit1dmgexp, &S::musoushinsetsuhit1dmgc}),
@@ -100,13 +106,14 @@ std::vector<PanelItem> burst(const S& s, const Env& env) {
         attack("musoushinsetsuhplunge", "High Plunge Damage", &S::musoushinsetsuhplungedmgpercent,
              {&S::musoushinsetsuhplungedmgnc, &S::musoushinsetsuhplungedmgexp, &S::musoushinsetsuhplungedmgc}),
     };
+    // clang-format on
     std::vector<DamageRow> rows;
     for (const AttackRowSpec& b : body) rows.push_back(musouRow(s, env, b, s.resolvepercent));
-    DamageRow head = musouRow(s, env,
-                              attack("musounohitotachi", "Musounohitotachi", &S::musounohitotachidmgpercent,
-                                   {&S::musounohitotachidmgnc, &S::musounohitotachidmgexp,
-                                    &S::musounohitotachidmgc}),
-                              s.resolveinitpercent);
+    DamageRow head =
+        musouRow(s, env,
+                 attack("musounohitotachi", "Musounohitotachi", &S::musounohitotachidmgpercent,
+                        {&S::musounohitotachidmgnc, &S::musounohitotachidmgexp, &S::musounohitotachidmgc}),
+                 s.resolveinitpercent);
     return {tile(std::move(head), std::move(rows))};
 }
 

@@ -1,6 +1,4 @@
 // Tartaglia's rows in the three damage panels; he has no options of his own.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/format.h"
 #include "view/kits/kit_view.h"
 
@@ -10,6 +8,7 @@ namespace {
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     const Shades grey = greyBars();
     const Shades blue = blueBars();
+    // clang-format off
     const AttackRowSpec own[] = {
         {"caim", "Charged Aim Shoot Damage", &S::tartagliacaimdmgpercent,
          {&S::tartagliacaimdmgnc, &S::tartagliacaimdmgexp, &S::tartagliacaimdmgc}, blue},
@@ -18,6 +17,7 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
         {"riptideburst", "Riptide Burst Damage", &S::riptideburstdmgpercent,
          {&S::riptideburstdmgnc, &S::riptideburstdmgexp, &S::riptideburstdmgc}, blue},
     };
+    // clang-format on
     std::vector<DamageRow> body = genericRows(s, env, {.hits = 6, .shot = Generic::Aim}, grey);
     for (const AttackRowSpec& r : own) body.push_back(attackRow(s, env, r));
     return {tile(normalLoopRow(s, env, grey), std::move(body))};
@@ -25,6 +25,7 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
 
 std::vector<PanelItem> skill(const S& s, const Env& env) {
     const Shades blue = blueBars();
+    // clang-format off
     const AttackRowSpec hits[] = {
         {"ragingtidestancechange", "Raging Tide Stance Change Damage", &S::ragingtidestancechangedmgpercent,
          {&S::ragingtidestancechangedmgnc, &S::ragingtidestancechangedmgexp, &S::ragingtidestancechangedmgc}, blue},
@@ -41,19 +42,25 @@ std::vector<PanelItem> skill(const S& s, const Env& env) {
         {"ragingtidehit6", "6-Hit Damage", &S::ragingtidehit6dmgpercent,
          {&S::ragingtidehit6dmgnc, &S::ragingtidehit6dmgexp, &S::ragingtidehit6dmgc}, blue},
     };
+    // clang-format on
     std::vector<DamageRow> body;
     for (const AttackRowSpec& r : hits) body.push_back(attackRow(s, env, r));
     // The charged attack's multiplier is shown to one decimal (261.28999999999996 as 261.3).
-    DamageRow charged = attackRow(s, env,
-                                  {"ragingtidechargedatk", "Charged Attack Damage", nullptr,
-                                   {&S::ragingtidechargedatkdmgnc, &S::ragingtidechargedatkdmgexp,
-                                    &S::ragingtidechargedatkdmgc},
-                                   blue});
+    DamageRow charged =
+        attackRow(s, env,
+                  {"ragingtidechargedatk",
+                   "Charged Attack Damage",
+                   nullptr,
+                   {&S::ragingtidechargedatkdmgnc, &S::ragingtidechargedatkdmgexp, &S::ragingtidechargedatkdmgc},
+                   blue});
     charged.label += ":(" + calc::fmt::one(s.ragingtidechargedatkdmgpercent) + "%)";
     body.push_back(std::move(charged));
     body.push_back(attackRow(s, env,
-                             {"riptideslash", "Riptide Slash Damage", &S::riptideslashdmgpercent,
-                              {&S::riptideslashdmgnc, &S::riptideslashdmgexp, &S::riptideslashdmgc}, blue}));
+                             {"riptideslash",
+                              "Riptide Slash Damage",
+                              &S::riptideslashdmgpercent,
+                              {&S::riptideslashdmgnc, &S::riptideslashdmgexp, &S::riptideslashdmgc},
+                              blue}));
     return {tile(loopRow(s, env, "ragingtidenatkall", "Raging Tide Normal Attack Damage",
                          {&S::ragingtidenatkalldmgnc, &S::ragingtidenatkalldmgexp, &S::ragingtidenatkalldmgc}, blue),
                  std::move(body))};
@@ -61,6 +68,7 @@ std::vector<PanelItem> skill(const S& s, const Env& env) {
 
 std::vector<PanelItem> burst(const S& s, const Env& env) {
     const Shades blue = blueBars();
+    // clang-format off
     const AttackRowSpec attacks[] = {
         {"havocobliterationmelee", "Havoc:Obliteration Melee Damage", &S::havocobliterationmeleedmgpercent,
          {&S::havocobliterationmeleedmgnc, &S::havocobliterationmeleedmgexp, &S::havocobliterationmeleedmgc}, blue},
@@ -70,6 +78,7 @@ std::vector<PanelItem> burst(const S& s, const Env& env) {
         {"riptideblast", "Riptide Blast Damage", &S::riptideblastdmgpercent,
          {&S::riptideblastdmgnc, &S::riptideblastdmgexp, &S::riptideblastdmgc}, blue},
     };
+    // clang-format on
     std::vector<PanelItem> out;
     for (const AttackRowSpec& a : attacks) {
         DamageRow own = attackRow(s, env, a);

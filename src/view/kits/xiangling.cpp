@@ -1,6 +1,4 @@
 // Xiangling's option chips and her rows in the three damage panels.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "view/kits/kit_view.h"
 
 namespace view::kits {
@@ -12,8 +10,7 @@ const ToggleChip kTalents[] = {
 const ToggleChip kConstellations[] = {
     {"xianglingc1", "Constellation1: Enemies hit by Guoba Attack Pyro RES - 15% for 6s", &S::xianglingc1On},
     {"xianglingc2", "Constellation2: Last Normal Attack applies 75% ATK AoE Pyro DMG", &S::xianglingc2On},
-    {"xianglingc6", "Constellation6:For the duration of Pyronado all member + 15% Pyro DMG Bonus",
-     &S::xianglingc6On},
+    {"xianglingc6", "Constellation6:For the duration of Pyronado all member + 15% Pyro DMG Bonus", &S::xianglingc6On},
 };
 
 std::vector<Node> options(OptionGroup group, const S& s, const Env& env) {
@@ -42,8 +39,13 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     std::vector<DamageRow> children = genericRows(s, env, {.hits = 5, .hitCloses = {"", "", "% × 2)", "% × 4)"}},
                                                   grey, {attackRow(s, env, charged)});
     if (s.xianglingc2On) {
-        DamageRow oil{"oilmeetsfire", kBlack, env.tr("Oil Meets Fire Damage") + ":(75%)", redBars(),
-                      s.oilmeetsfiredmgnc, s.oilmeetsfiredmgexp, s.oilmeetsfiredmgc};
+        DamageRow oil{"oilmeetsfire",
+                      kBlack,
+                      env.tr("Oil Meets Fire Damage") + ":(75%)",
+                      redBars(),
+                      s.oilmeetsfiredmgnc,
+                      s.oilmeetsfiredmgexp,
+                      s.oilmeetsfiredmgc};
         DamageRow oilVaporize = reactionRow(s, env, oil, vaporize());
         children.push_back(std::move(oil));
         children.push_back(std::move(oilVaporize));
@@ -56,8 +58,11 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
 
 std::vector<PanelItem> skill(const S& s, const Env& env) {
     DamageRow guoba = attackRow(s, env,
-                                {"guoba", "Guoba Attack Damage", &S::guobaattackdmgpercent,
-                                 {&S::guobaattackdmgnc, &S::guobaattackdmgexp, &S::guobaattackdmgc}, redBars()});
+                                {"guoba",
+                                 "Guoba Attack Damage",
+                                 &S::guobaattackdmgpercent,
+                                 {&S::guobaattackdmgnc, &S::guobaattackdmgexp, &S::guobaattackdmgc},
+                                 redBars()});
     DamageRow v = reactionRow(s, env, guoba, vaporize());
     std::vector<PanelItem> out;
     out.push_back(tile(std::move(guoba), {std::move(v)}));
@@ -65,6 +70,7 @@ std::vector<PanelItem> skill(const S& s, const Env& env) {
 }
 
 std::vector<PanelItem> burst(const S& s, const Env& env) {
+    // clang-format off
     const AttackRowSpec swings[] = {
         {"pyronadoswing1", "Pyronado 1hit Swing Damage", &S::pyronado1hitswingdmgpercent,
          {&S::pyronado1hitswingdmgnc, &S::pyronado1hitswingdmgexp, &S::pyronado1hitswingdmgc}, redBars()},
@@ -73,9 +79,13 @@ std::vector<PanelItem> burst(const S& s, const Env& env) {
         {"pyronadoswing3", "Pyronado 3hit Swing Damage", &S::pyronado3hitswingdmgpercent,
          {&S::pyronado3hitswingdmgnc, &S::pyronado3hitswingdmgexp, &S::pyronado3hitswingdmgc}, redBars()},
     };
+    // clang-format on
     DamageRow pyronado = attackRow(s, env,
-                                   {"pyronado", "Pyronado Damage", &S::pyronadodmgpercent,
-                                    {&S::pyronadodmgnc, &S::pyronadodmgexp, &S::pyronadodmgc}, redBars()});
+                                   {"pyronado",
+                                    "Pyronado Damage",
+                                    &S::pyronadodmgpercent,
+                                    {&S::pyronadodmgnc, &S::pyronadodmgexp, &S::pyronadodmgc},
+                                    redBars()});
     std::vector<DamageRow> children = {reactionRow(s, env, pyronado, vaporize())};
     for (const AttackRowSpec& sw : swings) {
         DamageRow own = attackRow(s, env, sw);
@@ -91,7 +101,8 @@ std::vector<PanelItem> burst(const S& s, const Env& env) {
 }  // namespace
 
 KitView xianglingView() {
-    return {.character = "xiangling", .options = options, .normalAttack = normalAttack, .skill = skill, .burst = burst};
+    return {
+        .character = "xiangling", .options = options, .normalAttack = normalAttack, .skill = skill, .burst = burst};
 }
 
 }  // namespace view::kits

@@ -1,6 +1,4 @@
 // Xingqiu's talent and constellation chips and his rows in the three damage panels.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/format.h"
 #include "view/kits/kit_view.h"
 
@@ -12,8 +10,7 @@ const ToggleChip kTalents[] = {
 };
 const ToggleChip kConstellations[] = {
     {"xingqiuc2", "Constellation2: sword rain - 15% Hydro RES for 4s", &S::xingqiuc2On},
-    {"xingqiuc4",
-     "Constellation4:For the duration of Guhua Sword:Raincutter, Guhua Sword:Fatal Rainscreen DMG + 50%",
+    {"xingqiuc4", "Constellation4:For the duration of Guhua Sword:Raincutter, Guhua Sword:Fatal Rainscreen DMG + 50%",
      &S::xingqiuc4On},
 };
 
@@ -38,20 +35,22 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     charged.key = "charged";
     charged.label = env.tr("Charged Attack Damage") + ":(" + calc::fmt::one(s.chargedattackdmgpercent) + "%)";
     // Hits 3 and 5 strike twice: the mark is text only, the values are one strike's.
-    std::vector<DamageRow> hits = genericRows(s, env, {.hits = 5, .hitCloses = {"", "", "%× 2)", "", "%× 2)"}},
-                                              grey, {std::move(charged)});
+    std::vector<DamageRow> hits =
+        genericRows(s, env, {.hits = 5, .hitCloses = {"", "", "%× 2)", "", "%× 2)"}}, grey, {std::move(charged)});
     DamageRow loop = normalLoopRow(s, env, grey);
     return {tile(std::move(loop), std::move(hits))};
 }
 
 std::vector<PanelItem> skill(const S& s, const Env& env) {
     return {vaporizeTile(s, env,
-                         {"fatalrainscreen1", "Guhua Sword:Fatal Rainscreen 1hit Damage",
+                         {"fatalrainscreen1",
+                          "Guhua Sword:Fatal Rainscreen 1hit Damage",
                           &S::fatalrainscreen1hitdmgpercent,
                           {&S::fatalrainscreen1hitdmgnc, &S::fatalrainscreen1hitdmgexp, &S::fatalrainscreen1hitdmgc},
                           blueBars()}),
             vaporizeTile(s, env,
-                         {"fatalrainscreen2", "Guhua Sword:Fatal Rainscreen 2hit Damage",
+                         {"fatalrainscreen2",
+                          "Guhua Sword:Fatal Rainscreen 2hit Damage",
                           &S::fatalrainscreen2hitdmgpercent,
                           {&S::fatalrainscreen2hitdmgnc, &S::fatalrainscreen2hitdmgexp, &S::fatalrainscreen2hitdmgc},
                           blueBars()})};
@@ -59,8 +58,11 @@ std::vector<PanelItem> skill(const S& s, const Env& env) {
 
 std::vector<PanelItem> burst(const S& s, const Env& env) {
     return {vaporizeTile(s, env,
-                         {"raincutter", "Guhua Sword:Raincutter rain sword Damage", &S::raincutterdmgpercent,
-                          {&S::raincutterdmgnc, &S::raincutterdmgexp, &S::raincutterdmgc}, blueBars()})};
+                         {"raincutter",
+                          "Guhua Sword:Raincutter rain sword Damage",
+                          &S::raincutterdmgpercent,
+                          {&S::raincutterdmgnc, &S::raincutterdmgexp, &S::raincutterdmgc},
+                          blueBars()})};
 }
 
 }  // namespace

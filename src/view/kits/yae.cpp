@@ -1,7 +1,5 @@
 // Yae's talent chip and Sesshou Sakura level slider, her three constellation chips,
 // and her rows in the three damage panels, all Electro in purple.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/format.h"
 #include "view/handlers.h"
 #include "view/kits/kit_view.h"
@@ -19,14 +17,18 @@ std::vector<Node> talents(const S& s, const Env& env) {
 
     // Constellation 2 moves the range up by one; its chip sets the level to 3, inside both.
     const double low = s.yaec2On ? 2 : 1;
-    SliderSpec opts{.value = double(s.sesshousakuralv), .min = low, .max = low + 2, .divisions = 2,
-                    .active = purple(), .inactive = purple(300)};
+    SliderSpec opts{.value = double(s.sesshousakuralv),
+                    .min = low,
+                    .max = low + 2,
+                    .divisions = 2,
+                    .active = purple(),
+                    .inactive = purple(300)};
     // In a narrow column the slider goes under its caption.
-    Node level = wrap({text(env.tr("Sesshou Sakura LV") + ": " + calc::fmt::integer(s.sesshousakuralv),
-                            TextStyle{kBlack, 15})
-                           .keyed("caption"),
-                       slider("sesshousakuralv", opts, handlers::sliderAction(&S::sesshousakuralv))},
-                      WrapStyle{0, 0, Align::Center});
+    Node level =
+        wrap({text(env.tr("Sesshou Sakura LV") + ": " + calc::fmt::integer(s.sesshousakuralv), TextStyle{kBlack, 15})
+                  .keyed("caption"),
+              slider("sesshousakuralv", opts, handlers::sliderAction(&S::sesshousakuralv))},
+             WrapStyle{0, 0, Align::Center});
     return {std::move(blessing), vgap(10), std::move(level).keyed("sesshousakuralvrow")};
 }
 
@@ -49,10 +51,10 @@ std::vector<Node> constellations(const S& s, const Env& env) {
     for (const ConstellationChip& c : chips) {
         if (!out.empty()) out.push_back(vgap(10));
         const std::string label = env.tr(c.label);
-        out.push_back(chip(c.key, label,
-                           ChipSpec{.selected = s.*c.flag, .choice = false, .tooltip = label,
-                                    .selectedColor = purple(300)},
-                           c.action));
+        out.push_back(
+            chip(c.key, label,
+                 ChipSpec{.selected = s.*c.flag, .choice = false, .tooltip = label, .selectedColor = purple(300)},
+                 c.action));
     }
     return out;
 }
@@ -67,6 +69,7 @@ AttackRowSpec electro(std::string_view key, std::string_view name, double S::*m,
 }
 
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
+    // clang-format off
     const AttackRowSpec body[] = {
         electro("yaehit1", "1-Hit Damage", &S::hit1dmgpercent, {&S::yaehit1dmgnc, &S::yaehit1dmgexp, &S::yaehit1dmgc},
                 "% × 2)"),
@@ -79,32 +82,33 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
         electro("yaehplunge", "High Plunge Damage", &S::hplungedmgpercent,
                 {&S::yaehplungedmgnc, &S::yaehplungedmgexp, &S::yaehplungedmgc}),
     };
+    // clang-format on
     std::vector<DamageRow> rows;
     for (const AttackRowSpec& b : body) rows.push_back(attackRow(s, env, b));
-    DamageRow charged = attackRow(s, env,
-                                  electro("yaechargedatk", "Charged Attack Damage", &S::chargedattackdmgpercent,
-                                          {&S::yaechargedatkdmgnc, &S::yaechargedatkdmgexp, &S::yaechargedatkdmgc},
-                                          "% )"));
+    DamageRow charged =
+        attackRow(s, env,
+                  electro("yaechargedatk", "Charged Attack Damage", &S::chargedattackdmgpercent,
+                          {&S::yaechargedatkdmgnc, &S::yaechargedatkdmgexp, &S::yaechargedatkdmgc}, "% )"));
     return {tile(std::move(charged), std::move(rows))};
 }
 
 std::vector<PanelItem> skill(const S& s, const Env& env) {
-    return {PanelItem{.row = attackRow(s, env,
-                                       electro("sesshousakura", "Yakan Evocation: Sesshou Sakura DMG",
-                                               &S::sesshousakuradmgpercent,
-                                               {&S::sesshousakuradmgnc, &S::sesshousakuradmgexp,
-                                                &S::sesshousakuradmgc}))}};
+    return {PanelItem{
+        .row = attackRow(s, env,
+                         electro("sesshousakura", "Yakan Evocation: Sesshou Sakura DMG", &S::sesshousakuradmgpercent,
+                                 {&S::sesshousakuradmgnc, &S::sesshousakuradmgexp, &S::sesshousakuradmgc}))}};
 }
 
 std::vector<PanelItem> burst(const S& s, const Env& env) {
-    return {PanelItem{.row = attackRow(s, env,
-                                       electro("tenkokenshin", "Great Secret Art:Tenko Kenshin DMG",
-                                               &S::tenkokenshindmgpercent,
-                                               {&S::tenkokenshindmgnc, &S::tenkokenshindmgexp, &S::tenkokenshindmgc}))},
-            PanelItem{.row = attackRow(s, env,
-                                       electro("tenkothunderbolt", "Tenko Thunderbolt DMG", &S::tenkothunderboltdmgpercent,
-                                               {&S::tenkothunderboltdmgnc, &S::tenkothunderboltdmgexp,
-                                                &S::tenkothunderboltdmgc}))}};
+    return {
+        PanelItem{
+            .row = attackRow(s, env,
+                             electro("tenkokenshin", "Great Secret Art:Tenko Kenshin DMG", &S::tenkokenshindmgpercent,
+                                     {&S::tenkokenshindmgnc, &S::tenkokenshindmgexp, &S::tenkokenshindmgc}))},
+        PanelItem{.row = attackRow(
+                      s, env,
+                      electro("tenkothunderbolt", "Tenko Thunderbolt DMG", &S::tenkothunderboltdmgpercent,
+                              {&S::tenkothunderboltdmgnc, &S::tenkothunderboltdmgexp, &S::tenkothunderboltdmgc}))}};
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 // Yelan's options (party types, Adapt With Ease, constellations) and her rows in
 // the three damage panels.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/format.h"
 #include "view/handlers.h"
 #include "view/kits/kit_view.h"
@@ -29,12 +27,17 @@ Node picker(const S& s, const Env& env, std::string key, std::string_view label,
 Node adaptSlider(const S& s, const Env& env) {
     const std::string percent = calc::fmt::shortest(s.adaptwitheasedmgpercent);
     // The value label shows the percentage, not the seconds.
-    Node sl = slider("adaptwitheaseseconds",
-                     {.value = double(s.adaptwitheaseseconds), .min = 0, .max = 14, .divisions = 14,
-                      .active = blue(), .inactive = blue(300), .showLabel = true, .label = percent},
-                     handlers::updating([](S& st, const Value& v) {
-                         handlers::adaptwitheasesliderhandler(st, asDouble(v));
-                     }));
+    Node sl = slider(
+        "adaptwitheaseseconds",
+        {.value = double(s.adaptwitheaseseconds),
+         .min = 0,
+         .max = 14,
+         .divisions = 14,
+         .active = blue(),
+         .inactive = blue(300),
+         .showLabel = true,
+         .label = percent},
+        handlers::updating([](S& st, const Value& v) { handlers::adaptwitheasesliderhandler(st, asDouble(v)); }));
     // The caption keeps the room of its largest value (the bonus at 14 seconds):
     // the slider stays put while dragged.
     const std::string name = env.tr("DMG Bonus") + ": ";
@@ -84,20 +87,28 @@ PanelItem vaporizeTile(const S& s, const Env& env, const AttackRowSpec& attack) 
 
 PanelItem specialBarbTile(const S& s, const Env& env) {
     return vaporizeTile(s, env,
-                        {"spbreakthroughbarb", "Special Breakthrough Barb Damage", &S::breakthroughbarbdmgpercent,
+                        {"spbreakthroughbarb",
+                         "Special Breakthrough Barb Damage",
+                         &S::breakthroughbarbdmgpercent,
                          {&S::spbreakthroughbarbdmgnc, &S::spbreakthroughbarbdmgexp, &S::spbreakthroughbarbdmgc},
-                         blueBars(), "% * 156%)"});
+                         blueBars(),
+                         "% * 156%)"});
 }
 
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
-    const DamageRow barb = attackRow(s, env,
-                                     {"breakthroughbarb", "Breakthrough Barb Damage", &S::breakthroughbarbdmgpercent,
-                                      {&S::breakthroughbarbdmgnc, &S::breakthroughbarbdmgexp,
-                                       &S::breakthroughbarbdmgc},
-                                      blueBars()});
+    const DamageRow barb =
+        attackRow(s, env,
+                  {"breakthroughbarb",
+                   "Breakthrough Barb Damage",
+                   &S::breakthroughbarbdmgpercent,
+                   {&S::breakthroughbarbdmgnc, &S::breakthroughbarbdmgexp, &S::breakthroughbarbdmgc},
+                   blueBars()});
     const DamageRow caim = attackRow(s, env,
-                                     {"caim", "Charged Aim Shoot Damage", &S::yelancaimdmgpercent,
-                                      {&S::yelancaimdmgnc, &S::yelancaimdmgexp, &S::yelancaimdmgc}, blueBars()});
+                                     {"caim",
+                                      "Charged Aim Shoot Damage",
+                                      &S::yelancaimdmgpercent,
+                                      {&S::yelancaimdmgnc, &S::yelancaimdmgexp, &S::yelancaimdmgc},
+                                      blueBars()});
     std::vector<DamageRow> body;
     body.push_back(reactionRow(s, env, barb, hydroVaporize()));
     for (DamageRow& g : genericRows(s, env, {.hits = 4, .shot = Generic::Aim}, greyBars()))
@@ -114,7 +125,9 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
 std::vector<PanelItem> skill(const S& s, const Env& env) {
     std::vector<PanelItem> out;
     out.push_back(vaporizeTile(s, env,
-                               {"lingeringlifeline", "Lingering Lifeline Damage", &S::lingeringlifelinedmgpercent,
+                               {"lingeringlifeline",
+                                "Lingering Lifeline Damage",
+                                &S::lingeringlifelinedmgpercent,
                                 {&S::lingeringlifelinedmgnc, &S::lingeringlifelinedmgexp, &S::lingeringlifelinedmgc},
                                 blueBars()}));
     if (s.yelanc6On) out.push_back(specialBarbTile(s, env));
@@ -124,19 +137,26 @@ std::vector<PanelItem> skill(const S& s, const Env& env) {
 std::vector<PanelItem> burst(const S& s, const Env& env) {
     std::vector<PanelItem> out;
     out.push_back(vaporizeTile(s, env,
-                               {"depthclariondice", "Depth-Clarion Dice Damage", &S::depthclariondicedmgpercent,
+                               {"depthclariondice",
+                                "Depth-Clarion Dice Damage",
+                                &S::depthclariondicedmgpercent,
                                 {&S::depthclariondicedmgnc, &S::depthclariondicedmgexp, &S::depthclariondicedmgc},
                                 blueBars()}));
     out.push_back(vaporizeTile(s, env,
-                               {"exquisitethrow", "Exquisite Throw Damage", &S::exquisitethrowdmgpercent,
+                               {"exquisitethrow",
+                                "Exquisite Throw Damage",
+                                &S::exquisitethrowdmgpercent,
                                 {&S::exquisitethrowdmgnc, &S::exquisitethrowdmgexp, &S::exquisitethrowdmgc},
-                                blueBars(), "% × 3)"}));
+                                blueBars(),
+                                "% × 3)"}));
     if (s.yelanc2On) {
-        DamageRow extra = attackRow(s, env,
-                                    {"addtionalexquisitethrow", "Addtional Exquisite Throw Damage", nullptr,
-                                     {&S::addtionalexquisitethrowdmgnc, &S::addtionalexquisitethrowdmgexp,
-                                      &S::addtionalexquisitethrowdmgc},
-                                     blueBars()});
+        DamageRow extra = attackRow(
+            s, env,
+            {"addtionalexquisitethrow",
+             "Addtional Exquisite Throw Damage",
+             nullptr,
+             {&S::addtionalexquisitethrowdmgnc, &S::addtionalexquisitethrowdmgexp, &S::addtionalexquisitethrowdmgc},
+             blueBars()});
         extra.label += ":(14%)";  // a fixed share of HP, no talent multiplier
         out.push_back(vaporizeTile(std::move(extra), s, env));
     }

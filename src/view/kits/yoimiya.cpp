@@ -1,6 +1,4 @@
 // Yoimiya's stack slider and constellation chip, and her rows in the three damage panels.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/format.h"
 #include "view/columns/columns.h"
 #include "view/handlers.h"
@@ -47,13 +45,16 @@ ReactionSpec vaporize() {
 ReactionSpec melt() { return {.name = "Melt", .factor = 2, .percent = &S::meltDMGpercent, .bars = red200()}; }
 
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
-    std::vector<DamageRow> hits = genericRows(
-        s, env, {.hits = 5, .hitCloses = {"% × 2)", "", "", "% × 2)"}, .shot = Generic::Aim}, greyBars());
+    std::vector<DamageRow> hits =
+        genericRows(s, env, {.hits = 5, .hitCloses = {"% × 2)", "", "", "% × 2)"}, .shot = Generic::Aim}, greyBars());
 
     std::vector<PanelItem> out;
     out.push_back(tile(attackRow(s, env,
-                                 {"yoimiyacaim", "Charged Aim Shoot Damage", &S::yoimiyacaimdmgpercent,
-                                  {&S::yoimiyacaimdmgnc, &S::yoimiyacaimdmgexp, &S::yoimiyacaimdmgc}, red200()}),
+                                 {"yoimiyacaim",
+                                  "Charged Aim Shoot Damage",
+                                  &S::yoimiyacaimdmgpercent,
+                                  {&S::yoimiyacaimdmgnc, &S::yoimiyacaimdmgexp, &S::yoimiyacaimdmgc},
+                                  red200()}),
                        std::move(hits)));
     PanelItem spacer;
     spacer.kind = PanelItem::Kind::Gap;
@@ -61,8 +62,11 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     out.push_back(std::move(spacer));
     PanelItem kindling;
     kindling.row = attackRow(s, env,
-                             {"kindling", "Kindling Arrow", &S::kindlingdmgpercent,
-                              {&S::kindlingarrowdmgnc, &S::kindlingarrowdmgexp, &S::kindlingarrowdmgc}, red200(),
+                             {"kindling",
+                              "Kindling Arrow",
+                              &S::kindlingdmgpercent,
+                              {&S::kindlingarrowdmgnc, &S::kindlingarrowdmgexp, &S::kindlingarrowdmgc},
+                              red200(),
                               "% × 3)"});
     out.push_back(std::move(kindling));
     return out;
@@ -77,6 +81,7 @@ std::vector<PanelItem> skill(const S& s, const Env& env) {
         bool twice;  // hits 1 and 4 land twice a loop
         calc::engine::ResultFields3 values;
     };
+    // clang-format off
     const Hit hits[] = {
         {"teika1", "1-Hit Damage", &S::hit1dmgpercent, true,
          {&S::teikafiredancehit1dmgnc, &S::teikafiredancehit1dmgexp, &S::teikafiredancehit1dmgc}},
@@ -89,19 +94,23 @@ std::vector<PanelItem> skill(const S& s, const Env& env) {
         {"teika5", "5-Hit Damage", &S::hit5dmgpercent, false,
          {&S::teikafiredancehit5dmgnc, &S::teikafiredancehit5dmgexp, &S::teikafiredancehit5dmgc}},
     };
+    // clang-format on
     std::vector<DamageRow> children;
     for (const Hit& h : hits) {
         const std::string plain = calc::fmt::shortest(s.*h.plain);
         std::string label = env.tr(h.name) + ":(" + plain;
         label += h.twice ? "% × " + teika + "% × 2)" : "%)×" + teika + "%";
-        children.push_back({h.key, kBlack, std::move(label), red500(), s.*h.values.nc, s.*h.values.exp,
-                            s.*h.values.c});
+        children.push_back(
+            {h.key, kBlack, std::move(label), red500(), s.*h.values.nc, s.*h.values.exp, s.*h.values.c});
     }
-    DamageRow title{"teikaloop", kBlack,
-                    env.tr("Teika Fire Dance") + "/" + env.tr("per loop") + ":(" + teika + "%)" +
-                        env.tr("Normal Attack Damage"),
-                    red500(), s.teikafiredanceallhitdmgnc, s.teikafiredanceallhitdmgexp,
-                    s.teikafiredanceallhitdmgc};
+    DamageRow title{
+        "teikaloop",
+        kBlack,
+        env.tr("Teika Fire Dance") + "/" + env.tr("per loop") + ":(" + teika + "%)" + env.tr("Normal Attack Damage"),
+        red500(),
+        s.teikafiredanceallhitdmgnc,
+        s.teikafiredanceallhitdmgexp,
+        s.teikafiredanceallhitdmgc};
     std::vector<PanelItem> out;
     out.push_back(tile(std::move(title), std::move(children)));
     return out;
@@ -116,12 +125,17 @@ PanelItem reactionTile(const S& s, const Env& env, const AttackRowSpec& opts) {
 std::vector<PanelItem> burst(const S& s, const Env& env) {
     std::vector<PanelItem> out;
     out.push_back(reactionTile(s, env,
-                               {"ryukinsaxifrage", "Ryukin Saxifrage", &S::ryukinsaxifragedmgpercent,
+                               {"ryukinsaxifrage",
+                                "Ryukin Saxifrage",
+                                &S::ryukinsaxifragedmgpercent,
                                 {&S::ryukinsaxifragedmgnc, &S::ryukinsaxifragedmgexp, &S::ryukinsaxifragedmgc},
                                 red200()}));
     out.push_back(reactionTile(s, env,
-                               {"aurousblaze", "Aurous Blaze", &S::aurousblazedmgpercent,
-                                {&S::aurousblazedmgnc, &S::aurousblazedmgexp, &S::aurousblazedmgc}, red200()}));
+                               {"aurousblaze",
+                                "Aurous Blaze",
+                                &S::aurousblazedmgpercent,
+                                {&S::aurousblazedmgnc, &S::aurousblazedmgexp, &S::aurousblazedmgc},
+                                red200()}));
     return out;
 }
 

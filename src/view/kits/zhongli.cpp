@@ -1,6 +1,4 @@
 // Zhongli's talent options and his rows in the three damage panels.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "calc/format.h"
 #include "view/handlers.h"
 #include "view/home/bars.h"
@@ -15,8 +13,12 @@ using options::Press;
 
 ChipEntry talentChip(std::string key, const Env& env, std::string_view label, bool selected, Press press) {
     const ChipColors c = talentChipColors();
-    return {.key = std::move(key), .label = env.tr(label), .selected = selected, .selectedColor = c.selected,
-            .background = c.unselected, .press = press};
+    return {.key = std::move(key),
+            .label = env.tr(label),
+            .selected = selected,
+            .selectedColor = c.selected,
+            .background = c.unselected,
+            .press = press};
 }
 
 std::vector<Node> options(OptionGroup group, const S& s, const Env& env) {
@@ -30,18 +32,24 @@ std::vector<Node> options(OptionGroup group, const S& s, const Env& env) {
                                               s.zhonglieOn, Press::toggle(&S::zhonglieOn)));
     // In a narrow column the slider goes under its caption.
     Node stacks = wrap({text(env.tr("Resonant Waves Stack") + ": " + calc::fmt::integer(s.resonantwavesstacks),
-                            TextStyle{kBlack, 15, 0, false, true})
-                           .keyed("resonantwavesstackscaption"),
-                       slider("resonantwavesstacks",
-                              {.value = double(s.resonantwavesstacks), .min = 1, .max = 5, .divisions = 30,
-                               .active = c.selected, .inactive = c.unselected},
-                              handlers::sliderAction(&S::resonantwavesstacks))},
-                      WrapStyle{0, 0, Align::Center});
-    Node dominance = options::chipNode(talentChip(
-        "dominanceofearth", env, "Dominance of Earth: Zhongli deals bonus DMG based on Max HP", true, Press::rebuild()));
-    return {column({std::move(jade), vgap(10),
-                    wrap({std::move(waves), std::move(stacks)}, WrapStyle{5, 5, Align::Center}).keyed("resonantwavesrow"),
-                    vgap(10), std::move(dominance)})};
+                             TextStyle{kBlack, 15, 0, false, true})
+                            .keyed("resonantwavesstackscaption"),
+                        slider("resonantwavesstacks",
+                               {.value = double(s.resonantwavesstacks),
+                                .min = 1,
+                                .max = 5,
+                                .divisions = 30,
+                                .active = c.selected,
+                                .inactive = c.unselected},
+                               handlers::sliderAction(&S::resonantwavesstacks))},
+                       WrapStyle{0, 0, Align::Center});
+    Node dominance = options::chipNode(talentChip("dominanceofearth", env,
+                                                  "Dominance of Earth: Zhongli deals bonus DMG based on Max HP", true,
+                                                  Press::rebuild()));
+    return {
+        column({std::move(jade), vgap(10),
+                wrap({std::move(waves), std::move(stacks)}, WrapStyle{5, 5, Align::Center}).keyed("resonantwavesrow"),
+                vgap(10), std::move(dominance)})};
 }
 
 Shades yellowBars() { return {yellow(600), yellow(700), yellow(800)}; }
@@ -54,10 +62,10 @@ PanelItem rowItem(DamageRow r) {
 
 std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
     const Shades grey = greyBars();
-    std::vector<DamageRow> children =
-        genericRows(s, env, {.hits = 6, .hitCloses = {"% × 2)", "", "", "", "% × 4)"}, .shot = Generic::Charged,
-                             .shotClose = "% )"},
-                    grey);
+    std::vector<DamageRow> children = genericRows(
+        s, env,
+        {.hits = 6, .hitCloses = {"% × 2)", "", "", "", "% × 4)"}, .shot = Generic::Charged, .shotClose = "% )"},
+        grey);
     DamageRow loop = normalLoopRow(s, env, grey);
     std::vector<PanelItem> out;
     out.push_back(tile(std::move(loop), std::move(children)));
@@ -65,6 +73,7 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
 }
 
 std::vector<PanelItem> skill(const S& s, const Env& env) {
+    // clang-format off
     const AttackRowSpec rows[] = {
         {"stonestelepress", "Stone Stele Press DMG", &S::stonestelepressdmgpercent,
          {&S::stonestelepressdmgnc, &S::stonestelepressdmgexp, &S::stonestelepressdmgc}, yellowBars()},
@@ -73,6 +82,7 @@ std::vector<PanelItem> skill(const S& s, const Env& env) {
         {"resonance", "Resonance DMG", &S::resonancedmgpercent,
          {&S::resonancedmgnc, &S::resonancedmgexp, &S::resonancedmgc}, yellowBars()},
     };
+    // clang-format on
     std::vector<PanelItem> out;
     for (const AttackRowSpec& r : rows) out.push_back(rowItem(attackRow(s, env, r)));
     PanelItem shield;
@@ -89,7 +99,9 @@ std::vector<PanelItem> skill(const S& s, const Env& env) {
 std::vector<PanelItem> burst(const S& s, const Env& env) {
     std::vector<PanelItem> out;
     out.push_back(rowItem(attackRow(s, env,
-                                    {"planetbefall", "Planet Befall DMG", &S::planetbefalldmgpercent,
+                                    {"planetbefall",
+                                     "Planet Befall DMG",
+                                     &S::planetbefalldmgpercent,
                                      {&S::planetbefalldmgnc, &S::planetbefalldmgexp, &S::planetbefalldmgc},
                                      yellowBars()})));
     return out;

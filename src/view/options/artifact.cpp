@@ -42,14 +42,15 @@ public:
     void add4(std::string label, bool selected, Press press, Colours c) {
         if (!both_) return;
         four_.key = key_ + "-4";
-        const std::string key = four_.chips.empty() ? four_.key : four_.key + static_cast<char>('a' + four_.chips.size());
+        const std::string key =
+            four_.chips.empty() ? four_.key : four_.key + static_cast<char>('a' + four_.chips.size());
         four_.chips.push_back(entry(key, std::move(label), selected, press, c));
     }
     void stacks(IntField field, int last) {
         if (!both_) return;
         for (int n = 1; n <= last; ++n)
-            four_.stacks.push_back({key_ + "-n" + whole(n), whole(n), s_.*field == n, true, false, 0, 0,
-                                    Press::stack(field, n)});
+            four_.stacks.push_back(
+                {key_ + "-n" + whole(n), whole(n), s_.*field == n, true, false, 0, 0, Press::stack(field, n)});
     }
 
 private:

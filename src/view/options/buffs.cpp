@@ -44,14 +44,13 @@ std::vector<Node> usualBuffs(const State& s, const Env& env) {
     auto gap10 = [&] { out.push_back(vgap(10).keyed("gap" + std::to_string(++gaps))); };
 
     out.push_back(caption(t("Elemental Resonance")).keyed("resonance-caption"));
-    out.push_back(wrap({toggle("pyro2On", t("2 Pyro") + ": " + t("ATK") + " + 25%", s, &S::pyro2On, red(), red(200)),
-                        toggle("cryo2On", t("2 Cryo") + ": " + t("Crit Rate") + " +15%", s, &S::cryo2On, blue(200),
-                               blue(50)),
-                        toggle("geo2On",
-                               t("2 Geo") + ": " + t("DMG") + " +15% " + t("Enemy GEO res") + " -20%", s,
-                               &S::geo2On, yellow(300), yellow(100))},
-                       WrapStyle{10, 10})
-                      .keyed("resonance"));
+    out.push_back(
+        wrap({toggle("pyro2On", t("2 Pyro") + ": " + t("ATK") + " + 25%", s, &S::pyro2On, red(), red(200)),
+              toggle("cryo2On", t("2 Cryo") + ": " + t("Crit Rate") + " +15%", s, &S::cryo2On, blue(200), blue(50)),
+              toggle("geo2On", t("2 Geo") + ": " + t("DMG") + " +15% " + t("Enemy GEO res") + " -20%", s, &S::geo2On,
+                     yellow(300), yellow(100))},
+             WrapStyle{10, 10})
+            .keyed("resonance"));
 
     gap10();
     out.push_back(heading(t("Character Buffs")).keyed("characterbuffs-caption"));
@@ -67,18 +66,18 @@ std::vector<Node> usualBuffs(const State& s, const Env& env) {
             .keyed("teammates"));
 
     gap10();
-    out.push_back(supporterRow(
-        "bennett", {toggle("bennetqOn", t("Bennet(burst)"), s, &S::bennetqOn, red(), red(200)),
-                    toggle("bennetc1On", t("Bennet(C1)"), s, &S::bennetc1On, red(), red(200)),
-                    field("bennetbasicatk", &S::bennetbasicatkcontroller, "Bennet Basic atk", 3),
-                    level("bennetqlv", "Bennet Burst lv", &S::bennetqlv, true)}));
+    out.push_back(
+        supporterRow("bennett", {toggle("bennetqOn", t("Bennet(burst)"), s, &S::bennetqOn, red(), red(200)),
+                                 toggle("bennetc1On", t("Bennet(C1)"), s, &S::bennetc1On, red(), red(200)),
+                                 field("bennetbasicatk", &S::bennetbasicatkcontroller, "Bennet Basic atk", 3),
+                                 level("bennetqlv", "Bennet Burst lv", &S::bennetqlv, true)}));
     gap10();
     out.push_back(supporterRow("kujo", {toggle("kujoeOn", t("Kujo(skill)"), s, &S::kujoeOn, purple(), purple(200)),
                                         field("kujobasicatk", &S::kujobasicatkcontroller, "Kujo Basic atk", 3),
                                         level("kujoelv", "Kujo Skill lv", &S::kujoelv, true)}));
     gap10();
-    out.push_back(supporterRow("kazuha",
-                               {toggle("kazuhatOn", t("Kazuha(talent)"), s, &S::kazuhatOn, green(), green(200)),
+    out.push_back(
+        supporterRow("kazuha", {toggle("kazuhatOn", t("Kazuha(talent)"), s, &S::kazuhatOn, green(), green(200)),
                                 field("kazuhaem", &S::kazuhaemcontroller, "Kazuha EM", 4)}));
     gap10();
     out.push_back(supporterRow("mona", {toggle("monaqOn", t("Mona(burst)"), s, &S::monaqOn, purple(300), purple(200)),
@@ -86,18 +85,19 @@ std::vector<Node> usualBuffs(const State& s, const Env& env) {
     // Raiden's own skill is part of her kit: no teammate row for her.
     if (s.currentcharacter != "raiden") {
         gap10();
-        out.push_back(
-            supporterRow("raiden", {toggle("raideneOn", t("Raiden(skill)"), s, &S::raideneOn, purple(300), purple(200)),
-                                    level("raidenelv", "Raiden skill lv", &S::raidenelv)}));
+        out.push_back(supporterRow(
+            "raiden", {toggle("raideneOn", t("Raiden(skill)"), s, &S::raideneOn, purple(300), purple(200)),
+                       level("raidenelv", "Raiden skill lv", &S::raidenelv)}));
     }
     gap10();
     {
-        Node gorou = wrap({toggle("goroue1On", t("Gorou(skill:1 geo)"), s, &S::goroue1On, yellow(800), yellow(600)),
-                           chipNode({"goroue3On", t("Gorou(skill:3 geo)"), s.goroue3On, false, true, yellow(800),
-                                     yellow(600), Press::gorou3Geo()}),
-                           toggle("goroutalentOn", t("Gorou(talent)"), s, &S::goroutalentOn, yellow(700), yellow(500)),
-                           level("gorouelv", "Gorou skill lv", &S::gorouelv)},
-                          WrapStyle{10, 10});
+        Node gorou =
+            wrap({toggle("goroue1On", t("Gorou(skill:1 geo)"), s, &S::goroue1On, yellow(800), yellow(600)),
+                  chipNode({"goroue3On", t("Gorou(skill:3 geo)"), s.goroue3On, false, true, yellow(800), yellow(600),
+                            Press::gorou3Geo()}),
+                  toggle("goroutalentOn", t("Gorou(talent)"), s, &S::goroutalentOn, yellow(700), yellow(500)),
+                  level("gorouelv", "Gorou skill lv", &S::gorouelv)},
+                 WrapStyle{10, 10});
         gorou.mainAlign = Align::Center;
         out.push_back(std::move(gorou).keyed("gorou"));
     }

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "view/options/chips.h"
 
 #include "calc/format.h"
@@ -9,24 +7,24 @@ namespace view::options {
 Action actionOf(const Press& p) {
     using namespace handlers;
     switch (p.kind) {
-        case Press::Nothing: return [](Context&, const Value&) {};
-        case Press::Rebuild: return rebuildAction();
-        case Press::Toggle: return chipAction(p.flag);
-        case Press::Set: return settingChipAction(p.count, p.n);
-        case Press::Stack: return stackAction(p.count, p.n);
-        case Press::JadeSpear:
-            return updating([k = p.n](S& s, const Value&) { jadespearstackhandler(s, k); });
-        case Press::Deathmatch:
-            return updating([first = p.first](S& s, const Value& v) { deathmatchmodehandler(s, first, asBool(v)); });
-        case Press::Gorou3Geo:
-            return updating([](S& s, const Value& v) { gorou3geohandler(s, asBool(v)); });
+    case Press::Nothing: return [](Context&, const Value&) {};
+    case Press::Rebuild: return rebuildAction();
+    case Press::Toggle: return chipAction(p.flag);
+    case Press::Set: return settingChipAction(p.count, p.n);
+    case Press::Stack: return stackAction(p.count, p.n);
+    case Press::JadeSpear: return updating([k = p.n](S& s, const Value&) { jadespearstackhandler(s, k); });
+    case Press::Deathmatch:
+        return updating([first = p.first](S& s, const Value& v) { deathmatchmodehandler(s, first, asBool(v)); });
+    case Press::Gorou3Geo: return updating([](S& s, const Value& v) { gorou3geohandler(s, asBool(v)); });
     }
     return {};
 }
 
 Node chipNode(const ChipEntry& e) {
     Node n = chip(e.key, e.label,
-                  ChipSpec{.selected = e.selected, .choice = e.choice, .tooltip = e.tooltip ? e.label : "",
+                  ChipSpec{.selected = e.selected,
+                           .choice = e.choice,
+                           .tooltip = e.tooltip ? e.label : "",
                            .selectedColor = e.selectedColor},
                   actionOf(e.press));
     n.fg2 = e.background;

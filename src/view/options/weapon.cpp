@@ -32,8 +32,8 @@ public:
     void counts(IntField field, int last, PressOf pressOf, const std::vector<std::string>& labels = {}) {
         for (int n = 1; n <= last; ++n) {
             std::string label = labels.empty() ? whole(n) : labels[static_cast<std::size_t>(n - 1)];
-            g_.counts.push_back({g_.key + "-n" + whole(n), std::move(label), s_.*field == n, true, false, 0, 0,
-                                 pressOf(n)});
+            g_.counts.push_back(
+                {g_.key + "-n" + whole(n), std::move(label), s_.*field == n, true, false, 0, 0, pressOf(n)});
         }
     }
     // A choice chip with an effect text (the songs of widsith).
@@ -86,8 +86,8 @@ const Entry kEntries[] = {
      }},
     {"jadecutter", nullptr,
      [](Group& g, const S& s, int r) {
-         g.fixed(g.t("Protector's Virtue: HP +") + whole(5 * r + 15) + g.t("% & ATK + ") +
-                     oneDecimal(0.9 + 0.3 * r) + g.t("% of Max HP"),
+         g.fixed(g.t("Protector's Virtue: HP +") + whole(5 * r + 15) + g.t("% & ATK + ") + oneDecimal(0.9 + 0.3 * r) +
+                     g.t("% of Max HP"),
                  s.jadecutterOn);
      }},
     {"rust", nullptr,
@@ -98,8 +98,7 @@ const Entry kEntries[] = {
     {"thunderingpulse", [](const S& s) { return s.thunderingpulse1On; },
      [](Group& g, const S& s, int r) {
          const int k = s.thunderingpulsestacks;
-         const int v = k == 1 ? 3 * r + 9 : k == 2 ? 6 * r + 18
-                                                   : 10 * r + 30;
+         const int v = k == 1 ? 3 * r + 9 : k == 2 ? 6 * r + 18 : 10 * r + 30;
          g.fixed(g.t("Rule by thunder1: ATK + ") + whole(5 * r + 15) + "%");
          g.toggle(g.t("Rule-by-thunder2: Normal ATK DMG +") + whole(v) + g.t("% Thunder Seal stack lv") + whole(k),
                   &S::thunderingpulse2On);
@@ -108,8 +107,7 @@ const Entry kEntries[] = {
     {"mistsplitterreforged", [](const S& s) { return s.mistsplitter1On; },
      [](Group& g, const S& s, int r) {
          const int k = s.mistsplitterstacks;
-         const int v = k == 1 ? 2 * r + 6 : k == 2 ? 4 * r + 12
-                                                   : 7 * r + 21;
+         const int v = k == 1 ? 2 * r + 6 : k == 2 ? 4 * r + 12 : 7 * r + 21;
          g.fixed(g.t("Mistsplitter's Edge1: Element DMG + ") + whole(3 * r + 9) + "%");
          g.toggle(g.t("Mistsplitter's Edge2: Character Element DMG +") + whole(v) +
                       g.t("% Mistsplitter's Emblem lv") + whole(k),
@@ -158,16 +156,17 @@ const Entry kEntries[] = {
      [](Group& g, const S& s, int r) {
          g.fixed(g.t("Justice: Normal and Charged Attacks DMG + ") + whole(5 * r + 15) + "%", s.theblackswordOn);
      }},
-    {"whitetassel", nullptr, [](Group& g, const S& s, int r) { g.fixed(g.t("Normal Attack DMG") + " +" + whole(6 * r + 18) + "%"); }},
+    {"whitetassel", nullptr,
+     [](Group& g, const S& s, int r) { g.fixed(g.t("Normal Attack DMG") + " +" + whole(6 * r + 18) + "%"); }},
     {"thestringless", nullptr,
      [](Group& g, const S& s, int r) {
          g.fixed(g.t("Elemental Skill DMG") + "&" + g.t("Elemental Burst DMG") + " +" + whole(6 * r + 18) + "%");
      }},
     {"blackclifflongsword", nullptr,
      [](Group& g, const S& s, int r) {
-         g.toggle(g.t("Press the Advantage: ATK + ") +
-                      whole(static_cast<long long>(3 * r + 9) * s.blackcliffstacks) + "%",
-                  &S::blackcliffOn);
+         g.toggle(
+             g.t("Press the Advantage: ATK + ") + whole(static_cast<long long>(3 * r + 9) * s.blackcliffstacks) + "%",
+             &S::blackcliffOn);
          g.setCounts(&S::blackcliffstacks, 3);
      }},
     {"widsith", nullptr,
@@ -189,9 +188,9 @@ const Entry kEntries[] = {
          const double cap = 10 * r + 70;
          double a = (s.allER - 100) * (7 * rd + 21) / 100;
          if (a >= cap) a = cap;
-         g.fixed(g.t("Timeless Dream-Eternal Stove1: ATK+") + oneDecimal(a) + g.t("% (MAX ") + whole(10 * r + 70) +
-                     "%)",
-                 s.engulfing1On);
+         g.fixed(
+             g.t("Timeless Dream-Eternal Stove1: ATK+") + oneDecimal(a) + g.t("% (MAX ") + whole(10 * r + 70) + "%)",
+             s.engulfing1On);
          g.toggle(g.t("Timeless Dream-Eternal Stove2: ER +") + whole(5 * r + 25) + g.t("% after Elemental Burst"),
                   &S::engulfing2On);
      }},
@@ -210,11 +209,10 @@ const Entry kEntries[] = {
      }},
     {"deathmatch", nullptr,
      [](Group& g, const S& s, int r) {
-         g.mode(g.t("Gladiator1: At least 2 opponents nearby,ATK & DEF increased by ") + " + " + whole(4 * r + 12) +
-                    "%",
-                true);
-         g.mode(g.t("Gladiator2: Fewer than 2 opponents nearby,ATK increased by ") + " + " + whole(6 * r + 18) +
-                    "%",
+         g.mode(
+             g.t("Gladiator1: At least 2 opponents nearby,ATK & DEF increased by ") + " + " + whole(4 * r + 12) + "%",
+             true);
+         g.mode(g.t("Gladiator2: Fewer than 2 opponents nearby,ATK increased by ") + " + " + whole(6 * r + 18) + "%",
                 false);
      }},
     {"dragonsbane", nullptr,
@@ -225,8 +223,7 @@ const Entry kEntries[] = {
      }},
     {"primordialjadewingedspear", nullptr,
      [](Group& g, const S& s, int r) {
-         g.toggle(g.t("Eagle Spear of Justice1: on hit increases ATK by") + decimal(2.5 + 0.7 * r) +
-                      g.t("% for 6s"),
+         g.toggle(g.t("Eagle Spear of Justice1: on hit increases ATK by") + decimal(2.5 + 0.7 * r) + g.t("% for 6s"),
                   &S::primordialjadewingedspear1On);
          g.counts(&S::primordialjadewingedspearstacks, 7, [](int n) { return Press::jadeSpear(n); });
          g.fixed(g.t("Eagle Spear of Justice2: While in maximum stacks, DMG increased by") + whole(3 * r + 9) + "%",
@@ -261,7 +258,8 @@ const Entry kEntries[] = {
          g.fixed(g.t("Sky-ripping Dragon Spine1: DMG + ") + whole(2 * r + 6) + "%");
          g.fixed(g.t("Sky-ripping Dragon Spine2: vacuum blade DMG equal to ") + whole(20 * r + 60) + g.t("% ATK"));
      }},
-    {"skywardatlas", nullptr, [](Group& g, const S& s, int r) { g.fixed(g.t("DMG") + " + " + whole(3 * r + 9) + "%"); }},
+    {"skywardatlas", nullptr,
+     [](Group& g, const S& s, int r) { g.fixed(g.t("DMG") + " + " + whole(3 * r + 9) + "%"); }},
     {"unforged", [](const S& s) { return s.weapon == "unforged" || s.weapon == "memoryofdust"; },
      [](Group& g, const S& s, int r) {
          g.fixed(g.t("Golden Majesty: on hit increases ATK by") + whole(r + 3) + "%");

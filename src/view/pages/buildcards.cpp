@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "view/pages/buildcards.h"
 
 #include <optional>
@@ -37,10 +35,10 @@ std::string orUnknown(const std::optional<int>& n) { return n ? std::to_string(*
 // upper (or two lower) corners are rounded 10 and the others square. Its content
 // draws nothing outside it (a server's title of stacked accents).
 Node halfRounded(float height, Color color, bool roundTop, Node content) {
-    return stack({box({.width = kContentWidth, .height = height, .background = color, .radius = 10}),
-                  placedAt(box({.width = kContentWidth, .height = 10, .background = color}), 0,
-                           roundTop ? height - 10 : 0),
-                  box({.width = kContentWidth, .height = height, .clip = true}, std::move(content))});
+    return stack(
+        {box({.width = kContentWidth, .height = height, .background = color, .radius = 10}),
+         placedAt(box({.width = kContentWidth, .height = 10, .background = color}), 0, roundTop ? height - 10 : 0),
+         box({.width = kContentWidth, .height = height, .clip = true}, std::move(content))});
 }
 
 // The card's last button: its lower corners follow the card's, the upper ones stay
@@ -52,7 +50,9 @@ Node footButton(std::string key, std::string label, std::string iconName, Color 
                  .withHeight(kButtonHeight);
     b.radius = kCorner;  // its press and hover shades stay inside the corners
     const float lower = 2 * kCorner + kButtonCorner;
-    return stack({box({.width = kContentWidth, .height = kButtonHeight - kCorner, .background = fill,
+    return stack({box({.width = kContentWidth,
+                       .height = kButtonHeight - kCorner,
+                       .background = fill,
                        .radius = kButtonCorner}),
                   placedAt(box({.width = kContentWidth, .height = lower, .background = fill, .radius = kCorner}), 0,
                            kButtonHeight - lower),
@@ -84,9 +84,10 @@ Node card(const DBuild& b, const Env& env, bool verified) {
 
     Node equipment = stack({
         whitePanel(170, l->weapon).keyed("weapon"),
-        placedAt(text("R" + orUnknown(b.weaponref), {.color = themeColor, .size = 40, .lineHeight = 1.1f, .bold = true})
-                     .keyed("refinement"),
-                 110, 120),
+        placedAt(
+            text("R" + orUnknown(b.weaponref), {.color = themeColor, .size = 40, .lineHeight = 1.1f, .bold = true})
+                .keyed("refinement"),
+            110, 120),
         placedAt(whitePanel(100, l->setA).keyed("setA"), 180, -40),
         placedAt(whitePanel(100, l->setB).keyed("setB"), 180, 70),
     });
@@ -101,11 +102,14 @@ Node card(const DBuild& b, const Env& env, bool verified) {
     if (verified) {
         column_.push_back(halfRounded(20, themeColor, true,
                                       box({.align = Align::Center},
-                                          text(b.cntitle.value_or(""), {.color = kWhite, .bold = true, .oneLine = true, .lang = kCommunity})))
+                                          text(b.cntitle.value_or(""),
+                                               {.color = kWhite, .bold = true, .oneLine = true, .lang = kCommunity})))
                               .keyed("title"));
-        column_.push_back(halfRounded(100, kWhite, false,
-                                      vscroll(text(b.cninfo.value_or(""), {.selectable = true, .lang = kCommunity}).keyed("infotext")))
-                              .keyed("info"));
+        column_.push_back(
+            halfRounded(
+                100, kWhite, false,
+                vscroll(text(b.cninfo.value_or(""), {.selectable = true, .lang = kCommunity}).keyed("infotext")))
+                .keyed("info"));
         column_.push_back(vgap(10));
     }
     const ButtonStyle filled{themeColor, kWhite};
@@ -121,7 +125,8 @@ Node card(const DBuild& b, const Env& env, bool verified) {
     layers.push_back(box(content, column(std::move(column_), {.cross = Align::Stretch})).keyed("content"));
     if (verified) {
         layers.push_back(placedAt(icon("verified", 80, amber()).keyed("verifiedmark"), 235, -15));
-        if (b.isofficial == true) layers.push_back(placedAt(icon("settings", 80, kOfficialMark).keyed("officialmark"), 235, 65));
+        if (b.isofficial == true)
+            layers.push_back(placedAt(icon("settings", 80, kOfficialMark).keyed("officialmark"), 235, 65));
     }
     return view::card({.radius = kCorner, .margin = Insets::all(10), .elevation = 3}, stack(std::move(layers)))
         .keyed("build-" + b.id);

@@ -35,7 +35,9 @@ std::string trJoined(const Env& env, std::string_view fixed, std::string_view re
     return sayAfter(env, fixed, share::named(std::string(rest)));
 }
 
-std::string noReplyText(const Env& env, const HttpResponse& r) { return sayAfter(env, kNoReply, noReplyReason(r.error)); }
+std::string noReplyText(const Env& env, const HttpResponse& r) {
+    return sayAfter(env, kNoReply, noReplyReason(r.error));
+}
 
 std::string failureText(const Env& env, const sc::Failure& f) { return env.tr(f.message); }
 
@@ -73,7 +75,8 @@ void openSite(Context& ctx, const std::string& address) {
         ctx.services().log("Could not launch: " + std::string(kEmptyLink));
         return cannotLaunch(ctx, address, share::words(std::string(kEmptyLink)));
     }
-    ctx.services().log("Could not launch " + share::loggedAddress(address) + ": " + std::string(share::consoleWords(*fault)));
+    ctx.services().log("Could not launch " + share::loggedAddress(address) + ": " +
+                       std::string(share::consoleWords(*fault)));
     cannotLaunch(ctx, address, share::words(std::string(share::playerWords(*fault))));
 }
 

@@ -29,8 +29,8 @@ std::string unusableServer(const Env& env);
 // it replaces the running request of the same kind and owner (HttpRequest::kind).
 // Where unusableServer says why, nothing is sent (and nothing logged), and false
 // is returned.
-bool get(Context& ctx, std::string_view path, std::weak_ptr<void> owner,
-         std::function<void(HttpResponse)> done, std::string kind = {});
+bool get(Context& ctx, std::string_view path, std::weak_ptr<void> owner, std::function<void(HttpResponse)> done,
+         std::string kind = {});
 
 // What the user reads for a failed request: no reply at all (transport error,
 // time-out) or a reply that could not be used.

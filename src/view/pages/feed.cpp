@@ -3,9 +3,9 @@
 namespace view::pages {
 
 Node pushedPage(const Env& env, std::string_view title, Node body) {
-    return page(appBar(text(env.tr(title), {.color = env.theme.onPrimary, .size = 20}).keyed("title"),
-                       env.theme.primary),
-                std::move(body));
+    return page(
+        appBar(text(env.tr(title), {.color = env.theme.onPrimary, .size = 20}).keyed("title"), env.theme.primary),
+        std::move(body));
 }
 
 Node pager(const std::string& prefix, const Env& env, float width, int page, int pageCount, Action onPrevious,
@@ -18,7 +18,9 @@ Node pager(const std::string& prefix, const Env& env, float width, int page, int
     Node next = button(prefix + "next", "", "chevron_right", outlined, std::move(onNext));
     next.enabled = page != pageCount;
     Node indicator = text(std::to_string(page) + "/" + std::to_string(pageCount)).keyed(prefix + "indicator");
-    auto slot = [part](Node child) { return box({.width = part, .height = 40, .align = Align::Center}, std::move(child)); };
+    auto slot = [part](Node child) {
+        return box({.width = part, .height = 40, .align = Align::Center}, std::move(child));
+    };
     return box({.height = 40, .align = Align::Center},
                row({slot(std::move(previous)), slot(std::move(indicator)), slot(std::move(next))}))
         .keyed(prefix + "pager");

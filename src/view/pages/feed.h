@@ -15,9 +15,7 @@ namespace view::pages {
 
 template <class Record>
 struct Feed {
-    enum class Status { Loading,
-                        Shown,
-                        Failed };
+    enum class Status { Loading, Shown, Failed };
     int page = 1;
     int pageCount = 1;
     unsigned generation = 0;  // of the newest request; older replies are dropped
@@ -50,7 +48,8 @@ void fetchFeed(Context& home, const std::shared_ptr<State>& state, Feed<Record> 
     std::weak_ptr<State> weak = state;
     Context* ctx = &home;
     bool sent = content::get(
-        home, path, weak, [weak, feed, generation, read, takesPageCount, ctx](HttpResponse r) {
+        home, path, weak,
+        [weak, feed, generation, read, takesPageCount, ctx](HttpResponse r) {
             std::shared_ptr<State> s = weak.lock();
             if (!s) return;
             Feed<Record>& f = (*s).*feed;

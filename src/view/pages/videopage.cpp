@@ -28,7 +28,8 @@ Node grid(const std::vector<DVideo>& videos, const Env& env) {
     for (std::size_t first = 0; first < videos.size(); first += static_cast<std::size_t>(g.perRow)) {
         std::vector<Node> cells{hgap(static_cast<float>(g.spacing))};
         for (std::size_t i = first; i < videos.size() && i < first + static_cast<std::size_t>(g.perRow); ++i) {
-            cells.push_back(box({.width = static_cast<float>(g.cell)}, videoCard(videos[i], env)).keyed("video-" + std::to_string(i)));
+            cells.push_back(box({.width = static_cast<float>(g.cell)}, videoCard(videos[i], env))
+                                .keyed("video-" + std::to_string(i)));
             cells.push_back(hgap(static_cast<float>(g.spacing)));
         }
         if (!rows.empty()) rows.push_back(vgap(1));
@@ -66,19 +67,21 @@ Node videoCard(const DVideo& v, const Env& env) {
     std::vector<Node> c;
     if (v.videoimagelink && isWebUrl(*v.videoimagelink)) c.push_back(image(*v.videoimagelink).keyed("cover"));
     c.push_back(clippedText(text(v.title.value_or(""), {.selectable = true}).keyed("title")));
-    c.push_back(clippedText(
-        text(v.user.value_or(""), {.color = grey(), .size = 15, .lineHeight = 1.1f, .selectable = true}).keyed("user")));
+    c.push_back(
+        clippedText(text(v.user.value_or(""), {.color = grey(), .size = 15, .lineHeight = 1.1f, .selectable = true})
+                        .keyed("user")));
     c.push_back(vgap(10));
-    c.push_back(button("openvideo", env.tr("Open Video"), "video_collection", {}, openLinkOf(v.videolink))
-                    .withHeight(40));
+    c.push_back(
+        button("openvideo", env.tr("Open Video"), "video_collection", {}, openLinkOf(v.videolink)).withHeight(40));
     if (v.buildlink && v.description) {
         c.push_back(vgap(10));
-        c.push_back(
-            clippedText(text(*v.description, {.size = 15, .lineHeight = 1.1f, .selectable = true}).keyed("description")));
+        c.push_back(clippedText(
+            text(*v.description, {.size = 15, .lineHeight = 1.1f, .selectable = true}).keyed("description")));
     }
     if (v.buildlink) {
         c.push_back(vgap(10));
-        c.push_back(button("openbuild", env.tr("Open Build"), "settings", {}, openLinkOf(v.buildlink)).withHeight(40));
+        c.push_back(
+            button("openbuild", env.tr("Open Build"), "settings", {}, openLinkOf(v.buildlink)).withHeight(40));
     }
     // Nothing of a server's text is drawn past the card (a letter under a heap of
     // accents reaches far above its line). The clip is square: the corners hold no text.

@@ -42,15 +42,15 @@ Node tabBar(const StatePtr& st, const Env& env) {
         Node label = text(env.tr(site(env, i).label),
                           {.color = selected ? kWhite : withOpacity(kWhite, 0.7), .size = 14, .bold = selected});
         Node underline = box({.width = half, .height = 2, .background = selected ? kWhite : kTransparent});
-        tabs.push_back(box({.width = half, .height = kTabBarHeight, .background = env.theme.primary},
-                           column({box({.width = half, .height = kTabBarHeight - 2, .align = Align::Center},
-                                       std::move(label)),
-                                   std::move(underline)}))
-                           .keyed("tab" + std::to_string(i))
-                           .onAction([st, i](Context& ctx, const Value&) {
-                               st->tab = i;
-                               ctx.rebuild();
-                           }));
+        tabs.push_back(
+            box({.width = half, .height = kTabBarHeight, .background = env.theme.primary},
+                column({box({.width = half, .height = kTabBarHeight - 2, .align = Align::Center}, std::move(label)),
+                        std::move(underline)}))
+                .keyed("tab" + std::to_string(i))
+                .onAction([st, i](Context& ctx, const Value&) {
+                    st->tab = i;
+                    ctx.rebuild();
+                }));
     }
     return row(std::move(tabs)).keyed("tabs");
 }
@@ -66,7 +66,8 @@ Node tabArea(const StatePtr& st, const Env& env) {
     const float roomH = std::max(0.0f, height - 2 * kEdge - kSpacing - kButtonHeight);
     std::vector<Node> content;
     if (isWebUrl(s.picture))
-        content.push_back(image(s.picture, {.width = std::min(s.pictureWidth, roomW), .height = roomH}).keyed("picture"));
+        content.push_back(
+            image(s.picture, {.width = std::min(s.pictureWidth, roomW), .height = roomH}).keyed("picture"));
     const ButtonStyle outlined{.foreground = kWhite, .outline = kWhite, .labelSize = 30, .bold = true};
     // Handed over without asking first; a failed launch changes nothing. An
     // address that is empty or no web site's says why instead.

@@ -15,8 +15,7 @@ using S = calc::MyHomePageState;
 
 std::vector<Item> enemyTypeItems(const Env& env) {
     std::vector<Item> items;
-    for (const calc::data::EnemyMenuEntry& e : calc::data::enemymenu())
-        items.push_back({e.type, env.tr(e.label)});
+    for (const calc::data::EnemyMenuEntry& e : calc::data::enemymenu()) items.push_back({e.type, env.tr(e.label)});
     return items;
 }
 
@@ -27,6 +26,7 @@ std::vector<ResistanceEntry> resistanceEntries(const S& s, const Env& env) {
         Color color;
         int S::*value;
     };
+    // clang-format off
     const ResColumn kColumns[] = {
         {"physical", "Physical", kBlack, &S::enemyPhysicalresv},
         {"pyro", "Pyro", red(), &S::enemyPyroresv},
@@ -37,6 +37,7 @@ std::vector<ResistanceEntry> resistanceEntries(const S& s, const Env& env) {
         {"cryo", "Cryo", blue(100), &S::enemyCryoresv},
         {"geo", "Geo", yellow(), &S::enemyGeoresv},
     };
+    // clang-format on
     std::vector<ResistanceEntry> out;
     for (const ResColumn& sp : kColumns) out.push_back({sp.key, env.tr(sp.name), sp.color, s.*sp.value});
     return out;
@@ -53,19 +54,19 @@ Node enemyResistancePanel(const State& s, const Env& env) {
     std::string chosen;
     for (const Item& i : items)
         if (i.value == s.enemytype) chosen = i.label;
-    Node typeRow = row({text(env.tr("Enemytype") + ": ", TextStyle{kBlack, 15, 0, false, true}),
-                        dropDown("enemytype", std::move(items), s.enemytype,
-                                 handlers::dropdownAction(&State::enemytype), kRoomLeft)
-                            .withHeight(50)
-                            .withTooltip(std::move(chosen))},
-                       FlexStyle{0, Align::Center, Align::Baseline});
+    Node typeRow = row(
+        {text(env.tr("Enemytype") + ": ", TextStyle{kBlack, 15, 0, false, true}),
+         dropDown("enemytype", std::move(items), s.enemytype, handlers::dropdownAction(&State::enemytype), kRoomLeft)
+             .withHeight(50)
+             .withTooltip(std::move(chosen))},
+        FlexStyle{0, Align::Center, Align::Baseline});
     std::vector<Node> columns;
     for (const panels::ResistanceEntry& e : panels::resistanceEntries(s, env)) {
-        columns.push_back(column({text(e.name, TextStyle{e.color, 15, 1.1f, false, true}),
-                                  text(calc::fmt::integer(e.value), TextStyle{kBlack, 30, 0, false, true})
-                                      .keyed("value")},
-                                 FlexStyle{0, Align::Start, Align::Center})
-                              .keyed(e.key));
+        columns.push_back(
+            column({text(e.name, TextStyle{e.color, 15, 1.1f, false, true}),
+                    text(calc::fmt::integer(e.value), TextStyle{kBlack, 30, 0, false, true}).keyed("value")},
+                   FlexStyle{0, Align::Start, Align::Center})
+                .keyed(e.key));
     }
     Node resistances =
         fitDown(row(std::move(columns), FlexStyle{15, Align::SpaceBetween, Align::Center})).keyed("resistances");
@@ -76,8 +77,8 @@ Node enemyResistancePanel(const State& s, const Env& env) {
 Node enemyDefencePanel(const State& s, const Env& env) {
     // Each caption takes the room of its three-digit value, so that the slider
     // beside it stays put while it is dragged.
-    auto sliderRow = [&](std::string key, const std::function<std::string(int)>& caption, int shown,
-                         float lineHeight, int State::*field, double min) {
+    auto sliderRow = [&](std::string key, const std::function<std::string(int)>& caption, int shown, float lineHeight,
+                         int State::*field, double min) {
         SliderSpec opts;
         opts.value = s.*field;
         opts.min = min;
@@ -95,11 +96,10 @@ Node enemyDefencePanel(const State& s, const Env& env) {
     return panelCard(
         "enemydefencepanel", env.tr("EnemyDefence Panel"),
         {sliderRow(
-             "enemylv", [&](int v) { return level + calc::fmt::integer(v); }, s.enemylv, 1.1f,
-             &State::enemylv, 1),
+             "enemylv", [&](int v) { return level + calc::fmt::integer(v); }, s.enemylv, 1.1f, &State::enemylv, 1),
          sliderRow(
-             "enemydefinput", [&](int v) { return debuff + calc::fmt::integer(v) + "%"; },
-             s.enemydefdebuff, 0, &State::enemydefinput, 0)});
+             "enemydefinput", [&](int v) { return debuff + calc::fmt::integer(v) + "%"; }, s.enemydefdebuff, 0,
+             &State::enemydefinput, 0)});
 }
 
 }  // namespace view::home

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "view/panels/procs.h"
 
 #include "calc/format.h"
@@ -14,8 +12,8 @@ using kits::PanelItem;
 struct ProcRow {
     const char* key;
     const char* name;
-    const char* name2;            // a second translated piece, or nullptr
-    int perRef, constant;         // multiplier perRef x r + constant, a whole number
+    const char* name2;     // a second translated piece, or nullptr
+    int perRef, constant;  // multiplier perRef x r + constant, a whole number
     calc::engine::ResultFields3 values;
 };
 
@@ -24,8 +22,7 @@ PanelItem procRow(const S& s, const Env& env, const ProcRow& p) {
     if (p.name2) label += env.tr(p.name2);
     label += ":(" + calc::fmt::integer(p.perRef * s.weaponref + p.constant) + "%)";
     PanelItem item;
-    item.row = {p.key, kBlack, std::move(label), kits::greyBars(), s.*p.values.nc, s.*p.values.exp,
-                s.*p.values.c};
+    item.row = {p.key, kBlack, std::move(label), kits::greyBars(), s.*p.values.nc, s.*p.values.exp, s.*p.values.c};
     return item;
 }
 
@@ -41,6 +38,7 @@ PanelItem gapItem(float height) {
 std::vector<PanelItem> weaponProcItems(const S& s, const Env& env) {
     std::vector<PanelItem> out;
     auto add = [&](const ProcRow& p) { out.push_back(procRow(s, env, p)); };
+    // clang-format off
     if (s.skywardharpOn)
         add({"echoingballad", "Echoing Ballad Physical AoE", nullptr, 0, 125,
              {&S::echoingballaddmgnc, &S::echoingballaddmgexp, &S::echoingballaddmgc}});
@@ -77,6 +75,7 @@ std::vector<PanelItem> weaponProcItems(const S& s, const Env& env) {
     if (w == "crescentpike")
         add({"crescentpike", "Crescent Pike", nullptr, 5, 15,
              {&S::crescentpikenc, &S::crescentpikeexp, &S::crescentpikec}});
+    // clang-format on
     return out;
 }
 

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "view/panels/reactions.h"
 
 #include "calc/format.h"
@@ -15,8 +13,8 @@ namespace fmt = calc::fmt;
 
 std::string whole(double v) { return fmt::integer(static_cast<long long>(v)); }
 
-SourceEntry entry(std::string key, const Env& env, std::string_view label, Color color,
-                  std::string valueText, double value) {
+SourceEntry entry(std::string key, const Env& env, std::string_view label, Color color, std::string valueText,
+                  double value) {
     return {std::move(key), env.tr(label), color, std::move(valueText), color, value};
 }
 
@@ -32,8 +30,14 @@ std::vector<SourceEntry> emSources(const S& s, const Env& env) {
     if (s.stat1EMOn) out.push_back(entry("a1", env, "a1", yellow(), whole(s.stat1EM), s.stat1EM));
     if (s.stat2EMOn) out.push_back(entry("a2", env, "a2", pink(), whole(s.stat2EM), s.stat2EM));
     struct Piece {
-        const char* main; const char* sub; const char* label; Color color;
-        int S::*mainValue; int S::*category; bool S::*subOn; int S::*subValue;
+        const char* main;
+        const char* sub;
+        const char* label;
+        Color color;
+        int S::*mainValue;
+        int S::*category;
+        bool S::*subOn;
+        int S::*subValue;
     };
     const Piece pieces[] = {
         {"a3main", "a3", "a3", blueGrey(), &S::a3EM, &S::artifact3mainstatcat, &S::stat3EMOn, &S::stat3EM},
@@ -43,8 +47,7 @@ std::vector<SourceEntry> emSources(const S& s, const Env& env) {
     for (const Piece& p : pieces) {
         if (s.*p.category == 4)
             out.push_back(entry(p.main, env, p.label, p.color, whole(s.*p.mainValue), s.*p.mainValue));
-        if (s.*p.subOn)
-            out.push_back(entry(p.sub, env, p.label, p.color, whole(s.*p.subValue), s.*p.subValue));
+        if (s.*p.subOn) out.push_back(entry(p.sub, env, p.label, p.color, whole(s.*p.subValue), s.*p.subValue));
     }
     if (s.troupe2pOn) {
         SourceEntry e = entry("troupe", env, "Troupe's Dawnlight 2 set", teal(), "80", 80);
@@ -103,8 +106,8 @@ ReactionBlock block(const S& s, const Env& env, const BlockSpec& b) {
     return out;
 }
 
-ReactionDamageLine damageLine(std::string key, const Env& env, std::string_view label, double damage,
-                              Color color, std::string_view tail = {}) {
+ReactionDamageLine damageLine(std::string key, const Env& env, std::string_view label, double damage, Color color,
+                              std::string_view tail = {}) {
     return {std::move(key), env.tr(label) + ":", fmt::one(damage) + std::string(tail), damage, color};
 }
 
@@ -116,8 +119,8 @@ std::string header(const Env& env, std::string_view name, double percent, std::s
 
 ReactionPanelModel reactionPanelModel(const S& s, const Env& env) {
     ReactionPanelModel m;
-    m.emLine = env.tr("Elemental Mastery") + ":" + fmt::integer(s.lvlEM) + " + " + fmt::one(s.bonusEM) +
-               " = " + fmt::one(s.allEM);
+    m.emLine = env.tr("Elemental Mastery") + ":" + fmt::integer(s.lvlEM) + " + " + fmt::one(s.bonusEM) + " = " +
+               fmt::one(s.allEM);
     m.emSources = emSources(s, env);
     for (const BlockSpec& b : kBlocks) m.blocks.push_back(block(s, env, b));
     return m;
@@ -125,6 +128,7 @@ ReactionPanelModel reactionPanelModel(const S& s, const Env& env) {
 
 std::vector<TransformativeBlock> transformativeModel(const S& s, const Env& env) {
     std::vector<TransformativeBlock> out;
+    // clang-format off
     out.push_back({"superconduct", header(env, "Superconduct", s.superconductDMGpercent, "%)"),
                    {damageLine("dmg", env, "DMG", s.superconductDMG, lightBlue(400))}});
     out.push_back({"overloaded", header(env, "Overloaded", 4 * s.overloadDMGpercent, "%)"),
@@ -139,6 +143,7 @@ std::vector<TransformativeBlock> transformativeModel(const S& s, const Env& env)
                     damageLine("hydro", env, "DMG on Hydro", s.swirlDMGonHydro, blue(400)),
                     damageLine("electro", env, "DMG on Electro", s.swirlDMGonElectro, purple(400))},
                    5});
+    // clang-format on
     return out;
 }
 
@@ -156,9 +161,9 @@ Node sourceBlock(const State& s, const std::vector<panels::SourceEntry>& sources
     std::vector<Node> legend, segments;
     for (const panels::SourceEntry& e : sources) {
         legend.push_back(buildStatRow(e.color, e.label, e.valueText).keyed(e.key));
-        segments.push_back((percentBars ? buildstatbarpercent(e.barColor, e.barValue)
-                                        : buildstatbar(s, e.barColor, e.barValue))
-                               .keyed(e.key));
+        segments.push_back(
+            (percentBars ? buildstatbarpercent(e.barColor, e.barValue) : buildstatbar(s, e.barColor, e.barValue))
+                .keyed(e.key));
     }
     return statBlock(std::move(legend), std::move(segments));
 }

@@ -52,7 +52,6 @@ struct TransformativeBlock {
     std::vector<ReactionDamageLine> lines;
     float lineGap = 10;  // between the lines of one block (swirl: 5)
 };
-std::vector<TransformativeBlock> transformativeModel(const calc::MyHomePageState& s,
-                                                     const Env& env);
+std::vector<TransformativeBlock> transformativeModel(const calc::MyHomePageState& s, const Env& env);
 
 }  // namespace view::panels

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "view/panels/stats_basic.h"
 
 #include <algorithm>
@@ -39,14 +37,17 @@ double polarStar(const S& s) {
 
 // The three rows of an artifact piece (main stat, percent sub stat, flat sub
 // stat) in one stat; `mainSuffix` and `subSuffix` print the percentages.
+// clang-format off
 #define PIECE_ROWS(n, mainLabel, subLabel, mainColor, flatColor)                                       \
     Row{.key = "a" #n "main", .label = Label::MainStat, .piece = n, .name = "a" #n, .suffix = mainLabel, \
         .color = mainColor},                                                                          \
         Row{.key = "a" #n "percent", .label = Label::SubPercent, .piece = n, .name = "a" #n,           \
             .suffix = subLabel, .color = mainColor},                                                   \
         Row{.key = "a" #n, .label = Label::SubFlat, .piece = n, .name = "a" #n, .color = flatColor}
+// clang-format on
 
 const std::vector<Row>& atkRows() {
+    // clang-format off
     static const std::vector<Row> rows = {
         {.key = "level", .label = Label::Level, .part = Part::Base, .name = "level", .color = red(),
          .format = Format::Int},
@@ -144,10 +145,12 @@ const std::vector<Row>& atkRows() {
         {.key = "superhot", .label = Label::SuperHot, .name = "Beware,It's Super Hot", .suffix = SUFFIX(pct("10")),
          .color = red()},
     };
+    // clang-format on
     return rows;
 }
 
 const std::vector<Row>& hpRows() {
+    // clang-format off
     static const std::vector<Row> rows = {
         {.key = "level", .label = Label::Level, .part = Part::Base, .name = "level", .color = red(),
          .format = Format::Int},
@@ -188,10 +191,12 @@ const std::vector<Row>& hpRows() {
         {.key = "manual", .label = Label::Manual, .name = "Manual",
          .suffix = SUFFIX(":" + env.tr("HP") + pctInt(s.manualhppercent)), .color = red(300)},
     };
+    // clang-format on
     return rows;
 }
 
 const std::vector<Row>& defRows() {
+    // clang-format off
     static const std::vector<Row> rows = {
         {.key = "level", .label = Label::Level, .part = Part::Base, .name = "level", .color = red(),
          .format = Format::Int},
@@ -227,11 +232,13 @@ const std::vector<Row>& defRows() {
         {.key = "manual", .label = Label::Manual, .name = "Manual",
          .suffix = SUFFIX(":" + env.tr("DEF") + pctInt(s.manualdefpercent)), .color = red(300)},
     };
+    // clang-format on
     return rows;
 }
 
 // Energy Recharge: percentages, printed as the fields hold them.
 const std::vector<Row>& erRows() {
+    // clang-format off
     static const std::vector<Row> rows = {
         {.key = "baseER", .label = Label::Level, .part = Part::Base, .name = "baseER", .suffix = SUFFIX("%"),
          .color = red(), .format = Format::Shortest},
@@ -255,10 +262,12 @@ const std::vector<Row>& erRows() {
          .format = Format::Int},
         {.key = "manual", .label = Label::Manual, .name = "Manual", .color = red(300)},
     };
+    // clang-format on
     return rows;
 }
 
 const std::vector<Row>& shieldRows() {
+    // clang-format off
     static const std::vector<Row> rows = {
         {.key = "tenacity4", .label = Label::Tenacity4, .name = "Tenacity4", .color = yellow(300), .text = "30"},
         {.key = "bolide2", .label = Label::Bolide2, .name = "Bolide2", .color = orange(300), .text = "35"},
@@ -268,6 +277,7 @@ const std::vector<Row>& shieldRows() {
         {.key = "resonantwaves", .label = Label::ResonantWaves, .name = "Resonant Waves", .color = amber(),
          .format = Format::Int},
     };
+    // clang-format on
     return rows;
 }
 
@@ -286,8 +296,7 @@ void millennialMovement(StatBlock& b, const S& s, const Env& env) {
     const bool elegy = s.elegyfortheendbuffOn, sworn = s.freedomswornbuffOn;
     if (elegy && !sworn) entry("elegy", "Elegy for the End", s.elegyfortheendref);
     if (sworn && !elegy) entry("freedomsworn", "Freedom-Sworn", s.freedomswornref);
-    if (elegy && sworn)
-        entry("millennial", "Millennial Movement", std::max(s.elegyfortheendref, s.freedomswornref));
+    if (elegy && sworn) entry("millennial", "Millennial Movement", std::max(s.elegyfortheendref, s.freedomswornref));
     if (auto amount = Terms(Stat::ATK, s).amount(Label::MillennialMovement))
         b.segments.push_back({"millennial", blue(600), *amount});
 }
@@ -296,28 +305,28 @@ void millennialMovement(StatBlock& b, const S& s, const Env& env) {
 
 std::vector<StatBlock> basicPanelModel(const S& s, const Env& env) {
     std::vector<StatBlock> out;
-    StatBlock atk = makeBlock("atk", Stat::ATK, BarKind::Flat,
-                          env.tr("ATK") + ":" + fmt::integer(s.basicatk) + " + " + fmt::one(s.bonusatk) + " = " +
-                              fmt::one(s.allatk),
-                          atkRows(), s, env);
+    StatBlock atk = makeBlock(
+        "atk", Stat::ATK, BarKind::Flat,
+        env.tr("ATK") + ":" + fmt::integer(s.basicatk) + " + " + fmt::one(s.bonusatk) + " = " + fmt::one(s.allatk),
+        atkRows(), s, env);
     millennialMovement(atk, s, env);
     out.push_back(std::move(atk));
-    out.push_back(makeBlock("hp", Stat::HP, BarKind::Hp,
-                        env.tr("HP") + ":" + fmt::integer(s.lvlhp) + " + " + fmt::one(s.bonusHP) + " = " +
-                            fmt::one(s.allHP),
-                        hpRows(), s, env));
-    out.push_back(makeBlock("def", Stat::DEF, BarKind::Flat,
-                        env.tr("DEF") + ":" + fmt::integer(s.lvldef) + " + " + fmt::one(s.bonusdef) + " = " +
-                            fmt::one(s.alldef),
-                        defRows(), s, env));
+    out.push_back(makeBlock(
+        "hp", Stat::HP, BarKind::Hp,
+        env.tr("HP") + ":" + fmt::integer(s.lvlhp) + " + " + fmt::one(s.bonusHP) + " = " + fmt::one(s.allHP),
+        hpRows(), s, env));
+    out.push_back(makeBlock(
+        "def", Stat::DEF, BarKind::Flat,
+        env.tr("DEF") + ":" + fmt::integer(s.lvldef) + " + " + fmt::one(s.bonusdef) + " = " + fmt::one(s.alldef),
+        defRows(), s, env));
     out.push_back(makeBlock("er", Stat::ER, BarKind::Percent,
-                        env.tr("Energy Recharge") + ":" + fmt::shortest(s.baseER) + "% + " + fmt::one(s.bonusER) +
-                            "% = " + fmt::one(s.allER) + "%",
-                        erRows(), s, env));
+                            env.tr("Energy Recharge") + ":" + fmt::shortest(s.baseER) + "% + " + fmt::one(s.bonusER) +
+                                "% = " + fmt::one(s.allER) + "%",
+                            erRows(), s, env));
     if (s.bonusshieldstrength != 0)
         out.push_back(makeBlock("shield", Stat::Shield, BarKind::Percent,
-                            env.tr("Shield Strength") + ":" + fmt::one(s.bonusshieldstrength) + "%", shieldRows(), s,
-                            env));
+                                env.tr("Shield Strength") + ":" + fmt::one(s.bonusshieldstrength) + "%", shieldRows(),
+                                s, env));
     return out;
 }
 

@@ -33,14 +33,13 @@ std::string percentSuffix(std::string_view inner) {
     return out;
 }
 
-void addEntry(StatBlock& block, std::string key, std::string label, Color color, std::string valueText,
-              double amount, bool withSegment) {
+void addEntry(StatBlock& block, std::string key, std::string label, Color color, std::string valueText, double amount,
+              bool withSegment) {
     if (withSegment) block.segments.push_back({key, color, amount});
     block.legend.push_back({std::move(key), std::move(label), color, std::move(valueText), amount});
 }
 
-void addRows(StatBlock& block, const Terms& terms, const S& s, const Env& env,
-             const std::vector<Row>& rows) {
+void addRows(StatBlock& block, const Terms& terms, const S& s, const Env& env, const std::vector<Row>& rows) {
     for (const Row& r : rows) {
         const std::optional<double> amount = terms.amount(r.label, r.piece, r.part);
         const bool shown = amount && (!r.when || r.when(s));

@@ -18,9 +18,7 @@
 namespace view::panels {
 
 // Which segment method draws a block's bar.
-enum class BarKind : std::uint8_t { Flat,
-                                    Hp,
-                                    Percent };
+enum class BarKind : std::uint8_t { Flat, Hp, Percent };
 
 // A legend entry: colour square, translated label, value text.
 struct StatEntry {
@@ -95,8 +93,12 @@ private:
 };
 
 // Row callbacks: captureless, reading the state (and the Env for translations).
-#define STATS_SUFFIX(expr) \
-    [](const ::view::panels::detail::S& s, const ::view::Env& env) -> std::string { (void)s; (void)env; return (expr); }
+#define STATS_SUFFIX(expr)                                                          \
+    [](const ::view::panels::detail::S& s, const ::view::Env& env) -> std::string { \
+        (void)s;                                                                    \
+        (void)env;                                                                  \
+        return (expr);                                                              \
+    }
 #define STATS_WHEN(expr) [](const ::view::panels::detail::S& s) -> bool { return (expr); }
 
 inline Color tealAccent() { return teal(0xA200); }
@@ -107,13 +109,12 @@ std::string formatValue(Format f, double v);
 std::string percentSuffix(std::string_view inner);  // "%(" + inner + ")"
 
 // Appends the rows that show, in order, to the block.
-void addRows(StatBlock& block, const Terms& terms, const S& s, const Env& env,
-             const std::vector<Row>& rows);
+void addRows(StatBlock& block, const Terms& terms, const S& s, const Env& env, const std::vector<Row>& rows);
 // A block of the rows that show, under its line.
 StatBlock makeBlock(std::string key, calc::engine::Stat stat, BarKind bar, std::string line,
                     const std::vector<Row>& rows, const S& s, const Env& env);
-void addEntry(StatBlock& block, std::string key, std::string label, Color color, std::string valueText,
-              double amount, bool withSegment = true);
+void addEntry(StatBlock& block, std::string key, std::string label, Color color, std::string valueText, double amount,
+              bool withSegment = true);
 
 }  // namespace detail
 

@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "view/panels/stats_crit.h"
 
 #include <algorithm>
@@ -17,6 +15,7 @@ namespace fmt = calc::fmt;
 
 // The character, weapon and artifact rows both blocks open with.
 std::vector<Row> equipmentRows(Color weaponColor) {
+    // clang-format off
     return {
         {.key = "character", .label = Label::Level, .part = Part::Base, .name = "character", .color = red(),
          .format = Format::Shortest},
@@ -34,6 +33,7 @@ std::vector<Row> equipmentRows(Color weaponColor) {
         {.key = "a5", .label = Label::SubPercent, .piece = 5, .name = "a5", .color = teal(),
          .format = Format::Shortest},
     };
+    // clang-format on
 }
 
 std::vector<Row> withEquipment(Color weaponColor, std::vector<Row> tail) {
@@ -43,6 +43,7 @@ std::vector<Row> withEquipment(Color weaponColor, std::vector<Row> tail) {
 }
 
 const std::vector<Row>& crRows() {
+    // clang-format off
     static const std::vector<Row> rows = withEquipment(blue(700), {
         {.key = "undividedheart", .label = Label::UndividedHeart, .name = "Undevided Heart", .color = amber(),
          .text = "20"},
@@ -58,15 +59,18 @@ const std::vector<Row>& crRows() {
         {.key = "hutaoc6", .label = Label::HutaoC6, .name = "hutao C6", .color = grey(), .text = "100"},
         {.key = "manual", .label = Label::Manual, .name = "Manual", .color = red(300)},
     });
+    // clang-format on
     return rows;
 }
 
 const std::vector<Row>& cdRows() {
+    // clang-format off
     static const std::vector<Row> rows = withEquipment(blue(), {
         {.key = "skywardharp", .label = Label::SkywardHarp, .name = "Echoing Ballad1", .color = tealAccent(),
          .format = Format::Int},
         {.key = "manual", .label = Label::Manual, .name = "Manual", .color = red(300)},
     });
+    // clang-format on
     return rows;
 }
 
@@ -116,7 +120,8 @@ namespace view::home {
 
 Node critPanel(const State& s, const Env& env) {
     std::vector<Node> rows;
-    for (const panels::StatBlock& b : panels::critPanelModel(s, env)) rows.push_back(panels::scrollingBlockNode(s, b));
+    for (const panels::StatBlock& b : panels::critPanelModel(s, env))
+        rows.push_back(panels::scrollingBlockNode(s, b));
     return panelCard("critpanel", env.tr("Crit Panel"), std::move(rows));
 }
 

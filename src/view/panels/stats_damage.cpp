@@ -1,5 +1,3 @@
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "view/panels/stats_damage.h"
 
 #include "calc/format.h"
@@ -16,6 +14,7 @@ namespace fmt = calc::fmt;
 #define WHEN STATS_WHEN
 
 // Rows more than one section shows.
+// clang-format off
 Row amos1() { return {.key = "amos1", .label = Label::Amos, .name = "Strong Willed1", .color = purple(300), .format = Format::Int}; }
 Row amos2() {
     return {.key = "amos2", .label = Label::AmosStacks, .name = "Strong Willed2", .color = blue(300), .format = Format::Int};
@@ -72,6 +71,7 @@ Row kazuha() { return {.key = "kazuha", .label = Label::Kazuha, .name = "Kazuha(
 Row haran() {
     return {.key = "haran", .label = Label::Haran, .name = "Haran Geppaku Futsu", .color = indigo(300), .format = Format::Int};
 }
+// clang-format on
 
 struct Section {
     const char* key;
@@ -83,6 +83,7 @@ struct Section {
 };
 
 const std::vector<Section>& sections() {
+    // clang-format off
     static const std::vector<Section> all = {
         {"normal", "Normal Attack Damage", Stat::NormalATK, &S::bonusNormalATKDMGpercent, true,
          {amos1(), amos2(),
@@ -222,6 +223,7 @@ const std::vector<Section>& sections() {
           {.key = "adaptwithease", .label = Label::AdaptWithEase, .name = "Adapt With Ease", .color = blue(300),
            .format = Format::Shortest}}},
     };
+    // clang-format on
     return all;
 }
 

@@ -1,6 +1,4 @@
 // The build-transfer buttons: "Paste Build", "Import Data" and "Export Data".
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "view/transfer/transfer.h"
 
 #include <algorithm>
@@ -32,8 +30,8 @@ std::optional<share::Message> setbuild(Context& ctx, std::string_view text) {
 constexpr const char* kNoFileDialog = "the file dialog could not be opened";
 
 FileDialogWords fileDialogWords(const Env& env, std::string_view title, std::string_view accept) {
-    return {env.tr(title), env.tr(accept), env.tr("Cancel"), env.tr("File name"), env.tr("Filter"),
-            env.tr("Text files")};
+    return {env.tr(title),       env.tr(accept),   env.tr("Cancel"),
+            env.tr("File name"), env.tr("Filter"), env.tr("Text files")};
 }
 
 namespace {
@@ -63,20 +61,20 @@ Node replaceQuestion(const Env& env, const ReplaceAsk& ask) {
     };
     // The name may be long: it wraps in the body, where a title would cut it.
     const float width = static_cast<float>(std::min(420.0, std::max(120.0, env.width - 128)));
-    return dialog("", {box({.width = width},
-                           column({text(say(env, replaceWords(ask)),
-                                        {.color = kBlack, .size = 16, .lineHeight = 1.2f})
-                                       .keyed("question"),
-                                   vgap(24),
-                                   // Cancel is the default: Return keeps the file.
-                                   row({button("keepfile", env.tr("Cancel"), "",
-                                               {.foreground = env.theme.primary, .outline = env.theme.primary},
-                                               answer(std::nullopt))
-                                            .focusedOnOpen(),
-                                        hgap(8),
-                                        button(kReplaced, env.tr("Replace"), "", {}, answer(kReplaced))},
-                                       {.main = Align::End})},
-                                  {.cross = Align::Stretch}))});
+    return dialog(
+        "",
+        {box(
+            {.width = width},
+            column({text(say(env, replaceWords(ask)), {.color = kBlack, .size = 16, .lineHeight = 1.2f})
+                        .keyed("question"),
+                    vgap(24),
+                    // Cancel is the default: Return keeps the file.
+                    row({button("keepfile", env.tr("Cancel"), "",
+                                {.foreground = env.theme.primary, .outline = env.theme.primary}, answer(std::nullopt))
+                             .focusedOnOpen(),
+                         hgap(8), button(kReplaced, env.tr("Replace"), "", {}, answer(kReplaced))},
+                        {.main = Align::End})},
+                   {.cross = Align::Stretch}))});
 }
 
 void askReplace(Context& ctx, const ReplaceAsk& ask, std::function<void(bool)> answer) {
@@ -118,25 +116,26 @@ void importbuildfile(Context& ctx) {
     // A build text is about 4 KB: a longer file is another one picked by mistake
     // (a log, say), refused before it is read.
     constexpr std::uint64_t kMaxImportBytes = 1 << 20;
-    ctx.services().pickFile("txt", kMaxImportBytes, transfer::fileDialogWords(ctx.env(), "Import Data", "Open"),
-                            [&ctx](PickResult r) {
-        using S = PickResult::Status;
-        if (r.status == S::NoDialog) return transfer::showError(ctx, transfer::kNoFileDialog);
-        if (r.status == S::TooLarge) {
-            ctx.services().log("Import Data: refused a file of " + std::to_string(r.size) + " bytes");
-            return transfer::showError(ctx, "the file is larger than 1 MB");
-        }
-        if (r.status == S::Failed)
-            return transfer::showError(ctx, share::words("could not read %1: %2", {share::named(share::shownPath(r.path)),
-                                                                                 share::fileFailureMessage(r.error)}));
-        if (r.status != S::Read) return;  // dismissed
-        if (!share::isUtf8(r.bytes)) {
-            ctx.services().log("Import Data: the file is not UTF-8 text; nothing imported");
-            return;
-        }
-        ctx.services().log(share::clipped(r.bytes));
-        if (auto error = transfer::setbuild(ctx, r.bytes)) transfer::showError(ctx, *error);
-    });
+    ctx.services().pickFile(
+        "txt", kMaxImportBytes, transfer::fileDialogWords(ctx.env(), "Import Data", "Open"), [&ctx](PickResult r) {
+            using S = PickResult::Status;
+            if (r.status == S::NoDialog) return transfer::showError(ctx, transfer::kNoFileDialog);
+            if (r.status == S::TooLarge) {
+                ctx.services().log("Import Data: refused a file of " + std::to_string(r.size) + " bytes");
+                return transfer::showError(ctx, "the file is larger than 1 MB");
+            }
+            if (r.status == S::Failed)
+                return transfer::showError(
+                    ctx, share::words("could not read %1: %2",
+                                      {share::named(share::shownPath(r.path)), share::fileFailureMessage(r.error)}));
+            if (r.status != S::Read) return;  // dismissed
+            if (!share::isUtf8(r.bytes)) {
+                ctx.services().log("Import Data: the file is not UTF-8 text; nothing imported");
+                return;
+            }
+            ctx.services().log(share::clipped(r.bytes));
+            if (auto error = transfer::setbuild(ctx, r.bytes)) transfer::showError(ctx, *error);
+        });
 }
 
 void exportbuildfile(Context& ctx) {
@@ -144,18 +143,19 @@ void exportbuildfile(Context& ctx) {
     auto ask = [&ctx](const ReplaceAsk& asked, std::function<void(bool)> answer) {
         transfer::askReplace(ctx, asked, std::move(answer));
     };
-    ctx.services().saveFile(name, share::buildText(ctx.state()),
-                            transfer::fileDialogWords(ctx.env(), "Export Data", "Save"), ask,
-                            [&ctx, name](SaveResult r) {
-        if (r.status == SaveResult::Status::NoDialog) transfer::showError(ctx, transfer::kNoFileDialog);
-        // The file the player chose, which need not bear the suggested name.
-        const std::string& chosen = r.path.empty() ? name : r.path;
-        const share::Message file = share::named(share::shownPath(chosen));
-        if (r.status == SaveResult::Status::Failed)
-            transfer::showError(ctx, !r.error.failed() ? share::words("could not save %1", {file})
-                                                       : share::words("could not save %1: %2",
-                                                                      {file, share::fileFailureMessage(r.error)}));
-    });
+    ctx.services().saveFile(
+        name, share::buildText(ctx.state()), transfer::fileDialogWords(ctx.env(), "Export Data", "Save"), ask,
+        [&ctx, name](SaveResult r) {
+            if (r.status == SaveResult::Status::NoDialog) transfer::showError(ctx, transfer::kNoFileDialog);
+            // The file the player chose, which need not bear the suggested name.
+            const std::string& chosen = r.path.empty() ? name : r.path;
+            const share::Message file = share::named(share::shownPath(chosen));
+            if (r.status == SaveResult::Status::Failed)
+                transfer::showError(
+                    ctx, !r.error.failed()
+                             ? share::words("could not save %1", {file})
+                             : share::words("could not save %1: %2", {file, share::fileFailureMessage(r.error)}));
+        });
 }
 
 }  // namespace view::home

@@ -1,8 +1,6 @@
 // The driver's script reader: one Session runs the commands of the README's
 // table, each a short method of its own. Kept in one file, longer than most,
 // as the table is one: a reader finds a command and its neighbours together.
-// Hand-laid tables and rows: kept as written.
-// clang-format off
 #include "drive/lib/drive.h"
 
 #include <QClipboard>
@@ -66,7 +64,8 @@ std::string word(std::string& rest) {
 int toInt(const std::string& w, const char* what) {
     int v = 0;
     auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-    if (w.empty() || ec != std::errc() || p != w.data() + w.size()) fail(std::string(what) + " must be a whole number");
+    if (w.empty() || ec != std::errc() || p != w.data() + w.size())
+        fail(std::string(what) + " must be a whole number");
     return v;
 }
 
@@ -110,9 +109,9 @@ bool inMotion(QQuickItem* root) {
     for (WheelScroll* wheel : WheelScroll::all())
         if (wheel->view() && wheel->view()->window() == root->window() && wheel->moving()) return true;
     return testing::findItem(root, [](QQuickItem* i) {
-        auto* list = i->inherits("QQuickComboBox") ? i->property("popup").value<QObject*>() : nullptr;
-        return list && list->property("visible").toBool() != list->property("opened").toBool();
-    }) != nullptr;
+               auto* list = i->inherits("QQuickComboBox") ? i->property("popup").value<QObject*>() : nullptr;
+               return list && list->property("visible").toBool() != list->property("opened").toBool();
+           }) != nullptr;
 }
 
 // A position or size to two decimals, without the zeros that end it.
@@ -133,8 +132,8 @@ bool loadingImage(QQuickItem* it) {
 class Session {
 public:
     Session(std::ostream& out, const Options& options) : out_(out) {
-        settingsFile_ = options.settingsFile.isEmpty() ? dir_.filePath(QStringLiteral("settings.ini"))
-                                                       : options.settingsFile;
+        settingsFile_ =
+            options.settingsFile.isEmpty() ? dir_.filePath(QStringLiteral("settings.ini")) : options.settingsFile;
         opt_.maximize = false;
         opt_.settingsFile = settingsFile_;
         opt_.home = options.home;
@@ -239,7 +238,8 @@ private:
             [&] { return !app_->renderer().animating(false) && !inMotion(app_->window()->contentItem()); }, 10000);
     }
 
-    std::vector<Renderer::Match> visibleMatches(const std::string& key, const std::function<bool(QQuickItem*)>& fits) {
+    std::vector<Renderer::Match> visibleMatches(const std::string& key,
+                                                const std::function<bool(QQuickItem*)>& fits) {
         if (key.empty()) fail("a key is missing");
         std::vector<Renderer::Match> found;
         for (Renderer::Match& m : started().renderer().itemsFor(key))
@@ -421,19 +421,26 @@ private:
         int index = labels.indexOf(wanted);
         for (int i = 0; index < 0 && i < labels.size(); ++i)
             if (labels[i].compare(wanted, Qt::CaseInsensitive) == 0) index = i;
-        if (index < 0) fail("no item " + rest + " in the list of " + key + ": " + labels.join(QStringLiteral(", ")).toStdString());
+        if (index < 0)
+            fail("no item " + rest + " in the list of " + key + ": " +
+                 labels.join(QStringLiteral(", ")).toStdString());
         bring(box, QPointF(box->width() / 2, box->height() / 2), key);
         driver_->click(box);
         auto* popup = box->property("popup").value<QObject*>();
         if (!popup || !testing::waitUntil([&] { return popup->property("opened").toBool(); }, 10000))
             fail("the list of " + key + " did not open");
         auto* list = popup->property("contentItem").value<QQuickItem*>();
-        if (list) QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1 /* Contain */));
+        if (list)
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1 /* Contain */));
         testing::spin(10);
-        QQuickItem* entry = list ? testing::findItem(list, [&](QQuickItem* i) {
-            return i->property("index").isValid() && i->property("index").toInt() == index && i->isVisible() &&
-                   i->property("text").toString() == labels[index];
-        }) : nullptr;
+        QQuickItem* entry = list ? testing::findItem(list,
+                                                     [&](QQuickItem* i) {
+                                                         return i->property("index").isValid() &&
+                                                                i->property("index").toInt() == index &&
+                                                                i->isVisible() &&
+                                                                i->property("text").toString() == labels[index];
+                                                     })
+                                 : nullptr;
         if (!entry) fail("the item " + rest + " does not show in the list of " + key);
         reachable(entry, entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)), rest);
         driver_->click(entry);
@@ -449,7 +456,8 @@ private:
         for (std::string w = word(rest); !w.empty(); w = word(rest)) {
             auto comma = w.find(',');
             if (comma == std::string::npos) fail("a move is DX,DY: " + w);
-            points.push_back(points.back() + QPointF(toDouble(w.substr(0, comma), "DX"), toDouble(w.substr(comma + 1), "DY")));
+            points.push_back(points.back() +
+                             QPointF(toDouble(w.substr(0, comma), "DX"), toDouble(w.substr(comma + 1), "DY")));
         }
         return points;
     }
@@ -631,8 +639,8 @@ private:
                        popup->property("width").toReal(), popup->property("height").toReal());
             if (parent) box = parent->mapRectToScene(box);
             QQuickWindow* w = a.window();
-            const QPointF corners[] = {{w->width() - 4.0, w->height() - 4.0}, {w->width() - 4.0, 4.0},
-                                       {4.0, w->height() - 4.0}, {4.0, 4.0}};
+            const QPointF corners[] = {
+                {w->width() - 4.0, w->height() - 4.0}, {w->width() - 4.0, 4.0}, {4.0, w->height() - 4.0}, {4.0, 4.0}};
             for (QPointF p : corners) {
                 if (box.adjusted(-8, -8, 8, 8).contains(p)) continue;
                 driver_->click(w->contentItem(), p);
@@ -656,10 +664,12 @@ private:
     // with the active focus as the window delivers them.
     void keys(std::string rest) {
         const std::string first = word(rest);
-        if (first.empty()) fail("key needs a key's name: Tab, Shift+Tab, Return, Escape, Space, Left, Alt+Left, A ...");
+        if (first.empty())
+            fail("key needs a key's name: Tab, Shift+Tab, Return, Escape, Space, Left, Alt+Left, A ...");
         started();
         for (std::string name = first; !name.empty(); name = word(rest)) {
-            const QKeySequence seq = QKeySequence::fromString(QString::fromStdString(name), QKeySequence::PortableText);
+            const QKeySequence seq =
+                QKeySequence::fromString(QString::fromStdString(name), QKeySequence::PortableText);
             if (seq.count() != 1 || seq[0].key() == Qt::Key_unknown || seq[0].key() == 0) fail("no key " + name);
             int k = seq[0].key();
             const Qt::KeyboardModifiers mods = seq[0].keyboardModifiers();
@@ -682,7 +692,8 @@ private:
         case Qt::Key_Delete: return QStringLiteral("\x7f");
         default: break;
         }
-        if (k >= Qt::Key_A && k <= Qt::Key_Z) return QChar(char16_t((mods & Qt::ShiftModifier) ? k : k - Qt::Key_A + 'a'));
+        if (k >= Qt::Key_A && k <= Qt::Key_Z)
+            return QChar(char16_t((mods & Qt::ShiftModifier) ? k : k - Qt::Key_A + 'a'));
         if (k >= Qt::Key_Space && k <= Qt::Key_AsciiTilde) return QChar(char16_t(k));
         return {};
     }

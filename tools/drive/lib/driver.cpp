@@ -143,8 +143,8 @@ bool Driver::waitStill(int timeoutMs) {
     return waitUntil(
         [&] {
             const QtServices& s = app_.services();
-            const bool busy = s.requestsInFlight() > 0 || s.fileWorkInFlight() > 0 || app_.renderer().animating(true) ||
-                              findItem(window()->contentItem(), moving);
+            const bool busy = s.requestsInFlight() > 0 || s.fileWorkInFlight() > 0 ||
+                              app_.renderer().animating(true) || findItem(window()->contentItem(), moving);
             calm = busy ? 0 : calm + 1;
             return calm >= 3;  // over a few rounds: what one delivers may start more
         },
@@ -256,8 +256,7 @@ void Driver::dragPath(QQuickItem* it, const std::vector<QPointF>& points, double
 
 void Driver::hover(QQuickItem* it) {
     reveal(it);
-    send(QEvent::MouseMove, it->mapToScene(QPointF(it->width() / 2, it->height() / 2)), Qt::NoButton,
-         Qt::NoButton);
+    send(QEvent::MouseMove, it->mapToScene(QPointF(it->width() / 2, it->height() / 2)), Qt::NoButton, Qt::NoButton);
     spin(10);
 }
 
@@ -297,7 +296,8 @@ void Driver::pressSliderHandle(QQuickItem* slider) {
 void Driver::holdSliderAt(QQuickItem* slider, double value) {
     const QPointF from = pointer_;
     QPointF to = slider->mapToScene(sliderPoint(slider, value));
-    for (int i = 1; i <= 4; ++i) send(QEvent::MouseMove, from + (to - from) * (i / 4.0), Qt::NoButton, Qt::LeftButton);
+    for (int i = 1; i <= 4; ++i)
+        send(QEvent::MouseMove, from + (to - from) * (i / 4.0), Qt::NoButton, Qt::LeftButton);
     // The slider may have moved meanwhile (its caption changed width): follow it.
     for (int i = 0; i < 3 && slider->mapToScene(sliderPoint(slider, value)) != to; ++i) {
         to = slider->mapToScene(sliderPoint(slider, value));
@@ -358,7 +358,8 @@ void Driver::press(QQuickItem* it, QPointF local) {
 void Driver::moveBy(QPointF by) {
     const QPointF from = pointer_;
     const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(by.x(), by.y()) / 5)));
-    for (int i = 1; i <= steps; ++i) send(QEvent::MouseMove, from + by * (double(i) / steps), Qt::NoButton, Qt::LeftButton);
+    for (int i = 1; i <= steps; ++i)
+        send(QEvent::MouseMove, from + by * (double(i) / steps), Qt::NoButton, Qt::LeftButton);
     spin(10);
 }
 

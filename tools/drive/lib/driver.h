@@ -44,9 +44,7 @@ QQuickItem* findItemWithText(QQuickItem* root, const QString& text);
 // What a press at a window point reaches first, asked from `root` down as the
 // window asks: the target (or an item inside it), something else that takes the
 // press (set in `other`), or nothing.
-enum class Hit { None,
-                 Target,
-                 Other };
+enum class Hit { None, Target, Other };
 Hit pressAt(QQuickItem* root, QPointF scene, QQuickItem* target, QQuickItem*& other);
 
 class Driver {
@@ -177,7 +175,7 @@ private:
     QPointF finger_;         // where the finger is, in the window
     QElapsedTimer touched_;  // since the finger last went down, and where
     QPointF touchedAt_;
-    std::optional<QPointF> second_;  // where the second finger rests
+    std::optional<QPointF> second_;    // where the second finger rests
     int fingerId_ = 0, secondId_ = 0;  // touch ids: the finger down first has 0
     bool fingerDown_ = false;
     std::optional<SecondFinger> plan_;  // the second finger of the next swipe

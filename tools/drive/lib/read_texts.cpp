@@ -35,7 +35,8 @@ QRectF drawnRect(QQuickItem* it) {
 
 // The view can be scrolled that way: its content is longer than it is.
 bool scrollsAlong(QQuickItem* view, bool across) {
-    const int direction = view->property("flickableDirection").toInt();  // Auto 0, across 1, down 2, both 3, if needed 12
+    const int direction =
+        view->property("flickableDirection").toInt();  // Auto 0, across 1, down 2, both 3, if needed 12
     const bool allowed = direction == 0 || direction == 12 || (direction & (across ? 1 : 2));
     const qreal content = view->property(across ? "contentWidth" : "contentHeight").toReal();
     return allowed && content > (across ? view->width() : view->height()) + 0.5;
@@ -51,7 +52,8 @@ bool isCut(QQuickItem* text, const QRectF& window) {
     std::vector<QQuickItem*> views;  // the scroll views passed so far
     auto inSight = [&](QRectF bound, bool across) {
         const qreal lo = across ? drawn.left() : drawn.top(), hi = across ? drawn.right() : drawn.bottom();
-        if (lo >= (across ? bound.left() : bound.top()) - kSlack && hi <= (across ? bound.right() : bound.bottom()) + kSlack)
+        if (lo >= (across ? bound.left() : bound.top()) - kSlack &&
+            hi <= (across ? bound.right() : bound.bottom()) + kSlack)
             return true;
         for (QQuickItem* v : views) {
             if (!scrollsAlong(v, across)) continue;
@@ -60,7 +62,8 @@ bool isCut(QQuickItem* text, const QRectF& window) {
             auto real = [v](const char* name) { return v->property(name).toReal(); };
             const QRectF whole = content->mapRectToScene(
                 QRectF(real("originX"), real("originY"), real("contentWidth"), real("contentHeight")));
-            if (lo >= (across ? whole.left() : whole.top()) - kSlack && hi <= (across ? whole.right() : whole.bottom()) + kSlack)
+            if (lo >= (across ? whole.left() : whole.top()) - kSlack &&
+                hi <= (across ? whole.right() : whole.bottom()) + kSlack)
                 return true;
         }
         return false;
@@ -132,12 +135,14 @@ void readInOrder(std::vector<Seen> v, std::vector<Read>& out) {
         }
     }
     // Overlapping both ways: lines by their middles, each left to right.
-    std::stable_sort(v.begin(), v.end(), [](const Seen& a, const Seen& b) { return a.at.center().y() < b.at.center().y(); });
+    std::stable_sort(v.begin(), v.end(),
+                     [](const Seen& a, const Seen& b) { return a.at.center().y() < b.at.center().y(); });
     std::size_t i = 0;
     while (i < v.size()) {
         std::size_t j = i + 1;
         while (j < v.size() && v[j].at.center().y() <= v[i].at.bottom()) ++j;
-        std::stable_sort(v.begin() + i, v.begin() + j, [](const Seen& a, const Seen& b) { return a.at.left() < b.at.left(); });
+        std::stable_sort(v.begin() + i, v.begin() + j,
+                         [](const Seen& a, const Seen& b) { return a.at.left() < b.at.left(); });
         for (std::size_t k = i; k < j; ++k) {
             if (v[k].inner.empty()) out.push_back({v[k].text, v[k].cut});
             else readInOrder(std::move(v[k].inner), out);
