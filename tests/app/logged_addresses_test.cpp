@@ -72,7 +72,7 @@ TEST(LoggedAddresses, NoLineNamesAUserAPasswordOrAQueryValue) {
         {"showcase: GET http://" + closed + "/u/800000001/__data.json?key=***", ""},
         {"no reply from http://" + closed + "/u/800000001/__data.json?key=***: ", ""},
         {"picture not shown (", "): http://" + closed + "/c.png?sig=***"},
-        {"Could not launch ftp://127.0.0.1/site?t=***: ", "is not an http or https address"},
+        {"Could not launch ftp://127.0.0.1/site?t=***: ", "the address is not an http or https address"},
         {"Could not launch ftp://127.0.0.1/v.mp4?t=***", ""},
         {"showcaseServer: file://localhost/etc/hostname?x=*** is not an http or https address; nothing is asked of it",
          ""},

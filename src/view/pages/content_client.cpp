@@ -76,7 +76,7 @@ void openSite(Context& ctx, const std::string& address) {
         return cannotLaunch(ctx, address, share::words(std::string(kEmptyLink)));
     }
     ctx.services().log("Could not launch " + share::loggedAddress(address) + ": " +
-                       std::string(share::consoleWords(*fault)));
+                       std::string(share::playerWords(*fault)));
     cannotLaunch(ctx, address, share::words(std::string(share::playerWords(*fault))));
 }
 
