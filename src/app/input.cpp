@@ -126,14 +126,6 @@ namespace {
 
 const char* contentPos(bool across) { return across ? "contentX" : "contentY"; }
 
-// How far the view's content can go along the way, from its origin.
-std::pair<double, double> contentRange(const QQuickItem& view, bool across) {
-    const double origin = view.property(across ? "originX" : "originY").toDouble();
-    const double room =
-        view.property(across ? "contentWidth" : "contentHeight").toDouble() - (across ? view.width() : view.height());
-    return {origin, origin + std::max(0.0, room)};
-}
-
 }  // namespace
 
 QQuickItem* PointerInput::viewToward(QObject* grabber, bool across, double by) {

@@ -17,6 +17,7 @@
 #include "app/qml_module.h"
 #include "app/renderer_parts.h"
 #include "app/web_pictures.h"
+#include "app/wheel_scroll.h"
 
 namespace app {
 namespace {
@@ -327,12 +328,6 @@ std::vector<double> viewsAround(QQuickItem* item) {
     return at;
 }
 
-// How far a view's content can go up and down.
-std::pair<double, double> rangeY(const QQuickItem& view) {
-    const double origin = view.property("originY").toDouble();
-    return {origin, origin + std::max(0.0, view.property("contentHeight").toDouble() - view.height())};
-}
-
 // Whether the pass scrolled a view around the item itself (clear of a snack
 // bar that came up). A view whose content changed size while no press held it
 // (a key's pass, not a tap's) has kept within its new ends and rounded its
@@ -342,7 +337,7 @@ bool scrolledByPass(QQuickItem* item, const std::vector<double>& were) {
     for (QQuickItem* view = item->parentItem(); view; view = view->parentItem()) {
         if (!view->inherits("QQuickFlickable")) continue;
         if (i == were.size()) return true;
-        const auto [origin, end] = rangeY(*view);
+        const auto [origin, end] = contentRange(*view, false);
         const double now = view->property("contentY").toDouble(), was = were[i++];
         if (std::abs(now - was) >= 1 && std::abs(now - std::clamp(was, origin, end)) >= 1) return true;
     }
@@ -359,7 +354,7 @@ void keepOnScreen(QQuickItem* item, double wasY, const std::vector<double>& view
         const double by = item->mapToScene(QPointF(0, 0)).y() - wasY;
         if (std::abs(by) < 0.5) return;
         if (!view->inherits("QQuickFlickable")) continue;
-        const auto [origin, end] = rangeY(*view);
+        const auto [origin, end] = contentRange(*view, false);
         const double now = view->property("contentY").toDouble();
         const double to = std::clamp(now + by, origin, end);
         if (to != now) view->setProperty("contentY", to);

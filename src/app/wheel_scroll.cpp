@@ -27,6 +27,11 @@ std::vector<WheelScroll*>& instances() {
 
 }  // namespace
 
+std::pair<double, double> contentRange(const QQuickItem& view, bool across) {
+    const double origin = view.property(across ? "originX" : "originY").toDouble();
+    return {origin, origin + room(view, across)};
+}
+
 WheelScroll::WheelScroll(QObject* parent) : QObject(parent) { instances().push_back(this); }
 
 WheelScroll::~WheelScroll() { std::erase(instances(), this); }

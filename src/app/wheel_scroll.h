@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
+#include <utility>
 #include <vector>
 
 class QQuickItem;
@@ -17,6 +18,10 @@ class QVariantAnimation;
 class QWheelEvent;
 
 namespace app {
+
+// How far a scroll view's content can go along the way (sideways when
+// `across`), from its origin: the lowest and highest content position.
+std::pair<double, double> contentRange(const QQuickItem& view, bool across);
 
 class WheelScroll : public QObject {
     Q_OBJECT
