@@ -83,12 +83,14 @@ protected:
             if (isView(p) && moves(p)) return p;
         return nullptr;
     }
+    // No view moving and no dialog still on its way in: a dialog that opens
+    // grows into place, and a press then lands beside where the control ends.
     void settle() {
         testing::spin(20);
         waitUntil([&] {
             for (const auto& [view, at] : positions(root()))
                 if (view->property("moving").toBool()) return false;
-            return true;
+            return !application->renderer().animating(false);
         });
     }
     // A drag of `by` window pixels from a point of the item where it stands,
