@@ -218,26 +218,26 @@ bool Application::start() {
     services_->setSecrets(std::move(runtime.secrets));
     if (options_.prepareServices) options_.prepareServices(*services_);
     const std::string settingsFile = share::visibleControls(prefs_->file());
-    const std::string unread = prefs_->readFault();
+    const share::Message unread = prefs_->readFault();
     if (!unread.empty())
-        services_->log("settings: cannot read " + settingsFile + ": " + unread +
+        services_->log("settings: cannot read " + settingsFile + ": " + unread.english() +
                        "; the defaults are used and nothing is saved");
     // Told once, in red, in the language of the moment.
-    auto tell = [this](const char* form, const std::string& why) {
-        services_->showSnackBar(view::sayAfter(store_->env(), "Error: ",
-                                               share::words(form, {share::named(share::shownPath(prefs_->file())),
-                                                                   share::fileErrorMessage(why)})),
-                                view::SnackKind::Error);
+    auto tell = [this](const char* form, const share::Message& why) {
+        services_->showSnackBar(
+            view::sayAfter(store_->env(),
+                           "Error: ", share::words(form, {share::named(share::shownPath(prefs_->file())), why})),
+            view::SnackKind::Error);
     };
-    prefs_->unsaved = [this, tell, settingsFile](const std::string& why) {
-        services_->log("settings: cannot save " + settingsFile + ": " + why +
+    prefs_->unsaved = [this, tell, settingsFile](const share::Message& why) {
+        services_->log("settings: cannot save " + settingsFile + ": " + why.english() +
                        "; the language and character chosen will not be kept");
         tell(kNotSaved, why);
     };
     prefs_->unanswered = [this, tell, settingsFile] {
         services_->log("settings: cannot save " + settingsFile +
                        ": the file does not answer; what is chosen is saved once it answers");
-        tell(kNotSavedYet, "the file does not answer");
+        tell(kNotSavedYet, share::fileFailureMessage(share::FileFailure::noAnswer()));
     };
     for (const std::string& line : settingNotes(runtime.build)) services_->log(line);
     services_->refuseAddresses(refusedServiceAddresses(runtime.build));

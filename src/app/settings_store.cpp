@@ -47,37 +47,38 @@ QString storeFile(const QString& iniPath) {
 #endif
 }
 
-// Why the store's file cannot be read; "" when it can, or is not there. What
+// Why the store's file cannot be read; empty when it can, or is not there. What
 // it holds is read through once here, so that a share that does not answer is
 // met before the store is parsed.
-std::string unreadable(const QString& file) {
+share::Message unreadable(const QString& file) {
     const QFileInfo kind(file);
     if (file.isEmpty() || !kind.exists()) return {};
     // A named pipe would hold the read until another process wrote to it.
-    if (!kind.isFile()) return "it is not a plain file";
+    if (!kind.isFile()) return share::fileFailureMessage(share::FileFailure::notPlain());
 #ifdef Q_OS_UNIX
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? std::string() : share::fileErrorWords(errno);
+    if (fd < 0)
+        return errno == ENOENT ? share::Message() : share::fileFailureMessage(share::FileFailure::system(errno));
     struct stat st {};
-    std::string why;
-    if (::fstat(fd, &st) != 0) why = share::fileErrorWords(errno);
-    else if (st.st_size > settings_file::kMostBytes) why = share::fileErrorWords(EFBIG);
+    int code = 0;
+    if (::fstat(fd, &st) != 0) code = errno;
+    else if (st.st_size > settings_file::kMostBytes) code = EFBIG;
     char chunk[16384];
     qint64 total = 0;
-    while (why.empty()) {
+    while (code == 0) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) why = share::fileErrorWords(errno);
+        if (n < 0) code = errno;
         if (n <= 0) break;
         // It may grow while it is read.
-        if ((total += n) > settings_file::kMostBytes) why = share::fileErrorWords(EFBIG);
+        if ((total += n) > settings_file::kMostBytes) code = EFBIG;
     }
     ::close(fd);
-    return why;
+    if (code != 0) return share::fileFailureMessage(share::FileFailure::system(code));
 #else
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return "the file could not be read";
-    if (f.size() > settings_file::kMostBytes) return share::fileErrorWords(EFBIG);
+    if (!f.open(QIODevice::ReadOnly)) return share::words("the file could not be read");
+    if (f.size() > settings_file::kMostBytes) return share::fileFailureMessage(share::FileFailure::system(EFBIG));
 #endif
     return {};
 }
@@ -124,7 +125,7 @@ std::vector<settings_file::Entry> entriesOf(const QVariantMap& values) {
 // is told when nothing is on its way any more; the platform's other stores are
 // written through QSettings.
 void Preferences::writeSaves(const std::shared_ptr<Saving>& s, const QString& iniPath, const QString& file,
-                             const std::function<void(const std::string&)>& denied) {
+                             const std::function<void(const share::Message&)>& denied) {
     std::unique_ptr<QSettings> store;
     for (;;) {
         QVariantMap batch;
@@ -144,13 +145,13 @@ void Preferences::writeSaves(const std::shared_ptr<Saving>& s, const QString& in
             s->inFlight = batch;
             upto = s->asked;
         }
-        std::string why;
+        share::Message why;
         bool written = false;
 #ifdef Q_OS_UNIX
         if (!file.isEmpty()) {
             const share::FileFailure failure =
                 settings_file::save(QFile::encodeName(file).toStdString(), entriesOf(batch));
-            if (failure.failed()) why = share::fileFailureMessage(failure).english();
+            if (failure.failed()) why = share::fileFailureMessage(failure);
             written = true;
         }
 #endif
@@ -158,7 +159,7 @@ void Preferences::writeSaves(const std::shared_ptr<Saving>& s, const QString& in
             if (!store) store = openStore(iniPath);
             for (auto v = batch.cbegin(); v != batch.cend(); ++v) store->setValue(v.key(), v.value());
             store->sync();
-            if (store->status() == QSettings::AccessError) why = "the file could not be written";
+            if (store->status() == QSettings::AccessError) why = share::words("the file could not be written");
         }
         std::lock_guard<std::mutex> hold(s->m);
         s->back = upto;
@@ -221,15 +222,14 @@ const Preferences::Values& Preferences::values() const {
     std::unique_lock<std::mutex> lock(read_->m);
     if (read_->came.wait_until(lock, deadline_, [this] { return read_->done; })) values_ = read_->got;
     // A file that answered and is still being parsed is merely slow.
-    else
-        values_ =
-            Values{{}, read_->answered ? "reading the file took too long" : "the file does not answer", storeFile_};
+    else if (read_->answered) values_ = Values{{}, share::words("reading the file took too long"), storeFile_};
+    else values_ = Values{{}, share::fileFailureMessage(share::FileFailure::noAnswer()), storeFile_};
     return *values_;
 }
 
 std::string Preferences::file() const { return values().file.toStdString(); }
 
-std::string Preferences::readFault() const { return values().fault; }
+share::Message Preferences::readFault() const { return values().fault; }
 
 void Preferences::save(const QString& key, const QVariant& value) {
     // A store that could not be read is left as it is: the player has been told.
@@ -251,7 +251,7 @@ void Preferences::save(const QString& key, const QVariant& value) {
         if (!saving_->writing) {
             saving_->writing = true;
             // Told on this thread, through the receiver; never past this object.
-            auto denied = [this](const std::string& why) {
+            auto denied = [this](const share::Message& why) {
                 if (unsaved) unsaved(why);
             };
             std::thread([s = saving_, path = iniPath_, file = storeFile_, denied] {

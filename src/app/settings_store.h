@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "share/message.h"
 #include "view/locale.h"
 #include "view/settings.h"
 
@@ -46,13 +47,13 @@ public:
 
     // The store's file (where the platform keeps one).
     std::string file() const;
-    // Why the store could not be read, in the words of share/file_errors.h;
-    // "" when it was read, or is not there yet.
-    std::string readFault() const;
+    // Why the store could not be read (share/file_errors.h); empty when it was
+    // read, or is not there yet.
+    share::Message readFault() const;
     // Saves are written on a thread of their own, the latest value of each key
     // first handed over while one is on its way. Called once, on the thread
     // that made this, at the first save that does not reach the store, with why.
-    std::function<void(const std::string& why)> unsaved;
+    std::function<void(const share::Message& why)> unsaved;
     // Called once when a save has not come back after saveWait (a share that
     // does not answer): what is chosen meanwhile is written when it answers.
     std::function<void()> unanswered;
@@ -67,7 +68,7 @@ private:
     struct Saving;
     struct Values {
         QVariantMap values;
-        std::string fault;
+        share::Message fault;
         QString file;
     };
     // What was read, waiting for it as long as the bound allows.
@@ -75,7 +76,7 @@ private:
     void save(const QString& key, const QVariant& value);
     void checkAnswered();
     static void writeSaves(const std::shared_ptr<Saving>& s, const QString& iniPath, const QString& file,
-                           const std::function<void(const std::string&)>& denied);
+                           const std::function<void(const share::Message&)>& denied);
 
     QString iniPath_;
     QString storeFile_;  // the store's file; "" where the platform keeps it elsewhere
