@@ -20,8 +20,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/file_replace.h"
-#include "app/system_calls.h"
+#include "files/file_replace.h"
+#include "files/system_calls.h"
 #endif
 
 #include "app/qt_services.h"

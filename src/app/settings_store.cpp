@@ -20,8 +20,8 @@
 #include <unistd.h>
 #endif
 
-#include "app/leftover_watcher.h"
-#include "app/settings_file.h"
+#include "files/leftover_watcher.h"
+#include "files/settings_file.h"
 #include "share/address.h"
 #include "share/file_errors.h"
 #include "view/theme.h"

@@ -19,7 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/file_replace.h"
+#include "files/file_replace.h"
 #include "failing_file_system.h"
 
 namespace app::replace {

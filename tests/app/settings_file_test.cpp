@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/settings_file.h"
+#include "files/settings_file.h"
 
 namespace app {
 namespace {

@@ -14,13 +14,14 @@ import re
 import sys
 
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^">]+)[">]', re.M)
-LAYERS = ("calc", "share", "gestures", "view", "app")
+LAYERS = ("calc", "share", "gestures", "view", "files", "app")
 # What each layer may include besides its own and earlier layers.
 ALLOWED = {
     "calc": {"std"},
     "share": {"std", "json"},
     "gestures": {"std"},
     "view": {"std", "json"},
+    "files": {"std", "system"},
     "app": {"std", "json", "qt", "system"},
 }
 # The first pattern that matches names an outside header's kind.

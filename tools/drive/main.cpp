@@ -9,11 +9,12 @@
 #include <iostream>
 
 #include "app/application.h"
-#include "app/leftover_watcher.h"
+#include "files/leftover_watcher.h"
+#include "files/settings_file.h"
 #include "drive/lib/drive.h"
 
 int main(int argc, char* argv[]) {
-    app::startLeftoverWatcher();
+    app::startLeftoverWatcher(app::settings_file::saveUntold);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
     app::prepareProcess();

@@ -1,4 +1,4 @@
-#include "app/system_calls.h"
+#include "files/system_calls.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -8,18 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "files/settings_entry.h"
 #include "share/file_errors.h"
 
 namespace app::settings_file {
 
 // A store holds a few lines; one far larger is not the application's.
 inline constexpr long kMostBytes = 1 << 20;
-
-// One choice: a key of the store's General section (a plain name: letters,
-// digits, '_') and its value as the file holds it (iniText, iniNumber).
-struct Entry {
-    std::string key, value;
-};
 
 // A text (UTF-8) as QSettings writes a string value, escaped and quoted.
 std::string iniText(std::string_view utf8);
@@ -39,5 +34,8 @@ std::string withEntries(std::string_view text, const std::vector<Entry>& entries
 // the values are there; else why not, and the old file is as it was, with
 // nothing left beside it.
 share::FileFailure save(const std::string& path, const std::vector<Entry>& entries);
+// The same save where nobody is left to be told how it went: the leftover
+// watcher's (startLeftoverWatcher), once the application has gone.
+void saveUntold(const std::string& path, const std::vector<Entry>& entries);
 
 }  // namespace app::settings_file

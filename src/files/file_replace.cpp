@@ -1,4 +1,4 @@
-#include "app/file_replace.h"
+#include "files/file_replace.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,8 +8,8 @@
 #include <stdio.h>
 #include <unistd.h>
 
-#include "app/leftover_watcher.h"
-#include "app/system_calls.h"
+#include "files/leftover_watcher.h"
+#include "files/system_calls.h"
 #include "share/file_errors.h"
 
 namespace app::replace {

@@ -1,4 +1,4 @@
-#include "app/leftover_watcher.h"
+#include "files/leftover_watcher.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <cerrno>
@@ -29,6 +29,7 @@ constexpr const char* kWatcherVariable = "VC_LEFTOVER_WATCHER";
 constexpr int kWatcherSocket = 3;
 
 [[noreturn]] void watch(int from);
+FinishSettings finishSettings = nullptr;
 
 // The application's end of the socket, and what it says: one message a name,
 // '+' or '-' before the absolute path; or a settings save, 'S' before the path,
@@ -190,13 +191,15 @@ std::vector<settings_file::Entry> entriesOf(const std::string& lines) {
         }
     }
     for (const std::string& p : paths) ::unlink(p.c_str());
-    for (const auto& [file, lines] : settings) settings_file::save(file, entriesOf(lines));
+    if (finishSettings)
+        for (const auto& [file, lines] : settings) finishSettings(file, entriesOf(lines));
     ::_exit(0);
 }
 
 }  // namespace
 
-void startLeftoverWatcher() {
+void startLeftoverWatcher(FinishSettings finish) {
+    finishSettings = finish;
     // Started again to take a gone watcher's place (Leftovers::restart).
     if (const char* variable = std::getenv(kWatcherVariable)) {
         const int from = std::atoi(variable);
@@ -229,7 +232,7 @@ void settingsSettled(const std::string& path) { Leftovers::get().tell('s', path)
 #else
 
 namespace app {
-void startLeftoverWatcher() {}
+void startLeftoverWatcher(FinishSettings) {}
 void watchLeftover(const std::string&) {}
 void forgetLeftover(const std::string&) {}
 void watchSettings(const std::string&, const std::vector<settings_file::Entry>&) {}

@@ -1,4 +1,4 @@
-#include "app/settings_file.h"
+#include "files/settings_file.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,9 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/file_replace.h"
-#include "app/leftover_watcher.h"
-#include "app/system_calls.h"
+#include "files/file_replace.h"
+#include "files/leftover_watcher.h"
+#include "files/system_calls.h"
 #endif
 
 #include "share/file_errors.h"
@@ -295,5 +295,7 @@ share::FileFailure save(const std::string& path, const std::vector<Entry>& entri
 }
 
 #endif
+
+void saveUntold(const std::string& path, const std::vector<Entry>& entries) { save(path, entries); }
 
 }  // namespace app::settings_file

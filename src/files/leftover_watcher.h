@@ -21,13 +21,17 @@
 #include <string>
 #include <vector>
 
-#include "app/settings_file.h"
+#include "files/settings_entry.h"
 
 namespace app {
 
+// How the watcher finishes a settings save the application could not: sets the
+// entries in the store's file at the path (settings_file::save).
+using FinishSettings = void (*)(const std::string& path, const std::vector<settings_file::Entry>& entries);
+
 // Forks the watcher. Call it before anything else in main: in a process started
 // as a watcher's replacement it becomes that watcher and never returns.
-void startLeftoverWatcher();
+void startLeftoverWatcher(FinishSettings finish);
 
 // A file on its way at `path`: told before the file is made, so that a create
 // the file system holds counts as well. A relative path is taken from the
