@@ -110,12 +110,13 @@ void write(std::vector<FieldWrite>& out, const calc::FieldInfo* field, V value) 
     w.value = std::move(value);
 }
 
-// The writes of one sub-stat entry of a piece: its switch on and its value. An id
-// the calculator has no sub stat for is passed over.
+// The writes of one sub-stat entry of a piece: its switch on and its value. An
+// entry whose id names no sub stat of the calculator (another name, none, null,
+// a number) is passed over, its value unread: the rest of the piece still comes.
 bool setsubstatfromuid(int piece, const json& e, const std::string& at, Reader& r, std::vector<FieldWrite>& out) {
     if (!r.expect(e, at, json::value_t::object)) return false;
-    const json* id = r.member(e, at, "appendPropId", json::value_t::string);
-    if (!id) return false;
+    const auto id = e.find("appendPropId");
+    if (id == e.end() || !id->is_string()) return true;
     const SubStem* stem = findSubStem(id->get<std::string>());
     if (!stem) return true;
     const auto v = e.find("statValue");

@@ -67,8 +67,9 @@ struct ShowcaseCheck {
 // Checks entry `slot` of the stored reply against the slot list it was shown
 // with: every member the import reads must be there and of its kind. A main
 // stat that is no name of its piece's column (another name, a number, none)
-// leaves that category as it was; sub stats with an id outside the table are
-// passed over; a whole number on a percent stem is taken as a double.
+// leaves that category as it was; a sub stat whose id is missing, null, no text
+// or outside the table is passed over; a whole number on a percent stem is taken
+// as a double.
 ShowcaseCheck checkShowcaseEntry(std::string_view showcasedata, const ShowcaseSlots& slots, std::size_t slot);
 
 // Stores a checked entry (`currentcharacter`, each piece's ten sub stats cleared

@@ -200,6 +200,10 @@ TEST_F(ShowcaseWindow, SevenQuickPressesAgainstASlowServiceEndInItsReply) {
     fire("importfromuid");
     for (int i = 0; i < 7; ++i) fetch(kSlow);
     ASSERT_TRUE(waitUntil([&] { return settled(); }, 15000));
+    // A press while the button counts down still asks; only the newest request's reply counts.
+    EXPECT_EQ(
+        std::count_if(logs.begin(), logs.end(), [](const std::string& l) { return l.starts_with("showcase: GET"); }),
+        7);
     EXPECT_EQ(snack(), QString());
     ASSERT_TRUE(state().showcasedata);
     EXPECT_EQ(state().showcasecharacters[2], "raiden");  // the reply that lacks Ayaka

@@ -148,16 +148,7 @@ void expectImported(const MyHomePageState& s, const std::string& character, std:
 
 // A state with other sub stats, categories and counts to be replaced.
 MyHomePageState busyState() {
-    MyHomePageState s;
-    s.stat1hpOn = s.stat3hppercentOn = s.stat5CRpercentOn = s.stat5atkOn = true;
-    s.stat1hp = 4780;
-    s.stat3hppercent = 46.6;
-    s.stat5CRpercent = 3.1;
-    s.stat5atk = 19;
-    s.stat5count = 2;
-    s.artifact3mainstatcat = 4;
-    s.artifact4mainstatcat = 1;
-    s.artifact5mainstatcat = 7;
+    MyHomePageState s = fixtures::builtBeforeTheImport();
     s.weapon = "homa";
     s.level = 70;
     return s;
@@ -214,8 +205,6 @@ TEST(Showcase, FaultyEntriesAreRefusedWhole) {
          "flower: flat.reliquarySubstats missing"},
         {"sub stat not an object", [](json& d) { subs(d, 2)[1] = 5; },
          "plume: flat.reliquarySubstats[1]: expected an object, got an integer"},
-        {"sub stat without appendPropId", [](json& d) { subs(d, 3)[0].erase("appendPropId"); },
-         "sands: flat.reliquarySubstats[0].appendPropId missing"},
         {"fraction on a whole sub stat", [](json& d) { subs(d, 3)[0]["statValue"] = 16.5; },
          "sands: flat.reliquarySubstats[0].statValue: expected an integer, got a number with a decimal point or exponent"},
         {"16.0 on a whole sub stat", [](json& d) { subs(d, 3)[0]["statValue"] = 16.0; },
