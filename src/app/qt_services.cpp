@@ -97,7 +97,12 @@ void QtServices::saveFile(const std::string& suggestedName, const std::string& b
     if (!shown && done) done({view::SaveResult::Status::NoDialog, {}, {}});
 }
 
-bool QtServices::canLaunchUrl(const std::string& url) { return view::isWebUrl(url); }
+// Qt takes no address whose host does not parse (a blank or a direction mark
+// in it, a letter no host name has) or whose port is out of range: such a link
+// cannot be opened, and no system is asked.
+bool QtServices::canLaunchUrl(const std::string& url) {
+    return view::isWebUrl(url) && QUrl(QString::fromStdString(url)).isValid();
+}
 
 bool QtServices::launchUrl(const std::string& url) {
     if (!view::isWebUrl(url)) {

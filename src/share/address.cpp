@@ -127,13 +127,23 @@ bool strictPart(std::string_view s, std::string_view extra) {
     return true;
 }
 
-// http or https, any case, with something after its "://".
-bool webAddress(std::string_view address) {
+// http or https, any case, before a "://".
+bool webScheme(std::string_view address) {
     const std::size_t mark = address.find("://");
-    if (mark == std::string_view::npos || address.size() == mark + 3) return false;
+    if (mark == std::string_view::npos) return false;
     std::string scheme(address.substr(0, mark));
     for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return scheme == "http" || scheme == "https";
+}
+
+// The host of a web address: after "://" and any user info, before a port, a
+// path, a query or a fragment.
+std::string_view hostOf(std::string_view address) {
+    std::string_view authority = address.substr(address.find("://") + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    if (authority.starts_with('[')) return authority.substr(0, authority.find(']') + 1);
+    return authority.substr(0, authority.rfind(':'));
 }
 
 // How many letters a host's label has as DNS gets it: a percent escape is one,
@@ -188,7 +198,8 @@ std::optional<AddressFault> authorityFault(std::string_view authority) {
     } else {
         const std::size_t colon = authority.rfind(':');
         host = authority.substr(0, colon);
-        if (host.empty() || !strictPart(host, "")) return AddressFault::Malformed;
+        if (host.empty()) return AddressFault::NoHost;
+        if (!strictPart(host, "")) return AddressFault::Malformed;
         if (colon != std::string_view::npos) port = authority.substr(colon + 1);
     }
     if (port.size() > 5 || !isDigits(port) || (!port.empty() && std::stoi(std::string(port)) > 65535))
@@ -224,9 +235,10 @@ std::string consoleLine(std::string_view line) {
 std::optional<AddressFault> addressFault(std::string_view address, AddressUse use) {
     // A blank in front ("\u3000http://...") or a zero-width space inside the
     // scheme is told as what it is, not as another scheme.
-    if (!webAddress(withoutBlanks(address))) return AddressFault::NotWeb;
+    if (!webScheme(withoutBlanks(address))) return AddressFault::NotWeb;
     if (holdsBlanks(address) || holdsControls(address)) return AddressFault::BlankOrControl;
     const std::size_t mark = address.find("://");
+    if (address.size() == mark + 3) return AddressFault::NoHost;
     if (use == AddressUse::Site) address = address.substr(0, address.find_first_of("?#"));
     if (address.find_first_of("?#") != std::string_view::npos) return AddressFault::QueryOrFragment;
     const std::string_view rest = address.substr(mark + 3);
@@ -237,9 +249,30 @@ std::optional<AddressFault> addressFault(std::string_view address, AddressUse us
     return std::nullopt;
 }
 
+std::optional<AddressFault> linkFault(std::string_view link) {
+    if (!webScheme(link)) return AddressFault::NotWeb;
+    if (link.size() == link.find("://") + 3) return AddressFault::NoHost;
+    return std::nullopt;
+}
+
+AddressFault malformedLinkFault(std::string_view link) {
+    const std::string_view host = webScheme(link) ? hostOf(link) : std::string_view();
+    return holdsBlanks(host) || holdsControls(host) ? AddressFault::BlankOrControl : AddressFault::Malformed;
+}
+
+std::string shownAddress(std::string_view address) {
+    std::string out;
+    for (char c : loggedAddress(address)) {
+        if (c == ' ') out += "%20";
+        else out += c;
+    }
+    return visibleBlanks(out);
+}
+
 std::string_view consoleWords(AddressFault fault) {
     switch (fault) {
     case AddressFault::NotWeb: return "is not an http or https address";
+    case AddressFault::NoHost: return "has no host";
     case AddressFault::BlankOrControl: return "holds a blank or a control character";
     case AddressFault::QueryOrFragment: return "has a query or a fragment";
     case AddressFault::Malformed: return "is not a well-formed address";
@@ -252,6 +285,7 @@ std::string_view consoleWords(AddressFault fault) {
 std::string_view playerWords(AddressFault fault) {
     switch (fault) {
     case AddressFault::NotWeb: return "the address is not an http or https address";
+    case AddressFault::NoHost: return "the address has no host";
     case AddressFault::BlankOrControl: return "the address holds a blank or a control character";
     case AddressFault::QueryOrFragment: return "the address has a query or a fragment";
     case AddressFault::Malformed: return "the address is not well formed";

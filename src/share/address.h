@@ -18,9 +18,14 @@ std::string loggedAddress(std::string_view address);
 // direction characters made visible (share/shown_text.h), newlines kept.
 std::string consoleLine(std::string_view line);
 
+// The address as a red bar shows it: as loggedAddress writes it, with every
+// blank (the ASCII one as "%20") and invisible character a visible escape.
+std::string shownAddress(std::string_view address);
+
 // Why an address is never asked or opened.
 enum class AddressFault {
-    NotWeb,           // not http or https, or nothing after "://"
+    NotWeb,           // not http or https
+    NoHost,           // nothing, or no host, after "://"
     BlankOrControl,   // a blank, an invisible format character or a control character anywhere
     QueryOrFragment,  // a '?' or a '#'
     Malformed,        // a host, a port or a path that does not parse strictly
@@ -35,13 +40,21 @@ enum class AddressUse { Service, Site };
 // a host, a port and a path that parse strictly, with no blank (Unicode's
 // White_Space), format character (U+200B, U+FEFF ...) or control character.
 std::optional<AddressFault> addressFault(std::string_view address, AddressUse use = AddressUse::Service);
-// The console's words for it ("is not an http or https address", "holds a blank
-// or a control character", "has a query or a fragment", "is not a well-formed
-// address", "has port 0", "has a host name longer than DNS allows").
+// The console's words for it ("is not an http or https address", "has no host",
+// "holds a blank or a control character", "has a query or a fragment", "is not
+// a well-formed address", "has port 0", "has a host name longer than DNS allows").
 std::string_view consoleWords(AddressFault fault);
 // The player's words for it, a translation key ("the address is not an http or
 // https address", "the address holds a blank or a control character" ...).
 std::string_view playerWords(AddressFault fault);
+
+// Why a link from a server or a build is not even offered to the launcher,
+// which gets it as sent (a blank in its path included): NotWeb or NoHost.
+std::optional<AddressFault> linkFault(std::string_view link);
+// Why Qt takes a web link as malformed, before any system is asked:
+// BlankOrControl where its host holds a blank or a control character (U+202E),
+// Malformed otherwise (a letter no host name has, a port out of range).
+AddressFault malformedLinkFault(std::string_view link);
 
 // Why a service's address (the content server's, the showcase service's) is
 // never asked, in the console's words; nullopt for one that can be asked.

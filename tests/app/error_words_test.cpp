@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/http_requests.h"
+#include "share/address.h"
 #include "share/content_server.h"
 #include "share/file_errors.h"
 #include "share/message.h"
@@ -75,6 +76,13 @@ std::vector<Reason> serviceReasons() {
     for (std::string_view w : {share::content::kNotJson, share::content::kFailedToLoad, share::content::kUnreadable,
                                view::kNotWebAddress, view::content::kNoServer, view::content::kNoReply})
         all.push_back({"a failure of the content server or an address", share::words(std::string(w))});
+    // Why an address is not asked or a link not opened.
+    for (int f = 0; !share::playerWords(static_cast<share::AddressFault>(f)).empty(); ++f)
+        all.push_back({"playerWords(" + std::to_string(f) + ")",
+                       share::words(std::string(share::playerWords(static_cast<share::AddressFault>(f))))});
+    for (std::string_view w : {view::content::kEmptyLink, view::content::kLauncherRefused})
+        all.push_back({"a link not opened",
+                       view::content::cannotLaunchWords("https://a.example/", share::words(std::string(w)))});
     // The texts the file and settings services give back as a reason: a
     // constant, or a text returned or stored as the error.
     const std::regex given(

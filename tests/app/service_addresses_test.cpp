@@ -8,6 +8,7 @@
 #include <QtGlobal>
 #include <atomic>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "drive/lib/driver.h"
@@ -163,8 +164,7 @@ TEST(ServiceAddresses, AWebsiteSettingThatIsNoWebSiteGivesNoShareLinkAndSaysWhy)
     const Case cases[] = {
         {"javascript:alert(1)//", "is not an http or https address", "en",
          "No share link can be made from the website address: the address is not an http or https address"},
-        {"https://", "is not an http or https address", "zh-Hans-CN",
-         "无法用网站地址生成分享链接：该地址不是 http 或 https 地址"},
+        {"https://", "has no host", "zh-Hans-CN", "无法用网站地址生成分享链接：该地址没有主机名"},
         {"vantiro.example", "is not an http or https address", "ja-JP",
          "ウェブサイトのアドレスから共有リンクを作れません：アドレスがhttpまたはhttpsのアドレスではありません"},
         {"https://vantiro.example\t.evil/", "holds a blank or a control character", "en",
@@ -226,6 +226,94 @@ TEST(ServiceAddresses, TheWebsiteTileShowsWhatHidesInAnAddressItWillNotOpenAndWh
         qunsetenv("VC_WEBSITE");
         EXPECT_NE(out.find(std::string("snack error: ") + c.red + "\n"), std::string::npos) << out;
         EXPECT_NE(out.find(std::string("log: Could not launch ") + c.shown + ": "), std::string::npos) << out;
+        EXPECT_EQ(out.find("open:"), std::string::npos) << out;
+    }
+}
+
+// A link that is not opened says what is wrong with it, in the player's
+// language: a link of blanks is empty; an http address with nothing after "://"
+// has no host; one Qt finds malformed is never handed to the system, and says
+// why (a blank or a direction mark in its host, a letter no host has, a port out
+// of range); every blank and hidden character of the shown link is visible.
+// The video page's links, then the drawer's website tile.
+TEST(LinkWords, ALinkThatIsNotOpenedSaysWhatIsWrongWithIt) {
+    enum Reason { Empty, NotWeb, NoHost, Blank, Malformed, Opened };
+    struct Link {
+        const char* link;
+        const char* shown;  // in the red bar
+        Reason reason;
+    };
+    const Link links[] = {
+        {"   ", "", Empty},
+        {"\t\u3000", "", Empty},
+        {"http://", "http://", NoHost},
+        {"HTTPS://", "HTTPS://", NoHost},
+        {"ftp://files.example/ a", "ftp://files.example/%20a", NotWeb},
+        {"http:// evil.example/", "http://%20evil.example/", Blank},
+        {"https://\u202Eevil.example/gnp.exe", "https://\\u202Eevil.example/gnp.exe", Blank},
+        {"https://bad!host.example/v", "https://bad!host.example/v", Malformed},
+        {"https://video.example:99999/v", "https://video.example:99999/v", Malformed},
+        {"https://video.example/a b", "", Opened},  // a blank in the path: the browser gets it as sent
+    };
+    struct Language {
+        const char* locale;
+        std::string (*launch)(const std::string& shown, const std::string& why);
+        const char* why[5];  // for Empty .. Malformed
+    };
+    // clang-format off
+    const Language languages[] = {
+        {"en", [](const std::string& l, const std::string& w) { return l.empty() ? "Could not launch: " + w : "Could not launch " + l + ": " + w; },
+         {"the link is empty", "the address is not an http or https address", "the address has no host",
+              "the address holds a blank or a control character", "the address is not well formed"}},
+        {"zh-Hans-CN", [](const std::string& l, const std::string& w) { return l.empty() ? "无法打开：" + w : "无法打开 " + l + "：" + w; },
+         {"链接为空", "该地址不是 http 或 https 地址", "该地址没有主机名", "该地址含有空白或控制字符", "该地址格式不正确"}},
+        {"ja-JP", [](const std::string& l, const std::string& w) { return l.empty() ? "開けませんでした：" + w : l + "を開けませんでした：" + w; },
+         {"リンクが空です", "アドレスがhttpまたはhttpsのアドレスではありません", "アドレスにホスト名がありません",
+              "アドレスに空白または制御文字が含まれています", "アドレスの形式が正しくありません"}},
+    };
+    // clang-format on
+    testing::FakeContentServer server;
+    for (const Link& l : links)
+        server.videos.push_back({{"id", server.videos.size() + 1},
+                                 {"attributes", {{"title", "t"}, {"user", "u"}, {"videolink", l.link}}}});
+    for (const Language& lang : languages) {
+        SCOPED_TRACE(lang.locale);
+        // The video page's tile is in the Chinese drawer: the language changes after.
+        std::string script = "setting contentServer " + server.address() +
+                             "\nsize 1280 800\nlocale zh-Hans-CN\ntap menu\ntap recommendedvideo\nwait\nlocale " +
+                             lang.locale + "\n";
+        for (std::size_t i = 0; i < std::size(links); ++i)
+            script += "tap video-" + std::to_string(i) + "/openvideo\n" +
+                      (links[i].reason == Opened ? "" : "tap snackclose\n");
+        const std::string out = testing::driveScript(script);
+        std::istringstream lines(out);
+        std::vector<std::string> red, opened;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("snack error: ")) red.push_back(line.substr(13));
+            if (line.starts_with("open: ")) opened.push_back(line.substr(6));
+        }
+        std::vector<std::string> wantRed;
+        for (const Link& l : links)
+            if (l.reason != Opened) wantRed.push_back(lang.launch(l.shown, lang.why[l.reason]));
+        EXPECT_EQ(red, wantRed) << out;
+        EXPECT_EQ(opened, std::vector<std::string>{"https://video.example/a b"}) << out;
+        EXPECT_EQ(out.find("could not open"), std::string::npos) << "the system was never asked\n" << out;
+    }
+
+    // The drawer's website tile.
+    const std::pair<const char*, const char*> sites[] = {
+        {"   ", "開けませんでした：リンクが空です"},
+        {"https://site.example/a b", "无法打开 https://site.example/a%20b：该地址含有空白或控制字符"},
+        {"https://", "Could not launch https://: the address has no host"},
+    };
+    const char* const siteLocales[] = {"ja-JP", "zh-Hans-CN", "en"};
+    for (std::size_t i = 0; i < std::size(sites); ++i) {
+        SCOPED_TRACE(sites[i].first);
+        qputenv("VC_WEBSITE", sites[i].first);
+        const std::string out = testing::driveScript(std::string("locale ") + siteLocales[i] +
+                                                     "\nsize 1280 800\ntap menu\ntap officialwebsite\n");
+        qunsetenv("VC_WEBSITE");
+        EXPECT_NE(out.find(std::string("snack error: ") + sites[i].second + "\n"), std::string::npos) << out;
         EXPECT_EQ(out.find("open:"), std::string::npos) << out;
     }
 }

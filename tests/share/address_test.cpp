@@ -93,7 +93,8 @@ TEST(ServiceAddress, OnlyAStrictlyWellFormedWebAddressIsAsked) {
         {"\xEF\xBB\xBFhttp://127.0.0.1:1", "holds a blank or a control character"},  // U+FEFF in front
         {"ht\xE2\x80\x8Btp://127.0.0.1:1", "holds a blank or a control character"},  // U+200B in the scheme
         {"java script:alert(1)//", "is not an http or https address"},
-        {"http://", "is not an http or https address"},
+        {"http://", "has no host"},
+        {"http://@/x", "has no host"},
         {"http://127.0.0.1:1/ x", "holds a blank or a control character"},
         {"http://127.0.0.1:1/\nX-Evil: 1", "holds a blank or a control character"},
         {"http://127.0.0.1:1/\x01", "holds a blank or a control character"},
@@ -120,7 +121,7 @@ TEST(ServiceAddress, OnlyAStrictlyWellFormedWebAddressIsAsked) {
         {"http://127.0.0.1:1/?tok=QueryVal1", "has a query or a fragment"},
         {"http://127.0.0.1:1/#top", "has a query or a fragment"},
         {"http://bob:p#ssW0rd@127.0.0.1:1/", "has a query or a fragment"},
-        {"http://:80/", "is not a well-formed address"},
+        {"http://:80/", "has no host"},
         {"http://127.0.0.1:99999", "is not a well-formed address"},
         {"http://127.0.0.1:8x", "is not a well-formed address"},
         {"http://h/a%zz", "is not a well-formed address"},
@@ -179,12 +180,12 @@ TEST(SiteAddress, OnlyAWebSitesAddressGivesShareLinks) {
         {"http://[::1]:8080", std::nullopt},
         {"javascript:alert(1)//", AddressFault::NotWeb},
         {"file:///etc/passwd", AddressFault::NotWeb},
-        {"https://", AddressFault::NotWeb},
+        {"https://", AddressFault::NoHost},
         {"vantiro.example", AddressFault::NotWeb},
         {"https://vantiro.example\t.evil/", AddressFault::BlankOrControl},
         {"https://vantiro.example/\xE3\x80\x80", AddressFault::BlankOrControl},
         {"https://vantiro.example/?q=a b", AddressFault::BlankOrControl},
-        {"https://?x=1", AddressFault::Malformed},
+        {"https://?x=1", AddressFault::NoHost},
         {"https://vantiro.example:443:8443/", AddressFault::Malformed},
         {"https://vantiro.example:0/?ref=1", AddressFault::PortZero},
         {longSite.c_str(), AddressFault::HostTooLong},
@@ -195,6 +196,38 @@ TEST(SiteAddress, OnlyAWebSitesAddressGivesShareLinks) {
     }
     // A service is asked at its address whole: no query or fragment there.
     EXPECT_EQ(addressFault("https://vantiro.example/?ref=WebQ"), AddressFault::QueryOrFragment);
+}
+
+// A link from a server is offered as sent when it is http or https with
+// something after "://"; where Qt then finds it malformed, its host says why.
+// A red bar shows every blank and hidden character of it.
+TEST(LinkAddress, WhyALinkIsNotOpenedAndHowItIsShown) {
+    struct Case {
+        const char* link;
+        std::optional<AddressFault> offered;  // linkFault
+        AddressFault malformed;               // malformedLinkFault, where Qt refuses it
+        const char* shown;
+    };
+    const AddressFault blank = AddressFault::BlankOrControl, bad = AddressFault::Malformed;
+    const Case cases[] = {
+        {"http://", AddressFault::NoHost, bad, "http://"},
+        {"HTTPS://", AddressFault::NoHost, bad, "HTTPS://"},
+        {"ftp://files.example/", AddressFault::NotWeb, bad, "ftp://files.example/"},
+        {"http:///etc/passwd", std::nullopt, bad, "http:///etc/passwd"},
+        {"http:// evil.example/", std::nullopt, blank, "http://%20evil.example/"},
+        {"https://\xE2\x80\xAE"
+         "evil.example/gnp.exe",
+         std::nullopt, blank, "https://\\u202Eevil.example/gnp.exe"},
+        {"https://u s@h\t.example:1/", std::nullopt, blank, "https://h%09.example:1/"},
+        {"https://bad!host.example/", std::nullopt, bad, "https://bad!host.example/"},
+        {"https://[::1]:99999/", std::nullopt, bad, "https://[::1]:99999/"},
+        {"https://h.example/a b\xE3\x80\x80?q=1", std::nullopt, bad, "https://h.example/a%20b\\u3000?q=***"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(linkFault(c.link), c.offered) << c.link;
+        EXPECT_EQ(malformedLinkFault(c.link), c.malformed) << c.link;
+        EXPECT_EQ(shownAddress(c.link), c.shown) << c.link;
+    }
 }
 
 TEST(SiteRoot, KeepsTheSchemeTheHostAndThePortOnly) {

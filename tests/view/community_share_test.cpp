@@ -154,7 +154,7 @@ TEST(ShareDialog, ALinkThatCannotOpenSaysSoInRedAndStaysOpen) {
 TEST(ShareDialog, AWebsiteThatIsNoWebSiteGivesARedLineInsteadOfALink) {
     const std::pair<const char*, const char*> cases[] = {
         {"javascript:alert(1)//", "the address is not an http or https address"},
-        {"https://", "the address is not an http or https address"},
+        {"https://", "the address has no host"},
         {"vantiro.example", "the address is not an http or https address"},
         {"file:///etc/passwd", "the address is not an http or https address"},
         {"https://vantiro.example\t.evil/", "the address holds a blank or a control character"},

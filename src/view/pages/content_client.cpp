@@ -58,8 +58,12 @@ void openLink(Context& ctx, const std::string& link, const std::string& rest) {
     Services& services = ctx.services();
     std::optional<share::Message> why = linkFault(link);
     if (!why) {
-        if (services.canLaunchUrl(link) && services.launchUrl(link)) return;
-        why = share::words(std::string(kLauncherRefused));
+        // A link the launcher says it cannot take is one Qt finds malformed: the
+        // system was never asked, so the words say what is wrong with it.
+        if (!services.canLaunchUrl(link))
+            why = share::words(std::string(share::playerWords(share::malformedLinkFault(link))));
+        else if (services.launchUrl(link)) return;
+        else why = share::words(std::string(kLauncherRefused));
     }
     services.log("Could not launch" + share::clipped(share::loggedAddress(rest)));
     cannotLaunch(ctx, link, *why);
@@ -71,7 +75,7 @@ void openSite(Context& ctx, const std::string& address) {
         ctx.services().launchUrl(address);
         return;
     }
-    if (address.empty()) {
+    if (share::withoutBlanks(address).empty()) {
         ctx.services().log("Could not launch: " + std::string(kEmptyLink));
         return cannotLaunch(ctx, address, share::words(std::string(kEmptyLink)));
     }
@@ -81,16 +85,16 @@ void openSite(Context& ctx, const std::string& address) {
 }
 
 std::optional<share::Message> linkFault(std::string_view link) {
-    if (link.empty()) return share::words(std::string(kEmptyLink));
-    if (!isWebUrl(link)) return share::words(std::string(share::playerWords(share::AddressFault::NotWeb)));
+    if (share::withoutBlanks(link).empty()) return share::words(std::string(kEmptyLink));
+    if (const auto fault = share::linkFault(link)) return share::words(std::string(share::playerWords(*fault)));
     return std::nullopt;
 }
 
 share::Message cannotLaunchWords(std::string_view link, share::Message why) {
-    if (link.empty()) return share::words("Could not launch: %1", {std::move(why)});
+    if (share::withoutBlanks(link).empty()) return share::words("Could not launch: %1", {std::move(why)});
     // The link as the console has it, with what hides in it or turns it made
     // visible; the browser would have had it whole.
-    const std::string shown = share::shortened(share::visibleBlanks(share::loggedAddress(link)), sc::kMaxShownChars);
+    const std::string shown = share::shortened(share::shownAddress(link), sc::kMaxShownChars);
     return share::words("Could not launch %1: %2", {share::named(shown), std::move(why)});
 }
 

@@ -47,23 +47,25 @@ inline constexpr std::string_view kEmptyLink = "the link is empty";
 inline constexpr std::string_view kLauncherRefused = "the system could not open it";
 
 // Opens a link that came from the server or a build, after asking whether it
-// can be opened: only http and https. One that is not opened writes "Could not
-// launch" and `rest` (clipped, without the link's user, password and query
-// values: share::loggedAddress) to the console and says why in red
-// (cannotLaunchWords).
+// can be opened: only http and https with a host, and only one Qt does not find
+// malformed (said as share::malformedLinkFault words it). One that is not opened
+// writes "Could not launch" and `rest` (clipped, without the link's user,
+// password and query values: share::loggedAddress) to the console and says why
+// in red (cannotLaunchWords).
 void openLink(Context& ctx, const std::string& link, const std::string& rest);
 // Hands the address of a setting (the maker's web site, an outside site) to the
-// launcher without asking first. One that is empty or no web site's address
-// (share::addressFault for a site) is not handed over: the console and a red
-// bar say why.
+// launcher without asking first. One that is empty (or only blanks) or no web
+// site's address (share::addressFault for a site) is not handed over: the
+// console and a red bar say why.
 void openSite(Context& ctx, const std::string& address);
-// Why a link is not even offered to the launcher: it is empty, or not http or
-// https (share::playerWords' words); nullopt when it may be.
+// Why a link is not even offered to the launcher: it is empty or only blanks,
+// not http or https, or has nothing after "://" (share::playerWords' words);
+// nullopt when it may be.
 std::optional<share::Message> linkFault(std::string_view link);
 // What the red bar says of a link that is not opened, and why: "Could not
-// launch <link>: <why>", the link without user, password and query values, its
-// blanks and hidden characters made visible and cut to kMaxShownChars; for an
-// empty one "Could not launch: <why>".
+// launch <link>: <why>", the link as share::shownAddress has it (without user,
+// password and query values, every blank and hidden character made visible),
+// cut to kMaxShownChars; for one empty or only blanks "Could not launch: <why>".
 share::Message cannotLaunchWords(std::string_view link, share::Message why);
 
 // Puts the text on the clipboard and confirms it with "Copied to your clipboard !".
