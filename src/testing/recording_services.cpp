@@ -56,7 +56,8 @@ void RecordingServices::saveFile(const std::string& suggestedName, const std::st
 
 bool RecordingServices::canLaunchUrl(const std::string& url) { return isWebUrl(url); }
 bool RecordingServices::launchUrl(const std::string& url) {
-    bool ok = isWebUrl(url);
+    // As a system with nothing to open such a link with.
+    bool ok = isWebUrl(url) && url.find("//refused.example/") == std::string::npos;
     calls.push_back({"launchUrl", url, ok ? "opened" : "refused", {}});
     return ok;
 }

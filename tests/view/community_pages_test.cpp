@@ -214,27 +214,33 @@ TEST(LinkButtons, ALinkThatIsNotOpenedSaysWhyInThePlayersLanguage) {
         const char* tag;
         const char* empty;
         std::string (*notWeb)(const std::string& link);
+        std::string (*refused)(const std::string& link);
     };
     // clang-format off
     const Words languages[] = {
         {"en", "Could not launch: the link is empty",
-         [](const std::string& l) { return "Could not launch " + l + ": the address is not an http or https address"; }},
+         [](const std::string& l) { return "Could not launch " + l + ": the address is not an http or https address"; },
+         [](const std::string& l) { return "Could not launch " + l + ": the system could not open it"; }},
         {"zh-Hans-CN", "无法打开：链接为空",
-         [](const std::string& l) { return "无法打开 " + l + "：该地址不是 http 或 https 地址"; }},
+         [](const std::string& l) { return "无法打开 " + l + "：该地址不是 http 或 https 地址"; },
+         [](const std::string& l) { return "无法打开 " + l + "：系统无法打开它"; }},
         {"ja-JP", "開けませんでした：リンクが空です",
-         [](const std::string& l) { return l + "を開けませんでした：アドレスがhttpまたはhttpsのアドレスではありません"; }},
+         [](const std::string& l) { return l + "を開けませんでした：アドレスがhttpまたはhttpsのアドレスではありません"; },
+         [](const std::string& l) { return l + "を開けませんでした：システムが開けませんでした"; }},
     };
     // clang-format on
     for (const Words& w : languages)
         for (const auto& [name, place] : places)
-            for (const std::string link : {"", "ftp://files.example/b57", "https://files.example/b57"}) {
+            for (const std::string link :
+                 {"", "ftp://files.example/b57", "https://files.example/b57", "https://refused.example/b57"}) {
                 SCOPED_TRACE(std::string(w.tag) + " " + name + " \"" + link + "\"");
                 const std::optional<Pressed> p = place(w.tag, link);
                 if (!p) continue;
-                const bool good = link.starts_with("https");
-                EXPECT_EQ(p->opened, good ? std::vector<std::string>{link} : std::vector<std::string>{});
-                EXPECT_EQ(p->red, good ? "" : link.empty() ? w.empty : w.notWeb(link));
-                EXPECT_EQ(p->logged, !good);
+                // A web link is handed to the system; one it cannot open is told too.
+                const bool web = link.starts_with("https"), refused = link.find("refused") != std::string::npos;
+                EXPECT_EQ(p->opened, web ? std::vector<std::string>{link} : std::vector<std::string>{});
+                EXPECT_EQ(p->red, refused ? w.refused(link) : web ? "" : link.empty() ? w.empty : w.notWeb(link));
+                EXPECT_EQ(p->logged, !web || refused);
             }
 }
 

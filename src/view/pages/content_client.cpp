@@ -52,19 +52,23 @@ namespace {
 void cannotLaunch(Context& ctx, std::string_view link, share::Message why) {
     showError(ctx, say(ctx.env(), cannotLaunchWords(link, std::move(why))));
 }
+
+// Hands a checked web address to the system: nothing once it is opened, else why
+// not. One the launcher says it cannot take is one Qt finds malformed: the system
+// was never asked, so the words say what is wrong with it.
+std::optional<share::Message> launch(Services& services, const std::string& link) {
+    if (!services.canLaunchUrl(link))
+        return share::words(std::string(share::playerWords(share::malformedLinkFault(link))));
+    if (services.launchUrl(link)) return std::nullopt;
+    return share::words(std::string(kLauncherRefused));
+}
 }  // namespace
 
 void openLink(Context& ctx, const std::string& link, const std::string& rest) {
     Services& services = ctx.services();
     std::optional<share::Message> why = linkFault(link);
-    if (!why) {
-        // A link the launcher says it cannot take is one Qt finds malformed: the
-        // system was never asked, so the words say what is wrong with it.
-        if (!services.canLaunchUrl(link))
-            why = share::words(std::string(share::playerWords(share::malformedLinkFault(link))));
-        else if (services.launchUrl(link)) return;
-        else why = share::words(std::string(kLauncherRefused));
-    }
+    if (!why) why = launch(services, link);
+    if (!why) return;
     services.log("Could not launch" + share::clipped(share::loggedAddress(rest)));
     cannotLaunch(ctx, link, *why);
 }
@@ -72,8 +76,10 @@ void openLink(Context& ctx, const std::string& link, const std::string& rest) {
 void openSite(Context& ctx, const std::string& address) {
     const std::optional<share::AddressFault> fault = share::addressFault(address, share::AddressUse::Site);
     if (!fault) {
-        ctx.services().launchUrl(address);
-        return;
+        const std::optional<share::Message> why = launch(ctx.services(), address);
+        if (!why) return;
+        ctx.services().log("Could not launch " + share::loggedAddress(address));
+        return cannotLaunch(ctx, address, *why);
     }
     if (share::withoutBlanks(address).empty()) {
         ctx.services().log("Could not launch: " + std::string(kEmptyLink));
