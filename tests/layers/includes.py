@@ -20,6 +20,7 @@ Usage: includes.py [--jobs N] SOURCE_DIR BUILD_DIR
 """
 import argparse
 import concurrent.futures
+import functools
 import json
 import os
 import pathlib
@@ -119,9 +120,17 @@ def unit_command(entry):
     return out
 
 
+@functools.cache
+def quicker(compiler):
+    """GCC's flag that spares it making each system header's path real (this check does that itself)."""
+    version = subprocess.run([compiler, "--version"], capture_output=True, text=True).stdout
+    return [] if "clang" in version else ["-fno-canonical-system-headers"]
+
+
 def opened(entry):
     """Each (includer, header as the compiler spelt it) of one unit, or the compiler's complaint."""
-    args = unit_command(entry) + ["-M", "-MF", os.devnull, "-H", "-w"]
+    args = unit_command(entry)
+    args += ["-M", "-MF", os.devnull, "-H", "-w"] + quicker(args[0])
     run = subprocess.run(args, cwd=entry["directory"], capture_output=True, text=True, errors="replace")
     if run.returncode != 0:
         complaint = next((line for line in run.stderr.splitlines() if "error" in line), run.stderr.strip())
