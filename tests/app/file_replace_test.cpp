@@ -89,8 +89,7 @@ protected:
     }
 };
 
-#define SKIP_WITHOUT(disk) \
-    if (!(disk).unavailable().empty()) GTEST_SKIP() << (disk).unavailable()
+#define SKIP_WITHOUT(disk) REQUIRE_MOUNT(disk)
 
 // The old file holds a level-70 build (one page). No block and no inode is free.
 TEST_F(FileReplace, OnAFullDiskTheOldFileIsReplacedOnlyWhenTheNewTextFitsWhereItIs) {
@@ -247,7 +246,7 @@ TEST(FileReplaceDying, AnOldFileThatCouldNotBePutBackIsSaidSoAndItsBytesNamed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(c.room));
         testing::FailingFileSystem disk(old, {.room = c.room, .dieAt = 500});
-        if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+        REQUIRE_MOUNT(disk);
         const std::string path = disk.path("old.txt");
         testing::DriveProcess drive(std::string("size 992 700\nlocale ") + c.locale + "\nfile " + path +
                                     "\ntap exportdata\ntap replace\nwait\n");

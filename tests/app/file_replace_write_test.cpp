@@ -201,7 +201,7 @@ TEST(ReplaceWrite, AFailedWriteInPlaceSaysKeptOnlyWhenTheOldBytesWentBackWhole) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::FailingFileSystem disk(old, c.faults);
-        if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+        REQUIRE_MOUNT(disk);
         const std::string path = disk.path("old.txt");
         const Written w = writeFile(path, text, spotAt(path), kGoing);
         EXPECT_EQ(w.failure.cause, share::FileFailure::Cause::System);

@@ -5,7 +5,7 @@
 // derives from it, answers each request in handle() (the set-up is answered
 // here) and calls start() once it is whole and stop() before its own parts go.
 // Mounting needs /dev/fuse and the right to mount (root); where either is
-// missing, unavailable() says why and the tests skip. No Qt.
+// missing, unavailable() says why, which REQUIRE_MOUNT (mounts.h) tells. No Qt.
 #include <linux/fuse.h>
 
 #include <dirent.h>
@@ -27,6 +27,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "mounts.h"
 
 namespace app::testing {
 

@@ -89,7 +89,7 @@ TEST(SettingsStore, OneThatCannotBeReadGivesTheWindowAtOnceWithTheDefaultsAndSay
              "snack error: エラー：設定ファイル" + share.file() +
                  "を読み込めません：ファイルが応答しません。既定の設定で始めます。選んだ言語とキャラクターは次回の起動時"
                  "に引き継がれません\n"});
-    else std::cout << "no share that does not answer: " << share.unavailable() << "\n";
+    else testing::withoutMount("no share that does not answer: " + share.unavailable());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.store);
         testing::DriveProcess drive("size 992 700\nget currentcharacter\ntap menu\ntap character-raiden\nback\n",
@@ -182,7 +182,7 @@ TEST(SettingsStore, OneThatCannotBeWrittenSaysOnceInRedThatChoicesAreNotKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picks);
         ReadOnlyStore store(stored);
-        if (!store.unavailable().empty()) GTEST_SKIP() << store.unavailable();
+        REQUIRE_MOUNT(store);
         const std::string path = store.file().toStdString();
         const std::string snack = QString::fromUtf8(c.snack).arg(store.file()).toStdString();
         testing::qtApp();
@@ -236,7 +236,7 @@ TEST(SettingsStore, OnAFullDiskTheRedBarSaysWhyAndTheStoreIsAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.value_or("(none)") + (c.inodeLeft ? " one inode left" : ""));
         testing::SmallDisk disk(2, 64);
-        if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+        REQUIRE_MOUNT(disk);
         const std::string path = disk.path("settings.ini");
         ASSERT_TRUE(!c.stored || put(path, *c.stored));
         disk.fill();
@@ -270,7 +270,7 @@ TEST(SettingsStore, OnAFullDiskTheRedBarSaysWhyAndTheStoreIsAsItWas) {
 // window has gone by then.
 TEST(SettingsStore, SavesTheShareHoldsLeaveTheWindowFreeAndAreWrittenWhenItAnswers) {
     testing::StalledFileSystem share(share::buildText(calc::MyHomePageState{}), 60000);
-    if (!share.unavailable().empty()) GTEST_SKIP() << share.unavailable();
+    REQUIRE_MOUNT(share);
     testing::qtApp();
     const std::string path = share.folder() + "/slow.ini";  // its writes are held; made, it is read at once
     StartOptions o;
@@ -367,7 +367,7 @@ TEST(SettingsStoreQuit, ChoicesHeldByTheShareAreSavedOnceItAnswersThoughTheProce
     for (const Case& c : cases) {
         SCOPED_TRACE(c.signal ? ::strsignal(c.signal) : "the script's end");
         testing::StalledFileSystem share(share::buildText(calc::MyHomePageState{}), 60000);
-        if (!share.unavailable().empty()) GTEST_SKIP() << share.unavailable();
+        REQUIRE_MOUNT(share);
         // The store's own writes answer at once; those of a file named slow... are held.
         const std::string store = share.folder() + "/slow.ini",
                           before = "[General]\nlocale=" + std::string(c.before) + "\nselectedThemeId=1\n" + services;

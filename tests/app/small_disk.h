@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "mounts.h"
+
 namespace app::testing {
 
 // A tmpfs of the test's own, of `pages` pages and `inodes` inodes; mounting

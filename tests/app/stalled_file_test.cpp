@@ -40,8 +40,7 @@ std::string buildAtLevel70() {
     return share::buildText(s);
 }
 
-#define SKIP_WITHOUT_FUSE(fs) \
-    if (!(fs).unavailable().empty()) GTEST_SKIP() << (fs).unavailable()
+#define SKIP_WITHOUT_FUSE(fs) REQUIRE_MOUNT(fs)
 
 TEST(StalledFile, ImportAndExportSayInRedThatTheFileDoesNotAnswerAndChangeNothing) {
     using Snack = std::string (*)(const std::string& path);
