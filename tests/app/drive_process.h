@@ -112,4 +112,12 @@ private:
     qint64 pid_ = 0;
 };
 
+// Waits until `what` holds, or the driver's own thread has ended (then it never
+// will): whether it holds. The bound only ends a wait on a driver that hangs.
+template <class What>
+bool whileRunning(const DriveProcess& drive, What what, int safetyMs = 300000) {
+    waitUntil([&] { return what() || mainThreadEnded(drive.pid()); }, safetyMs);
+    return what();
+}
+
 }  // namespace app::testing

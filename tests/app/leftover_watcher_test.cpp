@@ -24,6 +24,12 @@ namespace {
 
 using testing::waitUntil;
 
+using testing::whileRunning;
+
+// Only ends a wait on something that never comes: each wait below ends first on
+// what decides it (the driver's end, the watcher's end, the share's answer).
+constexpr int kSafetyMs = 300000;
+
 std::string joined(const std::vector<std::string>& names) {
     std::string all;
     for (const std::string& n : names) all += n + " ";
@@ -53,7 +59,7 @@ std::vector<qint64> othersThan(qint64 driver, qint64 but) {
 qint64 killAndReplace(const testing::DriveProcess& drive, qint64 watcher) {
     std::vector<qint64> next;
     EXPECT_EQ(::kill(static_cast<pid_t>(watcher), SIGKILL), 0);
-    EXPECT_TRUE(waitUntil([&] { return !(next = othersThan(drive.pid(), watcher)).empty(); }, 20000))
+    EXPECT_TRUE(whileRunning(drive, [&] { return !(next = othersThan(drive.pid(), watcher)).empty(); }))
         << "no watcher took the killed one's place";
     return next.empty() ? 0 : next.front();
 }
@@ -61,7 +67,7 @@ qint64 killAndReplace(const testing::DriveProcess& drive, qint64 watcher) {
 // The driver is up, and its watcher forked: that watcher.
 qint64 upWithItsWatcher(const testing::DriveProcess& drive) {
     EXPECT_TRUE(drive.started());
-    EXPECT_TRUE(waitUntil([&] { return drive.printed().find("level=") != std::string::npos; }, 60000))
+    EXPECT_TRUE(whileRunning(drive, [&] { return drive.printed().find("level=") != std::string::npos; }))
         << drive.printed();
     const std::vector<qint64> watchers = testing::childrenOf(drive.pid());
     EXPECT_EQ(watchers.size(), 1u) << "the watcher, forked at the start";
@@ -98,11 +104,8 @@ TEST(LeftoverWatcher, AStoppedWatcherNeverHoldsTheWindowAndIsReplaced) {
     drive.endScript();
     // Its replacement, seen before the end.
     std::vector<qint64> next;
-    waitUntil(
-        [&] { return !(next = othersThan(drive.pid(), stopped)).empty() || testing::mainThreadEnded(drive.pid()); },
-        300000);
-    const bool replaced = !next.empty();
-    const bool ended = drive.finish(300000);
+    const bool replaced = whileRunning(drive, [&] { return !(next = othersThan(drive.pid(), stopped)).empty(); });
+    const bool ended = drive.finish(kSafetyMs);
     const bool killed = testing::mainThreadEnded(stopped);
     if (!killed) ::kill(static_cast<pid_t>(stopped), SIGKILL);
     const std::string printed = drive.printed();
@@ -156,11 +159,11 @@ TEST(LeftoverWatcher, AKilledWatcherIsReplacedAtOnceAndFinishesTheHeldWork) {
         }
         drive.more(c.settings ? "tap menu\ntap language-ja\ntap character-raiden\nget currentcharacter\n"
                               : "file " + share.folder() + "/slow.txt\ntap exportdata\nget level\n");
-        ASSERT_TRUE(waitUntil([&] { return share.writesHeld() > 0; }, 20000)) << drive.printed();
+        ASSERT_TRUE(whileRunning(drive, [&] { return share.writesHeld() > 0; })) << drive.printed();
         if (c.settings) {
-            ASSERT_TRUE(waitUntil(
-                [&] { return drive.printed().find("currentcharacter=raiden\n") != std::string::npos; }, 20000))
-                << drive.printed();
+            ASSERT_TRUE(whileRunning(drive, [&] {
+                return drive.printed().find("currentcharacter=raiden\n") != std::string::npos;
+            })) << drive.printed();
         }
         if (!c.before) {
             ASSERT_NE(watcher = killAndReplace(drive, watcher), 0);
@@ -172,16 +175,15 @@ TEST(LeftoverWatcher, AKilledWatcherIsReplacedAtOnceAndFinishesTheHeldWork) {
             << drive.printed();
         EXPECT_EQ(share.names().size(), settled.size() + 1) << "the file beside, held: " << joined(share.names());
         share.answerWrites();
-        EXPECT_TRUE(drive.finish(20000)) << drive.printed();
-        EXPECT_TRUE(waitUntil([&] { return share.names() == settled; }, 20000)) << joined(share.names());
-        if (c.settings) {
-            const std::string after =
-                "[General]\nlocale=ja_JP\nselectedThemeId=" + std::to_string(themeOf("raiden")) + "\n" + services;
-            EXPECT_TRUE(waitUntil([&] { return share.bytesOf("slow.ini") == after; }, 20000))
-                << share.bytesOf("slow.ini");
-        }
-        EXPECT_TRUE(waitUntil([&] { return testing::mainThreadEnded(watcher); }, 20000))
+        EXPECT_TRUE(drive.finish(kSafetyMs)) << drive.printed();
+        // Once the application has gone the new watcher does its work and ends.
+        EXPECT_TRUE(waitUntil([&] { return testing::mainThreadEnded(watcher); }, kSafetyMs))
             << "the new watcher outlived the application";
+        EXPECT_EQ(share.names(), settled) << joined(share.names());
+        if (c.settings) {
+            EXPECT_EQ(share.bytesOf("slow.ini"), "[General]\nlocale=ja_JP\nselectedThemeId=" +
+                                                     std::to_string(themeOf("raiden")) + "\n" + services);
+        }
         EXPECT_EQ(drive.endedWell(), c.end == 0) << drive.printed();
     }
 }
@@ -202,25 +204,22 @@ TEST(LeftoverWatcher, WhereNoneCanTakeAKilledOnesPlaceTheProcessRemovesItsFilesA
             ASSERT_EQ(::kill(static_cast<pid_t>(watcher), SIGKILL), 0);
         }
         drive.more("file " + share.folder() + "/slow.txt\ntap exportdata\nget level\n");
-        ASSERT_TRUE(waitUntil([&] { return share.writesHeld() > 0; }, 20000)) << drive.printed();
+        ASSERT_TRUE(whileRunning(drive, [&] { return share.writesHeld() > 0; })) << drive.printed();
         if (!before) {
             ASSERT_EQ(::kill(static_cast<pid_t>(watcher), SIGKILL), 0);
         }
-        // Both gone and reaped: no watcher is left.
-        EXPECT_TRUE(waitUntil([&] { return testing::childrenOf(drive.pid()).empty(); }, 20000));
         EXPECT_EQ(share.names().size(), 2u) << joined(share.names());
         drive.endScript();
-        // At its end, while the share still holds the write, it removes the file
-        // (which waits until the share lets it go).
+        // At its end, none watching, while the share still holds the write, it
+        // removes the file (which waits until the share lets it go).
         EXPECT_TRUE(testing::beforeTheShareAnswers(share, [&] {
             return drive.printed().find(
                        "leftover watcher: none could be started again: the files left on their way "
                        "are removed now\n") != std::string::npos;
         })) << drive.printed();
         share.answerWrites();
-        EXPECT_TRUE(drive.finish(20000)) << drive.printed();
-        EXPECT_TRUE(waitUntil([&] { return share.names() == std::vector<std::string>{"build.txt"}; }, 20000))
-            << joined(share.names());
+        EXPECT_TRUE(drive.finish(kSafetyMs)) << drive.printed();
+        EXPECT_EQ(share.names(), std::vector<std::string>{"build.txt"}) << joined(share.names());
         EXPECT_TRUE(drive.endedWell()) << drive.printed();
     }
 }

@@ -244,7 +244,7 @@ TEST(StalledFileQuit, ASignalDuringAHeldExportLeavesNothingOnceTheWriteReturns) 
         SKIP_WITHOUT_FUSE(share);
         testing::DriveProcess drive("size 992 700\nfile " + share.folder() + "/slow.txt\ntap exportdata\n");
         ASSERT_TRUE(drive.started());
-        ASSERT_TRUE(waitUntil([&] { return share.writesHeld() > 0; }, 20000)) << drive.printed();
+        ASSERT_TRUE(testing::whileRunning(drive, [&] { return share.writesHeld() > 0; })) << drive.printed();
         const std::vector<qint64> watchers = testing::childrenOf(drive.pid());
         ASSERT_EQ(watchers.size(), 1u) << "the watcher, forked at the start";
         EXPECT_EQ(share.names().size(), 2u) << joined(share.names());
