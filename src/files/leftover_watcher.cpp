@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -89,14 +90,18 @@ public:
         for (int f : wake_) ::fcntl(f, F_SETFD, FD_CLOEXEC);
         ::fcntl(wake_[1], F_SETFL, O_NONBLOCK);
         ::fcntl(wake_[0], F_SETFL, O_NONBLOCK);
-        {
-            std::lock_guard<std::mutex> hold(m_);
-            socket_ = socket;
-            watcher_ = watcher;
-            state_ = State::Starting;
-            helloBy_ = Clock::now() + kHelloBound;
+        std::lock_guard<std::mutex> hold(m_);
+        socket_ = socket;
+        watcher_ = watcher;
+        state_ = State::Starting;
+        helloBy_ = Clock::now() + kHelloBound;
+        try {
+            std::thread([this] { keep(); }).detach();
+            kept_ = true;
+        } catch (const std::system_error&) {
+            // None to hear it or replace it: a fork is in its loop already.
+            state_ = State::Watching;
         }
-        std::thread([this] { keep(); }).detach();
     }
     void tell(Tell what, std::string text) {
         if (!text.starts_with('/')) {
@@ -163,6 +168,7 @@ private:
     void lose() {
         lost_ = true;
         if (watcher_ > 0) ::kill(watcher_, SIGKILL);
+        if (!kept_) return end();
         (void)!::write(wake_[1], "", 1);
         settled_.notify_all();
     }
@@ -292,6 +298,7 @@ private:
     std::condition_variable settled_;  // a watcher heard from, or none left
     State state_ = State::Never;
     bool lost_ = false;  // the watcher is gone or does not read: the keeper replaces it
+    bool kept_ = false;  // the keeper thread runs
     int socket_ = -1;
     pid_t watcher_ = -1;
     Clock::time_point helloBy_;
