@@ -1,18 +1,25 @@
 #include "files/leftover_watcher.h"
 
 #if defined(__unix__) || defined(__APPLE__)
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 #include <set>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -24,21 +31,52 @@ extern char** environ;
 namespace app {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // A process started again as a watcher finds its end of the socket here.
 constexpr const char* kWatcherVariable = "VC_LEFTOVER_WATCHER";
 constexpr int kWatcherSocket = 3;
+// Set in the application's environment, a watcher started again ends before it
+// watches, as one whose libraries have gone does (the tests' stand-in).
+constexpr const char* kStartFailsVariable = "VC_LEFTOVER_WATCHER_START_FAILS";
+// The watcher's one word to the application: it is in its loop, watching.
+constexpr char kWatching = '!';
+// How long a watcher started again has to say so. The program's start (its
+// libraries loaded) takes well under a second, a few on a busy machine or under
+// a sanitizer. Only the keeper thread waits so long, and the process's end
+// while a start is on its way; never the window.
+constexpr auto kHelloBound = std::chrono::seconds(10);
+
+// What the application tells the watcher: one message a letter, then the
+// absolute path; a settings save's path is followed by a NUL and its entries as
+// lines of key=value.
+enum class Tell : char {
+    Watch = '+',   // a file on its way: removed at the end unless forgotten
+    Forget = '-',  // that file is renamed, gone or never made
+    Save = 'S',    // a settings save on its way, with the entries it sets
+    Saved = 's',   // that save has come back
+};
+// The message that ends what another opened.
+constexpr std::pair<Tell, Tell> kEnds[] = {{Tell::Forget, Tell::Watch}, {Tell::Saved, Tell::Save}};
 
 [[noreturn]] void watch(int from);
 FinishSettings finishSettings = nullptr;
 
-// The application's end of the socket, and what it says: one message a name,
-// '+' or '-' before the absolute path; or a settings save, 'S' before the path,
-// a NUL and the entries as lines of key=value, and 's' before the path once it
-// has come back. What is still on its way is kept here too: a watcher that has
-// gone (killed: a player who took it for a stray process, the system out of
-// memory) is noticed when a message cannot reach it, or at the end of the
-// process, and another is started and told all of it; where none can be, the
-// process removes its files itself as it ends.
+// The application's side. What is on its way is kept here as well as told, so
+// that a watcher that has gone (killed: a player who took it for a stray
+// process, the system out of memory) or stopped (a debugger, a task manager's
+// pause) is replaced by another told all of it.
+//
+// Nothing here waits on the watcher: a message is sent without waiting, and a
+// socket too full to take it means a watcher that does not read, taken for gone
+// and killed at once (our own child: a stopped one never acts later on what it
+// was told). A thread of its own, the keeper, hears a watcher's end on the
+// socket (its hang-up) and starts the next: the application's program again,
+// which startLeftoverWatcher turns into a watcher. What is on its way is put in
+// the new socket before it starts, so that a replacement that lives has it even
+// if the application is killed while it loads; it counts as watching once it
+// says so. One that dies first or stays silent is the last: the process removes
+// its files itself at its end. The lock is never held across a call that waits.
 class Leftovers {
 public:
     static Leftovers& get() {
@@ -46,70 +84,193 @@ public:
         static Leftovers* const leftovers = new Leftovers;
         return *leftovers;
     }
+    // The first watcher, forked: watched from now on.
     void watchedBy(int socket, pid_t watcher) {
+        if (::pipe(wake_) != 0) return;
+        for (int f : wake_) ::fcntl(f, F_SETFD, FD_CLOEXEC);
+        ::fcntl(wake_[1], F_SETFL, O_NONBLOCK);
+        ::fcntl(wake_[0], F_SETFL, O_NONBLOCK);
         std::lock_guard<std::mutex> hold(m_);
         socket_ = socket;
         watcher_ = watcher;
+        state_ = State::Starting;
+        helloBy_ = Clock::now() + kHelloBound;
+        try {
+            std::thread([this] { keep(); }).detach();
+            kept_ = true;
+        } catch (const std::system_error&) {
+            // None to hear it or replace it: a fork is in its loop already.
+            state_ = State::Watching;
+        }
     }
-    void tell(char what, std::string text) {
+    void tell(Tell what, std::string text) {
         if (!text.starts_with('/')) {
             char here[PATH_MAX];
             if (!::getcwd(here, sizeof here)) return;
             text.insert(0, std::string(here) + '/');
         }
         std::lock_guard<std::mutex> hold(m_);
-        if (socket_ == kNever) return;
+        if (state_ == State::Never) return;
         remember(what, text);
-        if (socket_ >= 0 && send(what + text)) return;
-        restart();
+        if (!lost_ && state_ != State::Gone && !send(static_cast<char>(what) + text)) lose();
     }
-    // At the end of the process: a watcher that has gone is replaced now, or,
+    // At the end of the process: a watcher that has gone is replaced first or,
     // where none can be, what is on its way is removed here.
     void atEnd() {
-        std::lock_guard<std::mutex> hold(m_);
-        if (socket_ == kNever) return;
-        pollfd gone{socket_, 0, 0};
-        if (socket_ >= 0 && (::poll(&gone, 1, 0) == 0 || !(gone.revents & (POLLHUP | POLLERR)))) return;
-        if (restart()) return;
-        for (const auto& [key, message] : onItsWay_)
-            if (message[0] == '+') ::unlink(message.c_str() + 1);
+        std::vector<std::string> paths;
+        {
+            std::unique_lock<std::mutex> hold(m_);
+            if (state_ == State::Never) return;
+            // (One that ended just now, before the keeper heard it.)
+            pollfd gone{socket_, 0, 0};
+            if (!lost_ && socket_ >= 0 && ::poll(&gone, 1, 0) > 0) lose();
+            const auto watching = [&] { return state_ == State::Watching && !lost_; };
+            settled_.wait_for(hold, 2 * kHelloBound, [&] { return watching() || state_ == State::Gone; });
+            if (watching()) return;
+            for (const auto& [key, message] : onItsWay_)
+                if (key.first == Tell::Watch) paths.push_back(message.substr(1));
+        }
+        if (paths.empty()) return;
+        std::fputs("leftover watcher: none could be started again: the files left on their way are removed now\n",
+                   stderr);
+        // (One whose write a share holds waits until the share lets it go.)
+        for (const std::string& p : paths) ::unlink(p.c_str());
     }
 
 private:
-    static constexpr int kNever = -1;  // no watcher was started: nothing is kept
-    static constexpr int kGone = -2;   // the watcher has gone and none could take its place
+    enum class State {
+        Never,     // no watcher was started: nothing is kept
+        Starting,  // told, not yet heard from
+        Watching,  // it said it watches
+        Gone,      // none could take a gone one's place
+    };
 
-    // A message opens what its closing one ends ('+' and '-', a capital letter
-    // and its small one), both keyed by their text up to a NUL.
-    void remember(char what, const std::string& text) {
+    // Under m_. Keyed by what opened it and its text up to a NUL.
+    void remember(Tell what, const std::string& text) {
         const std::string key = text.substr(0, text.find('\0'));
-        if (what == '+' || (what >= 'A' && what <= 'Z')) onItsWay_[std::string(1, what) + key] = what + text;
-        else if (what == '-') onItsWay_.erase('+' + key);
-        else if (what >= 'a' && what <= 'z')
-            onItsWay_.erase(std::string(1, static_cast<char>(what - 'a' + 'A')) + key);
+        for (const auto& [closing, opening] : kEnds) {
+            if (what == closing) {
+                onItsWay_.erase({opening, key});
+                return;
+            }
+        }
+        onItsWay_[{what, key}] = static_cast<char>(what) + text;
     }
+    // Under m_.
     bool send(const std::string& message) {
         ssize_t sent;
-        do sent = ::send(socket_, message.data(), message.size(), MSG_NOSIGNAL);
+        do sent = ::send(socket_, message.data(), message.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         while (sent < 0 && errno == EINTR);
         return sent >= 0;
     }
-    // Starts another watcher (the application's program again, which becomes
-    // one at its start) and tells it all that is on its way.
-    bool restart() {
-        if (socket_ >= 0) ::close(socket_);
-        socket_ = kGone;
-        if (watcher_ > 0) ::waitpid(watcher_, nullptr, WNOHANG);  // the one that has gone
-        watcher_ = -1;
+    // Under m_: the watcher is gone or does not read. Killed now, so that a
+    // stopped one never acts on what it holds; the keeper does the rest.
+    void lose() {
+        lost_ = true;
+        if (watcher_ > 0) ::kill(watcher_, SIGKILL);
+        if (!kept_) return end();
+        (void)!::write(wake_[1], "", 1);
+        settled_.notify_all();
+    }
+
+    // The keeper thread's life: waits for the watcher's word, hears its end,
+    // puts another in its place.
+    void keep() {
+        // The process's signals are for its other threads.
+        sigset_t all;
+        sigfillset(&all);
+        ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
+        for (;;) {
+            std::unique_lock<std::mutex> hold(m_);
+            if (state_ == State::Gone) return;
+            if (lost_) {
+                hold.unlock();
+                replace();
+                continue;
+            }
+            const State state = state_;
+            const int socket = socket_;
+            const long long left = std::chrono::ceil<std::chrono::milliseconds>(helloBy_ - Clock::now()).count();
+            hold.unlock();
+            pollfd on[2] = {{socket, static_cast<short>(state == State::Starting ? POLLIN : 0), 0},
+                            {wake_[0], POLLIN, 0}};
+            const int ready =
+                ::poll(on, 2, state == State::Starting ? static_cast<int>(std::clamp(left, 0LL, 3600000LL)) : -1);
+            char drain[64];
+            while (::read(wake_[0], drain, sizeof drain) > 0) {}
+            hold.lock();
+            if (lost_ || socket_ != socket || ready < 0) continue;
+            if (on[0].revents & POLLIN) {
+                char word = 0;
+                const ssize_t got = ::recv(socket, &word, 1, MSG_DONTWAIT);
+                if (got == 1 && word == kWatching) {
+                    state_ = State::Watching;
+                    settled_.notify_all();
+                } else if (got >= 0 || (errno != EAGAIN && errno != EINTR)) {
+                    lose();
+                }
+            }
+            if (lost_) continue;
+            if ((on[0].revents & (POLLHUP | POLLERR)) || (state_ == State::Starting && Clock::now() >= helloBy_))
+                lose();
+        }
+    }
+    // The watcher lost: it is reaped and, if it had said it watched, another
+    // started in its place; one that never did is the last.
+    void replace() {
+        pid_t gone;
+        bool heard;
+        {
+            std::lock_guard<std::mutex> hold(m_);
+            gone = std::exchange(watcher_, -1);
+            if (socket_ >= 0) ::close(std::exchange(socket_, -1));
+            heard = state_ == State::Watching;
+        }
+        // Killed (lose): it ends at once.
+        if (gone > 0)
+            while (::waitpid(gone, nullptr, 0) < 0 && errno == EINTR) {}
+        int ends[2] = {-1, -1};
+        const bool paired = heard && ::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) == 0;
+        std::unique_lock<std::mutex> hold(m_);
+        lost_ = false;
+        if (!paired) return end();
+        socket_ = ends[0];
+        state_ = State::Starting;
+        for (const auto& [key, message] : onItsWay_)
+            if (!send(message)) lost_ = true;
+        const bool told = !lost_;
+        hold.unlock();
+        const pid_t started = told ? spawn(ends[1]) : -1;
+        ::close(ends[1]);
+        hold.lock();
+        if (started < 0) return end();
+        watcher_ = started;
+        helloBy_ = Clock::now() + kHelloBound;
+        if (lost_) ::kill(watcher_, SIGKILL);
+    }
+    // Under m_: no watcher from now on.
+    void end() {
+        if (socket_ >= 0) ::close(std::exchange(socket_, -1));
+        state_ = State::Gone;
+        settled_.notify_all();
+    }
+    // The application's program again, as a watcher on `theirs`: its pid, or
+    // -1 where it cannot be started.
+    static pid_t spawn(int theirs) {
 #ifdef __linux__
-        int ends[2];
-        if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return false;
         // Its end at kWatcherSocket without close-on-exec: dup2 to another number clears it.
-        int theirs = ends[1];
-        if (theirs == kWatcherSocket) theirs = ::fcntl(ends[1], F_DUPFD_CLOEXEC, kWatcherSocket + 1);
+        const int at = theirs == kWatcherSocket ? ::fcntl(theirs, F_DUPFD_CLOEXEC, kWatcherSocket + 1) : theirs;
+        if (at < 0) return -1;
         posix_spawn_file_actions_t actions;
         ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_adddup2(&actions, theirs, kWatcherSocket);
+        ::posix_spawn_file_actions_adddup2(&actions, at, kWatcherSocket);
+        // Not the keeper's blocked signals.
+        posix_spawnattr_t attributes;
+        ::posix_spawnattr_init(&attributes);
+        sigset_t none;
+        sigemptyset(&none);
+        ::posix_spawnattr_setsigmask(&attributes, &none);
+        ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
         std::vector<std::string> variables{std::string(kWatcherVariable) + '=' + std::to_string(kWatcherSocket)};
         for (char** e = environ; *e; ++e)
             if (!std::string(*e).starts_with(std::string(kWatcherVariable) + '=')) variables.emplace_back(*e);
@@ -122,28 +283,27 @@ private:
         if (::readlink(program, name, sizeof name - 1) <= 0) std::snprintf(name, sizeof name, "%s", program);
         char* argv[] = {name, nullptr};
         pid_t pid = -1;
-        const bool started = ::posix_spawn(&pid, program, &actions, nullptr, argv, env.data()) == 0;
+        const bool started = ::posix_spawn(&pid, program, &actions, &attributes, argv, env.data()) == 0;
+        ::posix_spawnattr_destroy(&attributes);
         ::posix_spawn_file_actions_destroy(&actions);
-        ::close(ends[1]);
-        if (theirs != ends[1]) ::close(theirs);
-        if (!started) {
-            ::close(ends[0]);
-            return false;
-        }
-        socket_ = ends[0];
-        watcher_ = pid;
-        for (const auto& [key, message] : onItsWay_)
-            if (!send(message)) return false;
-        return true;
+        if (at != theirs) ::close(at);
+        return started ? pid : -1;
 #else
-        return false;
+        (void)theirs;
+        return -1;
 #endif
     }
 
     std::mutex m_;
-    int socket_ = kNever;
+    std::condition_variable settled_;  // a watcher heard from, or none left
+    State state_ = State::Never;
+    bool lost_ = false;  // the watcher is gone or does not read: the keeper replaces it
+    bool kept_ = false;  // the keeper thread runs
+    int socket_ = -1;
     pid_t watcher_ = -1;
-    std::map<std::string, std::string> onItsWay_;  // the messages that opened what is on its way
+    Clock::time_point helloBy_;
+    int wake_[2] = {-1, -1};                                        // lose() wakes the keeper
+    std::map<std::pair<Tell, std::string>, std::string> onItsWay_;  // the messages that opened what is on its way
 };
 
 std::string linesOf(const std::vector<settings_file::Entry>& entries) {
@@ -163,15 +323,17 @@ std::vector<settings_file::Entry> entriesOf(const std::string& lines) {
     return entries;
 }
 
-// The watcher's life: keeps the names and the settings saves it is told and,
-// once the application's end of the socket closes, removes the files still on
-// their way and finishes the saves, then ends.
+// The watcher's life: says it watches, keeps the names and the settings saves
+// it is told and, once the application's end of the socket closes, removes the
+// files still on their way and finishes the saves, then ends.
 [[noreturn]] void watch(int from) {
     ::setsid();
     for (int s : {SIGINT, SIGHUP, SIGTERM, SIGQUIT, SIGPIPE}) ::signal(s, SIG_IGN);
     // Nothing of the application kept open: its console, its files.
     if (from > 0) ::close_range(0, static_cast<unsigned>(from - 1), 0);
     ::close_range(static_cast<unsigned>(from + 1), ~0U, 0);
+    // (An application already gone has what it told waiting all the same.)
+    (void)!::send(from, &kWatching, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
     std::set<std::string> paths;
     std::map<std::string, std::string> settings;  // by the store's file: the entries' lines
     std::vector<char> message(PATH_MAX + 4096);
@@ -181,13 +343,13 @@ std::vector<settings_file::Entry> entriesOf(const std::string& lines) {
         if (n <= 0) break;
         const std::string text(message.data() + 1, static_cast<std::size_t>(n - 1));
         const std::size_t nul = text.find('\0');
-        switch (message[0]) {
-        case '+': paths.insert(text); break;
-        case '-': paths.erase(text); break;
-        case 'S':
+        switch (static_cast<Tell>(message[0])) {
+        case Tell::Watch: paths.insert(text); break;
+        case Tell::Forget: paths.erase(text); break;
+        case Tell::Save:
             if (nul != std::string::npos) settings[text.substr(0, nul)] = text.substr(nul + 1);
             break;
-        case 's': settings.erase(text); break;
+        case Tell::Saved: settings.erase(text); break;
         }
     }
     for (const std::string& p : paths) ::unlink(p.c_str());
@@ -200,12 +362,15 @@ std::vector<settings_file::Entry> entriesOf(const std::string& lines) {
 
 void startLeftoverWatcher(FinishSettings finish) {
     finishSettings = finish;
-    // Started again to take a gone watcher's place (Leftovers::restart).
+    // Started again to take a gone watcher's place (Leftovers::replace): a
+    // watcher or nothing.
     if (const char* variable = std::getenv(kWatcherVariable)) {
         const int from = std::atoi(variable);
         ::unsetenv(kWatcherVariable);
         struct stat st {};
-        if (from > 2 && ::fstat(from, &st) == 0 && S_ISSOCK(st.st_mode)) watch(from);
+        if (!std::getenv(kStartFailsVariable) && from > 2 && ::fstat(from, &st) == 0 && S_ISSOCK(st.st_mode))
+            watch(from);
+        ::_exit(127);
     }
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return;
@@ -220,12 +385,12 @@ void startLeftoverWatcher(FinishSettings finish) {
     std::atexit([] { Leftovers::get().atEnd(); });
 }
 
-void watchLeftover(const std::string& path) { Leftovers::get().tell('+', path); }
-void forgetLeftover(const std::string& path) { Leftovers::get().tell('-', path); }
+void watchLeftover(const std::string& path) { Leftovers::get().tell(Tell::Watch, path); }
+void forgetLeftover(const std::string& path) { Leftovers::get().tell(Tell::Forget, path); }
 void watchSettings(const std::string& path, const std::vector<settings_file::Entry>& entries) {
-    Leftovers::get().tell('S', path + '\0' + linesOf(entries));
+    Leftovers::get().tell(Tell::Save, path + '\0' + linesOf(entries));
 }
-void settingsSettled(const std::string& path) { Leftovers::get().tell('s', path); }
+void settingsSettled(const std::string& path) { Leftovers::get().tell(Tell::Saved, path); }
 
 }  // namespace app
 

@@ -9,12 +9,17 @@
 // whole process has gone, its last held write returned), it removes those still
 // told, then ends; a save of the settings store the application could not finish
 // it finishes first (watchSettings). A terminal's Ctrl+C or hang-up and a logout's
-// SIGTERM are the application's to answer: the watcher ends with it, not before. A
-// watcher that has gone before (killed) is noticed when it cannot be told, or at
-// the end of the process, and another takes its place: the program started again,
-// which startLeftoverWatcher turns into a watcher, and told everything still on its
-// way; where none can be started, the process removes the files still on their
-// way itself as it ends.
+// SIGTERM are the application's to answer: the watcher ends with it, not before.
+//
+// Nothing of the application waits on the watcher: a message is sent without
+// waiting, and a watcher that does not take it (stopped: a debugger, a task
+// manager's pause) is taken for gone and killed. A thread of the application's
+// hears a watcher's end (killed, the system out of memory) as it comes, and
+// starts another in its place: the program started again, which
+// startLeftoverWatcher turns into a watcher, told everything still on its way
+// before it starts. It counts as watching once it says so; where it dies before
+// (its libraries gone) or stays silent, none takes its place, and the process
+// removes the files still on their way itself as it ends.
 //
 // Without a watcher (a platform without fork, a process that never started
 // one, as the tests' own) the calls below change nothing.

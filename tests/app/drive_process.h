@@ -47,8 +47,9 @@ inline std::vector<qint64> childrenOf(qint64 pid) {
 class DriveProcess {
 public:
     // `args` go before the script's "-"; `env` is added to this process's environment.
+    // With `moreToCome` the script goes on with more() until endScript().
     explicit DriveProcess(const std::string& script, QStringList args = {},
-                          const std::map<QString, QString>& env = {}) {
+                          const std::map<QString, QString>& env = {}, bool moreToCome = false) {
         qtApp();
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -72,15 +73,20 @@ public:
         process_.start(QStringLiteral(VC_DRIVE_PROGRAM), args << QStringLiteral("-"));
         started_ = process_.waitForStarted();
         pid_ = process_.processId();
-        process_.write(QByteArray::fromStdString(script));
-        process_.waitForBytesWritten();
-        process_.closeWriteChannel();
+        more(script);
+        if (!moreToCome) endScript();
     }
     ~DriveProcess() {
         if (process_.state() == QProcess::NotRunning) return;
         process_.kill();
         process_.waitForFinished(5000);
     }
+
+    void more(const std::string& script) {
+        process_.write(QByteArray::fromStdString(script));
+        process_.waitForBytesWritten();
+    }
+    void endScript() { process_.closeWriteChannel(); }
 
     bool started() const { return started_; }
     qint64 pid() const { return pid_; }
@@ -105,5 +111,13 @@ private:
     bool started_ = false;
     qint64 pid_ = 0;
 };
+
+// Waits until `what` holds, or the driver's own thread has ended (then it never
+// will): whether it holds. The bound only ends a wait on a driver that hangs.
+template <class What>
+bool whileRunning(const DriveProcess& drive, What what, int safetyMs = 300000) {
+    waitUntil([&] { return what() || mainThreadEnded(drive.pid()); }, safetyMs);
+    return what();
+}
 
 }  // namespace app::testing

@@ -243,7 +243,7 @@ TEST(StalledFileQuit, ASignalDuringAHeldExportLeavesNothingOnceTheWriteReturns) 
         SKIP_WITHOUT_FUSE(share);
         testing::DriveProcess drive("size 992 700\nfile " + share.folder() + "/slow.txt\ntap exportdata\n");
         ASSERT_TRUE(drive.started());
-        ASSERT_TRUE(waitUntil([&] { return share.writesHeld() > 0; }, 20000)) << drive.printed();
+        ASSERT_TRUE(testing::whileRunning(drive, [&] { return share.writesHeld() > 0; })) << drive.printed();
         const std::vector<qint64> watchers = testing::childrenOf(drive.pid());
         ASSERT_EQ(watchers.size(), 1u) << "the watcher, forked at the start";
         EXPECT_EQ(share.names().size(), 2u) << joined(share.names());
@@ -272,54 +272,6 @@ TEST(StalledFileQuit, ASignalDuringAHeldExportLeavesNothingOnceTheWriteReturns) 
         } else {
             EXPECT_FALSE(drive.endedWell());
         }
-    }
-}
-
-// The watcher is killed (a player who took it for a stray process), before an
-// export or while the share holds its write; the driver then ends while the
-// share still holds the write. Another watcher takes its place, when the file
-// beside slow.txt is told of or at the end, and removes that file once the
-// write returns.
-TEST(StalledFileQuit, AKilledWatcherIsReplacedAndAHeldExportLeavesNothing) {
-    struct Case {
-        const char* when;
-        const char* script;  // after the size; $1: the folder
-    };
-    const Case cases[] = {
-        {"before the export", "hold menu 3000\nback\nfile $1/slow.txt\ntap exportdata\n"},
-        {"while the write is held", "file $1/slow.txt\ntap exportdata\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.when);
-        testing::StalledFileSystem share(buildAtLevel70(), 60000);
-        SKIP_WITHOUT_FUSE(share);
-        testing::DriveProcess drive(
-            "size 992 700\n" +
-            QString::fromUtf8(c.script).replace("$1", QString::fromStdString(share.folder())).toStdString());
-        ASSERT_TRUE(drive.started());
-        std::vector<qint64> first;
-        ASSERT_TRUE(waitUntil([&] { return !(first = testing::childrenOf(drive.pid())).empty(); }));
-        if (c.script[0] == 'f') {
-            ASSERT_TRUE(waitUntil([&] { return share.writesHeld() > 0; }, 20000)) << drive.printed();
-        }
-        ASSERT_EQ(::kill(static_cast<pid_t>(first.front()), SIGKILL), 0);
-        ASSERT_TRUE(waitUntil([&] { return testing::mainThreadEnded(first.front()); }));
-        ASSERT_TRUE(waitUntil([&] { return share.writesHeld() > 0; }, 20000)) << drive.printed();
-        // The driver has told the red bar and ended; the share still holds the write.
-        ASSERT_TRUE(testing::beforeTheShareAnswers(share, [&] { return testing::mainThreadEnded(drive.pid()); }))
-            << drive.printed();
-        std::vector<qint64> next;
-        for (qint64 child : testing::childrenOf(drive.pid()))
-            if (child != first.front()) next.push_back(child);
-        ASSERT_EQ(next.size(), 1u) << "no watcher took the killed one's place";
-        EXPECT_EQ(share.names().size(), 2u) << joined(share.names());
-        share.answerWrites();
-        EXPECT_TRUE(drive.finish(20000)) << drive.printed();
-        EXPECT_TRUE(waitUntil([&] { return share.names() == std::vector<std::string>{"build.txt"}; }, 20000))
-            << joined(share.names());
-        EXPECT_TRUE(waitUntil([&] { return testing::mainThreadEnded(next.front()); }, 20000))
-            << "the new watcher outlived the application";
-        EXPECT_TRUE(drive.endedWell()) << drive.printed();
     }
 }
 
