@@ -143,7 +143,7 @@ TEST(LeftoverWatcher, AKilledWatcherIsReplacedAtOnceAndFinishesTheHeldWork) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::StalledFileSystem share(share::buildText(calc::MyHomePageState{}), 60000);
-        if (!share.unavailable().empty()) GTEST_SKIP() << share.unavailable();
+        REQUIRE_MOUNT(share);
         // The store's own writes answer at once; those of a file named slow... are held.
         const std::string store = share.folder() + (c.settings ? "/slow.ini" : "/store.ini"),
                           before = "[General]\nlocale=en\nselectedThemeId=1\n" + services;
@@ -195,7 +195,7 @@ TEST(LeftoverWatcher, WhereNoneCanTakeAKilledOnesPlaceTheProcessRemovesItsFilesA
     for (const bool before : {true, false}) {
         SCOPED_TRACE(before ? "killed before the export" : "killed while the share holds its write");
         testing::StalledFileSystem share(share::buildText(calc::MyHomePageState{}), 60000);
-        if (!share.unavailable().empty()) GTEST_SKIP() << share.unavailable();
+        REQUIRE_MOUNT(share);
         testing::DriveProcess drive("size 992 700\nget level\n", {},
                                     {{QStringLiteral("VC_LEFTOVER_WATCHER_START_FAILS"), QStringLiteral("1")}}, true);
         const qint64 watcher = upWithItsWatcher(drive);
