@@ -251,7 +251,8 @@ std::optional<AddressFault> addressFault(std::string_view address, AddressUse us
 
 std::optional<AddressFault> linkFault(std::string_view link) {
     if (!webScheme(link)) return AddressFault::NotWeb;
-    if (link.size() == link.find("://") + 3) return AddressFault::NoHost;
+    // "http:///etc/passwd" has no host either; a browser would take "etc" for one.
+    if (hostOf(link).empty()) return AddressFault::NoHost;
     return std::nullopt;
 }
 

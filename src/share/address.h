@@ -49,7 +49,8 @@ std::string_view consoleWords(AddressFault fault);
 std::string_view playerWords(AddressFault fault);
 
 // Why a link from a server or a build is not even offered to the launcher,
-// which gets it as sent (a blank in its path included): NotWeb or NoHost.
+// which gets it as sent (a blank in its path included): NotWeb, or NoHost
+// where nothing stands between "://" (or a user's "@") and the path or port.
 std::optional<AddressFault> linkFault(std::string_view link);
 // Why Qt takes a web link as malformed, before any system is asked:
 // BlankOrControl where its host holds a blank or a control character (U+202E),

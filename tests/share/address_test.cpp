@@ -213,7 +213,7 @@ TEST(LinkAddress, WhyALinkIsNotOpenedAndHowItIsShown) {
         {"http://", AddressFault::NoHost, bad, "http://"},
         {"HTTPS://", AddressFault::NoHost, bad, "HTTPS://"},
         {"ftp://files.example/", AddressFault::NotWeb, bad, "ftp://files.example/"},
-        {"http:///etc/passwd", std::nullopt, bad, "http:///etc/passwd"},
+        {"http:///etc/passwd", AddressFault::NoHost, bad, "http:///etc/passwd"},
         {"http:// evil.example/", std::nullopt, blank, "http://%20evil.example/"},
         {"https://\xE2\x80\xAE"
          "evil.example/gnp.exe",
@@ -221,6 +221,7 @@ TEST(LinkAddress, WhyALinkIsNotOpenedAndHowItIsShown) {
         {"https://u s@h\t.example:1/", std::nullopt, blank, "https://h%09.example:1/"},
         {"https://bad!host.example/", std::nullopt, bad, "https://bad!host.example/"},
         {"https://[::1]:99999/", std::nullopt, bad, "https://[::1]:99999/"},
+        {"https://user@:8080/x", AddressFault::NoHost, bad, "https://:8080/x"},
         {"https://h.example/a b\xE3\x80\x80?q=1", std::nullopt, bad, "https://h.example/a%20b\\u3000?q=***"},
     };
     for (const Case& c : cases) {
