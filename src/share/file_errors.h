@@ -3,19 +3,15 @@
 // hold: the system's error numbers that a file's calls can give each have their
 // words; any other number is told in a general form that holds it.
 #include <string>
-#include <string_view>
 
 #include "share/message.h"
 
 namespace share {
 
-// The English words for a system error number (errno) of a file call, or the
-// general form with the number: "the system reported error 133".
-std::string fileErrorWords(int code);
-
-// Words of fileErrorWords (or any other reason) as a message to translate; the
-// general form keeps its number as it stands.
-Message fileErrorMessage(std::string_view words);
+// The words for a system error number (errno) of a file call, as a message to
+// translate: the system's own ("No such file or directory"), or the general
+// form with the number as it stands ("the system reported error 133").
+Message fileErrorMessage(int code);
 
 // Why a file could not be read or saved, as facts; fileFailureMessage words them.
 struct FileFailure {

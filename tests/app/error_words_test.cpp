@@ -52,10 +52,8 @@ std::vector<Reason> serviceReasons() {
     // A file call's error number, as the settings store words it, and every
     // failure the file work hands the view: each error number and its own
     // reasons, with each word of what became of the file that was there.
-    for (int code = 0; code < 256; ++code) {
-        const std::string w = share::fileErrorWords(code);
-        all.push_back({"fileErrorWords(" + std::to_string(code) + ")", share::fileErrorMessage(w)});
-    }
+    for (int code = 0; code < 256; ++code)
+        all.push_back({"fileErrorMessage(" + std::to_string(code) + ")", share::fileErrorMessage(code)});
     using share::FileFailure;
     using Old = FileFailure::OldFile;
     std::vector<FileFailure> failures{FileFailure::notPlain(), FileFailure::noAnswer()};
