@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "files/system_calls.h"
 #include "view/services.h"
 
 namespace app {
@@ -47,8 +48,7 @@ private:
     // nullopt once fileAnswerMs have passed without one. `call` may look at
     // whether it has been given up on.
     template <class T>
-    void offThread(std::function<T(const std::atomic<bool>& abandoned)> call,
-                   std::function<void(std::optional<T>)> done);
+    void offThread(std::function<T(io::Abandon& abandoned)> call, std::function<void(std::optional<T>)> done);
 
     QtServices& services_;
     std::vector<std::shared_ptr<FileWork>> fileWork_;

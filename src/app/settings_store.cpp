@@ -14,14 +14,9 @@
 #include <thread>
 #include <utility>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include "files/leftover_watcher.h"
 #include "files/settings_file.h"
+#include "files/system_calls.h"
 #include "share/address.h"
 #include "share/file_errors.h"
 #include "view/theme.h"
@@ -49,38 +44,13 @@ QString storeFile(const QString& iniPath) {
 
 // Why the store's file cannot be read; empty when it can, or is not there. What
 // it holds is read through once here, so that a share that does not answer is
-// met before the store is parsed.
-share::Message unreadable(const QString& file) {
-    const QFileInfo kind(file);
-    if (file.isEmpty() || !kind.exists()) return {};
-    // A named pipe would hold the read until another process wrote to it.
-    if (!kind.isFile()) return share::fileFailureMessage(share::FileFailure::notPlain());
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? share::Message() : share::fileFailureMessage(share::FileFailure::system(errno));
-    struct stat st {};
-    int code = 0;
-    if (::fstat(fd, &st) != 0) code = errno;
-    else if (st.st_size > settings_file::kMostBytes) code = EFBIG;
-    char chunk[16384];
-    qint64 total = 0;
-    while (code == 0) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) code = errno;
-        if (n <= 0) break;
-        // It may grow while it is read.
-        if ((total += n) > settings_file::kMostBytes) code = EFBIG;
-    }
-    ::close(fd);
-    if (code != 0) return share::fileFailureMessage(share::FileFailure::system(code));
-#else
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return share::words("the file could not be read");
-    if (f.size() > settings_file::kMostBytes) return share::fileFailureMessage(share::FileFailure::system(EFBIG));
-#endif
-    return {};
+// met before the store is parsed; the read is given up with the wait for it.
+share::Message unreadable(const QString& file, const io::Abandon& abandoned) {
+    if (file.isEmpty()) return {};
+    const io::WholeFile f = io::readFile(QFile::encodeName(file).constData(), settings_file::kMostBytes, abandoned);
+    if (f.tooLarge) return share::fileFailureMessage(share::FileFailure::system(EFBIG));
+    if (f.failure.cause == share::FileFailure::Cause::System && f.failure.code == ENOENT) return {};
+    return share::fileFailureMessage(f.failure);
 }
 
 }  // namespace
@@ -92,6 +62,7 @@ struct Preferences::Read {
     bool done = false;
     bool answered = false;  // the file has been read through; it is being parsed
     Values got;
+    io::Abandon abandoned;  // the window has stopped waiting for it
 };
 
 // What the thread that writes the store shares with the window's side.
@@ -193,7 +164,7 @@ Preferences::Preferences(const QString& iniPath, std::chrono::milliseconds wait)
     // The thread is never waited for past the bound: a share that does not
     // answer holds it, never the window.
     std::thread([read = read_, iniPath, file] {
-        Values got{{}, unreadable(file), file};
+        Values got{{}, unreadable(file, read->abandoned), file};
         {
             std::lock_guard<std::mutex> hold(read->m);
             read->answered = true;
@@ -220,9 +191,12 @@ Preferences::~Preferences() {
 const Preferences::Values& Preferences::values() const {
     if (values_) return *values_;
     std::unique_lock<std::mutex> lock(read_->m);
-    if (read_->came.wait_until(lock, deadline_, [this] { return read_->done; })) values_ = read_->got;
+    if (read_->came.wait_until(lock, deadline_, [this] { return read_->done; })) return *(values_ = read_->got);
+    // Not waited for any longer: a read that the share answers with an
+    // interruption is no longer asked again.
+    read_->abandoned.giveUp();
     // A file that answered and is still being parsed is merely slow.
-    else if (read_->answered) values_ = Values{{}, share::words("reading the file took too long"), storeFile_};
+    if (read_->answered) values_ = Values{{}, share::words("reading the file took too long"), storeFile_};
     else values_ = Values{{}, share::fileFailureMessage(share::FileFailure::noAnswer()), storeFile_};
     return *values_;
 }

@@ -20,7 +20,7 @@ using Old = FileFailure::OldFile;
 
 // A device (/dev/null) is written where it is; a pipe, a socket or a folder is not.
 bool device(const struct stat& st) { return S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode); }
-FileFailure writeDevice(const std::string& name, std::string_view data, const std::atomic<bool>& abandoned) {
+FileFailure writeDevice(const std::string& name, std::string_view data, const io::Abandon& abandoned) {
     FileFailure why;
     const int fd = io::openWithoutWaiting(name.c_str(), O_WRONLY, device, &why);
     if (fd < 0) return why;
@@ -82,8 +82,7 @@ std::string oldTail(int attempt) { return attempt == 0 ? ".old" : ".old-" + std:
 std::string keepBeside(const Spot& spot, std::string_view old) {
     const Beside b = makeBeside(spot.resolved, spot.mode & 07777, oldTail);
     if (b.fd < 0) return {};
-    const std::atomic<bool> never{false};
-    const bool whole = !io::writeAll(b.fd, old, never).failed() && ::fsync(b.fd) == 0;
+    const bool whole = !io::writeAll(b.fd, old, io::Abandon()).failed() && ::fsync(b.fd) == 0;
     if (::close(b.fd) == 0 && whole) {
         forgetLeftover(b.path);
         return b.path;
@@ -109,8 +108,7 @@ bool noRoomBeside(int error) {
 // A file that holds more than kMostPutBack, or a system that cannot take the room
 // first, keeps its file and `besideWhy`.
 constexpr off_t kMostPutBack = 64 << 20;
-Written writeOver(const Spot& spot, std::string_view data, const FileFailure& besideWhy,
-                  const std::atomic<bool>& abandoned) {
+Written writeOver(const Spot& spot, std::string_view data, const FileFailure& besideWhy, io::Abandon& abandoned) {
     auto kept = [](const FileFailure& why) { return Written{why.with(Old::Kept), {}}; };
     const int fd = ::open(spot.resolved.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return kept(errno == ELOOP ? besideWhy : io::lastError());
@@ -120,8 +118,10 @@ Written writeOver(const Spot& spot, std::string_view data, const FileFailure& be
         return {{}, spotAt(spot.resolved)};
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    std::string old;
-    bool room = st.st_size <= kMostPutBack && io::readWhole(fd, &old, st.st_size) && !abandoned;
+    io::WholeFile old;
+    if (st.st_size <= kMostPutBack) old = io::readAll(fd, kMostPutBack, abandoned);
+    bool room = st.st_size <= kMostPutBack && !old.failure.failed() && !old.tooLarge && !abandoned &&
+                ::lseek(fd, 0, SEEK_SET) == 0;
 #ifdef __linux__
     room = room && (data.empty() || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(data.size())) == 0);
 #else
@@ -139,15 +139,16 @@ Written writeOver(const Spot& spot, std::string_view data, const FileFailure& be
     if (why.failed()) {
         // Back as it was: its own blocks take its bytes again. Only a put-back
         // whose every step succeeded says so; else its old bytes go beside it.
-        const std::atomic<bool> never{false};
-        const bool back = ::lseek(fd, 0, SEEK_SET) == 0 && !io::writeAll(fd, old, never).failed() &&
-                          ::ftruncate(fd, st.st_size) == 0 && ::fsync(fd) == 0;
+        const bool back = ::lseek(fd, 0, SEEK_SET) == 0 && !io::writeAll(fd, old.bytes, io::Abandon()).failed() &&
+                          ::ftruncate(fd, static_cast<off_t>(old.bytes.size())) == 0 && ::fsync(fd) == 0;
         ::close(fd);
-        return {why.with(back ? Old::PutBack : Old::NotPutBack, back ? std::string() : keepBeside(spot, old)), {}};
+        return {why.with(back ? Old::PutBack : Old::NotPutBack, back ? std::string() : keepBeside(spot, old.bytes)),
+                {}};
     }
     // Written and synced, yet the system reports a failure at the end: what the
     // file holds now is not known.
-    if (::close(fd) != 0 && errno != EINTR) return {io::lastError().with(Old::NotPutBack, keepBeside(spot, old)), {}};
+    if (::close(fd) != 0 && errno != EINTR)
+        return {io::lastError().with(Old::NotPutBack, keepBeside(spot, old.bytes)), {}};
     return {};
 }
 
@@ -211,8 +212,7 @@ Spot spotAt(const std::string& path) {
     return s;
 }
 
-Written writeFile(const std::string& path, std::string_view data, const Spot& expected,
-                  const std::atomic<bool>& abandoned) {
+Written writeFile(const std::string& path, std::string_view data, const Spot& expected, io::Abandon& abandoned) {
     const Spot spot = spotAt(path);
     if (spot.error.failed()) return {spot.error};
     // Another file or a link where there was none: the player is asked again.

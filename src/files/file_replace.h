@@ -2,7 +2,6 @@
 // Export Data's write, in plain POSIX calls (no Qt, no event loop): a file is
 // replaced whole or not at all, and only if what lies at the path is still what
 // the player was asked about.
-#include <atomic>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -11,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "files/system_calls.h"
 #include "share/file_errors.h"
 
 namespace app::replace {
@@ -58,7 +58,6 @@ struct Written {
 // it is; a pipe, a socket or a folder is refused. Nothing goes on once
 // `abandoned` is set (the player has been told the file does not answer, or the
 // window has gone): the file beside is removed.
-Written writeFile(const std::string& path, std::string_view data, const Spot& expected,
-                  const std::atomic<bool>& abandoned);
+Written writeFile(const std::string& path, std::string_view data, const Spot& expected, io::Abandon& abandoned);
 
 }  // namespace app::replace

@@ -216,28 +216,13 @@ std::string withEntries(std::string_view text, const std::vector<Entry>& entries
 
 namespace {
 
-const std::atomic<bool> kNeverGivenUp{false};  // a save is never given up on
-
-bool regular(const struct stat& st) { return S_ISREG(st.st_mode); }
-
 // The store's text as it is now; "" when there is none.
 share::FileFailure textOf(const replace::Spot& spot, std::string* text) {
     if (!spot.exists) return {};
-    share::FileFailure why;
-    const int fd = io::openWithoutWaiting(spot.resolved.c_str(), O_RDONLY, regular, &why);
-    if (fd < 0) return why;
-    char chunk[16384];
-    int interruptions = 0;
-    while (!why.failed()) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR && io::askAgain(interruptions, kNeverGivenUp)) continue;
-        if (n < 0) why = io::lastError();
-        if (n <= 0) break;
-        text->append(chunk, static_cast<std::size_t>(n));
-        if (static_cast<long>(text->size()) > kMostBytes) why = share::FileFailure::system(EFBIG);
-    }
-    ::close(fd);
-    return why;
+    io::WholeFile f = io::readFile(spot.resolved.c_str(), kMostBytes, io::Abandon());
+    if (f.tooLarge) return share::FileFailure::system(EFBIG);
+    *text = std::move(f.bytes);
+    return f.failure;
 }
 
 // The folders that lead to `file`, made where they are missing (as QSettings
@@ -272,7 +257,7 @@ share::FileFailure replaceWhole(const std::string& file, const std::string& text
     if (fd < 0) return share::FileFailure::system(EEXIST);
     share::FileFailure why;
     if (mode && ::fchmod(fd, *mode) != 0) why = io::lastError();
-    if (!why.failed()) why = io::writeAll(fd, text, kNeverGivenUp);
+    if (!why.failed()) why = io::writeAll(fd, text, io::Abandon());
     if (!why.failed() && ::fsync(fd) != 0) why = io::lastError();
     if (::close(fd) != 0 && !why.failed() && errno != EINTR) why = io::lastError();
     if (!why.failed() && ::rename(beside.c_str(), file.c_str()) != 0) why = io::lastError();

@@ -58,7 +58,11 @@ private:
     std::string path_;
 };
 
-const std::atomic<bool> kGoing{false};
+// A write nobody gives up on.
+Written writeGoing(const std::string& path, std::string_view data, const Spot& expected) {
+    io::Abandon going;
+    return writeFile(path, data, expected, going);
+}
 
 // A failure as the player would read it in English; "" for none.
 std::string words(const share::FileFailure& f) { return share::fileFailureMessage(f).english(); }
@@ -90,7 +94,7 @@ TEST(ReplaceWrite, AFileIsReplacedWholeANewOneMadeALinkFollowedAndNothingLeftBes
         const std::set<std::string> before = namesIn(d.path());
         const Spot asked = spotAt(d / c.chosen);
         ASSERT_FALSE(asked.error.failed());
-        const Written w = writeFile(d / c.chosen, "the new build", asked, kGoing);
+        const Written w = writeGoing(d / c.chosen, "the new build", asked);
         EXPECT_EQ(words(w.failure), "");
         EXPECT_FALSE(w.nowThere);
         EXPECT_EQ(bytesOf(d / c.written), "the new build");
@@ -131,7 +135,7 @@ TEST(ReplaceWrite, WhatChangedSinceThePlayerWasAskedIsToldBackUnwritten) {
         c.change(d);
         const std::set<std::string> before = namesIn(d.path());
         const std::string there = bytesOf(d / "old.txt");
-        const Written w = writeFile(d / "old.txt", "the new build", asked, kGoing);
+        const Written w = writeGoing(d / "old.txt", "the new build", asked);
         EXPECT_EQ(words(w.failure), "");
         ASSERT_TRUE(w.nowThere);
         EXPECT_EQ(w.nowThere->link, c.link);
@@ -144,7 +148,7 @@ TEST(ReplaceWrite, WhatChangedSinceThePlayerWasAskedIsToldBackUnwritten) {
     const Spot nothing = spotAt(d / "late.txt");
     ASSERT_FALSE(nothing.exists);
     put(d / "late.txt", "late");
-    const Written w = writeFile(d / "late.txt", "the new build", nothing, kGoing);
+    const Written w = writeGoing(d / "late.txt", "the new build", nothing);
     ASSERT_TRUE(w.nowThere);
     EXPECT_EQ(bytesOf(d / "late.txt"), "late");
 }
@@ -153,22 +157,23 @@ TEST(ReplaceWrite, ADeviceIsWrittenAFolderRefusedAndNothingWrittenOnceGivenUp) {
     Folder d;
     fs::create_directory(d / "folder");
     put(d / "old.txt", "old");
-    const std::atomic<bool> givenUp{true};
     struct Case {
         std::string path;
-        const std::atomic<bool>& abandoned;
+        bool givenUp;
         const char* why;
     };
     const Case cases[] = {
-        {"/dev/null", kGoing, ""},
-        {d / "folder", kGoing, "it is not a plain file"},
-        {d / "old.txt", givenUp, "the file does not answer"},
-        {d / "missing/x.txt", kGoing, "No such file or directory"},
+        {"/dev/null", false, ""},
+        {d / "folder", false, "it is not a plain file"},
+        {d / "old.txt", true, "the file does not answer"},
+        {d / "missing/x.txt", false, "No such file or directory"},
     };
     const std::set<std::string> before = namesIn(d.path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        const Written w = writeFile(c.path, "the new build", spotAt(c.path), c.abandoned);
+        io::Abandon abandoned;
+        if (c.givenUp) abandoned.giveUp();
+        const Written w = writeFile(c.path, "the new build", spotAt(c.path), abandoned);
         EXPECT_EQ(words(w.failure), c.why);
         EXPECT_FALSE(w.nowThere);
     }
@@ -203,7 +208,7 @@ TEST(ReplaceWrite, AFailedWriteInPlaceSaysKeptOnlyWhenTheOldBytesWentBackWhole) 
         testing::FailingFileSystem disk(old, c.faults);
         if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
         const std::string path = disk.path("old.txt");
-        const Written w = writeFile(path, text, spotAt(path), kGoing);
+        const Written w = writeGoing(path, text, spotAt(path));
         EXPECT_EQ(w.failure.cause, share::FileFailure::Cause::System);
         EXPECT_EQ(w.failure.code, EIO);
         EXPECT_EQ(w.failure.old, c.became);
