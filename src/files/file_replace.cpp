@@ -152,6 +152,21 @@ Written writeOver(const Spot& spot, std::string_view data, const FileFailure& be
     return {};
 }
 
+// The file beside given the old one's owner, where the process may (run as
+// root, a player's file stays the player's; else at least its group, where the
+// player is in it), then its mode, which a change of owner may clear.
+FileFailure ownedAsBefore(int fd, const Spot& spot) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return io::lastError();
+    if ((st.st_uid != spot.uid || st.st_gid != spot.gid) && ::fchown(fd, spot.uid, spot.gid) != 0) {
+        if (errno != EPERM) return io::lastError();
+        if (st.st_gid != spot.gid && ::fchown(fd, static_cast<uid_t>(-1), spot.gid) != 0 && errno != EPERM)
+            return io::lastError();
+    }
+    if (::fchmod(fd, spot.mode & 07777) != 0) return io::lastError();
+    return {};
+}
+
 // Moves the file beside to where the links end, if what lies there is still
 // what the player said yes to; a file that was not there is never replaced.
 Written putInPlace(const std::string& name, const std::string& beside, const Spot& spot) {
@@ -209,10 +224,13 @@ Spot spotAt(const std::string& path) {
     s.ino = st.st_ino;
     s.ctime = st.st_ctim;
     s.mode = st.st_mode;
+    s.uid = st.st_uid;
+    s.gid = st.st_gid;
     return s;
 }
 
-Written writeFile(const std::string& path, std::string_view data, const Spot& expected, io::Abandon& abandoned) {
+Written writeFile(const std::string& path, std::string_view data, const Spot& expected, io::Abandon& abandoned,
+                  WhereNoRoom noRoom) {
     const Spot spot = spotAt(path);
     if (spot.error.failed()) return {spot.error};
     // Another file or a link where there was none: the player is asked again.
@@ -224,9 +242,10 @@ Written writeFile(const std::string& path, std::string_view data, const Spot& ex
     // A file the player may not write is not replaced either.
     if (spot.exists && ::access(spot.resolved.c_str(), W_OK) != 0) return kept(io::lastError());
     Beside beside = makeBeside(spot.resolved, spot.exists ? 0600 : 0666, newTail);
+    const bool inPlace = spot.exists && noRoom == WhereNoRoom::WriteInPlace;
     if (beside.fd < 0) {
         const FileFailure besideWhy = FileFailure::system(beside.error);
-        if (spot.exists && noRoomBeside(beside.error)) return writeOver(spot, data, besideWhy, abandoned);
+        if (inPlace && noRoomBeside(beside.error)) return writeOver(spot, data, besideWhy, abandoned);
         return kept(besideWhy);
     }
     FileFailure failed;  // the first step that failed, or the player was told the file does not answer
@@ -234,7 +253,7 @@ Written writeFile(const std::string& path, std::string_view data, const Spot& ex
         if (!failed.failed() && abandoned) failed = FileFailure::noAnswer();
         return !failed.failed();
     };
-    if (going() && spot.exists && ::fchmod(beside.fd, spot.mode & 07777) != 0) failed = io::lastError();
+    if (going() && spot.exists) failed = ownedAsBefore(beside.fd, spot);
     if (going()) failed = io::writeAll(beside.fd, data, abandoned);
     if (going() && ::fsync(beside.fd) != 0) failed = io::lastError();
     if (::close(beside.fd) != 0 && !failed.failed() && errno != EINTR) failed = io::lastError();
@@ -245,7 +264,7 @@ Written writeFile(const std::string& path, std::string_view data, const Spot& ex
     forgetLeftover(beside.path);
     if (written) return done.failure.failed() ? kept(done.failure) : done;
     using Cause = FileFailure::Cause;
-    if (failed.cause == Cause::System && spot.exists && noRoomBeside(failed.code))
+    if (failed.cause == Cause::System && inPlace && noRoomBeside(failed.code))
         return writeOver(spot, data, failed, abandoned);
     return kept(failed);
 }

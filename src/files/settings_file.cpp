@@ -1,20 +1,14 @@
 #include "files/settings_file.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
 
-#if defined(__unix__) || defined(__APPLE__)
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "files/file_replace.h"
-#include "files/leftover_watcher.h"
 #include "files/system_calls.h"
-#endif
 
 #include "share/file_errors.h"
 
@@ -129,14 +123,20 @@ Layout layoutFor(std::string_view text, std::string_view key) {
     return l;
 }
 
+// The line break the text's lines end with: its first one ("\n" when none).
+std::string_view lineEnd(std::string_view text) {
+    const std::size_t n = text.find('\n');
+    return n != std::string_view::npos && n > 0 && text[n - 1] == '\r' ? "\r\n" : "\n";
+}
+
 std::string withEntry(std::string text, const Entry& e) {
     const Layout l = layoutFor(text, e.key);
-    const std::string setting = e.key + '=' + e.value;
+    const std::string setting = e.key + '=' + e.value, end(lineEnd(text));
     if (l.last) return text.replace(l.last->start, l.last->end - l.last->start, setting);
     if (!l.firstStart) {
         // QSettings writes General first, a blank line between sections.
         const bool more = text.find_first_not_of(" \t\r\n") != std::string::npos;
-        return text.insert(0, "[General]\n" + setting + "\n" + (more ? "\n" : ""));
+        return text.insert(0, "[General]" + end + setting + end + (more ? end : ""));
     }
     // Among the keys in the order QSettings writes them; after the last one.
     std::size_t at = *l.firstStart;
@@ -151,7 +151,7 @@ std::string withEntry(std::string text, const Entry& e) {
     if (at < text.size() && text[at] == '\r') ++at;
     if (at < text.size() && text[at] == '\n') ++at;
     const bool broken = at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r';
-    return text.insert(at, (broken ? "" : "\n") + setting + "\n");
+    return text.insert(at, (broken ? "" : end) + setting + end);
 }
 
 }  // namespace
@@ -212,8 +212,6 @@ std::string withEntries(std::string_view text, const std::vector<Entry>& entries
     return out;
 }
 
-#if defined(__unix__) || defined(__APPLE__)
-
 namespace {
 
 // The store's text as it is now; "" when there is none.
@@ -228,58 +226,38 @@ share::FileFailure textOf(const replace::Spot& spot, std::string* text) {
 // The folders that lead to `file`, made where they are missing (as QSettings
 // makes them for the platform's store on the first save).
 void makeFolders(const std::string& file) {
+    const std::size_t last = file.rfind('/');
+    struct stat st {};
+    if (last == std::string::npos || last == 0 || ::stat(file.substr(0, last).c_str(), &st) == 0) return;
     for (std::size_t slash = file.find('/', 1); slash != std::string::npos; slash = file.find('/', slash + 1))
         ::mkdir(file.substr(0, slash).c_str(), 0777);
-}
-
-// Writes `text` to a new file beside `file` (told to the leftover watcher) and
-// renames it over `file`; nothing is left beside it when that fails. The new
-// file has the old one's permissions.
-share::FileFailure replaceWhole(const std::string& file, const std::string& text, std::optional<mode_t> mode) {
-    static std::atomic<unsigned> made{0};
-    std::string beside;
-    int fd = -1;
-    bool folders = false;
-    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
-        beside = file + '.' + std::to_string(::getpid()) + '-' + std::to_string(made++);
-        watchLeftover(beside);
-        fd = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode.value_or(0666));
-        const int error = errno;
-        if (fd >= 0) break;
-        forgetLeftover(beside);
-        if (error == ENOENT && !folders) {
-            makeFolders(file);
-            folders = true;
-        } else if (error != EEXIST) {
-            return share::FileFailure::system(error);
-        }
-    }
-    if (fd < 0) return share::FileFailure::system(EEXIST);
-    share::FileFailure why;
-    if (mode && ::fchmod(fd, *mode) != 0) why = io::lastError();
-    if (!why.failed()) why = io::writeAll(fd, text, io::Abandon());
-    if (!why.failed() && ::fsync(fd) != 0) why = io::lastError();
-    if (::close(fd) != 0 && !why.failed() && errno != EINTR) why = io::lastError();
-    if (!why.failed() && ::rename(beside.c_str(), file.c_str()) != 0) why = io::lastError();
-    if (why.failed()) ::unlink(beside.c_str());
-    forgetLeftover(beside);
-    return why;
 }
 
 }  // namespace
 
 share::FileFailure save(const std::string& path, const std::vector<Entry>& entries) {
-    const replace::Spot spot = replace::spotAt(path);
-    std::string text;
-    if (spot.error.failed()) return spot.error;
-    if (const share::FileFailure why = textOf(spot, &text); why.failed()) return why;
-    const std::string changed = withEntries(text, entries);
-    if (changed == text) return {};
-    return replaceWhole(spot.resolved, changed,
-                        spot.exists ? std::optional<mode_t>(spot.mode & 07777) : std::nullopt);
+    using Old = share::FileFailure::OldFile;
+    // Another save of the store may land between its read and the rename: the
+    // rename is not made then, and the store is read again, this save's keys set
+    // in what the other left.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const replace::Spot spot = replace::spotAt(path);
+        if (spot.error.failed()) return spot.error;
+        std::string text;
+        if (const share::FileFailure why = textOf(spot, &text); why.failed()) return why;
+        const std::string changed = withEntries(text, entries);
+        if (changed == text) return {};
+        if (!spot.exists) makeFolders(spot.resolved);
+        io::Abandon never;
+        const replace::Written w = replace::writeFile(path, changed, spot, never, replace::WhereNoRoom::Refuse);
+        if (w.nowThere && w.nowThere->error.failed()) return w.nowThere->error;
+        if (w.nowThere) continue;
+        // The store's own words say what became of the choices: a store that
+        // was not replaced is as it was.
+        return w.failure.with(Old::None);
+    }
+    return share::FileFailure::system(EBUSY);
 }
-
-#endif
 
 void saveUntold(const std::string& path, const std::vector<Entry>& entries) { save(path, entries); }
 

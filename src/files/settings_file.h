@@ -24,15 +24,16 @@ std::string iniNumber(long long n);
 // `text` with each entry set in the General section: the line that holds the key
 // (the last, the one read) replaced, or a line added among the section's keys
 // where their order puts it, or a [General] section added at the top; every
-// other byte kept.
+// other byte kept, and a line added ends as the text's lines do (CR LF or LF).
 std::string withEntries(std::string_view text, const std::vector<Entry>& entries);
 
 // Sets the entries in the store's file at `path` (after its links) as it is
-// now: its text read, changed (withEntries), and written whole to a file beside
-// it (told to the leftover watcher), synced and renamed over it, as an export is
-// written; a file that was not there is made, with its folders. No failure once
-// the values are there; else why not, and the old file is as it was, with
-// nothing left beside it.
+// now: its text read, changed (withEntries), and replaced whole as an export is
+// (file_replace.h: written beside it, synced and renamed over it, its mode and
+// owner kept), never written where it is; a store that another save replaced
+// meanwhile is read again and changed anew. A file that was not there is made,
+// with its folders. No failure once the values are there; else why not, and the
+// old file is as it was, with nothing left beside it.
 share::FileFailure save(const std::string& path, const std::vector<Entry>& entries);
 // The same save where nobody is left to be told how it went: the leftover
 // watcher's (startLeftoverWatcher), once the application has gone.

@@ -1,6 +1,6 @@
 // Export Data's write itself, called as the save's thread calls it, with no
-// window and no event loop: a file is replaced whole (mode kept, a link
-// followed and kept), a new file made, a device written where it is, a folder
+// window and no event loop: a file is replaced whole (mode and owner kept, a
+// link followed and kept), a new file made, a device written where it is, a folder
 // refused; nothing is written when what lies at the path has changed since the
 // player was asked, or once the player has been told the file does not answer;
 // nothing is ever left beside the file. On a dying device whose in-place write
@@ -108,6 +108,15 @@ TEST(ReplaceWrite, AFileIsReplacedWholeANewOneMadeALinkFollowedAndNothingLeftBes
     struct stat st {};
     ASSERT_EQ(::lstat((d / "link.txt").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is kept";
+
+    // A player's file, replaced by the program run as root, stays the player's.
+    if (::geteuid() != 0) return;
+    ASSERT_EQ(::chown((d / "old.txt").c_str(), 4321, 4322), 0);
+    EXPECT_EQ(words(writeGoing(d / "old.txt", "newer", spotAt(d / "old.txt")).failure), "");
+    ASSERT_EQ(::stat((d / "old.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 // What the player was asked about is no longer there as it was: nothing is

@@ -142,12 +142,18 @@ TEST_F(SettingsFile, OnAFileWrittenByHandQtReadsTheNewValuesAndTheRestAsBefore) 
     EXPECT_EQ(settings_file::withEntries(befores[0], entries({{"locale", std::string("ja_JP")}})),
               "; mine\n[General]\nlocale=ja_JP; the first\nzeta=2\n[services]\nwebsite=a,b\n");
     EXPECT_EQ(settings_file::withEntries(befores[4], entries({{"locale", std::string("en")}})), befores[4]);
+    // A line added ends as the file's lines do.
+    EXPECT_EQ(settings_file::withEntries("[General]\r\nlocale=en\r\n", entries({{"selectedThemeId", 5}})),
+              "[General]\r\nlocale=en\r\nselectedThemeId=5\r\n");
+    EXPECT_EQ(settings_file::withEntries("[services]\r\nwebsite=x\r\n", entries({{"locale", std::string("en")}})),
+              "[General]\r\nlocale=en\r\n\r\n[services]\r\nwebsite=x\r\n");
 }
 
 // The first save makes the store and the folders it lies in (the platform's
-// store on a new machine); a later one keeps the file's permissions, and a link
-// to the store stays a link, the file it ends at replaced. Nothing is left
-// beside the store.
+// store on a new machine); a later one keeps the file's permissions and, where
+// the process may give it (run as root), its owner; a link to the store stays a
+// link, the file it ends at replaced; a name too long for the file beside it
+// is saved all the same. Nothing is left beside the store.
 TEST_F(SettingsFile, ASaveMakesTheStoreKeepsItsPermissionsAndFollowsALink) {
     const std::vector<Entry> ja = entries({{"locale", std::string("ja_JP")}});
     const std::string folder = dir.path().toStdString(), made = folder + "/Vantiro/deeper/DamageCalc.conf";
@@ -164,8 +170,24 @@ TEST_F(SettingsFile, ASaveMakesTheStoreKeepsItsPermissionsAndFollowsALink) {
     ASSERT_EQ(::stat(path("own.ini").toLocal8Bit().constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
     EXPECT_EQ(bytes("own.ini"), "[General]\nlocale=ja_JP\n");
+
+    // A player's store, saved by the program run as root.
+    const bool root = ::geteuid() == 0;
+    ASSERT_TRUE(!root || ::chown(path("own.ini").toLocal8Bit().constData(), 4321, 4322) == 0);
+    EXPECT_FALSE(settings_file::save(folder + "/own.ini", entries({{"selectedThemeId", 3}})).failed());
+    ASSERT_EQ(::stat(path("own.ini").toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4322u);
+    }
+
+    const std::string longName = std::string(250, 'n');
+    put(longName.c_str(), std::string("[General]\nlocale=en\n"));
+    EXPECT_FALSE(settings_file::save(folder + "/" + longName, ja).failed());
+    EXPECT_EQ(bytes(longName.c_str()), "[General]\nlocale=ja_JP\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-              QStringList({"link.ini", "own.ini"}));
+              QStringList({"link.ini", QString::fromStdString(longName), "own.ini"}));
 }
 
 }  // namespace
