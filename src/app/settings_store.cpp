@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -42,15 +43,34 @@ QString storeFile(const QString& iniPath) {
 #endif
 }
 
-// Why the store's file cannot be read; empty when it can, or is not there. What
-// it holds is read through once here, so that a share that does not answer is
-// met before the store is parsed; the read is given up with the wait for it.
-share::Message unreadable(const QString& file, const io::Abandon& abandoned) {
-    if (file.isEmpty()) return {};
+// How long a read of the store waits for this process's saves on their way to
+// it, as the quit does.
+constexpr std::chrono::milliseconds kSavesWait{2000};
+
+// The saves of this process on their way, by store file: a read of the store
+// waits for them first, so that it sees every save made before it.
+struct SavesOnTheirWay {
+    std::mutex m;
+    std::condition_variable back;
+    std::map<QString, int> count;
+};
+SavesOnTheirWay& savesOnTheirWay() {
+    static auto* saves = new SavesOnTheirWay;  // never destroyed: a writer may outlive main
+    return *saves;
+}
+
+// What the store's file holds, read once (a share that does not answer is
+// given up with the wait for it); its fault, empty when it could be read or is
+// not there.
+share::Message readStore(const QString& file, const io::Abandon& abandoned, QVariantMap* values) {
     const io::WholeFile f = io::readFile(QFile::encodeName(file).constData(), settings_file::kMostBytes, abandoned);
     if (f.tooLarge) return share::fileFailureMessage(share::FileFailure::system(EFBIG));
     if (f.failure.cause == share::FileFailure::Cause::System && f.failure.code == ENOENT) return {};
-    return share::fileFailureMessage(f.failure);
+    if (f.failure.failed()) return share::fileFailureMessage(f.failure);
+    for (const auto& [key, value] : settings_file::valuesIn(f.bytes))
+        values->insert(QString::fromStdString(key),
+                       value ? QVariant(QString::fromStdString(*value)) : QVariant(QStringList()));
+    return {};
 }
 
 }  // namespace
@@ -60,7 +80,6 @@ struct Preferences::Read {
     std::mutex m;
     std::condition_variable came;
     bool done = false;
-    bool answered = false;  // the file has been read through; it is being parsed
     Values got;
     io::Abandon abandoned;  // the window has stopped waiting for it
 };
@@ -78,7 +97,6 @@ struct Preferences::Saving {
     bool denialOnItsWay = false;  // posted to the receiver, not yet told
 };
 
-#ifdef Q_OS_UNIX
 // The values as the store's file holds them.
 std::vector<settings_file::Entry> entriesOf(const QVariantMap& values) {
     std::vector<settings_file::Entry> entries;
@@ -88,7 +106,6 @@ std::vector<settings_file::Entry> entriesOf(const QVariantMap& values) {
                                                       : settings_file::iniText(v.value().toString().toStdString())});
     return entries;
 }
-#endif
 
 // Hands the pending values to the store until none are left. Each round takes
 // what was asked meanwhile, the latest value of a key only. A store kept in a
@@ -106,9 +123,13 @@ void Preferences::writeSaves(const std::shared_ptr<Saving>& s, const QString& in
             if (s->pending.isEmpty()) {
                 s->writing = false;
                 s->inFlight.clear();
-#ifdef Q_OS_UNIX
                 if (!file.isEmpty()) settingsSettled(QFile::encodeName(file).toStdString());
-#endif
+                {
+                    SavesOnTheirWay& saves = savesOnTheirWay();
+                    std::lock_guard<std::mutex> count(saves.m);
+                    if (--saves.count[file] == 0) saves.count.erase(file);
+                    saves.back.notify_all();
+                }
                 s->idle.notify_all();
                 return;
             }
@@ -118,14 +139,12 @@ void Preferences::writeSaves(const std::shared_ptr<Saving>& s, const QString& in
         }
         share::Message why;
         bool written = false;
-#ifdef Q_OS_UNIX
         if (!file.isEmpty()) {
             const share::FileFailure failure =
                 settings_file::save(QFile::encodeName(file).toStdString(), entriesOf(batch));
             if (failure.failed()) why = share::fileFailureMessage(failure);
             written = true;
         }
-#endif
         if (!written) {
             if (!store) store = openStore(iniPath);
             for (auto v = batch.cbegin(); v != batch.cend(); ++v) store->setValue(v.key(), v.value());
@@ -153,7 +172,6 @@ Preferences::Preferences(const QString& iniPath, std::chrono::milliseconds wait)
     : iniPath_(iniPath),
       storeFile_(storeFile(iniPath)),
       read_(std::make_shared<Read>()),
-      deadline_(std::chrono::steady_clock::now() + wait),
       saving_(std::make_shared<Saving>()),
       receiver_(std::make_unique<QObject>()),
       answer_(std::make_unique<QTimer>()) {
@@ -161,15 +179,19 @@ Preferences::Preferences(const QString& iniPath, std::chrono::milliseconds wait)
     answer_->setSingleShot(true);
     QObject::connect(answer_.get(), &QTimer::timeout, receiver_.get(), [this] { checkAnswered(); });
     const QString file = storeFile_;
+    {
+        SavesOnTheirWay& saves = savesOnTheirWay();
+        std::unique_lock<std::mutex> count(saves.m);
+        saves.back.wait_for(count, kSavesWait, [&] { return !saves.count.contains(file); });
+    }
+    deadline_ = std::chrono::steady_clock::now() + wait;
     // The thread is never waited for past the bound: a share that does not
     // answer holds it, never the window.
     std::thread([read = read_, iniPath, file] {
-        Values got{{}, unreadable(file, read->abandoned), file};
-        {
-            std::lock_guard<std::mutex> hold(read->m);
-            read->answered = true;
-        }
-        if (got.fault.empty()) {
+        Values got{{}, {}, file};
+        if (!file.isEmpty()) {
+            got.fault = readStore(file, read->abandoned, &got.values);
+        } else {
             const std::unique_ptr<QSettings> store = openStore(iniPath);
             for (const QString& key : store->allKeys()) got.values.insert(key, store->value(key));
             got.file = store->fileName();
@@ -195,9 +217,7 @@ const Preferences::Values& Preferences::values() const {
     // Not waited for any longer: a read that the share answers with an
     // interruption is no longer asked again.
     read_->abandoned.giveUp();
-    // A file that answered and is still being parsed is merely slow.
-    if (read_->answered) values_ = Values{{}, share::words("reading the file took too long"), storeFile_};
-    else values_ = Values{{}, share::fileFailureMessage(share::FileFailure::noAnswer()), storeFile_};
+    values_ = Values{{}, share::fileFailureMessage(share::FileFailure::noAnswer()), storeFile_};
     return *values_;
 }
 
@@ -213,7 +233,6 @@ void Preferences::save(const QString& key, const QVariant& value) {
         std::lock_guard<std::mutex> hold(saving_->m);
         saving_->pending.insert(key, value);
         ++saving_->asked;
-#ifdef Q_OS_UNIX
         // Should the process end before the save is back, the leftover watcher
         // finishes it: all that is on its way.
         if (!storeFile_.isEmpty()) {
@@ -221,9 +240,13 @@ void Preferences::save(const QString& key, const QVariant& value) {
             onItsWay.insert(saving_->pending);
             watchSettings(QFile::encodeName(storeFile_).toStdString(), entriesOf(onItsWay));
         }
-#endif
         if (!saving_->writing) {
             saving_->writing = true;
+            {
+                SavesOnTheirWay& saves = savesOnTheirWay();
+                std::lock_guard<std::mutex> count(saves.m);
+                ++saves.count[storeFile_];
+            }
             // Told on this thread, through the receiver; never past this object.
             auto denied = [this](const share::Message& why) {
                 if (unsaved) unsaved(why);
@@ -277,6 +300,11 @@ std::optional<std::string> Preferences::locale() const {
 
 void Preferences::saveLocale(const view::Locale& l) {
     save(QStringLiteral("locale"), QString::fromStdString(l.stored()));
+}
+
+void Preferences::saveRuntimeSetting(std::string_view name, const std::string& value) {
+    save(QStringLiteral("services/") + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+         QString::fromStdString(value));
 }
 
 std::string Preferences::text(const QString& key) const {

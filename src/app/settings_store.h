@@ -1,6 +1,9 @@
 #pragma once
-// Persisted theme index and locale (QSettings), and the build settings with
-// their run-time overrides.
+// The settings store: the theme index and locale picked last, and the runtime
+// settings with their overrides from the environment. The store's file, in
+// QSettings' INI form, is read and written without QSettings
+// (files/settings_file.h); a store the platform keeps elsewhere goes through
+// QSettings.
 #include <QString>
 #include <QVariantMap>
 #include <chrono>
@@ -24,11 +27,12 @@ namespace app {
 class Preferences {
 public:
     // An empty path uses the platform's own store. The store is read on a
-    // thread of its own, from here on: what is read below waits for it at most
-    // `wait` from now (a file on a share that does not answer), and a store
-    // that is not a plain file (a named pipe, a socket, a device) is refused at
-    // once. A store that could not be read gives the defaults, and nothing is
-    // written to it.
+    // thread of its own, once this process's saves on their way to it are back
+    // (waited for at most as long as a quit waits): what is read below waits
+    // for it at most `wait` from then (a file on a share that does not
+    // answer), and a store that is not a plain file (a named pipe, a socket, a
+    // device) is refused at once. A store that could not be read gives the
+    // defaults, and nothing is written to it.
     explicit Preferences(const QString& iniPath = {},
                          std::chrono::milliseconds wait = std::chrono::milliseconds(500));
     // Waits at most quitWait for the saves on their way; a share that does not
@@ -44,6 +48,8 @@ public:
     void saveLocale(const view::Locale& l);
     // A stored text, or "" when there is none.
     std::string text(const QString& key) const;
+    // Saves a runtime setting (isRuntimeSetting) in the group "services".
+    void saveRuntimeSetting(std::string_view name, const std::string& value);
 
     // The store's file (where the platform keeps one).
     std::string file() const;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -66,16 +67,20 @@ protected:
         }
         return bytes("qt.ini");
     }
-    // Every key and value as QSettings reads them from `text`.
+    // Every key and value as QSettings reads them from `text` (a file of its
+    // own each time: QSettings keeps what it read of a file while its size and
+    // time stay the same).
     QVariantMap read(const std::string& text) {
-        put("read.ini", text);
-        QSettings s(path("read.ini"), QSettings::IniFormat);
+        const std::string name = "read" + std::to_string(reads++) + ".ini";
+        put(name.c_str(), text);
+        QSettings s(path(name.c_str()), QSettings::IniFormat);
         QVariantMap all;
         for (const QString& key : s.allKeys()) all.insert(key, s.value(key));
         return all;
     }
 
     QTemporaryDir dir;
+    int reads = 0;
 };
 
 // A file as QSettings leaves it: the same bytes.
@@ -96,6 +101,12 @@ TEST_F(SettingsFile, OnAFileQtWroteTheBytesAreQtsOwn) {
         {"[General]\nalpha=1\nzeta=2\n" + services, {{"locale", std::string("en")}}},
         {services.substr(1), {{"locale", std::string("zh_Hans_CN")}}},
         {"[General]\nlocale=en\n", {{"locale", std::string("en")}}},
+        // A key of another section, as the driver's runtime settings are.
+        {std::nullopt, {{"services/website", std::string("https://a.example")}}},
+        {"[General]\nlocale=en\n", {{"services/website", std::string("x")}}},
+        {"[General]\nlocale=en\n\n[zeta]\na=1\n", {{"services/website", std::string("x")}}},
+        {"[services]\nwebsite=y\n", {{"services/contentServer", std::string("x")}, {"locale", std::string("en")}}},
+        {"[services]\nzz=1\n", {{"services/website", std::string("x,y")}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before.value_or("(no file)"));
@@ -112,6 +123,50 @@ TEST_F(SettingsFile, OnAFileQtWroteTheBytesAreQtsOwn) {
     }
     const std::string nul("\0a", 2);
     EXPECT_EQ(settings_file::withEntries("", entries({{"text", nul}})), qtSaves(std::nullopt, {{"text", nul}}));
+}
+
+// What QSettings reads from a file, read without it: the same keys, and the
+// same texts (a value it reads as a list or another type is no text).
+TEST_F(SettingsFile, ItsTextIsReadAsQtReadsIt) {
+    std::vector<std::string> texts{
+        "; mine\n[General]\nlocale = en ; the first\nzeta=2\n[services]\nwebsite=a,b\n",
+        "locale=en\nalpha=1\n\n[services]\nlocale=another one\n",
+        "[general]\nlocale=en\n[%General]\nlocale=a group named General\n",
+        "[General]\r\nlocale=en\r\nselectedThemeId=1\r\n",
+        "[General]\nlocale=en\nlocale=fr\n",
+        "[General]\nnote=\"a\nlocale=inside the quotes\"\nlocale=en\n",
+        "[General]\nnote=one\\\nlocale=after a backslash\nselectedThemeId=2\n",
+        "[General]\nq = \"  spaced \" \nlist=a  ,  b\nquoted=\"x,y\"\nhalf=\"a\" b , c\n",
+        "k=\\x41\\x3042z\\101\\n\\t\\q end \\\nx=\\x\n",
+        "[services]\nwebsite=https://a.example/x,y\ncontentServer=\"http://h:1\"\n",
+        "a=@String(x,y)\nb=@ByteArray(abc)\nc=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\nd=@@at\ne=@Foo(x)\nf=@Invalid()\n",
+        "[my%20group]\nk%41y=v\nsl\\ash=1\n%U00e9=u\n",
+        "  \n; only a comment\n",
+        "k=\"unterminated\nnext=1\n",
+        "=novalue\nnokey\nk=tail\\",
+    };
+    // Every text as it is written, read back.
+    for (const char* t : {" lead", "trail ", "x;y", "a,b", "=", "@at", "", "\0011", "\x7f", "日本\t\"q\"\\",
+                          "😀 \u202e", "line\nbreak\r", "a\\x41"})
+        texts.push_back(settings_file::withEntries("", entries({{"text", std::string(t)}})));
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const QVariantMap qt = read(text);
+        const std::map<std::string, std::optional<std::string>> ours = settings_file::valuesIn(text);
+        QStringList keys;
+        for (const auto& [key, value] : ours) keys.push_back(QString::fromStdString(key));
+        EXPECT_EQ(keys, qt.keys());
+        for (const auto& [key, value] : ours) {
+            SCOPED_TRACE(key);
+            if (key.empty()) continue;  // (QSettings gives no value for it)
+            const QVariant v = qt.value(QString::fromStdString(key));
+            const bool text = v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray;
+            EXPECT_EQ(value.has_value(), text);
+            if (value && text) {
+                EXPECT_EQ(*value, v.toString().toStdString());
+            }
+        }
+    }
 }
 
 // A file written by hand: comments, spaces, another case, no header, a line

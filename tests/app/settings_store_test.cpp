@@ -9,18 +9,24 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <fstream>
+#include <thread>
+#include <atomic>
+#include <iterator>
 #include <iostream>
 #include <optional>
 #include <set>
 #include <sstream>
 
 #include <sys/mount.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 
+#include "app/settings_store.h"
 #include "calc/data/characters.h"
 #include "calc/state/state.h"
 #include "drive/lib/drive.h"
@@ -334,6 +340,70 @@ TEST(SettingsStore, SavesTheShareHoldsLeaveTheWindowFreeAndAreWrittenWhenItAnswe
         },
         30000))
         << bytes;
+}
+
+// The kept script of settings given before the first action, run again and
+// again: each save lands before the next read of the store, and two saves of
+// one process never drop each other's keys.
+TEST(SettingsStore, SettingsGivenBeforeTheStartLandInOrder) {
+    std::ifstream in(std::string(VC_SOURCE_DIR) + "/tools/drive/scripts/settings-before-start.drive");
+    const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(script.empty());
+    testing::qtApp();
+    for (int run = 0; run < 10; ++run) {
+        SCOPED_TRACE(run);
+        QTemporaryDir dir;
+        std::istringstream lines(script);
+        std::ostringstream out;
+        drive::Options options;
+        options.settingsFile = dir.filePath(QStringLiteral("settings.ini"));
+        EXPECT_EQ(drive::run(lines, out, options), 0) << out.str();
+        EXPECT_NE(out.str().find("currentcharacter=raiden\n"), std::string::npos) << out.str();
+        EXPECT_EQ(bytesOf(options.settingsFile.toStdString()),
+                  "[General]\nlocale=ja_JP\nselectedThemeId=3\n\n[services]\nwebsite=https://a.example\n");
+    }
+}
+
+// A read of the store sees every save of its process made before it: one whose
+// file has the size and the time of what was read before (a clock coarser than
+// two saves), and one still on its way when the read is asked.
+TEST(SettingsStore, AReadSeesEverySaveMadeBeforeIt) {
+    testing::qtApp();
+    QTemporaryDir dir;
+    const QString store = dir.filePath(QStringLiteral("settings.ini"));
+    Preferences(store).saveThemeIndex(5);
+    struct stat first {};
+    ASSERT_EQ(::stat(QFile::encodeName(store).constData(), &first), 0);
+    {
+        Preferences read(store);
+        EXPECT_EQ(read.themeIndex(), 5);
+        read.saveThemeIndex(3);
+    }
+    const timespec times[2] = {first.st_atim, first.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(store).constData(), times, 0), 0);
+    EXPECT_EQ(Preferences(store).themeIndex(), 3);
+
+    testing::StalledFileSystem share(share::buildText(calc::MyHomePageState{}), 60000);
+    if (!share.unavailable().empty()) GTEST_SKIP() << share.unavailable();
+    const QString slow = QString::fromStdString(share.folder() + "/slow.ini");  // its writes are held
+    {
+        Preferences held(slow);
+        held.quitWait = std::chrono::milliseconds(0);
+        held.saveLocale(view::Locale{"ja", "", "JP"});
+        ASSERT_TRUE(waitUntil([&] { return share.writesHeld() > 0; }, 10000));
+    }
+    // The share answers a moment after the next read is asked: a read that did
+    // not wait for the save would have read the store by then.
+    std::atomic<bool> reading{false};
+    std::thread answer([&] {
+        while (!reading) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        share.answerWrites();
+    });
+    reading = true;
+    Preferences next(slow);
+    answer.join();
+    EXPECT_EQ(next.locale(), std::optional<std::string>("ja_JP"));
 }
 
 // The theme index the store keeps for a character.
