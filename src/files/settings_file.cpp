@@ -6,7 +6,10 @@
 #include <map>
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "files/file_replace.h"
 #include "files/system_calls.h"
@@ -371,13 +374,42 @@ std::string withEntries(std::string_view text, const std::vector<Entry>& entries
 
 namespace {
 
-// The store's text as it is now; "" when there is none.
-share::FileFailure textOf(const replace::Spot& spot, std::string* text) {
-    if (!spot.exists) return {};
-    io::WholeFile f = io::readFile(spot.resolved.c_str(), kMostBytes, io::Abandon());
-    if (f.tooLarge) return share::FileFailure::system(EFBIG);
-    *text = std::move(f.bytes);
-    return f.failure;
+bool plainFile(const struct stat& st) { return S_ISREG(st.st_mode); }
+
+// The store's file, locked against the saves of other processes while one is
+// made (an advisory lock on the file itself: no file is left for it, and
+// QSettings' readers do not heed it), and what it holds. A store replaced while
+// the lock was waited for is not the store any more: `moved`, and the next one
+// is locked. Where the system keeps no such locks the save goes on without.
+struct Locked {
+    Locked() = default;
+    Locked(const Locked&) = delete;
+    ~Locked() {
+        if (fd >= 0) ::close(fd);
+    }
+    int fd = -1;
+    bool moved = false;
+    replace::Spot spot;  // what lies at the path, locked
+    std::string text;
+    share::FileFailure failure;
+};
+void lockStore(const std::string& path, const replace::Spot& spot, Locked& l) {
+    l.spot = spot;
+    if (!spot.exists) return;
+    l.fd = io::openWithoutWaiting(spot.resolved.c_str(), O_RDONLY, plainFile, &l.failure);
+    if (l.fd < 0) return;
+    while (::flock(l.fd, LOCK_EX) != 0 && errno == EINTR) {}
+    struct stat st {};
+    if (::fstat(l.fd, &st) != 0) {
+        l.failure = io::lastError();
+        return;
+    }
+    l.spot = replace::spotAt(path);
+    l.moved = !l.spot.error.failed() && (!l.spot.exists || l.spot.dev != st.st_dev || l.spot.ino != st.st_ino);
+    if (l.spot.error.failed() || l.moved) return;
+    io::WholeFile f = io::readAll(l.fd, kMostBytes, io::Abandon());
+    l.failure = f.tooLarge ? share::FileFailure::system(EFBIG) : f.failure;
+    l.text = std::move(f.bytes);
 }
 
 // The folders that lead to `file`, made where they are missing (as QSettings
@@ -394,19 +426,23 @@ void makeFolders(const std::string& file) {
 
 share::FileFailure save(const std::string& path, const std::vector<Entry>& entries) {
     using Old = share::FileFailure::OldFile;
-    // Another save of the store may land between its read and the rename: the
-    // rename is not made then, and the store is read again, this save's keys set
-    // in what the other left.
+    // Another process's save waits for the lock; one that lands all the same
+    // between the read and the rename (a store made meanwhile, a system without
+    // locks) stops the rename, and the store is read again, this save's keys
+    // set in what the other left.
     for (int attempt = 0; attempt < 16; ++attempt) {
         const replace::Spot spot = replace::spotAt(path);
         if (spot.error.failed()) return spot.error;
-        std::string text;
-        if (const share::FileFailure why = textOf(spot, &text); why.failed()) return why;
-        const std::string changed = withEntries(text, entries);
-        if (changed == text) return {};
+        Locked store;
+        lockStore(path, spot, store);
+        if (store.spot.error.failed()) return store.spot.error;
+        if (store.failure.failed()) return store.failure;
+        if (store.moved) continue;
+        const std::string changed = withEntries(store.text, entries);
+        if (changed == store.text) return {};
         if (!spot.exists) makeFolders(spot.resolved);
         io::Abandon never;
-        const replace::Written w = replace::writeFile(path, changed, spot, never, replace::WhereNoRoom::Refuse);
+        const replace::Written w = replace::writeFile(path, changed, store.spot, never, replace::WhereNoRoom::Refuse);
         if (w.nowThere && w.nowThere->error.failed()) return w.nowThere->error;
         if (w.nowThere) continue;
         // The store's own words say what became of the choices: a store that

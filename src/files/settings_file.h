@@ -38,10 +38,12 @@ std::map<std::string, std::optional<std::string>> valuesIn(std::string_view text
 std::string withEntries(std::string_view text, const std::vector<Entry>& entries);
 
 // Sets the entries in the store's file at `path` (after its links) as it is
-// now: its text read, changed (withEntries), and replaced whole as an export is
-// (file_replace.h: written beside it, synced and renamed over it, its mode and
-// owner kept), never written where it is; a store that another save replaced
-// meanwhile is read again and changed anew. A file that was not there is made,
+// now: locked against the saves of other processes (an advisory lock on the
+// file itself, for the time of the save), its text read, changed (withEntries),
+// and replaced whole as an export is (file_replace.h: written beside it, synced
+// and renamed over it, its mode and owner kept), never written where it is; a
+// store that another save replaced meanwhile is read again and changed anew, so
+// that neither save drops the other's keys. A file that was not there is made,
 // with its folders. No failure once the values are there; else why not, and the
 // old file is as it was, with nothing left beside it.
 share::FileFailure save(const std::string& path, const std::vector<Entry>& entries);

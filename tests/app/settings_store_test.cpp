@@ -413,6 +413,80 @@ int themeOf(std::string_view character) {
     return -1;
 }
 
+// A driver's script given a few lines at a time: a named pipe, which the
+// driver reads as its script file until it is closed here.
+class ScriptPipe {
+public:
+    explicit ScriptPipe(const QString& path) : path_(path) {
+        if (::mkfifo(QFile::encodeName(path).constData(), 0600) == 0)
+            fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    }
+    ~ScriptPipe() { close(); }
+    bool ready() const { return fd_ >= 0; }
+    const QString& path() const { return path_; }
+    void say(const std::string& lines) {
+        ASSERT_EQ(::write(fd_, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    }
+    void close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    QString path_;
+    int fd_ = -1;
+};
+
+// Two instances of the application keep their store on a share that freezes
+// while each saves a choice, one the language, the other the character, then
+// thaws slow to rename; with both windows still open, the store comes to hold
+// both choices, and nothing is left beside it.
+TEST(SettingsStoreTwo, TwoInstancesSavingWhileTheShareIsFrozenKeepBothChoices) {
+    testing::StalledFileSystem share(share::buildText(calc::MyHomePageState{}), 60000);
+    if (!share.unavailable().empty()) GTEST_SKIP() << share.unavailable();
+    const std::string store = share.folder() + "/s.ini";
+    ASSERT_TRUE(put(share.folder() + "/seed.ini", "[General]\nlocale=en\nselectedThemeId=1\n"));
+    ASSERT_EQ(::rename((share.folder() + "/seed.ini").c_str(), store.c_str()), 0) << std::strerror(errno);
+    QTemporaryDir dir;
+    ScriptPipe scripts[] = {ScriptPipe(dir.filePath(QStringLiteral("a"))),
+                            ScriptPipe(dir.filePath(QStringLiteral("b")))};
+    std::vector<std::unique_ptr<testing::DriveProcess>> drives;
+    for (ScriptPipe& script : scripts) {
+        ASSERT_TRUE(script.ready());
+        drives.push_back(std::make_unique<testing::DriveProcess>(
+            "", QStringList{QStringLiteral("--settings"), QString::fromStdString(store), script.path()}));
+        ASSERT_TRUE(drives.back()->started());
+        script.say("size 992 700\ntap menu\nget currentcharacter\n");
+    }
+    for (const auto& drive : drives)
+        ASSERT_TRUE(waitUntil([&] { return drive->printed().find("currentcharacter=") != std::string::npos; }, 60000))
+            << drive->printed();
+    share.freeze();
+    scripts[0].say("tap language-ja\n");
+    scripts[1].say("tap character-raiden\n");
+    // Both saves wait on the share.
+    const std::set<int> both{static_cast<int>(drives[0]->pid()), static_cast<int>(drives[1]->pid())};
+    ASSERT_TRUE(waitUntil([&] { return share.frozenProcesses() == both; }, 60000));
+    // It thaws slow to rename: the first save's rename is held a while, time
+    // for the other to come as far as it can (had it read the store before the
+    // rename landed, it would drop the first one's key).
+    share.thaw(false);
+    ASSERT_TRUE(waitUntil([&] { return !share.frozenProcesses().empty(); }, 30000));
+    waitUntil([&] { return share.frozenProcesses() == both; }, 2000);
+    share.thaw();
+    const std::string saved = "[General]\nlocale=ja_JP\nselectedThemeId=" + std::to_string(themeOf("raiden")) + "\n";
+    EXPECT_TRUE(waitUntil([&] { return share.bytesOf("s.ini") == saved; }, 30000)) << share.bytesOf("s.ini");
+    for (std::size_t i = 0; i < drives.size(); ++i) {
+        scripts[i].close();
+        EXPECT_TRUE(drives[i]->finish(30000)) << drives[i]->printed();
+        EXPECT_TRUE(drives[i]->endedWell()) << drives[i]->printed();
+        EXPECT_EQ(drives[i]->printed().find("will not be kept"), std::string::npos) << drives[i]->printed();
+    }
+    EXPECT_EQ(share.bytesOf("s.ini"), saved);
+    EXPECT_EQ(share.names(), (std::vector<std::string>{"build.txt", "s.ini"}));
+}
+
+
 // The application ends while the share holds a save of the store, after the red
 // bar said that the choices are saved once it answers: its window closed (the
 // script's end), SIGTERM, SIGKILL. Once the share answers, the store holds the
