@@ -77,7 +77,8 @@ struct FileCalls::FileWork {
 };
 
 template <class T>
-void FileCalls::offThread(std::function<T(io::Abandon& abandoned)> call, std::function<void(std::optional<T>)> done) {
+void FileCalls::offThread(std::function<T(io::Abandon& abandoned)> call, std::function<void(std::optional<T>)> done,
+                          std::function<void()> held) {
     auto work = std::make_shared<FileWork>();
     work->services = &services_;
     // A call given up on may still return: its services must know where they went.
@@ -86,10 +87,15 @@ void FileCalls::offThread(std::function<T(io::Abandon& abandoned)> call, std::fu
         return w->settled && w->ended;
     });
     fileWork_.push_back(work);
-    auto settle = [work, done](std::optional<T> result) {
-        if (work->settled) return;  // a late answer changes nothing
+    auto settle = [work, done, held](std::optional<T> result) {
+        if (work->settled) return;  // the late answer of a call given up on changes nothing
+        // No answer in time: given up on, unless it has begun changing the
+        // file; then its answer comes when it comes.
+        if (!result && !work->abandoned.giveUp()) {
+            if (held) held();
+            return;
+        }
         work->settled = true;
-        if (!result) work->abandoned.giveUp();
         done(std::move(result));
     };
     QTimer::singleShot(services_.fileAnswerMs, &services_, [settle] { settle(std::nullopt); });
@@ -144,6 +150,7 @@ struct FileCalls::Save : std::enable_shared_from_this<Save> {
     QByteArray data;
     view::ReplaceQuestion askReplace;
     std::function<void(view::SaveResult)> done;
+    bool late = false;  // the player has been told the file may still be written
 
     void finish(view::SaveResult r) {
         if (done) done(std::move(r));
@@ -177,7 +184,11 @@ struct FileCalls::Save : std::enable_shared_from_this<Save> {
                 if (w->nowThere && w->nowThere->error.failed()) return run->failed(w->nowThere->error);
                 if (w->nowThere) return run->ask(*w->nowThere, spot);
                 if (w->failure.failed()) return run->failed(w->failure);
-                run->finish({view::SaveResult::Status::Saved, {}, run->file.toStdString()});
+                run->finish({view::SaveResult::Status::Saved, {}, run->file.toStdString(), run->late});
+            },
+            [run = shared_from_this()] {
+                run->late = true;
+                run->failed(FileFailure::noAnswer().with(FileFailure::OldFile::MayBeWritten));
             });
     }
 };

@@ -45,10 +45,13 @@ private:
     struct FileWork;
     struct Save;
     // Runs `call` off the window's thread; `done` gets its result on it, or
-    // nullopt once fileAnswerMs have passed without one. `call` may look at
-    // whether it has been given up on.
+    // nullopt once fileAnswerMs have passed without one: the call is given up
+    // on (it looks at `abandoned`). A call that has begun changing the file by
+    // then (io::Abandon::beginChange) is not: `held` is called, and its answer
+    // comes to `done` when it comes.
     template <class T>
-    void offThread(std::function<T(io::Abandon& abandoned)> call, std::function<void(std::optional<T>)> done);
+    void offThread(std::function<T(io::Abandon& abandoned)> call, std::function<void(std::optional<T>)> done,
+                   std::function<void()> held = {});
 
     QtServices& services_;
     std::vector<std::shared_ptr<FileWork>> fileWork_;

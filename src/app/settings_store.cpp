@@ -113,7 +113,7 @@ std::vector<settings_file::Entry> entriesOf(const QVariantMap& values) {
 // is told when nothing is on its way any more; the platform's other stores are
 // written through QSettings.
 void Preferences::writeSaves(const std::shared_ptr<Saving>& s, const QString& iniPath, const QString& file,
-                             const std::function<void(const share::Message&)>& denied) {
+                             const std::function<void(const Unsaved&)>& denied) {
     std::unique_ptr<QSettings> store;
     for (;;) {
         QVariantMap batch;
@@ -137,23 +137,24 @@ void Preferences::writeSaves(const std::shared_ptr<Saving>& s, const QString& in
             s->inFlight = batch;
             upto = s->asked;
         }
-        share::Message why;
+        Unsaved why;
         bool written = false;
         if (!file.isEmpty()) {
             const share::FileFailure failure =
                 settings_file::save(QFile::encodeName(file).toStdString(), entriesOf(batch));
-            if (failure.failed()) why = share::fileFailureMessage(failure);
+            using Old = share::FileFailure::OldFile;
+            why = {share::fileFailureMessage(failure.with(Old::None)), failure.old == Old::Unknown};
             written = true;
         }
         if (!written) {
             if (!store) store = openStore(iniPath);
             for (auto v = batch.cbegin(); v != batch.cend(); ++v) store->setValue(v.key(), v.value());
             store->sync();
-            if (store->status() == QSettings::AccessError) why = share::words("the file could not be written");
+            if (store->status() == QSettings::AccessError) why.why = share::words("the file could not be written");
         }
         std::lock_guard<std::mutex> hold(s->m);
         s->back = upto;
-        if (why.empty() || s->toldDenied || !s->receiver) continue;
+        if (why.why.empty() || s->toldDenied || !s->receiver) continue;
         s->toldDenied = s->denialOnItsWay = true;
         QMetaObject::invokeMethod(
             s->receiver,
@@ -248,7 +249,7 @@ void Preferences::save(const QString& key, const QVariant& value) {
                 ++saves.count[storeFile_];
             }
             // Told on this thread, through the receiver; never past this object.
-            auto denied = [this](const share::Message& why) {
+            auto denied = [this](const Unsaved& why) {
                 if (unsaved) unsaved(why);
             };
             std::thread([s = saving_, path = iniPath_, file = storeFile_, denied] {

@@ -56,10 +56,17 @@ public:
     // Why the store could not be read (share/file_errors.h); empty when it was
     // read, or is not there yet.
     share::Message readFault() const;
+    // A save that did not reach the store: why, and whether it may have all
+    // the same (its last step answered with an error, and what became of the
+    // store cannot be told).
+    struct Unsaved {
+        share::Message why;
+        bool perhaps = false;
+    };
     // Saves are written on a thread of their own, the latest value of each key
     // first handed over while one is on its way. Called once, on the thread
-    // that made this, at the first save that does not reach the store, with why.
-    std::function<void(const share::Message& why)> unsaved;
+    // that made this, at the first save that does not reach the store.
+    std::function<void(const Unsaved&)> unsaved;
     // Called once when a save has not come back after saveWait (a share that
     // does not answer): what is chosen meanwhile is written when it answers.
     std::function<void()> unanswered;
@@ -82,7 +89,7 @@ private:
     void save(const QString& key, const QVariant& value);
     void checkAnswered();
     static void writeSaves(const std::shared_ptr<Saving>& s, const QString& iniPath, const QString& file,
-                           const std::function<void(const share::Message&)>& denied);
+                           const std::function<void(const Unsaved&)>& denied);
 
     QString iniPath_;
     QString storeFile_;  // the store's file; "" where the platform keeps it elsewhere

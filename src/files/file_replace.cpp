@@ -18,6 +18,11 @@ namespace {
 using share::FileFailure;
 using Old = FileFailure::OldFile;
 
+// A failure that leaves what lay at the name as it was.
+Written asItWas(const FileFailure& why, const Spot& spot) {
+    return {why.with(spot.exists ? Old::Kept : Old::None), {}};
+}
+
 // A device (/dev/null) is written where it is; a pipe, a socket or a folder is not.
 bool device(const struct stat& st) { return S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode); }
 FileFailure writeDevice(const std::string& name, std::string_view data, const io::Abandon& abandoned) {
@@ -36,6 +41,8 @@ struct Beside {
     int fd = -1;
     std::string path;
     int error = 0;
+    dev_t dev = 0;  // the file made
+    ino_t ino = 0;
 };
 Beside makeBeside(const std::string& target, mode_t mode, std::string (*tailOf)(int attempt)) {
     const std::size_t slash = target.rfind('/');
@@ -58,6 +65,11 @@ Beside makeBeside(const std::string& target, mode_t mode, std::string (*tailOf)(
         watchLeftover(b.path);
         b.fd = ::open(b.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         b.error = errno;
+        struct stat made {};
+        if (b.fd >= 0 && ::fstat(b.fd, &made) == 0) {
+            b.dev = made.st_dev;
+            b.ino = made.st_ino;
+        }
         if (b.fd >= 0) return b;
         forgetLeftover(b.path);
         // A file system whose names are shorter: once more with a short one.
@@ -109,9 +121,8 @@ bool noRoomBeside(int error) {
 // first, keeps its file and `besideWhy`.
 constexpr off_t kMostPutBack = 64 << 20;
 Written writeOver(const Spot& spot, std::string_view data, const FileFailure& besideWhy, io::Abandon& abandoned) {
-    auto kept = [](const FileFailure& why) { return Written{why.with(Old::Kept), {}}; };
     const int fd = ::open(spot.resolved.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return kept(errno == ELOOP ? besideWhy : io::lastError());
+    if (fd < 0) return asItWas(errno == ELOOP ? besideWhy : io::lastError(), spot);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || st.st_dev != spot.dev || st.st_ino != spot.ino || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -127,9 +138,9 @@ Written writeOver(const Spot& spot, std::string_view data, const FileFailure& be
 #else
     room = false;
 #endif
-    if (!room) {
+    if (!room || !abandoned.beginChange()) {
         ::close(fd);
-        return kept(abandoned ? FileFailure::noAnswer() : besideWhy);
+        return asItWas(abandoned ? FileFailure::noAnswer() : besideWhy, spot);
     }
     FileFailure why = io::writeAll(fd, data, abandoned);
     if (!why.failed() && static_cast<off_t>(data.size()) < st.st_size &&
@@ -167,19 +178,40 @@ FileFailure ownedAsBefore(int fd, const Spot& spot) {
     return {};
 }
 
+// A rename answered with an error may have been made all the same (a share
+// that made it, then answered an error, as an NFS retransmit answers ENOENT):
+// what lies at the name tells what became of it. The file written beside:
+// saved; what lay there before: as it was; anything else, or nothing that can
+// be told: not known.
+Written afterFailedRename(const FileFailure& why, const Beside& beside, const Spot& spot) {
+    const Spot there = spotAt(spot.resolved);
+    if (there.error.failed()) return {why.with(Old::Unknown), {}};
+    if (there.exists && there.dev == beside.dev && there.ino == beside.ino) return {};
+    Spot before = spot;
+    before.link = false;  // (the name the links end at is looked at, itself)
+    if (there.same(before)) return asItWas(why, spot);
+    return {why.with(Old::Unknown), {}};
+}
+
 // Moves the file beside to where the links end, if what lies there is still
 // what the player said yes to; a file that was not there is never replaced.
-Written putInPlace(const std::string& name, const std::string& beside, const Spot& spot) {
+// Nothing is renamed once the call has been given up on; a rename begun is
+// finished, however late its answer.
+Written putInPlace(const std::string& name, const Beside& beside, const Spot& spot, io::Abandon& abandoned) {
     const Spot now = spotAt(name);
-    if (now.error.failed()) return {now.error};
+    if (now.error.failed()) return asItWas(now.error, spot);
     if (!now.same(spot) || now.resolved != spot.resolved) return {{}, now};
+    if (!abandoned.beginChange()) return asItWas(FileFailure::noAnswer(), spot);
     if (!spot.exists) {
-        if (::renameat2(AT_FDCWD, beside.c_str(), AT_FDCWD, spot.resolved.c_str(), RENAME_NOREPLACE) == 0) return {};
+        if (::renameat2(AT_FDCWD, beside.path.c_str(), AT_FDCWD, spot.resolved.c_str(), RENAME_NOREPLACE) == 0)
+            return {};
         if (errno == EEXIST) return {{}, spotAt(name)};
-        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return {io::lastError()};
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+            return afterFailedRename(io::lastError(), beside, spot);
         // (A file system that cannot tell: the look just above has to do.)
     }
-    if (::rename(beside.c_str(), spot.resolved.c_str()) != 0) return {io::lastError()};
+    if (::rename(beside.path.c_str(), spot.resolved.c_str()) != 0)
+        return afterFailedRename(io::lastError(), beside, spot);
     return {};
 }
 
@@ -238,15 +270,14 @@ Written writeFile(const std::string& path, std::string_view data, const Spot& ex
     if (!spot.same(expected) && (spot.exists || spot.link)) return {{}, spot};
     if (abandoned) return {FileFailure::noAnswer()};
     if (spot.exists && !S_ISREG(spot.mode)) return {writeDevice(spot.resolved, data, abandoned)};
-    auto kept = [&](const FileFailure& why) { return Written{spot.exists ? why.with(Old::Kept) : why, {}}; };
     // A file the player may not write is not replaced either.
-    if (spot.exists && ::access(spot.resolved.c_str(), W_OK) != 0) return kept(io::lastError());
+    if (spot.exists && ::access(spot.resolved.c_str(), W_OK) != 0) return asItWas(io::lastError(), spot);
     Beside beside = makeBeside(spot.resolved, spot.exists ? 0600 : 0666, newTail);
     const bool inPlace = spot.exists && noRoom == WhereNoRoom::WriteInPlace;
     if (beside.fd < 0) {
         const FileFailure besideWhy = FileFailure::system(beside.error);
         if (inPlace && noRoomBeside(beside.error)) return writeOver(spot, data, besideWhy, abandoned);
-        return kept(besideWhy);
+        return asItWas(besideWhy, spot);
     }
     FileFailure failed;  // the first step that failed, or the player was told the file does not answer
     auto going = [&] {
@@ -259,14 +290,14 @@ Written writeFile(const std::string& path, std::string_view data, const Spot& ex
     if (::close(beside.fd) != 0 && !failed.failed() && errno != EINTR) failed = io::lastError();
     const bool written = going();
     Written done;
-    if (written) done = putInPlace(path, beside.path, spot);
+    if (written) done = putInPlace(path, beside, spot, abandoned);
     if (!written || done.failure.failed() || done.nowThere) ::unlink(beside.path.c_str());
     forgetLeftover(beside.path);
-    if (written) return done.failure.failed() ? kept(done.failure) : done;
+    if (written) return done;
     using Cause = FileFailure::Cause;
     if (failed.cause == Cause::System && inPlace && noRoomBeside(failed.code))
         return writeOver(spot, data, failed, abandoned);
-    return kept(failed);
+    return asItWas(failed, spot);
 }
 
 }  // namespace app::replace

@@ -446,8 +446,8 @@ share::FileFailure save(const std::string& path, const std::vector<Entry>& entri
         if (w.nowThere && w.nowThere->error.failed()) return w.nowThere->error;
         if (w.nowThere) continue;
         // The store's own words say what became of the choices: a store that
-        // was not replaced is as it was.
-        return w.failure.with(Old::None);
+        // was not replaced is as it was, unless that cannot be told.
+        return w.failure.old == Old::Unknown ? w.failure : w.failure.with(Old::None);
     }
     return share::FileFailure::system(EBUSY);
 }

@@ -45,7 +45,8 @@ std::string withEntries(std::string_view text, const std::vector<Entry>& entries
 // store that another save replaced meanwhile is read again and changed anew, so
 // that neither save drops the other's keys. A file that was not there is made,
 // with its folders. No failure once the values are there; else why not, and the
-// old file is as it was, with nothing left beside it.
+// old file is as it was, with nothing left beside it, unless the failure says
+// that what became of it cannot be told (OldFile::Unknown).
 share::FileFailure save(const std::string& path, const std::vector<Entry>& entries);
 // The same save where nobody is left to be told how it went: the leftover
 // watcher's (startLeftoverWatcher), once the application has gone.

@@ -87,6 +87,8 @@ Message fileFailureMessage(const FileFailure& failure) {
         if (failure.savedAt.empty()) return words("%1. The old file could not be put back", {why});
         return words("%1. The old file could not be put back; what it held is saved in %2",
                      {why, named(shownPath(failure.savedAt))});
+    case O::Unknown: return words("%1. It is not known whether the file was written", {why});
+    case O::MayBeWritten: return words("%1; it may still be written when it answers", {why});
     }
     return why;
 }

@@ -23,10 +23,12 @@ struct FileFailure {
     };
     // What became of the file a save was to replace.
     enum class OldFile {
-        None,        // none was there (and every read)
-        Kept,        // not written: as it was
-        PutBack,     // written where it is, then given its old bytes back whole
-        NotPutBack,  // written where it is, and its old bytes could not be given back
+        None,          // none was there (and every read)
+        Kept,          // not written: as it was
+        PutBack,       // written where it is, then given its old bytes back whole
+        NotPutBack,    // written where it is, and its old bytes could not be given back
+        Unknown,       // the step that replaces it failed, and what lies at the name now cannot be told
+        MayBeWritten,  // the file stopped answering after the step that replaces it was handed over
     };
     Cause cause = Cause::None;
     int code = 0;  // errno, for System

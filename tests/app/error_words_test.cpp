@@ -59,8 +59,9 @@ std::vector<Reason> serviceReasons() {
     std::vector<FileFailure> failures{FileFailure::notPlain(), FileFailure::noAnswer()};
     for (int code = 0; code < 256; ++code) failures.push_back(FileFailure::system(code));
     for (const FileFailure& f : failures)
-        for (const FileFailure& old : {f, f.with(Old::Kept), f.with(Old::PutBack), f.with(Old::NotPutBack),
-                                       f.with(Old::NotPutBack, "old.txt.old")})
+        for (const FileFailure& old :
+             {f, f.with(Old::Kept), f.with(Old::PutBack), f.with(Old::NotPutBack),
+              f.with(Old::NotPutBack, "old.txt.old"), f.with(Old::Unknown), f.with(Old::MayBeWritten)})
             all.push_back({"fileFailureMessage(" + share::fileFailureMessage(old).english() + ")",
                            share::fileFailureMessage(old)});
     // Every error of a network reply, as the HTTP requests word it.

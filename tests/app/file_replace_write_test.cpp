@@ -8,13 +8,16 @@
 // its old bytes are saved beside it where a file can be made.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -234,6 +237,62 @@ TEST(ReplaceWrite, AFailedWriteInPlaceSaysKeptOnlyWhenTheOldBytesWentBackWhole) 
             EXPECT_TRUE(files.at(c.saved) == old) << "the old bytes saved whole";
         }
     }
+}
+
+// A rename answered with an error may have been made all the same (a share that
+// made it, then answered EIO, or ENOENT as an NFS retransmit answers): what lies
+// at the name says what became of the file. A sync that fails keeps the old
+// file. Nothing is left beside it.
+TEST(ReplaceWrite, AFailedRenameOrSyncSaysWhatBecameOfTheFile) {
+    using Faults = testing::FailingFileSystem::Faults;
+    struct Case {
+        const char* name;
+        Faults faults;
+        const char* words;                 // as the player reads them in English
+        std::optional<const char*> after;  // what old.txt holds; none: it is gone
+    };
+    const Case cases[] = {
+        {"the rename made, then EIO", {.renameError = EIO}, "", "new"},
+        {"the rename made, then ENOENT", {.renameError = ENOENT}, "", "new"},
+        {"the rename not made",
+         {.renameError = EIO, .renameRefused = true},
+         "Input/output error. The old file is kept as it was",
+         "old"},
+        {"the rename made, then the name gone",
+         {.renameError = EIO, .renameLoses = true},
+         "Input/output error. It is not known whether the file was written",
+         std::nullopt},
+        {"the sync fails", {.fsyncError = EIO}, "Input/output error. The old file is kept as it was", "old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::FailingFileSystem disk("old", c.faults);
+        if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+        const std::string path = disk.path("old.txt");
+        const Written w = writeGoing(path, "new", spotAt(path));
+        EXPECT_EQ(words(w.failure), c.words);
+        std::map<std::string, std::string> left;
+        if (c.after) left["old.txt"] = *c.after;
+        EXPECT_EQ(disk.files(), left);
+    }
+}
+
+// The player is told that the file does not answer while the share holds the
+// rename: the write can no longer be given up, and once the share answers the
+// rename is made and the write says so.
+TEST(ReplaceWrite, ARenameHandedToTheShareIsFinishedNotGivenUp) {
+    testing::FailingFileSystem disk("old", {.holdRenames = true});
+    if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+    const std::string path = disk.path("old.txt");
+    io::Abandon abandoned;
+    Written w;
+    std::thread writer([&] { w = writeFile(path, "new", spotAt(path), abandoned); });
+    while (disk.renamesHeld() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(abandoned.giveUp());
+    disk.letRenamesGo();
+    writer.join();
+    EXPECT_EQ(words(w.failure), "");
+    EXPECT_EQ(disk.files(), (std::map<std::string, std::string>{{"old.txt", "new"}}));
 }
 
 }  // namespace

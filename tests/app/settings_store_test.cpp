@@ -14,6 +14,7 @@
 #include <atomic>
 #include <iterator>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -32,6 +33,7 @@
 #include "drive/lib/drive.h"
 #include "drive/lib/driver.h"
 #include "drive_process.h"
+#include "failing_file_system.h"
 #include "layout_window.h"
 #include "small_disk.h"
 #include "share/buildtext.h"
@@ -209,6 +211,68 @@ TEST(SettingsStore, OneThatCannotBeWrittenSaysOnceInRedThatChoicesAreNotKept) {
     }
 }
 
+
+// The theme index the store keeps for a character.
+int themeOf(std::string_view character) {
+    for (int i = 0; i < calc::data::kThemeCount; ++i)
+        if (calc::data::themecharacter(i) == character) return i;
+    return -1;
+}
+
+// The store's rename is made, then answered with an error: what lies at the
+// store's name says what became of the save. The file written: nothing to
+// tell. Nothing that can be told: the red bar says so, in the player's
+// language.
+TEST(SettingsStore, ARenameAnsweredWithAnErrorIsLookedAt) {
+    using Faults = testing::FailingFileSystem::Faults;
+    struct Case {
+        const char* stored;
+        Faults faults;
+        const char* snack;  // %1: the file; "" for none
+    };
+    const Case cases[] = {
+        {"[General]\nlocale=en\n", {.renameError = ENOENT}, ""},
+        {"[General]\nlocale=en\n",
+         {.renameError = EIO, .renameLoses = true},
+         "snack error: Error: could not tell whether the settings %1 were saved: Input/output error. The language and "
+         "character you pick may not be kept\n"},
+        {"[General]\nlocale=zh_Hans_CN\n",
+         {.renameError = EIO, .renameLoses = true},
+         "snack error: 错误：无法确定设置文件 %1 是否已保存：输入/输出错误。所选的语言和角色在下次启动时可能不会保留\n"},
+        {"[General]\nlocale=ja_JP\n",
+         {.renameError = EIO, .renameLoses = true},
+         "snack error: エラー：設定ファイル%1が保存されたかどうか分かりません：入出力エラーです。選んだ言語とキャラクターは次回の起動時に"
+         "引き継がれないかもしれません\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.snack);
+        testing::FailingFileSystem disk(c.stored, c.faults);
+        if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+        const QString path = QString::fromStdString(disk.path("old.txt"));
+        testing::qtApp();
+        std::istringstream script("size 992 700\ntap menu\ntap character-raiden\nback\nget currentcharacter\n");
+        std::ostringstream out;
+        drive::Options options;
+        options.settingsFile = path;
+        EXPECT_EQ(drive::run(script, out, options), 0) << out.str();
+        EXPECT_NE(out.str().find("currentcharacter=raiden\n"), std::string::npos) << out.str();
+        if (*c.snack) {
+            EXPECT_NE(out.str().find(QString::fromUtf8(c.snack).arg(path).toStdString()), std::string::npos)
+                << out.str();
+            EXPECT_NE(out.str().find("log: settings: cannot save " + path.toStdString() +
+                                     ": Input/output error; whether the language and character chosen are kept is "
+                                     "not known\n"),
+                      std::string::npos)
+                << out.str();
+        } else {
+            EXPECT_EQ(out.str().find("snack error"), std::string::npos) << out.str();
+            EXPECT_EQ(
+                disk.files(),
+                (std::map<std::string, std::string>{{"old.txt", std::string(c.stored) + "selectedThemeId=" +
+                                                                    std::to_string(themeOf("raiden")) + "\n"}}));
+        }
+    }
+}
 
 std::set<std::string> namesIn(const std::string& folder) {
     std::set<std::string> names;
@@ -406,12 +470,6 @@ TEST(SettingsStore, AReadSeesEverySaveMadeBeforeIt) {
     EXPECT_EQ(next.locale(), std::optional<std::string>("ja_JP"));
 }
 
-// The theme index the store keeps for a character.
-int themeOf(std::string_view character) {
-    for (int i = 0; i < calc::data::kThemeCount; ++i)
-        if (calc::data::themecharacter(i) == character) return i;
-    return -1;
-}
 
 // A driver's script given a few lines at a time: a named pipe, which the
 // driver reads as its script file until it is closed here.
