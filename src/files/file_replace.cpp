@@ -97,6 +97,8 @@ std::string keepBeside(const Spot& spot, std::string_view old) {
     const bool whole = !io::writeAll(b.fd, old, io::Abandon()).failed() && ::fsync(b.fd) == 0;
     if (::close(b.fd) == 0 && whole) {
         forgetLeftover(b.path);
+        // Its name lasts too, as far as the folder can be synced: it is there now.
+        io::syncFolderOf(b.path);
         return b.path;
     }
     ::unlink(b.path.c_str());
@@ -178,6 +180,14 @@ FileFailure ownedAsBefore(int fd, const Spot& spot) {
     return {};
 }
 
+// A rename made: its folder synced, so that the new name lasts through a power
+// cut as the bytes do; where that fails, whether it lasts is not known.
+Written renamed(const Spot& spot) {
+    const FileFailure why = io::syncFolderOf(spot.resolved);
+    if (why.failed()) return {why.with(Old::Unknown), {}};
+    return {};
+}
+
 // A rename answered with an error may have been made all the same (a share
 // that made it, then answered an error, as an NFS retransmit answers ENOENT):
 // what lies at the name tells what became of it. The file written beside:
@@ -186,7 +196,7 @@ FileFailure ownedAsBefore(int fd, const Spot& spot) {
 Written afterFailedRename(const FileFailure& why, const Beside& beside, const Spot& spot) {
     const Spot there = spotAt(spot.resolved);
     if (there.error.failed()) return {why.with(Old::Unknown), {}};
-    if (there.exists && there.dev == beside.dev && there.ino == beside.ino) return {};
+    if (there.exists && there.dev == beside.dev && there.ino == beside.ino) return renamed(spot);
     Spot before = spot;
     before.link = false;  // (the name the links end at is looked at, itself)
     if (there.same(before)) return asItWas(why, spot);
@@ -204,7 +214,7 @@ Written putInPlace(const std::string& name, const Beside& beside, const Spot& sp
     if (!abandoned.beginChange()) return asItWas(FileFailure::noAnswer(), spot);
     if (!spot.exists) {
         if (::renameat2(AT_FDCWD, beside.path.c_str(), AT_FDCWD, spot.resolved.c_str(), RENAME_NOREPLACE) == 0)
-            return {};
+            return renamed(spot);
         if (errno == EEXIST) return {{}, spotAt(name)};
         if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
             return afterFailedRename(io::lastError(), beside, spot);
@@ -212,7 +222,7 @@ Written putInPlace(const std::string& name, const Beside& beside, const Spot& sp
     }
     if (::rename(beside.path.c_str(), spot.resolved.c_str()) != 0)
         return afterFailedRename(io::lastError(), beside, spot);
-    return {};
+    return renamed(spot);
 }
 
 }  // namespace

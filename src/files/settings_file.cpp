@@ -413,13 +413,14 @@ void lockStore(const std::string& path, const replace::Spot& spot, Locked& l) {
 }
 
 // The folders that lead to `file`, made where they are missing (as QSettings
-// makes them for the platform's store on the first save).
+// makes them for the platform's store on the first save), each synced in the
+// folder that holds it.
 void makeFolders(const std::string& file) {
     const std::size_t last = file.rfind('/');
     struct stat st {};
     if (last == std::string::npos || last == 0 || ::stat(file.substr(0, last).c_str(), &st) == 0) return;
     for (std::size_t slash = file.find('/', 1); slash != std::string::npos; slash = file.find('/', slash + 1))
-        ::mkdir(file.substr(0, slash).c_str(), 0777);
+        if (::mkdir(file.substr(0, slash).c_str(), 0777) == 0) io::syncFolderOf(file.substr(0, slash));
 }
 
 }  // namespace

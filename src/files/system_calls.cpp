@@ -101,4 +101,16 @@ int openWithoutWaiting(const char* name, int flags, bool (*plain)(const struct s
     return fd;
 }
 
+share::FileFailure syncFolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return lastError();
+    share::FileFailure why;
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP && errno != EOPNOTSUPP)
+        why = lastError();
+    ::close(fd);
+    return why;
+}
+
 }  // namespace app::io

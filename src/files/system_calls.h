@@ -1,6 +1,6 @@
 #pragma once
 // The system's file calls as the file work makes them, off the window's thread:
-// a whole file read, every byte written. A call the system
+// a whole file read, every byte written, a folder synced. A call the system
 // interrupted (EINTR) is made again after a growing pause, and never once the
 // call has been given up on; a file is opened without waiting on it. Plain
 // POSIX, no Qt.
@@ -70,5 +70,10 @@ WholeFile readFile(const char* name, std::uint64_t most, const Abandon& abandone
 // to it or let go of it; then takes only what `plain` allows, waiting again.
 // -1 and the reason in `why` when it cannot.
 int openWithoutWaiting(const char* name, int flags, bool (*plain)(const struct stat&), share::FileFailure* why);
+
+// Syncs the folder that holds `path`, so that a name made or renamed in it
+// lasts through a power cut as the file's synced bytes do. A file system that
+// cannot sync a folder is no failure of the file's.
+share::FileFailure syncFolderOf(const std::string& path);
 
 }  // namespace app::io

@@ -8,7 +8,8 @@
 //   dieAt   a write to old.txt that reaches this byte is cut there and every
 //           later write to old.txt fails with EIO (a failing stick, a share whose
 //           connection dropped); failOnce: only the next one does, then they work;
-//   fsyncError   every sync of a new file fails with this error;
+//   fsyncError   every sync of a new file fails with this error; fsyncDirError
+//           every sync of the folder;
 //   renameError  a rename is made, then answered with this error (EIO, or
 //           ENOENT as an NFS retransmit answers); renameLoses: and the name
 //           renamed to is gone as well (what lies there cannot be told);
@@ -41,6 +42,7 @@ public:
         std::size_t dieAt = SIZE_MAX;  // SIZE_MAX: old.txt's writes never fail
         bool failOnce = false;         // only the write that reaches dieAt fails
         int fsyncError = 0;
+        int fsyncDirError = 0;
         int renameError = 0;
         bool renameLoses = false;
         bool renameRefused = false;
@@ -238,7 +240,7 @@ private:
         }
         case FUSE_FSYNCDIR:
             calls_.push_back("fsyncdir");
-            reply(in->unique, 0);
+            reply(in->unique, faults_.fsyncDirError);
             break;
         case FUSE_FALLOCATE: reply(in->unique, 0); break;
         default: answerCommon(*in); break;

@@ -8,6 +8,7 @@
 // its old bytes are saved beside it where a file can be made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -263,6 +265,10 @@ TEST(ReplaceWrite, AFailedRenameOrSyncSaysWhatBecameOfTheFile) {
          "Input/output error. It is not known whether the file was written",
          std::nullopt},
         {"the sync fails", {.fsyncError = EIO}, "Input/output error. The old file is kept as it was", "old"},
+        {"the folder's sync fails after the rename",
+         {.fsyncDirError = EIO},
+         "Input/output error. It is not known whether the file was written",
+         "new"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,6 +280,39 @@ TEST(ReplaceWrite, AFailedRenameOrSyncSaysWhatBecameOfTheFile) {
         std::map<std::string, std::string> left;
         if (c.after) left["old.txt"] = *c.after;
         EXPECT_EQ(disk.files(), left);
+    }
+}
+
+// A file replaced, and the file that keeps a spoilt file's old bytes, last
+// through a power cut as their bytes do: the folder is synced once the name is
+// made.
+TEST(ReplaceWrite, ANameMadeIsSyncedInItsFolder) {
+    using Faults = testing::FailingFileSystem::Faults;
+    struct Case {
+        const char* name;
+        std::size_t oldSize, newSize;
+        Faults faults;
+        bool (*makes)(const std::string& call);  // the call that makes the name
+    };
+    const Case cases[] = {
+        {"a file replaced", 3, 3, {}, [](const std::string& call) { return call.ends_with(" old.txt"); }},
+        // No room beside for the new text: written in place, its old bytes kept beside.
+        {"the old bytes kept beside",
+         3000,
+         5000,
+         {.room = 4000, .dieAt = 2000},
+         [](const std::string& call) { return call == "fsync old.txt.old"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::FailingFileSystem disk(std::string(c.oldSize, 'o'), c.faults);
+        if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+        const std::string path = disk.path("old.txt");
+        writeGoing(path, std::string(c.newSize, 'n'), spotAt(path));
+        const std::vector<std::string> calls = disk.calls();
+        const auto made = std::find_if(calls.begin(), calls.end(), c.makes);
+        ASSERT_NE(made, calls.end());
+        EXPECT_NE(std::find(made, calls.end(), "fsyncdir"), calls.end()) << "the folder is not synced after it";
     }
 }
 

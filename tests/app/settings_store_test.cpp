@@ -221,7 +221,7 @@ int themeOf(std::string_view character) {
 
 // The store's rename is made, then answered with an error: what lies at the
 // store's name says what became of the save. The file written: nothing to
-// tell. Nothing that can be told: the red bar says so, in the player's
+// tell, and its folder synced. Nothing that can be told: the red bar says so, in the player's
 // language.
 TEST(SettingsStore, ARenameAnsweredWithAnErrorIsLookedAt) {
     using Faults = testing::FailingFileSystem::Faults;
@@ -266,6 +266,11 @@ TEST(SettingsStore, ARenameAnsweredWithAnErrorIsLookedAt) {
                 << out.str();
         } else {
             EXPECT_EQ(out.str().find("snack error"), std::string::npos) << out.str();
+            // The store's new name lasts: its folder is synced after the rename.
+            const std::vector<std::string> calls = disk.calls();
+            const auto rename = std::find_if(calls.begin(), calls.end(),
+                                             [](const std::string& call) { return call.ends_with(" old.txt"); });
+            EXPECT_NE(std::find(rename, calls.end(), "fsyncdir"), calls.end());
             EXPECT_EQ(
                 disk.files(),
                 (std::map<std::string, std::string>{{"old.txt", std::string(c.stored) + "selectedThemeId=" +
