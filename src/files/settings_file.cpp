@@ -396,7 +396,14 @@ struct Locked {
 void lockStore(const std::string& path, const replace::Spot& spot, Locked& l) {
     l.spot = spot;
     if (!spot.exists) return;
-    l.fd = io::openWithoutWaiting(spot.resolved.c_str(), O_RDONLY, plainFile, &l.failure);
+    // Opened for writing where it may be (a share that keeps such locks on its
+    // server takes an exclusive one only so), else for reading.
+    l.fd = io::openWithoutWaiting(spot.resolved.c_str(), O_RDWR, plainFile, &l.failure);
+    if (l.fd < 0 && l.failure.cause == share::FileFailure::Cause::System &&
+        (l.failure.code == EACCES || l.failure.code == EROFS || l.failure.code == EPERM)) {
+        l.failure = {};
+        l.fd = io::openWithoutWaiting(spot.resolved.c_str(), O_RDONLY, plainFile, &l.failure);
+    }
     if (l.fd < 0) return;
     while (::flock(l.fd, LOCK_EX) != 0 && errno == EINTR) {}
     struct stat st {};
