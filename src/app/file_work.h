@@ -1,13 +1,13 @@
 #pragma once
 // The file reads and writes of the file dialogs, off the window's thread: each
 // call on a thread of its own, given up on when the file does not answer in
-// time. The calls themselves (the system's interruptions asked again, a
+// time (a write that has begun replacing the file is finished, and its late
+// answer told). The calls themselves (the system's interruptions asked again, a
 // replaced file never lost) are system_calls.h's and file_replace.h's; an
 // export's unfinished files are removed by the leftover watcher
 // (leftover_watcher.h) when the process has gone.
 #include <QByteArray>
 #include <QString>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -109,9 +109,10 @@ std::vector<settings_file::Entry> entriesOf(const QVariantMap& values) {
 
 // Hands the pending values to the store until none are left. Each round takes
 // what was asked meanwhile, the latest value of a key only. A store kept in a
-// file is written as an export is (settings_file.h), and the leftover watcher
-// is told when nothing is on its way any more; the platform's other stores are
-// written through QSettings.
+// file is written as an export is (settings_file.h), the leftover watcher told
+// when nothing is on its way any more, and a read of the store in this process
+// waits for the last round; the platform's other stores are written through
+// QSettings.
 void Preferences::writeSaves(const std::shared_ptr<Saving>& s, const QString& iniPath, const QString& file,
                              const std::function<void(const Unsaved&)>& denied) {
     std::unique_ptr<QSettings> store;

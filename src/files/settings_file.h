@@ -1,9 +1,10 @@
 #pragma once
 // The settings store's file, in the INI form QSettings keeps it in (its IniFormat,
-// and its native format on Linux and Android), changed without Qt: the leftover
-// watcher, which runs without Qt, finishes with it a save the application could
-// not. A save changes only the lines of the keys it sets; on a file QSettings
-// wrote, the bytes are those QSettings writes for the same values.
+// and its native format on Linux and Android), read and changed without Qt: the
+// application reads and saves it so, and the leftover watcher, which runs
+// without Qt, finishes with it a save the application could not. A save changes
+// only the lines of the keys it sets; on a file QSettings wrote, the bytes are
+// those QSettings writes for the same values.
 #include <map>
 #include <optional>
 #include <string>
