@@ -475,6 +475,28 @@ TEST(SettingsStore, AReadSeesEverySaveMadeBeforeIt) {
     EXPECT_EQ(next.locale(), std::optional<std::string>("ja_JP"));
 }
 
+// Two stores of one process save at once, one the language, the other the
+// theme, while the share holds the first one's rename: the second waits for it
+// and sets its key in what the first left (had it read the store before the
+// rename landed, its own rename would drop the language).
+TEST(SettingsStore, TwoWritersOfOneProcessKeepEachOthersKeys) {
+    testing::FailingFileSystem disk("[General]\nlocale=en\n", {.holdRenames = true});
+    if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+    testing::qtApp();
+    const QString path = QString::fromStdString(disk.path("old.txt"));
+    Preferences language(path), theme(path);
+    language.quitWait = theme.quitWait = std::chrono::milliseconds(30000);
+    language.saveLocale(view::Locale{"ja", "", "JP"});
+    ASSERT_TRUE(waitUntil([&] { return disk.renamesHeld() == 1; }, 30000));
+    theme.saveThemeIndex(3);
+    // Time for the theme's save to come as far as it can.
+    waitUntil([&] { return disk.renamesHeld() == 2; }, 1000);
+    disk.letRenamesGo();
+    const std::string both = "[General]\nlocale=ja_JP\nselectedThemeId=3\n";
+    const std::map<std::string, std::string> left{{"old.txt", both}};
+    EXPECT_TRUE(waitUntil([&] { return disk.files() == left; }, 30000)) << disk.files()["old.txt"];
+}
+
 
 // A driver's script given a few lines at a time: a named pipe, which the
 // driver reads as its script file until it is closed here.
