@@ -74,6 +74,8 @@ constexpr const char* kNotRead =
     "could not read the settings %1: %2. The defaults are used, and the language and character you pick will not be kept";
 constexpr const char* kNotSaved =
     "could not save the settings %1: %2. The language and character you pick will not be kept";
+constexpr const char* kPerhapsSaved =
+    "could not tell whether the settings %1 were saved: %2. The language and character you pick may not be kept";
 constexpr const char* kNotSavedYet =
     "could not save the settings %1 yet: %2. The language and character you pick are saved once it answers";
 
@@ -229,10 +231,11 @@ bool Application::start() {
                            "Error: ", share::words(form, {share::named(share::shownPath(prefs_->file())), why})),
             view::SnackKind::Error);
     };
-    prefs_->unsaved = [this, tell, settingsFile](const share::Message& why) {
-        services_->log("settings: cannot save " + settingsFile + ": " + why.english() +
-                       "; the language and character chosen will not be kept");
-        tell(kNotSaved, why);
+    prefs_->unsaved = [this, tell, settingsFile](const Preferences::Unsaved& what) {
+        services_->log("settings: cannot save " + settingsFile + ": " + what.why.english() +
+                       (what.perhaps ? "; whether the language and character chosen are kept is not known"
+                                     : "; the language and character chosen will not be kept"));
+        tell(what.perhaps ? kPerhapsSaved : kNotSaved, what.why);
     };
     prefs_->unanswered = [this, tell, settingsFile] {
         services_->log("settings: cannot save " + settingsFile +

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
@@ -15,14 +14,8 @@
 #include <string>
 #include <thread>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "files/file_replace.h"
 #include "files/system_calls.h"
-#endif
 
 #include "app/qt_services.h"
 #include "share/file_errors.h"
@@ -33,50 +26,20 @@ namespace {
 
 using share::FileFailure;
 
-#ifdef Q_OS_UNIX
-
 using replace::Spot;
 using replace::Written;
 
-bool readable(const struct stat& st) { return S_ISREG(st.st_mode); }
-
 // The file's bytes, or why not: only a regular file (after links) is read; a
 // file longer than maxBytes is not.
-view::PickResult readPicked(const QString& path, std::uint64_t maxBytes, const std::atomic<bool>& abandoned) {
+view::PickResult readPicked(const QString& path, std::uint64_t maxBytes, const io::Abandon& abandoned) {
     using S = view::PickResult::Status;
+    io::WholeFile f = io::readFile(QFile::encodeName(path).constData(), maxBytes, abandoned);
     view::PickResult r;
     r.path = path.toStdString();
-    r.status = S::Failed;
-    const int fd = io::openWithoutWaiting(QFile::encodeName(path).constData(), O_RDONLY, readable, &r.error);
-    if (fd < 0) return r;
-    struct stat st {};
-    ::fstat(fd, &st);
-    r.size = static_cast<std::uint64_t>(std::max<off_t>(0, st.st_size));
-    if (r.size > maxBytes) {
-        ::close(fd);
-        r.status = S::TooLarge;
-        return r;
-    }
-    // A file that grows, or one of /proc, may hold more than its size said.
-    std::string bytes;
-    char buffer[1 << 16];
-    int interruptions = 0;
-    while (bytes.size() <= maxBytes) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        const int error = errno;
-        if (n < 0 && error == EINTR && io::askAgain(interruptions, abandoned)) continue;
-        if (n < 0 || abandoned) {
-            r.error = n < 0 && error != EINTR ? FileFailure::system(error) : FileFailure::noAnswer();
-            ::close(fd);
-            return r;
-        }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    r.size = std::max<std::uint64_t>(r.size, bytes.size());
-    r.status = bytes.size() > maxBytes ? S::TooLarge : S::Read;
-    if (r.status == S::Read) r.bytes = std::move(bytes);
+    r.size = f.size;
+    r.error = f.failure;
+    r.status = f.tooLarge ? S::TooLarge : f.failure.failed() ? S::Failed : S::Read;
+    if (r.status == S::Read) r.bytes = std::move(f.bytes);
     return r;
 }
 
@@ -95,58 +58,11 @@ void changedSince(const Spot& before, const Spot& now, view::ReplaceAsk& questio
         question.change = same ? C::Changed : C::AnotherFile;
     }
 }
-Written writeFile(const QString& path, const QByteArray& data, const Spot& expected,
-                  const std::atomic<bool>& abandoned) {
+Written writeFile(const QString& path, const QByteArray& data, const Spot& expected, io::Abandon& abandoned) {
     return replace::writeFile(QFile::encodeName(path).toStdString(), std::string_view(data.constData(), data.size()),
                               expected, abandoned);
 }
 
-#else
-
-// Without the system's calls the reason is the one Qt can tell.
-view::PickResult readPicked(const QString& path, std::uint64_t maxBytes, const std::atomic<bool>&) {
-    view::PickResult r;
-    r.path = path.toStdString();
-    r.status = view::PickResult::Status::Failed;
-    QFile f(path);
-    if (QFileInfo(path).exists() && !QFileInfo(path).isFile()) {
-        r.error = FileFailure::notPlain();
-    } else if (!f.open(QIODevice::ReadOnly)) {
-        r.error = FileFailure::system(QFileInfo::exists(path) ? EACCES : ENOENT);
-    } else {
-        r.size = static_cast<std::uint64_t>(std::max<qint64>(0, f.size()));
-        const QByteArray bytes = r.size > maxBytes ? QByteArray() : f.read(static_cast<qint64>(maxBytes) + 1);
-        r.size = std::max<std::uint64_t>(r.size, bytes.size());
-        r.status = r.size > maxBytes ? view::PickResult::Status::TooLarge : view::PickResult::Status::Read;
-        if (r.status == view::PickResult::Status::Read) r.bytes = bytes.toStdString();
-    }
-    return r;
-}
-
-struct Spot {
-    bool file = false;
-    FileFailure error;
-    bool isFile() const { return file; }
-};
-Spot spotAt(const QString& path) { return {QFileInfo(path).isFile(), {}}; }
-void changedSince(const Spot&, const Spot&, view::ReplaceAsk& question) {
-    question.change = view::ReplaceAsk::Change::Changed;
-}
-struct Written {
-    FileFailure failure;
-    std::optional<Spot> nowThere;
-};
-
-Written writeFile(const QString& path, const QByteArray& data, const Spot&, const std::atomic<bool>&) {
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.commit()) return {};
-    // Qt's reason has no number; a file it replaces whole is as it was.
-    return {FileFailure::system(EIO).with(QFileInfo(path).isFile() ? FileFailure::OldFile::Kept
-                                                                   : FileFailure::OldFile::None),
-            {}};
-}
-
-#endif
 
 }  // namespace
 
@@ -157,12 +73,12 @@ struct FileCalls::FileWork {
     QtServices* services = nullptr;  // under m: none once the services have gone
     bool settled = false;            // answered, or given up on (UI thread)
     bool ended = false;              // under m: the call has returned
-    std::atomic<bool> abandoned{false};
+    io::Abandon abandoned;
 };
 
 template <class T>
-void FileCalls::offThread(std::function<T(const std::atomic<bool>& abandoned)> call,
-                          std::function<void(std::optional<T>)> done) {
+void FileCalls::offThread(std::function<T(io::Abandon& abandoned)> call, std::function<void(std::optional<T>)> done,
+                          std::function<void()> held) {
     auto work = std::make_shared<FileWork>();
     work->services = &services_;
     // A call given up on may still return: its services must know where they went.
@@ -171,10 +87,15 @@ void FileCalls::offThread(std::function<T(const std::atomic<bool>& abandoned)> c
         return w->settled && w->ended;
     });
     fileWork_.push_back(work);
-    auto settle = [work, done](std::optional<T> result) {
-        if (work->settled) return;  // a late answer changes nothing
+    auto settle = [work, done, held](std::optional<T> result) {
+        if (work->settled) return;  // the late answer of a call given up on changes nothing
+        // No answer in time: given up on, unless it has begun changing the
+        // file; then its answer comes when it comes.
+        if (!result && !work->abandoned.giveUp()) {
+            if (held) held();
+            return;
+        }
         work->settled = true;
-        if (!result) work->abandoned = true;
         done(std::move(result));
     };
     QTimer::singleShot(services_.fileAnswerMs, &services_, [settle] { settle(std::nullopt); });
@@ -192,7 +113,7 @@ void FileCalls::offThread(std::function<T(const std::atomic<bool>& abandoned)> c
 FileCalls::~FileCalls() {
     for (const auto& work : fileWork_) {
         // The window has gone: every file call still on its way is given up.
-        work->abandoned = true;
+        work->abandoned.giveUp();
         std::lock_guard<std::mutex> hold(work->m);
         work->services = nullptr;
     }
@@ -205,7 +126,7 @@ int FileCalls::fileWorkInFlight() const {
 
 void FileCalls::read(const QString& file, std::uint64_t maxBytes, std::function<void(view::PickResult)> done) {
     offThread<view::PickResult>(
-        [file, maxBytes](const std::atomic<bool>& abandoned) { return readPicked(file, maxBytes, abandoned); },
+        [file, maxBytes](io::Abandon& abandoned) { return readPicked(file, maxBytes, abandoned); },
         [this, file, done](std::optional<view::PickResult> r) {
             if (!r) {
                 r.emplace();
@@ -229,6 +150,7 @@ struct FileCalls::Save : std::enable_shared_from_this<Save> {
     QByteArray data;
     view::ReplaceQuestion askReplace;
     std::function<void(view::SaveResult)> done;
+    bool late = false;  // the player has been told the file may still be written
 
     void finish(view::SaveResult r) {
         if (done) done(std::move(r));
@@ -253,7 +175,7 @@ struct FileCalls::Save : std::enable_shared_from_this<Save> {
     void write(const Spot& spot) {
         if (!services) return finish({view::SaveResult::Status::Cancelled, {}, {}});
         calls->offThread<Written>(
-            [file = file, data = data, spot](const std::atomic<bool>& abandoned) {
+            [file = file, data = data, spot](io::Abandon& abandoned) {
                 return writeFile(file, data, spot, abandoned);
             },
             [run = shared_from_this(), spot](std::optional<Written> w) {
@@ -262,7 +184,11 @@ struct FileCalls::Save : std::enable_shared_from_this<Save> {
                 if (w->nowThere && w->nowThere->error.failed()) return run->failed(w->nowThere->error);
                 if (w->nowThere) return run->ask(*w->nowThere, spot);
                 if (w->failure.failed()) return run->failed(w->failure);
-                run->finish({view::SaveResult::Status::Saved, {}, run->file.toStdString()});
+                run->finish({view::SaveResult::Status::Saved, {}, run->file.toStdString(), run->late});
+            },
+            [run = shared_from_this()] {
+                run->late = true;
+                run->failed(FileFailure::noAnswer().with(FileFailure::OldFile::MayBeWritten));
             });
     }
 };
@@ -277,7 +203,7 @@ void FileCalls::save(const QString& file, const QByteArray& data, bool platformA
     run->askReplace = std::move(askReplace);
     run->done = std::move(done);
     // What is there is asked off the window's thread as well.
-    offThread<Spot>([file](const std::atomic<bool>&) { return spotAt(file); },
+    offThread<Spot>([file](io::Abandon&) { return spotAt(file); },
                     [run, platformAsked](std::optional<Spot> spot) {
                         if (!spot) return run->failed(FileFailure::noAnswer());
                         if (spot->error.failed()) return run->failed(spot->error);

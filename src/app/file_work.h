@@ -1,19 +1,20 @@
 #pragma once
 // The file reads and writes of the file dialogs, off the window's thread: each
 // call on a thread of its own, given up on when the file does not answer in
-// time. The calls themselves (the system's interruptions asked again, a
+// time (a write that has begun replacing the file is finished, and its late
+// answer told). The calls themselves (the system's interruptions asked again, a
 // replaced file never lost) are system_calls.h's and file_replace.h's; an
 // export's unfinished files are removed by the leftover watcher
 // (leftover_watcher.h) when the process has gone.
 #include <QByteArray>
 #include <QString>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "files/system_calls.h"
 #include "view/services.h"
 
 namespace app {
@@ -44,11 +45,13 @@ private:
     struct FileWork;
     struct Save;
     // Runs `call` off the window's thread; `done` gets its result on it, or
-    // nullopt once fileAnswerMs have passed without one. `call` may look at
-    // whether it has been given up on.
+    // nullopt once fileAnswerMs have passed without one: the call is given up
+    // on (it looks at `abandoned`). A call that has begun changing the file by
+    // then (io::Abandon::beginChange) is not: `held` is called, and its answer
+    // comes to `done` when it comes.
     template <class T>
-    void offThread(std::function<T(const std::atomic<bool>& abandoned)> call,
-                   std::function<void(std::optional<T>)> done);
+    void offThread(std::function<T(io::Abandon& abandoned)> call, std::function<void(std::optional<T>)> done,
+                   std::function<void()> held = {});
 
     QtServices& services_;
     std::vector<std::shared_ptr<FileWork>> fileWork_;

@@ -9,19 +9,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include "files/leftover_watcher.h"
 #include "files/settings_file.h"
+#include "files/system_calls.h"
 #include "share/address.h"
 #include "share/file_errors.h"
 #include "view/theme.h"
@@ -47,39 +43,33 @@ QString storeFile(const QString& iniPath) {
 #endif
 }
 
-// Why the store's file cannot be read; empty when it can, or is not there. What
-// it holds is read through once here, so that a share that does not answer is
-// met before the store is parsed.
-share::Message unreadable(const QString& file) {
-    const QFileInfo kind(file);
-    if (file.isEmpty() || !kind.exists()) return {};
-    // A named pipe would hold the read until another process wrote to it.
-    if (!kind.isFile()) return share::fileFailureMessage(share::FileFailure::notPlain());
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? share::Message() : share::fileFailureMessage(share::FileFailure::system(errno));
-    struct stat st {};
-    int code = 0;
-    if (::fstat(fd, &st) != 0) code = errno;
-    else if (st.st_size > settings_file::kMostBytes) code = EFBIG;
-    char chunk[16384];
-    qint64 total = 0;
-    while (code == 0) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) code = errno;
-        if (n <= 0) break;
-        // It may grow while it is read.
-        if ((total += n) > settings_file::kMostBytes) code = EFBIG;
-    }
-    ::close(fd);
-    if (code != 0) return share::fileFailureMessage(share::FileFailure::system(code));
-#else
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return share::words("the file could not be read");
-    if (f.size() > settings_file::kMostBytes) return share::fileFailureMessage(share::FileFailure::system(EFBIG));
-#endif
+// How long a read of the store waits for this process's saves on their way to
+// it, as the quit does.
+constexpr std::chrono::milliseconds kSavesWait{2000};
+
+// The saves of this process on their way, by store file: a read of the store
+// waits for them first, so that it sees every save made before it.
+struct SavesOnTheirWay {
+    std::mutex m;
+    std::condition_variable back;
+    std::map<QString, int> count;
+};
+SavesOnTheirWay& savesOnTheirWay() {
+    static auto* saves = new SavesOnTheirWay;  // never destroyed: a writer may outlive main
+    return *saves;
+}
+
+// What the store's file holds, read once (a share that does not answer is
+// given up with the wait for it); its fault, empty when it could be read or is
+// not there.
+share::Message readStore(const QString& file, const io::Abandon& abandoned, QVariantMap* values) {
+    const io::WholeFile f = io::readFile(QFile::encodeName(file).constData(), settings_file::kMostBytes, abandoned);
+    if (f.tooLarge) return share::fileFailureMessage(share::FileFailure::system(EFBIG));
+    if (f.failure.cause == share::FileFailure::Cause::System && f.failure.code == ENOENT) return {};
+    if (f.failure.failed()) return share::fileFailureMessage(f.failure);
+    for (const auto& [key, value] : settings_file::valuesIn(f.bytes))
+        values->insert(QString::fromStdString(key),
+                       value ? QVariant(QString::fromStdString(*value)) : QVariant(QStringList()));
     return {};
 }
 
@@ -90,8 +80,8 @@ struct Preferences::Read {
     std::mutex m;
     std::condition_variable came;
     bool done = false;
-    bool answered = false;  // the file has been read through; it is being parsed
     Values got;
+    io::Abandon abandoned;  // the window has stopped waiting for it
 };
 
 // What the thread that writes the store shares with the window's side.
@@ -107,7 +97,6 @@ struct Preferences::Saving {
     bool denialOnItsWay = false;  // posted to the receiver, not yet told
 };
 
-#ifdef Q_OS_UNIX
 // The values as the store's file holds them.
 std::vector<settings_file::Entry> entriesOf(const QVariantMap& values) {
     std::vector<settings_file::Entry> entries;
@@ -117,15 +106,15 @@ std::vector<settings_file::Entry> entriesOf(const QVariantMap& values) {
                                                       : settings_file::iniText(v.value().toString().toStdString())});
     return entries;
 }
-#endif
 
 // Hands the pending values to the store until none are left. Each round takes
 // what was asked meanwhile, the latest value of a key only. A store kept in a
-// file is written as an export is (settings_file.h), and the leftover watcher
-// is told when nothing is on its way any more; the platform's other stores are
-// written through QSettings.
+// file is written as an export is (settings_file.h), the leftover watcher told
+// when nothing is on its way any more, and a read of the store in this process
+// waits for the last round; the platform's other stores are written through
+// QSettings.
 void Preferences::writeSaves(const std::shared_ptr<Saving>& s, const QString& iniPath, const QString& file,
-                             const std::function<void(const share::Message&)>& denied) {
+                             const std::function<void(const Unsaved&)>& denied) {
     std::unique_ptr<QSettings> store;
     for (;;) {
         QVariantMap batch;
@@ -135,9 +124,13 @@ void Preferences::writeSaves(const std::shared_ptr<Saving>& s, const QString& in
             if (s->pending.isEmpty()) {
                 s->writing = false;
                 s->inFlight.clear();
-#ifdef Q_OS_UNIX
                 if (!file.isEmpty()) settingsSettled(QFile::encodeName(file).toStdString());
-#endif
+                {
+                    SavesOnTheirWay& saves = savesOnTheirWay();
+                    std::lock_guard<std::mutex> count(saves.m);
+                    if (--saves.count[file] == 0) saves.count.erase(file);
+                    saves.back.notify_all();
+                }
                 s->idle.notify_all();
                 return;
             }
@@ -145,25 +138,24 @@ void Preferences::writeSaves(const std::shared_ptr<Saving>& s, const QString& in
             s->inFlight = batch;
             upto = s->asked;
         }
-        share::Message why;
+        Unsaved why;
         bool written = false;
-#ifdef Q_OS_UNIX
         if (!file.isEmpty()) {
             const share::FileFailure failure =
                 settings_file::save(QFile::encodeName(file).toStdString(), entriesOf(batch));
-            if (failure.failed()) why = share::fileFailureMessage(failure);
+            using Old = share::FileFailure::OldFile;
+            why = {share::fileFailureMessage(failure.with(Old::None)), failure.old == Old::Unknown};
             written = true;
         }
-#endif
         if (!written) {
             if (!store) store = openStore(iniPath);
             for (auto v = batch.cbegin(); v != batch.cend(); ++v) store->setValue(v.key(), v.value());
             store->sync();
-            if (store->status() == QSettings::AccessError) why = share::words("the file could not be written");
+            if (store->status() == QSettings::AccessError) why.why = share::words("the file could not be written");
         }
         std::lock_guard<std::mutex> hold(s->m);
         s->back = upto;
-        if (why.empty() || s->toldDenied || !s->receiver) continue;
+        if (why.why.empty() || s->toldDenied || !s->receiver) continue;
         s->toldDenied = s->denialOnItsWay = true;
         QMetaObject::invokeMethod(
             s->receiver,
@@ -182,7 +174,6 @@ Preferences::Preferences(const QString& iniPath, std::chrono::milliseconds wait)
     : iniPath_(iniPath),
       storeFile_(storeFile(iniPath)),
       read_(std::make_shared<Read>()),
-      deadline_(std::chrono::steady_clock::now() + wait),
       saving_(std::make_shared<Saving>()),
       receiver_(std::make_unique<QObject>()),
       answer_(std::make_unique<QTimer>()) {
@@ -190,15 +181,19 @@ Preferences::Preferences(const QString& iniPath, std::chrono::milliseconds wait)
     answer_->setSingleShot(true);
     QObject::connect(answer_.get(), &QTimer::timeout, receiver_.get(), [this] { checkAnswered(); });
     const QString file = storeFile_;
+    {
+        SavesOnTheirWay& saves = savesOnTheirWay();
+        std::unique_lock<std::mutex> count(saves.m);
+        saves.back.wait_for(count, kSavesWait, [&] { return !saves.count.contains(file); });
+    }
+    deadline_ = std::chrono::steady_clock::now() + wait;
     // The thread is never waited for past the bound: a share that does not
     // answer holds it, never the window.
     std::thread([read = read_, iniPath, file] {
-        Values got{{}, unreadable(file), file};
-        {
-            std::lock_guard<std::mutex> hold(read->m);
-            read->answered = true;
-        }
-        if (got.fault.empty()) {
+        Values got{{}, {}, file};
+        if (!file.isEmpty()) {
+            got.fault = readStore(file, read->abandoned, &got.values);
+        } else {
             const std::unique_ptr<QSettings> store = openStore(iniPath);
             for (const QString& key : store->allKeys()) got.values.insert(key, store->value(key));
             got.file = store->fileName();
@@ -220,10 +215,11 @@ Preferences::~Preferences() {
 const Preferences::Values& Preferences::values() const {
     if (values_) return *values_;
     std::unique_lock<std::mutex> lock(read_->m);
-    if (read_->came.wait_until(lock, deadline_, [this] { return read_->done; })) values_ = read_->got;
-    // A file that answered and is still being parsed is merely slow.
-    else if (read_->answered) values_ = Values{{}, share::words("reading the file took too long"), storeFile_};
-    else values_ = Values{{}, share::fileFailureMessage(share::FileFailure::noAnswer()), storeFile_};
+    if (read_->came.wait_until(lock, deadline_, [this] { return read_->done; })) return *(values_ = read_->got);
+    // Not waited for any longer: a read that the share answers with an
+    // interruption is no longer asked again.
+    read_->abandoned.giveUp();
+    values_ = Values{{}, share::fileFailureMessage(share::FileFailure::noAnswer()), storeFile_};
     return *values_;
 }
 
@@ -239,7 +235,6 @@ void Preferences::save(const QString& key, const QVariant& value) {
         std::lock_guard<std::mutex> hold(saving_->m);
         saving_->pending.insert(key, value);
         ++saving_->asked;
-#ifdef Q_OS_UNIX
         // Should the process end before the save is back, the leftover watcher
         // finishes it: all that is on its way.
         if (!storeFile_.isEmpty()) {
@@ -247,11 +242,15 @@ void Preferences::save(const QString& key, const QVariant& value) {
             onItsWay.insert(saving_->pending);
             watchSettings(QFile::encodeName(storeFile_).toStdString(), entriesOf(onItsWay));
         }
-#endif
         if (!saving_->writing) {
             saving_->writing = true;
+            {
+                SavesOnTheirWay& saves = savesOnTheirWay();
+                std::lock_guard<std::mutex> count(saves.m);
+                ++saves.count[storeFile_];
+            }
             // Told on this thread, through the receiver; never past this object.
-            auto denied = [this](const share::Message& why) {
+            auto denied = [this](const Unsaved& why) {
                 if (unsaved) unsaved(why);
             };
             std::thread([s = saving_, path = iniPath_, file = storeFile_, denied] {
@@ -303,6 +302,11 @@ std::optional<std::string> Preferences::locale() const {
 
 void Preferences::saveLocale(const view::Locale& l) {
     save(QStringLiteral("locale"), QString::fromStdString(l.stored()));
+}
+
+void Preferences::saveRuntimeSetting(std::string_view name, const std::string& value) {
+    save(QStringLiteral("services/") + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+         QString::fromStdString(value));
 }
 
 std::string Preferences::text(const QString& key) const {

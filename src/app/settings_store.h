@@ -1,6 +1,9 @@
 #pragma once
-// Persisted theme index and locale (QSettings), and the build settings with
-// their run-time overrides.
+// The settings store: the theme index and locale picked last, and the runtime
+// settings with their overrides from the environment. The store's file, in
+// QSettings' INI form, is read and written without QSettings
+// (files/settings_file.h); a store the platform keeps elsewhere goes through
+// QSettings.
 #include <QString>
 #include <QVariantMap>
 #include <chrono>
@@ -24,11 +27,12 @@ namespace app {
 class Preferences {
 public:
     // An empty path uses the platform's own store. The store is read on a
-    // thread of its own, from here on: what is read below waits for it at most
-    // `wait` from now (a file on a share that does not answer), and a store
-    // that is not a plain file (a named pipe, a socket, a device) is refused at
-    // once. A store that could not be read gives the defaults, and nothing is
-    // written to it.
+    // thread of its own, once this process's saves on their way to it are back
+    // (waited for at most as long as a quit waits): what is read below waits
+    // for it at most `wait` from then (a file on a share that does not
+    // answer), and a store that is not a plain file (a named pipe, a socket, a
+    // device) is refused at once. A store that could not be read gives the
+    // defaults, and nothing is written to it.
     explicit Preferences(const QString& iniPath = {},
                          std::chrono::milliseconds wait = std::chrono::milliseconds(500));
     // Waits at most quitWait for the saves on their way; a share that does not
@@ -44,16 +48,25 @@ public:
     void saveLocale(const view::Locale& l);
     // A stored text, or "" when there is none.
     std::string text(const QString& key) const;
+    // Saves a runtime setting (isRuntimeSetting) in the group "services".
+    void saveRuntimeSetting(std::string_view name, const std::string& value);
 
     // The store's file (where the platform keeps one).
     std::string file() const;
     // Why the store could not be read (share/file_errors.h); empty when it was
     // read, or is not there yet.
     share::Message readFault() const;
+    // A save that did not reach the store: why, and whether it may have all
+    // the same (its last step answered with an error, and what became of the
+    // store cannot be told).
+    struct Unsaved {
+        share::Message why;
+        bool perhaps = false;
+    };
     // Saves are written on a thread of their own, the latest value of each key
     // first handed over while one is on its way. Called once, on the thread
-    // that made this, at the first save that does not reach the store, with why.
-    std::function<void(const share::Message& why)> unsaved;
+    // that made this, at the first save that does not reach the store.
+    std::function<void(const Unsaved&)> unsaved;
     // Called once when a save has not come back after saveWait (a share that
     // does not answer): what is chosen meanwhile is written when it answers.
     std::function<void()> unanswered;
@@ -76,7 +89,7 @@ private:
     void save(const QString& key, const QVariant& value);
     void checkAnswered();
     static void writeSaves(const std::shared_ptr<Saving>& s, const QString& iniPath, const QString& file,
-                           const std::function<void(const share::Message&)>& denied);
+                           const std::function<void(const Unsaved&)>& denied);
 
     QString iniPath_;
     QString storeFile_;  // the store's file; "" where the platform keeps it elsewhere

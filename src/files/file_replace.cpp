@@ -18,9 +18,14 @@ namespace {
 using share::FileFailure;
 using Old = FileFailure::OldFile;
 
+// A failure that leaves what lay at the name as it was.
+Written asItWas(const FileFailure& why, const Spot& spot) {
+    return {why.with(spot.exists ? Old::Kept : Old::None), {}};
+}
+
 // A device (/dev/null) is written where it is; a pipe, a socket or a folder is not.
 bool device(const struct stat& st) { return S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode); }
-FileFailure writeDevice(const std::string& name, std::string_view data, const std::atomic<bool>& abandoned) {
+FileFailure writeDevice(const std::string& name, std::string_view data, const io::Abandon& abandoned) {
     FileFailure why;
     const int fd = io::openWithoutWaiting(name.c_str(), O_WRONLY, device, &why);
     if (fd < 0) return why;
@@ -36,6 +41,8 @@ struct Beside {
     int fd = -1;
     std::string path;
     int error = 0;
+    dev_t dev = 0;  // the file made
+    ino_t ino = 0;
 };
 Beside makeBeside(const std::string& target, mode_t mode, std::string (*tailOf)(int attempt)) {
     const std::size_t slash = target.rfind('/');
@@ -58,6 +65,11 @@ Beside makeBeside(const std::string& target, mode_t mode, std::string (*tailOf)(
         watchLeftover(b.path);
         b.fd = ::open(b.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         b.error = errno;
+        struct stat made {};
+        if (b.fd >= 0 && ::fstat(b.fd, &made) == 0) {
+            b.dev = made.st_dev;
+            b.ino = made.st_ino;
+        }
         if (b.fd >= 0) return b;
         forgetLeftover(b.path);
         // A file system whose names are shorter: once more with a short one.
@@ -82,10 +94,11 @@ std::string oldTail(int attempt) { return attempt == 0 ? ".old" : ".old-" + std:
 std::string keepBeside(const Spot& spot, std::string_view old) {
     const Beside b = makeBeside(spot.resolved, spot.mode & 07777, oldTail);
     if (b.fd < 0) return {};
-    const std::atomic<bool> never{false};
-    const bool whole = !io::writeAll(b.fd, old, never).failed() && ::fsync(b.fd) == 0;
+    const bool whole = !io::writeAll(b.fd, old, io::Abandon()).failed() && ::fsync(b.fd) == 0;
     if (::close(b.fd) == 0 && whole) {
         forgetLeftover(b.path);
+        // Its name lasts too, as far as the folder can be synced: it is there now.
+        io::syncFolderOf(b.path);
         return b.path;
     }
     ::unlink(b.path.c_str());
@@ -109,27 +122,27 @@ bool noRoomBeside(int error) {
 // A file that holds more than kMostPutBack, or a system that cannot take the room
 // first, keeps its file and `besideWhy`.
 constexpr off_t kMostPutBack = 64 << 20;
-Written writeOver(const Spot& spot, std::string_view data, const FileFailure& besideWhy,
-                  const std::atomic<bool>& abandoned) {
-    auto kept = [](const FileFailure& why) { return Written{why.with(Old::Kept), {}}; };
+Written writeOver(const Spot& spot, std::string_view data, const FileFailure& besideWhy, io::Abandon& abandoned) {
     const int fd = ::open(spot.resolved.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return kept(errno == ELOOP ? besideWhy : io::lastError());
+    if (fd < 0) return asItWas(errno == ELOOP ? besideWhy : io::lastError(), spot);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || st.st_dev != spot.dev || st.st_ino != spot.ino || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return {{}, spotAt(spot.resolved)};
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    std::string old;
-    bool room = st.st_size <= kMostPutBack && io::readWhole(fd, &old, st.st_size) && !abandoned;
+    io::WholeFile old;
+    if (st.st_size <= kMostPutBack) old = io::readAll(fd, kMostPutBack, abandoned);
+    bool room = st.st_size <= kMostPutBack && !old.failure.failed() && !old.tooLarge && !abandoned &&
+                ::lseek(fd, 0, SEEK_SET) == 0;
 #ifdef __linux__
     room = room && (data.empty() || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(data.size())) == 0);
 #else
     room = false;
 #endif
-    if (!room) {
+    if (!room || !abandoned.beginChange()) {
         ::close(fd);
-        return kept(abandoned ? FileFailure::noAnswer() : besideWhy);
+        return asItWas(abandoned ? FileFailure::noAnswer() : besideWhy, spot);
     }
     FileFailure why = io::writeAll(fd, data, abandoned);
     if (!why.failed() && static_cast<off_t>(data.size()) < st.st_size &&
@@ -139,32 +152,77 @@ Written writeOver(const Spot& spot, std::string_view data, const FileFailure& be
     if (why.failed()) {
         // Back as it was: its own blocks take its bytes again. Only a put-back
         // whose every step succeeded says so; else its old bytes go beside it.
-        const std::atomic<bool> never{false};
-        const bool back = ::lseek(fd, 0, SEEK_SET) == 0 && !io::writeAll(fd, old, never).failed() &&
-                          ::ftruncate(fd, st.st_size) == 0 && ::fsync(fd) == 0;
+        const bool back = ::lseek(fd, 0, SEEK_SET) == 0 && !io::writeAll(fd, old.bytes, io::Abandon()).failed() &&
+                          ::ftruncate(fd, static_cast<off_t>(old.bytes.size())) == 0 && ::fsync(fd) == 0;
         ::close(fd);
-        return {why.with(back ? Old::PutBack : Old::NotPutBack, back ? std::string() : keepBeside(spot, old)), {}};
+        return {why.with(back ? Old::PutBack : Old::NotPutBack, back ? std::string() : keepBeside(spot, old.bytes)),
+                {}};
     }
     // Written and synced, yet the system reports a failure at the end: what the
     // file holds now is not known.
-    if (::close(fd) != 0 && errno != EINTR) return {io::lastError().with(Old::NotPutBack, keepBeside(spot, old)), {}};
+    if (::close(fd) != 0 && errno != EINTR)
+        return {io::lastError().with(Old::NotPutBack, keepBeside(spot, old.bytes)), {}};
     return {};
+}
+
+// The file beside given the old one's owner, where the process may (run as
+// root, a player's file stays the player's; else at least its group, where the
+// player is in it), then its mode, which a change of owner may clear.
+FileFailure ownedAsBefore(int fd, const Spot& spot) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return io::lastError();
+    if ((st.st_uid != spot.uid || st.st_gid != spot.gid) && ::fchown(fd, spot.uid, spot.gid) != 0) {
+        if (errno != EPERM) return io::lastError();
+        if (st.st_gid != spot.gid && ::fchown(fd, static_cast<uid_t>(-1), spot.gid) != 0 && errno != EPERM)
+            return io::lastError();
+    }
+    if (::fchmod(fd, spot.mode & 07777) != 0) return io::lastError();
+    return {};
+}
+
+// A rename made: its folder synced, so that the new name lasts through a power
+// cut as the bytes do; where that fails, whether it lasts is not known.
+Written renamed(const Spot& spot) {
+    const FileFailure why = io::syncFolderOf(spot.resolved);
+    if (why.failed()) return {why.with(Old::Unknown), {}};
+    return {};
+}
+
+// A rename answered with an error may have been made all the same (a share
+// that made it, then answered an error, as an NFS retransmit answers ENOENT):
+// what lies at the name tells what became of it. The file written beside:
+// saved; what lay there before: as it was; anything else, or nothing that can
+// be told: not known.
+Written afterFailedRename(const FileFailure& why, const Beside& beside, const Spot& spot) {
+    const Spot there = spotAt(spot.resolved);
+    if (there.error.failed()) return {why.with(Old::Unknown), {}};
+    if (there.exists && there.dev == beside.dev && there.ino == beside.ino) return renamed(spot);
+    Spot before = spot;
+    before.link = false;  // (the name the links end at is looked at, itself)
+    if (there.same(before)) return asItWas(why, spot);
+    return {why.with(Old::Unknown), {}};
 }
 
 // Moves the file beside to where the links end, if what lies there is still
 // what the player said yes to; a file that was not there is never replaced.
-Written putInPlace(const std::string& name, const std::string& beside, const Spot& spot) {
+// Nothing is renamed once the call has been given up on; a rename begun is
+// finished, however late its answer.
+Written putInPlace(const std::string& name, const Beside& beside, const Spot& spot, io::Abandon& abandoned) {
     const Spot now = spotAt(name);
-    if (now.error.failed()) return {now.error};
+    if (now.error.failed()) return asItWas(now.error, spot);
     if (!now.same(spot) || now.resolved != spot.resolved) return {{}, now};
+    if (!abandoned.beginChange()) return asItWas(FileFailure::noAnswer(), spot);
     if (!spot.exists) {
-        if (::renameat2(AT_FDCWD, beside.c_str(), AT_FDCWD, spot.resolved.c_str(), RENAME_NOREPLACE) == 0) return {};
+        if (::renameat2(AT_FDCWD, beside.path.c_str(), AT_FDCWD, spot.resolved.c_str(), RENAME_NOREPLACE) == 0)
+            return renamed(spot);
         if (errno == EEXIST) return {{}, spotAt(name)};
-        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return {io::lastError()};
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+            return afterFailedRename(io::lastError(), beside, spot);
         // (A file system that cannot tell: the look just above has to do.)
     }
-    if (::rename(beside.c_str(), spot.resolved.c_str()) != 0) return {io::lastError()};
-    return {};
+    if (::rename(beside.path.c_str(), spot.resolved.c_str()) != 0)
+        return afterFailedRename(io::lastError(), beside, spot);
+    return renamed(spot);
 }
 
 }  // namespace
@@ -208,11 +266,13 @@ Spot spotAt(const std::string& path) {
     s.ino = st.st_ino;
     s.ctime = st.st_ctim;
     s.mode = st.st_mode;
+    s.uid = st.st_uid;
+    s.gid = st.st_gid;
     return s;
 }
 
-Written writeFile(const std::string& path, std::string_view data, const Spot& expected,
-                  const std::atomic<bool>& abandoned) {
+Written writeFile(const std::string& path, std::string_view data, const Spot& expected, io::Abandon& abandoned,
+                  WhereNoRoom noRoom) {
     const Spot spot = spotAt(path);
     if (spot.error.failed()) return {spot.error};
     // Another file or a link where there was none: the player is asked again.
@@ -220,34 +280,34 @@ Written writeFile(const std::string& path, std::string_view data, const Spot& ex
     if (!spot.same(expected) && (spot.exists || spot.link)) return {{}, spot};
     if (abandoned) return {FileFailure::noAnswer()};
     if (spot.exists && !S_ISREG(spot.mode)) return {writeDevice(spot.resolved, data, abandoned)};
-    auto kept = [&](const FileFailure& why) { return Written{spot.exists ? why.with(Old::Kept) : why, {}}; };
     // A file the player may not write is not replaced either.
-    if (spot.exists && ::access(spot.resolved.c_str(), W_OK) != 0) return kept(io::lastError());
+    if (spot.exists && ::access(spot.resolved.c_str(), W_OK) != 0) return asItWas(io::lastError(), spot);
     Beside beside = makeBeside(spot.resolved, spot.exists ? 0600 : 0666, newTail);
+    const bool inPlace = spot.exists && noRoom == WhereNoRoom::WriteInPlace;
     if (beside.fd < 0) {
         const FileFailure besideWhy = FileFailure::system(beside.error);
-        if (spot.exists && noRoomBeside(beside.error)) return writeOver(spot, data, besideWhy, abandoned);
-        return kept(besideWhy);
+        if (inPlace && noRoomBeside(beside.error)) return writeOver(spot, data, besideWhy, abandoned);
+        return asItWas(besideWhy, spot);
     }
     FileFailure failed;  // the first step that failed, or the player was told the file does not answer
     auto going = [&] {
         if (!failed.failed() && abandoned) failed = FileFailure::noAnswer();
         return !failed.failed();
     };
-    if (going() && spot.exists && ::fchmod(beside.fd, spot.mode & 07777) != 0) failed = io::lastError();
+    if (going() && spot.exists) failed = ownedAsBefore(beside.fd, spot);
     if (going()) failed = io::writeAll(beside.fd, data, abandoned);
     if (going() && ::fsync(beside.fd) != 0) failed = io::lastError();
     if (::close(beside.fd) != 0 && !failed.failed() && errno != EINTR) failed = io::lastError();
     const bool written = going();
     Written done;
-    if (written) done = putInPlace(path, beside.path, spot);
+    if (written) done = putInPlace(path, beside, spot, abandoned);
     if (!written || done.failure.failed() || done.nowThere) ::unlink(beside.path.c_str());
     forgetLeftover(beside.path);
-    if (written) return done.failure.failed() ? kept(done.failure) : done;
+    if (written) return done;
     using Cause = FileFailure::Cause;
-    if (failed.cause == Cause::System && spot.exists && noRoomBeside(failed.code))
+    if (failed.cause == Cause::System && inPlace && noRoomBeside(failed.code))
         return writeOver(spot, data, failed, abandoned);
-    return kept(failed);
+    return asItWas(failed, spot);
 }
 
 }  // namespace app::replace

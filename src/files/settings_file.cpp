@@ -1,20 +1,18 @@
 #include "files/settings_file.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <map>
 #include <optional>
 
-#if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "files/file_replace.h"
-#include "files/leftover_watcher.h"
 #include "files/system_calls.h"
-#endif
 
 #include "share/file_errors.h"
 
@@ -86,39 +84,55 @@ bool sameLetters(std::string_view a, std::string_view b) {
            });
 }
 
-// Where the General section's keys lie: in the lines before the first section
-// header, and in each [General] section.
+// A section header's name as QSettings reads it: "" for General.
+std::string sectionOf(std::string_view header) {
+    const std::size_t close = header.find(']');
+    const std::string_view name = trimmed(header.substr(1, close == header.npos ? header.npos : close - 1));
+    if (sameLetters(name, "general")) return {};
+    if (sameLetters(name, "%general")) return std::string(name.substr(1));
+    return std::string(name);
+}
+
+// A key line's name, the blanks before its '=' left out.
+std::string_view keyOf(std::string_view text, const Line& line) {
+    std::size_t keyEnd = *line.equals;
+    while (keyEnd > line.start && (text[keyEnd - 1] == ' ' || text[keyEnd - 1] == '\t')) --keyEnd;
+    return text.substr(line.start, keyEnd - line.start);
+}
+
+// Where a section's keys lie: General's in the lines before the first section
+// header and in each [General] section; another's in each section of its name.
 struct Layout {
-    // The first General part that holds a key, or has a header: where its keys
-    // may start (after its header), and its key lines.
+    // The first part of the section that holds a key, or has a header: where its
+    // keys may start (after its header), and its key lines.
     std::optional<std::size_t> firstStart;
     std::vector<std::pair<std::string_view, Line>> firstKeys;
-    std::optional<Line> last;  // the last line of the key sought
+    std::optional<Line> last;                // the last line of the key sought
+    std::optional<std::size_t> laterHeader;  // the first header of a section QSettings writes after it
 };
 
-Layout layoutFor(std::string_view text, std::string_view key) {
+Layout layoutFor(std::string_view text, std::string_view section, std::string_view key) {
     Layout l;
     std::size_t pos = 0;
     Line line;
-    bool general = true;  // the lines before any header belong to General
-    int part = 0;         // the General part the lines are in; 0 the one before any header
+    bool inside = section.empty();  // the lines before any header belong to General
+    int part = 0;                   // the part of the text the lines are in; 0 the one before any header
     std::optional<int> first;
     while (nextLine(text, pos, line)) {
         const std::string_view body = text.substr(line.start, line.end - line.start);
         if (body.front() == '[') {
-            const std::size_t close = body.find(']');
-            general = sameLetters(trimmed(body.substr(1, close == body.npos ? body.npos : close - 1)), "general");
+            const std::string name = sectionOf(body);
+            inside = name == section;
             ++part;
-            if (general && !first) {
+            if (inside && !first) {
                 first = part;
                 l.firstStart = line.end;
             }
+            if (!l.laterHeader && !name.empty() && name > section) l.laterHeader = line.start;
             continue;
         }
-        if (!general || !line.equals) continue;
-        std::size_t keyEnd = *line.equals;
-        while (keyEnd > line.start && (text[keyEnd - 1] == ' ' || text[keyEnd - 1] == '\t')) --keyEnd;
-        const std::string_view name = text.substr(line.start, keyEnd - line.start);
+        if (!inside || !line.equals) continue;
+        const std::string_view name = keyOf(text, line);
         if (!first) {
             first = part;
             l.firstStart = 0;
@@ -129,19 +143,34 @@ Layout layoutFor(std::string_view text, std::string_view key) {
     return l;
 }
 
+// The line break the text's lines end with: its first one ("\n" when none).
+std::string_view lineEnd(std::string_view text) {
+    const std::size_t n = text.find('\n');
+    return n != std::string_view::npos && n > 0 && text[n - 1] == '\r' ? "\r\n" : "\n";
+}
+
 std::string withEntry(std::string text, const Entry& e) {
-    const Layout l = layoutFor(text, e.key);
-    const std::string setting = e.key + '=' + e.value;
+    const std::size_t slash = e.key.find('/');
+    const std::string section = slash == std::string::npos ? std::string() : e.key.substr(0, slash),
+                      key = e.key.substr(slash == std::string::npos ? 0 : slash + 1);
+    const Layout l = layoutFor(text, section, key);
+    const std::string setting = key + '=' + e.value, end(lineEnd(text));
     if (l.last) return text.replace(l.last->start, l.last->end - l.last->start, setting);
     if (!l.firstStart) {
-        // QSettings writes General first, a blank line between sections.
+        // QSettings writes General first, then the others by their names, a
+        // blank line between sections.
+        const std::string part =
+            '[' + (section.empty() ? std::string("General") : section) + ']' + end + setting + end;
         const bool more = text.find_first_not_of(" \t\r\n") != std::string::npos;
-        return text.insert(0, "[General]\n" + setting + "\n" + (more ? "\n" : ""));
+        if (section.empty()) return text.insert(0, part + (more ? end : ""));
+        if (l.laterHeader) return text.insert(*l.laterHeader, part + end);
+        if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += end;
+        return text + (more ? end : "") + part;
     }
     // Among the keys in the order QSettings writes them; after the last one.
     std::size_t at = *l.firstStart;
     for (const auto& [name, line] : l.firstKeys) {
-        if (e.key < name) {
+        if (key < name) {
             at = line.start;
             break;
         }
@@ -151,7 +180,103 @@ std::string withEntry(std::string text, const Entry& e) {
     if (at < text.size() && text[at] == '\r') ++at;
     if (at < text.size() && text[at] == '\n') ++at;
     const bool broken = at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r';
-    return text.insert(at, (broken ? "" : "\n") + setting + "\n");
+    return text.insert(at, (broken ? "" : end) + setting + end);
+}
+
+// A code unit of an escape, as UTF-8 (QSettings keeps it as one UTF-16 unit).
+void appendUnit(std::string& out, unsigned unit) {
+    unit &= 0xFFFF;
+    if (unit < 0x80) {
+        out += static_cast<char>(unit);
+    } else if (unit < 0x800) {
+        out += static_cast<char>(0xC0 | (unit >> 6));
+        out += static_cast<char>(0x80 | (unit & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (unit >> 12));
+        out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (unit & 0x3F));
+    }
+}
+
+int hexValue(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
+
+// A key as QSettings unescapes it: "%XX" and "%UXXXX" a letter, '\\' a '/'.
+std::string unescapedKey(std::string_view k) {
+    std::string out;
+    for (std::size_t i = 0; i < k.size(); ++i) {
+        if (k[i] == '\\') {
+            out += '/';
+        } else if (k[i] == '%' && i + 5 < k.size() && k[i + 1] == 'U' &&
+                   std::all_of(k.begin() + static_cast<long>(i) + 2, k.begin() + static_cast<long>(i) + 6,
+                               isHexDigit)) {
+            unsigned unit = 0;
+            for (std::size_t d = i + 2; d < i + 6; ++d) unit = unit * 16 + static_cast<unsigned>(hexValue(k[d]));
+            appendUnit(out, unit);
+            i += 5;
+        } else if (k[i] == '%' && i + 2 < k.size() && isHexDigit(k[i + 1]) && isHexDigit(k[i + 2])) {
+            appendUnit(out, static_cast<unsigned>(hexValue(k[i + 1]) * 16 + hexValue(k[i + 2])));
+            i += 2;
+        } else {
+            out += k[i];
+        }
+    }
+    return out;
+}
+
+// A value as QSettings reads it: its texts (more than one where a comma stands
+// outside quotes), escapes and quotes undone, the blanks around each left out.
+std::vector<std::string> unescapedValues(std::string_view v) {
+    std::vector<std::string> texts(1);
+    std::size_t i = 0, keep = 0;  // keep: the blanks before it are the text's own
+    bool quoted = false, wasQuoted = false;
+    auto skipBlanks = [&] {
+        while (i < v.size() && (v[i] == ' ' || v[i] == '\t')) ++i;
+    };
+    auto chop = [&] {
+        std::string& t = texts.back();
+        while (t.size() > keep && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
+    };
+    skipBlanks();
+    while (i < v.size()) {
+        const char c = v[i++];
+        std::string& t = texts.back();
+        if (c == '\\') {
+            if (i >= v.size()) break;
+            const char e = v[i++];
+            static constexpr std::string_view from = "abfnrtv\"?'\\", to = "\a\b\f\n\r\t\v\"?'\\";
+            const std::size_t n = from.find(e);
+            if (n != from.npos) {
+                t += to[n];
+            } else if ((e == 'x' && i < v.size() && isHexDigit(v[i])) || (e >= '0' && e <= '7')) {
+                const bool hex = e == 'x';
+                unsigned unit = hex ? 0 : static_cast<unsigned>(e - '0');
+                while (i < v.size() && (hex ? isHexDigit(v[i]) : v[i] >= '0' && v[i] <= '7'))
+                    unit = hex ? unit * 16 + static_cast<unsigned>(hexValue(v[i++]))
+                               : unit * 8 + static_cast<unsigned>(v[i++] - '0');
+                appendUnit(t, unit);
+            } else if (e == 'x' && i >= v.size()) {
+                break;
+            } else if ((e == '\n' || e == '\r') && i < v.size() && (v[i] == '\n' || v[i] == '\r') && v[i] != e) {
+                ++i;  // a line continued (any other letter after a backslash is dropped)
+            }
+            keep = t.size();
+        } else if (c == '"') {
+            wasQuoted = true;
+            quoted = !quoted;
+            if (!quoted) skipBlanks();
+            keep = t.size();
+        } else if (c == ',' && !quoted) {
+            if (!wasQuoted) chop();
+            texts.emplace_back();
+            keep = 0;
+            wasQuoted = false;
+            skipBlanks();
+        } else {
+            t += c;
+        }
+    }
+    if (!wasQuoted) chop();
+    return texts;
 }
 
 }  // namespace
@@ -206,95 +331,134 @@ std::string iniText(std::string_view utf8) {
 
 std::string iniNumber(long long n) { return std::to_string(n); }
 
+// The values QSettings reads as of other types than a text.
+constexpr const char* kTypes[] = {"@Variant(", "@DateTime(", "@Rect(", "@Size(", "@Point(", "@Invalid()"};
+
+std::map<std::string, std::optional<std::string>> valuesIn(std::string_view text) {
+    std::map<std::string, std::optional<std::string>> values;
+    std::size_t pos = 0;
+    Line line;
+    std::string group;  // the section's keys' prefix: "" for General
+    while (nextLine(text, pos, line)) {
+        const std::string_view body = text.substr(line.start, line.end - line.start);
+        if (body.front() == '[') {
+            const std::string name = sectionOf(body);
+            group = name.empty() ? name : unescapedKey(name) + '/';
+            continue;
+        }
+        if (!line.equals) continue;
+        const std::string_view key = keyOf(text, line);
+        const std::vector<std::string> texts =
+            unescapedValues(text.substr(*line.equals + 1, line.end - *line.equals - 1));
+        std::optional<std::string> value;
+        const std::string& t = texts.front();
+        // One text; QSettings' "@String(…)" and "@ByteArray(…)" are texts, its
+        // "@Variant(…)" and the like values of other types, and "@@…" a text
+        // that starts with '@'.
+        const bool typed = t.ends_with(')') && std::any_of(std::begin(kTypes), std::end(kTypes),
+                                                           [&](const char* type) { return t.starts_with(type); });
+        if (texts.size() > 1 || typed) value.reset();
+        else if (t.ends_with(')') && t.starts_with("@String(")) value = t.substr(8, t.size() - 9);
+        else if (t.ends_with(')') && t.starts_with("@ByteArray(")) value = t.substr(11, t.size() - 12);
+        else value = t.starts_with("@@") ? t.substr(1) : t;
+        values[group + unescapedKey(key)] = value;
+    }
+    return values;
+}
+
 std::string withEntries(std::string_view text, const std::vector<Entry>& entries) {
     std::string out(text);
     for (const Entry& e : entries) out = withEntry(std::move(out), e);
     return out;
 }
 
-#if defined(__unix__) || defined(__APPLE__)
-
 namespace {
 
-const std::atomic<bool> kNeverGivenUp{false};  // a save is never given up on
+bool plainFile(const struct stat& st) { return S_ISREG(st.st_mode); }
 
-bool regular(const struct stat& st) { return S_ISREG(st.st_mode); }
-
-// The store's text as it is now; "" when there is none.
-share::FileFailure textOf(const replace::Spot& spot, std::string* text) {
-    if (!spot.exists) return {};
-    share::FileFailure why;
-    const int fd = io::openWithoutWaiting(spot.resolved.c_str(), O_RDONLY, regular, &why);
-    if (fd < 0) return why;
-    char chunk[16384];
-    int interruptions = 0;
-    while (!why.failed()) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR && io::askAgain(interruptions, kNeverGivenUp)) continue;
-        if (n < 0) why = io::lastError();
-        if (n <= 0) break;
-        text->append(chunk, static_cast<std::size_t>(n));
-        if (static_cast<long>(text->size()) > kMostBytes) why = share::FileFailure::system(EFBIG);
+// The store's file, locked against the saves of other processes while one is
+// made (an advisory lock on the file itself: no file is left for it, and
+// QSettings' readers do not heed it), and what it holds. A store replaced while
+// the lock was waited for is not the store any more: `moved`, and the next one
+// is locked. Where the system keeps no such locks the save goes on without.
+struct Locked {
+    Locked() = default;
+    Locked(const Locked&) = delete;
+    ~Locked() {
+        if (fd >= 0) ::close(fd);
     }
-    ::close(fd);
-    return why;
+    int fd = -1;
+    bool moved = false;
+    replace::Spot spot;  // what lies at the path, locked
+    std::string text;
+    share::FileFailure failure;
+};
+void lockStore(const std::string& path, const replace::Spot& spot, Locked& l) {
+    l.spot = spot;
+    if (!spot.exists) return;
+    // Opened for writing where it may be (a share that keeps such locks on its
+    // server takes an exclusive one only so), else for reading.
+    l.fd = io::openWithoutWaiting(spot.resolved.c_str(), O_RDWR, plainFile, &l.failure);
+    if (l.fd < 0 && l.failure.cause == share::FileFailure::Cause::System &&
+        (l.failure.code == EACCES || l.failure.code == EROFS || l.failure.code == EPERM)) {
+        l.failure = {};
+        l.fd = io::openWithoutWaiting(spot.resolved.c_str(), O_RDONLY, plainFile, &l.failure);
+    }
+    if (l.fd < 0) return;
+    while (::flock(l.fd, LOCK_EX) != 0 && errno == EINTR) {}
+    struct stat st {};
+    if (::fstat(l.fd, &st) != 0) {
+        l.failure = io::lastError();
+        return;
+    }
+    l.spot = replace::spotAt(path);
+    l.moved = !l.spot.error.failed() && (!l.spot.exists || l.spot.dev != st.st_dev || l.spot.ino != st.st_ino);
+    if (l.spot.error.failed() || l.moved) return;
+    io::WholeFile f = io::readAll(l.fd, kMostBytes, io::Abandon());
+    l.failure = f.tooLarge ? share::FileFailure::system(EFBIG) : f.failure;
+    l.text = std::move(f.bytes);
 }
 
 // The folders that lead to `file`, made where they are missing (as QSettings
-// makes them for the platform's store on the first save).
+// makes them for the platform's store on the first save), each synced in the
+// folder that holds it.
 void makeFolders(const std::string& file) {
+    const std::size_t last = file.rfind('/');
+    struct stat st {};
+    if (last == std::string::npos || last == 0 || ::stat(file.substr(0, last).c_str(), &st) == 0) return;
     for (std::size_t slash = file.find('/', 1); slash != std::string::npos; slash = file.find('/', slash + 1))
-        ::mkdir(file.substr(0, slash).c_str(), 0777);
-}
-
-// Writes `text` to a new file beside `file` (told to the leftover watcher) and
-// renames it over `file`; nothing is left beside it when that fails. The new
-// file has the old one's permissions.
-share::FileFailure replaceWhole(const std::string& file, const std::string& text, std::optional<mode_t> mode) {
-    static std::atomic<unsigned> made{0};
-    std::string beside;
-    int fd = -1;
-    bool folders = false;
-    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
-        beside = file + '.' + std::to_string(::getpid()) + '-' + std::to_string(made++);
-        watchLeftover(beside);
-        fd = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode.value_or(0666));
-        const int error = errno;
-        if (fd >= 0) break;
-        forgetLeftover(beside);
-        if (error == ENOENT && !folders) {
-            makeFolders(file);
-            folders = true;
-        } else if (error != EEXIST) {
-            return share::FileFailure::system(error);
-        }
-    }
-    if (fd < 0) return share::FileFailure::system(EEXIST);
-    share::FileFailure why;
-    if (mode && ::fchmod(fd, *mode) != 0) why = io::lastError();
-    if (!why.failed()) why = io::writeAll(fd, text, kNeverGivenUp);
-    if (!why.failed() && ::fsync(fd) != 0) why = io::lastError();
-    if (::close(fd) != 0 && !why.failed() && errno != EINTR) why = io::lastError();
-    if (!why.failed() && ::rename(beside.c_str(), file.c_str()) != 0) why = io::lastError();
-    if (why.failed()) ::unlink(beside.c_str());
-    forgetLeftover(beside);
-    return why;
+        if (::mkdir(file.substr(0, slash).c_str(), 0777) == 0) io::syncFolderOf(file.substr(0, slash));
 }
 
 }  // namespace
 
 share::FileFailure save(const std::string& path, const std::vector<Entry>& entries) {
-    const replace::Spot spot = replace::spotAt(path);
-    std::string text;
-    if (spot.error.failed()) return spot.error;
-    if (const share::FileFailure why = textOf(spot, &text); why.failed()) return why;
-    const std::string changed = withEntries(text, entries);
-    if (changed == text) return {};
-    return replaceWhole(spot.resolved, changed,
-                        spot.exists ? std::optional<mode_t>(spot.mode & 07777) : std::nullopt);
+    using Old = share::FileFailure::OldFile;
+    // Another process's save waits for the lock; one that lands all the same
+    // between the read and the rename (a store made meanwhile, a system without
+    // locks) stops the rename, and the store is read again, this save's keys
+    // set in what the other left.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const replace::Spot spot = replace::spotAt(path);
+        if (spot.error.failed()) return spot.error;
+        Locked store;
+        lockStore(path, spot, store);
+        if (store.spot.error.failed()) return store.spot.error;
+        if (store.failure.failed()) return store.failure;
+        if (store.moved) continue;
+        const std::string changed = withEntries(store.text, entries);
+        if (changed == store.text) return {};
+        if (!spot.exists) makeFolders(spot.resolved);
+        io::Abandon never;
+        const replace::Written w = replace::writeFile(path, changed, store.spot, never, replace::WhereNoRoom::Refuse);
+        if (w.nowThere && w.nowThere->error.failed()) return w.nowThere->error;
+        if (w.nowThere) continue;
+        // The store's own words say what became of the choices: a store that
+        // was not replaced is as it was, unless that cannot be told.
+        return w.failure.old == Old::Unknown ? w.failure : w.failure.with(Old::None);
+    }
+    return share::FileFailure::system(EBUSY);
 }
-
-#endif
 
 void saveUntold(const std::string& path, const std::vector<Entry>& entries) { save(path, entries); }
 

@@ -11,17 +11,22 @@
 #include "share/file_errors.h"
 
 namespace app::io {
+namespace {
+
+bool plainFile(const struct stat& st) { return S_ISREG(st.st_mode); }
+
+}  // namespace
 
 share::FileFailure lastError() { return share::FileFailure::system(errno); }
 
-bool askAgain(int& interruptions, const std::atomic<bool>& abandoned) {
+bool askAgain(int& interruptions, const Abandon& abandoned) {
     if (abandoned) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(std::min(250, 1 << std::min(interruptions, 8))));
     ++interruptions;
     return !abandoned;
 }
 
-share::FileFailure writeAll(int fd, std::string_view data, const std::atomic<bool>& abandoned) {
+share::FileFailure writeAll(int fd, std::string_view data, const Abandon& abandoned) {
     std::size_t done = 0;
     int interruptions = 0;
     while (done < data.size()) {
@@ -36,16 +41,41 @@ share::FileFailure writeAll(int fd, std::string_view data, const std::atomic<boo
     return {};
 }
 
-bool readWhole(int fd, std::string* bytes, off_t size) {
-    bytes->resize(static_cast<std::size_t>(size));
-    std::size_t done = 0;
-    while (done < bytes->size()) {
-        const ssize_t n = ::pread(fd, bytes->data() + done, bytes->size() - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
+WholeFile readAll(int fd, std::uint64_t most, const Abandon& abandoned) {
+    WholeFile f;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        f.failure = lastError();
+        return f;
     }
-    return true;
+    f.size = static_cast<std::uint64_t>(std::max<off_t>(0, st.st_size));
+    f.tooLarge = f.size > most;
+    char chunk[1 << 16];
+    int interruptions = 0;
+    while (!f.tooLarge) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        const int code = errno;
+        if (n < 0 && code == EINTR && askAgain(interruptions, abandoned)) continue;
+        if (n < 0 || abandoned) {
+            f.failure = n < 0 && code != EINTR ? share::FileFailure::system(code) : share::FileFailure::noAnswer();
+            return f;
+        }
+        if (n == 0) break;
+        f.bytes.append(chunk, static_cast<std::size_t>(n));
+        f.tooLarge = f.bytes.size() > most;
+    }
+    f.size = std::max<std::uint64_t>(f.size, f.bytes.size());
+    if (f.tooLarge) f.bytes.clear();
+    return f;
+}
+
+WholeFile readFile(const char* name, std::uint64_t most, const Abandon& abandoned) {
+    WholeFile f;
+    const int fd = openWithoutWaiting(name, O_RDONLY, plainFile, &f.failure);
+    if (fd < 0) return f;
+    f = readAll(fd, most, abandoned);
+    ::close(fd);
+    return f;
 }
 
 int openWithoutWaiting(const char* name, int flags, bool (*plain)(const struct stat&), share::FileFailure* why) {
@@ -69,6 +99,18 @@ int openWithoutWaiting(const char* name, int flags, bool (*plain)(const struct s
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+share::FileFailure syncFolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return lastError();
+    share::FileFailure why;
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP && errno != EOPNOTSUPP)
+        why = lastError();
+    ::close(fd);
+    return why;
 }
 
 }  // namespace app::io

@@ -9,7 +9,7 @@
 namespace share {
 namespace {
 
-constexpr std::string_view kGeneral = "the system reported error %1";
+constexpr const char* kGeneral = "the system reported error %1";
 
 // Every error a file's open, stat, read, write, sync, close or rename can give
 // where the player picked the file (the system's own words, as the tables hold
@@ -61,21 +61,11 @@ const std::pair<int, const char*> kWords[] = {
 
 }  // namespace
 
-std::string fileErrorWords(int code) {
+Message fileErrorMessage(int code) {
     const auto* found =
         std::find_if(std::begin(kWords), std::end(kWords), [code](const auto& w) { return w.first == code; });
-    if (found != std::end(kWords)) return found->second;
-    std::string general(kGeneral);
-    return general.replace(general.find("%1"), 2, std::to_string(code));
-}
-
-Message fileErrorMessage(std::string_view words) {
-    const std::string_view head = kGeneral.substr(0, kGeneral.size() - 2);
-    if (words.size() > head.size() && words.starts_with(head) &&
-        std::all_of(words.begin() + static_cast<std::ptrdiff_t>(head.size()), words.end(),
-                    [](char c) { return c >= '0' && c <= '9'; }))
-        return share::words(std::string(kGeneral), {named(std::string(words.substr(head.size())))});
-    return share::words(std::string(words));
+    if (found != std::end(kWords)) return words(found->second);
+    return words(kGeneral, {named(std::to_string(code))});
 }
 
 Message fileFailureMessage(const FileFailure& failure) {
@@ -83,7 +73,7 @@ Message fileFailureMessage(const FileFailure& failure) {
     using O = FileFailure::OldFile;
     Message why;
     switch (failure.cause) {
-    case C::System: why = fileErrorMessage(fileErrorWords(failure.code)); break;
+    case C::System: why = fileErrorMessage(failure.code); break;
     case C::NotPlain: why = words("it is not a plain file"); break;
     case C::NoAnswer: why = words("the file does not answer"); break;
     case C::None: return {};
@@ -97,6 +87,8 @@ Message fileFailureMessage(const FileFailure& failure) {
         if (failure.savedAt.empty()) return words("%1. The old file could not be put back", {why});
         return words("%1. The old file could not be put back; what it held is saved in %2",
                      {why, named(shownPath(failure.savedAt))});
+    case O::Unknown: return words("%1. It is not known whether the file was written", {why});
+    case O::MayBeWritten: return words("%1; it may still be written when it answers", {why});
     }
     return why;
 }

@@ -3,19 +3,15 @@
 // hold: the system's error numbers that a file's calls can give each have their
 // words; any other number is told in a general form that holds it.
 #include <string>
-#include <string_view>
 
 #include "share/message.h"
 
 namespace share {
 
-// The English words for a system error number (errno) of a file call, or the
-// general form with the number: "the system reported error 133".
-std::string fileErrorWords(int code);
-
-// Words of fileErrorWords (or any other reason) as a message to translate; the
-// general form keeps its number as it stands.
-Message fileErrorMessage(std::string_view words);
+// The words for a system error number (errno) of a file call, as a message to
+// translate: the system's own ("No such file or directory"), or the general
+// form with the number as it stands ("the system reported error 133").
+Message fileErrorMessage(int code);
 
 // Why a file could not be read or saved, as facts; fileFailureMessage words them.
 struct FileFailure {
@@ -27,10 +23,12 @@ struct FileFailure {
     };
     // What became of the file a save was to replace.
     enum class OldFile {
-        None,        // none was there (and every read)
-        Kept,        // not written: as it was
-        PutBack,     // written where it is, then given its old bytes back whole
-        NotPutBack,  // written where it is, and its old bytes could not be given back
+        None,          // none was there (and every read)
+        Kept,          // not written: as it was
+        PutBack,       // written where it is, then given its old bytes back whole
+        NotPutBack,    // written where it is, and its old bytes could not be given back
+        Unknown,       // the step that replaces it failed, and what lies at the name now cannot be told
+        MayBeWritten,  // the file stopped answering after the step that replaces it was handed over
     };
     Cause cause = Cause::None;
     int code = 0;  // errno, for System

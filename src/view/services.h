@@ -50,6 +50,7 @@ struct SaveResult {
     Status status = Status::Saved;
     share::FileFailure error;  // why it failed, and what became of the file it was to replace
     std::string path;          // where the player chose to write; "" when cancelled
+    bool late = false;         // the late answer of a save the player was told may still be written
 };
 // What a file dialog shows, in the player's language.
 struct FileDialogWords {

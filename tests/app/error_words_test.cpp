@@ -53,17 +53,16 @@ std::vector<Reason> serviceReasons() {
     // A file call's error number, as the settings store words it, and every
     // failure the file work hands the view: each error number and its own
     // reasons, with each word of what became of the file that was there.
-    for (int code = 0; code < 256; ++code) {
-        const std::string w = share::fileErrorWords(code);
-        all.push_back({"fileErrorWords(" + std::to_string(code) + ")", share::fileErrorMessage(w)});
-    }
+    for (int code = 0; code < 256; ++code)
+        all.push_back({"fileErrorMessage(" + std::to_string(code) + ")", share::fileErrorMessage(code)});
     using share::FileFailure;
     using Old = FileFailure::OldFile;
     std::vector<FileFailure> failures{FileFailure::notPlain(), FileFailure::noAnswer()};
     for (int code = 0; code < 256; ++code) failures.push_back(FileFailure::system(code));
     for (const FileFailure& f : failures)
-        for (const FileFailure& old : {f, f.with(Old::Kept), f.with(Old::PutBack), f.with(Old::NotPutBack),
-                                       f.with(Old::NotPutBack, "old.txt.old")})
+        for (const FileFailure& old :
+             {f, f.with(Old::Kept), f.with(Old::PutBack), f.with(Old::NotPutBack),
+              f.with(Old::NotPutBack, "old.txt.old"), f.with(Old::Unknown), f.with(Old::MayBeWritten)})
             all.push_back({"fileFailureMessage(" + share::fileFailureMessage(old).english() + ")",
                            share::fileFailureMessage(old)});
     // Every error of a network reply, as the HTTP requests word it.

@@ -7,17 +7,28 @@
 //           the next one refused with ENOSPC (a full disk);
 //   dieAt   a write to old.txt that reaches this byte is cut there and every
 //           later write to old.txt fails with EIO (a failing stick, a share whose
-//           connection dropped); failOnce: only the next one does, then they work.
-// Its room for old.txt is always taken (fallocate succeeds). No Qt. Mounting
+//           connection dropped); failOnce: only the next one does, then they work;
+//   fsyncError   every sync of a new file fails with this error; fsyncDirError
+//           every sync of the folder;
+//   renameError  a rename is made, then answered with this error (EIO, or
+//           ENOENT as an NFS retransmit answers); renameLoses: and the name
+//           renamed to is gone as well (what lies there cannot be told);
+//           renameRefused: it is not made;
+//   holdRenames  a rename is held, and made only when the test lets it go
+//           (letRenamesGo), as a share that stopped answering does.
+// Its room for old.txt is always taken (fallocate succeeds), and it tells the
+// calls that make or keep a name in the order they came (calls()). No Qt. Mounting
 // needs /dev/fuse and the right to mount (root); where either is missing,
 // unavailable() says why and the tests skip.
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuse_server.h"
@@ -30,6 +41,12 @@ public:
         std::size_t room = 1 << 20;
         std::size_t dieAt = SIZE_MAX;  // SIZE_MAX: old.txt's writes never fail
         bool failOnce = false;         // only the write that reaches dieAt fails
+        int fsyncError = 0;
+        int fsyncDirError = 0;
+        int renameError = 0;
+        bool renameLoses = false;
+        bool renameRefused = false;
+        bool holdRenames = false;
     };
 
     FailingFileSystem(std::string old, Faults faults) : FuseServer("failingfs"), faults_(faults) {
@@ -39,6 +56,15 @@ public:
     ~FailingFileSystem() override { stop(); }
 
     std::string path(const std::string& name) const { return folder() + "/" + name; }
+    // The renames held now; from now on they are made and answered.
+    int renamesHeld() const { return renamesHeld_; }
+    void letRenamesGo() { letGo_ = true; }
+    // The calls that make or keep a name, in the order they came: "create
+    // NAME", "fsync NAME", "rename FROM TO", "fsyncdir".
+    std::vector<std::string> calls() const {
+        std::lock_guard<std::mutex> hold(lock_);
+        return calls_;
+    }
     // The names in the folder now, old.txt among them while it is there.
     std::map<std::string, std::string> files() const {
         std::lock_guard<std::mutex> hold(lock_);
@@ -107,6 +133,28 @@ private:
         return static_cast<long>(take);
     }
 
+    void rename(const fuse_in_header& in, const char* body) {
+        const char* from = body + sizeof(fuse_rename_in);
+        const std::string to(from + std::strlen(from) + 1);
+        calls_.push_back("rename " + std::string(from) + " " + to);
+        if (!faults_.renameError) return unlinkOrRename(files_, in, body);
+        const std::uint64_t node = faults_.renameRefused ? 0 : named(files_, from);
+        if (node) {
+            if (const std::uint64_t there = named(files_, to)) files_.erase(there);
+            files_[node].name = to;
+            if (faults_.renameLoses) files_.erase(node);
+        }
+        reply(in.unique, faults_.renameError);
+    }
+
+    void idle() override {
+        if (!letGo_) return;
+        std::lock_guard<std::mutex> hold(lock_);
+        for (const auto& [header, body] : held_) rename(header, body.data());
+        held_.clear();
+        renamesHeld_ = 0;
+    }
+
     void handle(const fuse_in_header& request, const char* body) override {
         const fuse_in_header* in = &request;
         std::lock_guard<std::mutex> hold(lock_);
@@ -124,6 +172,7 @@ private:
             }
             const std::uint64_t node = nextNode_++;
             files_[node] = {body + sizeof(fuse_create_in), {}};
+            calls_.push_back("create " + files_[node].name);
             created(in->unique, node, attrOf(node));
             break;
         }
@@ -174,8 +223,25 @@ private:
             dirEntries(in->unique, reinterpret_cast<const fuse_read_in*>(body)->offset, std::move(names));
             break;
         }
-        case FUSE_UNLINK:
-        case FUSE_RENAME: unlinkOrRename(files_, *in, body); break;
+        case FUSE_UNLINK: unlinkOrRename(files_, *in, body); break;
+        case FUSE_RENAME:
+            if (faults_.holdRenames && !letGo_) {
+                held_.emplace_back(*in, std::string(body, in->len - sizeof *in));
+                ++renamesHeld_;
+            } else {
+                rename(*in, body);
+            }
+            break;
+        case FUSE_FSYNC: {
+            const auto f = files_.find(in->nodeid);
+            calls_.push_back("fsync " + (f == files_.end() ? std::string("?") : f->second.name));
+            reply(in->unique, in->nodeid == kOld ? 0 : faults_.fsyncError);
+            break;
+        }
+        case FUSE_FSYNCDIR:
+            calls_.push_back("fsyncdir");
+            reply(in->unique, faults_.fsyncDirError);
+            break;
         case FUSE_FALLOCATE: reply(in->unique, 0); break;
         default: answerCommon(*in); break;
         }
@@ -186,6 +252,10 @@ private:
     bool dead_ = false;      // old.txt's writes all fail
     mutable std::mutex lock_;
     Files files_;
+    std::vector<std::string> calls_;
+    std::vector<std::pair<fuse_in_header, std::string>> held_;  // renames held
+    std::atomic<int> renamesHeld_{0};
+    std::atomic<bool> letGo_{false};
     std::uint64_t nextNode_ = 10;
 };
 

@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -219,6 +221,68 @@ TEST_F(FileReplace, AFileSwappedWhileReplaceIsAskedIsAskedAboutAgainSayingWhatCh
         EXPECT_EQ(bytesOf(victim), c.victimWritten ? text : "victim");
         EXPECT_EQ(snack().toStdString(), "");
         ::unlink(old.c_str());
+    }
+}
+
+// The share holds the rename past the time the player waits: the red bar says
+// the file may still be written when it answers, and when it answers, that it
+// is saved. A rename made, then answered with an error, is looked at: saved
+// (the file written beside is there), or said not to be known. In the player's
+// language.
+TEST_F(FileReplace, ARenameTheShareHoldsOrAnswersWithAnErrorIsToldAsItEnds) {
+    using Faults = testing::FailingFileSystem::Faults;
+    struct Case {
+        view::Locale locale;
+        Faults faults;
+        std::vector<const char*> snacks;  // "error: " or "plain: ", then the words; %1: the path
+        bool written;                     // old.txt holds the new text; else it is gone
+    };
+    const view::Locale zh{"zh", "Hans", "CN"}, ja{"ja", "", "JP"};
+    // clang-format off
+    const Case cases[] = {
+        {view::english(), {.holdRenames = true},
+         {"error: Error: could not save %1: the file does not answer; it may still be written when it answers",
+          "plain: The file answered: %1 is saved"}, true},
+        {zh, {.holdRenames = true}, {"error: 错误：无法保存 %1：文件没有响应；文件响应后仍可能被写入", "plain: 文件已响应：%1 已保存"}, true},
+        {ja, {.holdRenames = true},
+         {"error: エラー：%1を保存できません：ファイルが応答しません。ファイルが応答したあとで書き込まれる可能性があります",
+          "plain: ファイルが応答しました：%1を保存しました"}, true},
+        {view::english(), {.renameError = ENOENT}, {}, true},
+        {view::english(), {.renameError = EIO, .renameLoses = true},
+         {"error: Error: could not save %1: Input/output error. It is not known whether the file was written"}, false},
+        {zh, {.renameError = EIO, .renameLoses = true}, {"error: 错误：无法保存 %1：输入/输出错误。无法确定文件是否已写入"}, false},
+        {ja, {.renameError = EIO, .renameLoses = true},
+         {"error: エラー：%1を保存できません：入出力エラーです。ファイルが書き込まれたかどうかは分かりません"}, false},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.snacks.empty() ? "saved" : c.snacks.front());
+        testing::FailingFileSystem disk("old", c.faults);
+        SKIP_WITHOUT(disk);
+        begin(c.locale);
+        std::vector<std::string> snacks;
+        application->services().watch.snack = [&](const std::string& text, view::SnackKind kind) {
+            snacks.push_back((kind == view::SnackKind::Error ? "error: " : "plain: ") + text);
+        };
+        const std::string path = disk.path("old.txt"), text = share::buildText(store().state());
+        std::vector<std::string> expected;
+        for (const char* s : c.snacks)
+            expected.push_back(QString::fromUtf8(s).arg(QString::fromStdString(path)).toStdString());
+        exportTo(path);
+        replace();
+        if (c.faults.holdRenames) {
+            // Told while the share still holds the rename.
+            ASSERT_TRUE(waitUntil([&] { return !snacks.empty(); }, 30000));
+            EXPECT_EQ(disk.renamesHeld(), 1);
+            EXPECT_EQ(snacks, std::vector<std::string>{expected.front()});
+            disk.letRenamesGo();
+        }
+        ASSERT_TRUE(filesAnswered());
+        EXPECT_TRUE(waitUntil([&] { return snacks.size() >= expected.size(); }));
+        EXPECT_EQ(snacks, expected);
+        std::map<std::string, std::string> left;
+        if (c.written) left["old.txt"] = text;
+        EXPECT_EQ(disk.files(), left);
     }
 }
 

@@ -1,6 +1,6 @@
 // Export Data's write itself, called as the save's thread calls it, with no
-// window and no event loop: a file is replaced whole (mode kept, a link
-// followed and kept), a new file made, a device written where it is, a folder
+// window and no event loop: a file is replaced whole (mode and owner kept, a
+// link followed and kept), a new file made, a device written where it is, a folder
 // refused; nothing is written when what lies at the path has changed since the
 // player was asked, or once the player has been told the file does not answer;
 // nothing is ever left beside the file. On a dying device whose in-place write
@@ -8,13 +8,18 @@
 // its old bytes are saved beside it where a file can be made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,7 +63,11 @@ private:
     std::string path_;
 };
 
-const std::atomic<bool> kGoing{false};
+// A write nobody gives up on.
+Written writeGoing(const std::string& path, std::string_view data, const Spot& expected) {
+    io::Abandon going;
+    return writeFile(path, data, expected, going);
+}
 
 // A failure as the player would read it in English; "" for none.
 std::string words(const share::FileFailure& f) { return share::fileFailureMessage(f).english(); }
@@ -90,7 +99,7 @@ TEST(ReplaceWrite, AFileIsReplacedWholeANewOneMadeALinkFollowedAndNothingLeftBes
         const std::set<std::string> before = namesIn(d.path());
         const Spot asked = spotAt(d / c.chosen);
         ASSERT_FALSE(asked.error.failed());
-        const Written w = writeFile(d / c.chosen, "the new build", asked, kGoing);
+        const Written w = writeGoing(d / c.chosen, "the new build", asked);
         EXPECT_EQ(words(w.failure), "");
         EXPECT_FALSE(w.nowThere);
         EXPECT_EQ(bytesOf(d / c.written), "the new build");
@@ -104,6 +113,15 @@ TEST(ReplaceWrite, AFileIsReplacedWholeANewOneMadeALinkFollowedAndNothingLeftBes
     struct stat st {};
     ASSERT_EQ(::lstat((d / "link.txt").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is kept";
+
+    // A player's file, replaced by the program run as root, stays the player's.
+    if (::geteuid() != 0) return;
+    ASSERT_EQ(::chown((d / "old.txt").c_str(), 4321, 4322), 0);
+    EXPECT_EQ(words(writeGoing(d / "old.txt", "newer", spotAt(d / "old.txt")).failure), "");
+    ASSERT_EQ(::stat((d / "old.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 // What the player was asked about is no longer there as it was: nothing is
@@ -131,7 +149,7 @@ TEST(ReplaceWrite, WhatChangedSinceThePlayerWasAskedIsToldBackUnwritten) {
         c.change(d);
         const std::set<std::string> before = namesIn(d.path());
         const std::string there = bytesOf(d / "old.txt");
-        const Written w = writeFile(d / "old.txt", "the new build", asked, kGoing);
+        const Written w = writeGoing(d / "old.txt", "the new build", asked);
         EXPECT_EQ(words(w.failure), "");
         ASSERT_TRUE(w.nowThere);
         EXPECT_EQ(w.nowThere->link, c.link);
@@ -144,7 +162,7 @@ TEST(ReplaceWrite, WhatChangedSinceThePlayerWasAskedIsToldBackUnwritten) {
     const Spot nothing = spotAt(d / "late.txt");
     ASSERT_FALSE(nothing.exists);
     put(d / "late.txt", "late");
-    const Written w = writeFile(d / "late.txt", "the new build", nothing, kGoing);
+    const Written w = writeGoing(d / "late.txt", "the new build", nothing);
     ASSERT_TRUE(w.nowThere);
     EXPECT_EQ(bytesOf(d / "late.txt"), "late");
 }
@@ -153,22 +171,23 @@ TEST(ReplaceWrite, ADeviceIsWrittenAFolderRefusedAndNothingWrittenOnceGivenUp) {
     Folder d;
     fs::create_directory(d / "folder");
     put(d / "old.txt", "old");
-    const std::atomic<bool> givenUp{true};
     struct Case {
         std::string path;
-        const std::atomic<bool>& abandoned;
+        bool givenUp;
         const char* why;
     };
     const Case cases[] = {
-        {"/dev/null", kGoing, ""},
-        {d / "folder", kGoing, "it is not a plain file"},
-        {d / "old.txt", givenUp, "the file does not answer"},
-        {d / "missing/x.txt", kGoing, "No such file or directory"},
+        {"/dev/null", false, ""},
+        {d / "folder", false, "it is not a plain file"},
+        {d / "old.txt", true, "the file does not answer"},
+        {d / "missing/x.txt", false, "No such file or directory"},
     };
     const std::set<std::string> before = namesIn(d.path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        const Written w = writeFile(c.path, "the new build", spotAt(c.path), c.abandoned);
+        io::Abandon abandoned;
+        if (c.givenUp) abandoned.giveUp();
+        const Written w = writeFile(c.path, "the new build", spotAt(c.path), abandoned);
         EXPECT_EQ(words(w.failure), c.why);
         EXPECT_FALSE(w.nowThere);
     }
@@ -203,7 +222,7 @@ TEST(ReplaceWrite, AFailedWriteInPlaceSaysKeptOnlyWhenTheOldBytesWentBackWhole) 
         testing::FailingFileSystem disk(old, c.faults);
         REQUIRE_MOUNT(disk);
         const std::string path = disk.path("old.txt");
-        const Written w = writeFile(path, text, spotAt(path), kGoing);
+        const Written w = writeGoing(path, text, spotAt(path));
         EXPECT_EQ(w.failure.cause, share::FileFailure::Cause::System);
         EXPECT_EQ(w.failure.code, EIO);
         EXPECT_EQ(w.failure.old, c.became);
@@ -220,6 +239,99 @@ TEST(ReplaceWrite, AFailedWriteInPlaceSaysKeptOnlyWhenTheOldBytesWentBackWhole) 
             EXPECT_TRUE(files.at(c.saved) == old) << "the old bytes saved whole";
         }
     }
+}
+
+// A rename answered with an error may have been made all the same (a share that
+// made it, then answered EIO, or ENOENT as an NFS retransmit answers): what lies
+// at the name says what became of the file. A sync that fails keeps the old
+// file. Nothing is left beside it.
+TEST(ReplaceWrite, AFailedRenameOrSyncSaysWhatBecameOfTheFile) {
+    using Faults = testing::FailingFileSystem::Faults;
+    struct Case {
+        const char* name;
+        Faults faults;
+        const char* words;                 // as the player reads them in English
+        std::optional<const char*> after;  // what old.txt holds; none: it is gone
+    };
+    const Case cases[] = {
+        {"the rename made, then EIO", {.renameError = EIO}, "", "new"},
+        {"the rename made, then ENOENT", {.renameError = ENOENT}, "", "new"},
+        {"the rename not made",
+         {.renameError = EIO, .renameRefused = true},
+         "Input/output error. The old file is kept as it was",
+         "old"},
+        {"the rename made, then the name gone",
+         {.renameError = EIO, .renameLoses = true},
+         "Input/output error. It is not known whether the file was written",
+         std::nullopt},
+        {"the sync fails", {.fsyncError = EIO}, "Input/output error. The old file is kept as it was", "old"},
+        {"the folder's sync fails after the rename",
+         {.fsyncDirError = EIO},
+         "Input/output error. It is not known whether the file was written",
+         "new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::FailingFileSystem disk("old", c.faults);
+        if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+        const std::string path = disk.path("old.txt");
+        const Written w = writeGoing(path, "new", spotAt(path));
+        EXPECT_EQ(words(w.failure), c.words);
+        std::map<std::string, std::string> left;
+        if (c.after) left["old.txt"] = *c.after;
+        EXPECT_EQ(disk.files(), left);
+    }
+}
+
+// A file replaced, and the file that keeps a spoilt file's old bytes, last
+// through a power cut as their bytes do: the folder is synced once the name is
+// made.
+TEST(ReplaceWrite, ANameMadeIsSyncedInItsFolder) {
+    using Faults = testing::FailingFileSystem::Faults;
+    struct Case {
+        const char* name;
+        std::size_t oldSize, newSize;
+        Faults faults;
+        bool (*makes)(const std::string& call);  // the call that makes the name
+    };
+    const Case cases[] = {
+        {"a file replaced", 3, 3, {}, [](const std::string& call) { return call.ends_with(" old.txt"); }},
+        // No room beside for the new text: written in place, its old bytes kept beside.
+        {"the old bytes kept beside",
+         3000,
+         5000,
+         {.room = 4000, .dieAt = 2000},
+         [](const std::string& call) { return call == "fsync old.txt.old"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::FailingFileSystem disk(std::string(c.oldSize, 'o'), c.faults);
+        if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+        const std::string path = disk.path("old.txt");
+        writeGoing(path, std::string(c.newSize, 'n'), spotAt(path));
+        const std::vector<std::string> calls = disk.calls();
+        const auto made = std::find_if(calls.begin(), calls.end(), c.makes);
+        ASSERT_NE(made, calls.end());
+        EXPECT_NE(std::find(made, calls.end(), "fsyncdir"), calls.end()) << "the folder is not synced after it";
+    }
+}
+
+// The player is told that the file does not answer while the share holds the
+// rename: the write can no longer be given up, and once the share answers the
+// rename is made and the write says so.
+TEST(ReplaceWrite, ARenameHandedToTheShareIsFinishedNotGivenUp) {
+    testing::FailingFileSystem disk("old", {.holdRenames = true});
+    if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+    const std::string path = disk.path("old.txt");
+    io::Abandon abandoned;
+    Written w;
+    std::thread writer([&] { w = writeFile(path, "new", spotAt(path), abandoned); });
+    while (disk.renamesHeld() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(abandoned.giveUp());
+    disk.letRenamesGo();
+    writer.join();
+    EXPECT_EQ(words(w.failure), "");
+    EXPECT_EQ(disk.files(), (std::map<std::string, std::string>{{"old.txt", "new"}}));
 }
 
 }  // namespace

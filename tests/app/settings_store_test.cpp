@@ -9,23 +9,31 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <fstream>
+#include <thread>
+#include <atomic>
+#include <iterator>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
 
 #include <sys/mount.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 
+#include "app/settings_store.h"
 #include "calc/data/characters.h"
 #include "calc/state/state.h"
 #include "drive/lib/drive.h"
 #include "drive/lib/driver.h"
 #include "drive_process.h"
+#include "failing_file_system.h"
 #include "layout_window.h"
 #include "small_disk.h"
 #include "share/buildtext.h"
@@ -204,6 +212,73 @@ TEST(SettingsStore, OneThatCannotBeWrittenSaysOnceInRedThatChoicesAreNotKept) {
 }
 
 
+// The theme index the store keeps for a character.
+int themeOf(std::string_view character) {
+    for (int i = 0; i < calc::data::kThemeCount; ++i)
+        if (calc::data::themecharacter(i) == character) return i;
+    return -1;
+}
+
+// The store's rename is made, then answered with an error: what lies at the
+// store's name says what became of the save. The file written: nothing to
+// tell, and its folder synced. Nothing that can be told: the red bar says so, in the player's
+// language.
+TEST(SettingsStore, ARenameAnsweredWithAnErrorIsLookedAt) {
+    using Faults = testing::FailingFileSystem::Faults;
+    struct Case {
+        const char* stored;
+        Faults faults;
+        const char* snack;  // %1: the file; "" for none
+    };
+    const Case cases[] = {
+        {"[General]\nlocale=en\n", {.renameError = ENOENT}, ""},
+        {"[General]\nlocale=en\n",
+         {.renameError = EIO, .renameLoses = true},
+         "snack error: Error: could not tell whether the settings %1 were saved: Input/output error. The language and "
+         "character you pick may not be kept\n"},
+        {"[General]\nlocale=zh_Hans_CN\n",
+         {.renameError = EIO, .renameLoses = true},
+         "snack error: 错误：无法确定设置文件 %1 是否已保存：输入/输出错误。所选的语言和角色在下次启动时可能不会保留\n"},
+        {"[General]\nlocale=ja_JP\n",
+         {.renameError = EIO, .renameLoses = true},
+         "snack error: エラー：設定ファイル%1が保存されたかどうか分かりません：入出力エラーです。選んだ言語とキャラクターは次回の起動時に"
+         "引き継がれないかもしれません\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.snack);
+        testing::FailingFileSystem disk(c.stored, c.faults);
+        if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+        const QString path = QString::fromStdString(disk.path("old.txt"));
+        testing::qtApp();
+        std::istringstream script("size 992 700\ntap menu\ntap character-raiden\nback\nget currentcharacter\n");
+        std::ostringstream out;
+        drive::Options options;
+        options.settingsFile = path;
+        EXPECT_EQ(drive::run(script, out, options), 0) << out.str();
+        EXPECT_NE(out.str().find("currentcharacter=raiden\n"), std::string::npos) << out.str();
+        if (*c.snack) {
+            EXPECT_NE(out.str().find(QString::fromUtf8(c.snack).arg(path).toStdString()), std::string::npos)
+                << out.str();
+            EXPECT_NE(out.str().find("log: settings: cannot save " + path.toStdString() +
+                                     ": Input/output error; whether the language and character chosen are kept is "
+                                     "not known\n"),
+                      std::string::npos)
+                << out.str();
+        } else {
+            EXPECT_EQ(out.str().find("snack error"), std::string::npos) << out.str();
+            // The store's new name lasts: its folder is synced after the rename.
+            const std::vector<std::string> calls = disk.calls();
+            const auto rename = std::find_if(calls.begin(), calls.end(),
+                                             [](const std::string& call) { return call.ends_with(" old.txt"); });
+            EXPECT_NE(std::find(rename, calls.end(), "fsyncdir"), calls.end());
+            EXPECT_EQ(
+                disk.files(),
+                (std::map<std::string, std::string>{{"old.txt", std::string(c.stored) + "selectedThemeId=" +
+                                                                    std::to_string(themeOf("raiden")) + "\n"}}));
+        }
+    }
+}
+
 std::set<std::string> namesIn(const std::string& folder) {
     std::set<std::string> names;
     for (const QString& n :
@@ -336,12 +411,166 @@ TEST(SettingsStore, SavesTheShareHoldsLeaveTheWindowFreeAndAreWrittenWhenItAnswe
         << bytes;
 }
 
-// The theme index the store keeps for a character.
-int themeOf(std::string_view character) {
-    for (int i = 0; i < calc::data::kThemeCount; ++i)
-        if (calc::data::themecharacter(i) == character) return i;
-    return -1;
+// The kept script of settings given before the first action, run again and
+// again: each save lands before the next read of the store, and two saves of
+// one process never drop each other's keys.
+TEST(SettingsStore, SettingsGivenBeforeTheStartLandInOrder) {
+    std::ifstream in(std::string(VC_SOURCE_DIR) + "/tools/drive/scripts/settings-before-start.drive");
+    const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(script.empty());
+    testing::qtApp();
+    for (int run = 0; run < 10; ++run) {
+        SCOPED_TRACE(run);
+        QTemporaryDir dir;
+        std::istringstream lines(script);
+        std::ostringstream out;
+        drive::Options options;
+        options.settingsFile = dir.filePath(QStringLiteral("settings.ini"));
+        EXPECT_EQ(drive::run(lines, out, options), 0) << out.str();
+        EXPECT_NE(out.str().find("currentcharacter=raiden\n"), std::string::npos) << out.str();
+        EXPECT_EQ(bytesOf(options.settingsFile.toStdString()),
+                  "[General]\nlocale=ja_JP\nselectedThemeId=3\n\n[services]\nwebsite=https://a.example\n");
+    }
 }
+
+// A read of the store sees every save of its process made before it: one whose
+// file has the size and the time of what was read before (a clock coarser than
+// two saves), and one still on its way when the read is asked.
+TEST(SettingsStore, AReadSeesEverySaveMadeBeforeIt) {
+    testing::qtApp();
+    QTemporaryDir dir;
+    const QString store = dir.filePath(QStringLiteral("settings.ini"));
+    Preferences(store).saveThemeIndex(5);
+    struct stat first {};
+    ASSERT_EQ(::stat(QFile::encodeName(store).constData(), &first), 0);
+    {
+        Preferences read(store);
+        EXPECT_EQ(read.themeIndex(), 5);
+        read.saveThemeIndex(3);
+    }
+    const timespec times[2] = {first.st_atim, first.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(store).constData(), times, 0), 0);
+    EXPECT_EQ(Preferences(store).themeIndex(), 3);
+
+    testing::StalledFileSystem share(share::buildText(calc::MyHomePageState{}), 60000);
+    if (!share.unavailable().empty()) GTEST_SKIP() << share.unavailable();
+    const QString slow = QString::fromStdString(share.folder() + "/slow.ini");  // its writes are held
+    {
+        Preferences held(slow);
+        held.quitWait = std::chrono::milliseconds(0);
+        held.saveLocale(view::Locale{"ja", "", "JP"});
+        ASSERT_TRUE(waitUntil([&] { return share.writesHeld() > 0; }, 10000));
+    }
+    // The share answers a moment after the next read is asked: a read that did
+    // not wait for the save would have read the store by then.
+    std::atomic<bool> reading{false};
+    std::thread answer([&] {
+        while (!reading) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        share.answerWrites();
+    });
+    reading = true;
+    Preferences next(slow);
+    answer.join();
+    EXPECT_EQ(next.locale(), std::optional<std::string>("ja_JP"));
+}
+
+// Two stores of one process save at once, one the language, the other the
+// theme, while the share holds the first one's rename: the second waits for it
+// and sets its key in what the first left (had it read the store before the
+// rename landed, its own rename would drop the language).
+TEST(SettingsStore, TwoWritersOfOneProcessKeepEachOthersKeys) {
+    testing::FailingFileSystem disk("[General]\nlocale=en\n", {.holdRenames = true});
+    if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+    testing::qtApp();
+    const QString path = QString::fromStdString(disk.path("old.txt"));
+    Preferences language(path), theme(path);
+    language.quitWait = theme.quitWait = std::chrono::milliseconds(30000);
+    language.saveLocale(view::Locale{"ja", "", "JP"});
+    ASSERT_TRUE(waitUntil([&] { return disk.renamesHeld() == 1; }, 30000));
+    theme.saveThemeIndex(3);
+    // Time for the theme's save to come as far as it can.
+    waitUntil([&] { return disk.renamesHeld() == 2; }, 1000);
+    disk.letRenamesGo();
+    const std::string both = "[General]\nlocale=ja_JP\nselectedThemeId=3\n";
+    const std::map<std::string, std::string> left{{"old.txt", both}};
+    EXPECT_TRUE(waitUntil([&] { return disk.files() == left; }, 30000)) << disk.files()["old.txt"];
+}
+
+
+// A driver's script given a few lines at a time: a named pipe, which the
+// driver reads as its script file until it is closed here.
+class ScriptPipe {
+public:
+    explicit ScriptPipe(const QString& path) : path_(path) {
+        if (::mkfifo(QFile::encodeName(path).constData(), 0600) == 0)
+            fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    }
+    ~ScriptPipe() { close(); }
+    bool ready() const { return fd_ >= 0; }
+    const QString& path() const { return path_; }
+    void say(const std::string& lines) {
+        ASSERT_EQ(::write(fd_, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    }
+    void close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    QString path_;
+    int fd_ = -1;
+};
+
+// Two instances of the application keep their store on a share that freezes
+// while each saves a choice, one the language, the other the character, then
+// thaws slow to rename; with both windows still open, the store comes to hold
+// both choices, and nothing is left beside it.
+TEST(SettingsStoreTwo, TwoInstancesSavingWhileTheShareIsFrozenKeepBothChoices) {
+    testing::StalledFileSystem share(share::buildText(calc::MyHomePageState{}), 60000);
+    if (!share.unavailable().empty()) GTEST_SKIP() << share.unavailable();
+    const std::string store = share.folder() + "/s.ini";
+    ASSERT_TRUE(put(share.folder() + "/seed.ini", "[General]\nlocale=en\nselectedThemeId=1\n"));
+    ASSERT_EQ(::rename((share.folder() + "/seed.ini").c_str(), store.c_str()), 0) << std::strerror(errno);
+    QTemporaryDir dir;
+    ScriptPipe scripts[] = {ScriptPipe(dir.filePath(QStringLiteral("a"))),
+                            ScriptPipe(dir.filePath(QStringLiteral("b")))};
+    std::vector<std::unique_ptr<testing::DriveProcess>> drives;
+    for (ScriptPipe& script : scripts) {
+        ASSERT_TRUE(script.ready());
+        drives.push_back(std::make_unique<testing::DriveProcess>(
+            "", QStringList{QStringLiteral("--settings"), QString::fromStdString(store), script.path()}));
+        ASSERT_TRUE(drives.back()->started());
+        script.say("size 992 700\ntap menu\nget currentcharacter\n");
+    }
+    for (const auto& drive : drives)
+        ASSERT_TRUE(waitUntil([&] { return drive->printed().find("currentcharacter=") != std::string::npos; }, 60000))
+            << drive->printed();
+    share.freeze();
+    scripts[0].say("tap language-ja\n");
+    scripts[1].say("tap character-raiden\n");
+    // Both saves wait on the share.
+    const std::set<int> both{static_cast<int>(drives[0]->pid()), static_cast<int>(drives[1]->pid())};
+    ASSERT_TRUE(waitUntil([&] { return share.frozenProcesses() == both; }, 60000));
+    // It thaws slow to rename: the first save's rename is held a while, time
+    // for the other to come as far as it can (had it read the store before the
+    // rename landed, it would drop the first one's key).
+    share.thaw(false);
+    ASSERT_TRUE(waitUntil([&] { return !share.frozenProcesses().empty(); }, 30000));
+    waitUntil([&] { return share.frozenProcesses() == both; }, 2000);
+    share.thaw();
+    const std::string saved = "[General]\nlocale=ja_JP\nselectedThemeId=" + std::to_string(themeOf("raiden")) + "\n";
+    EXPECT_TRUE(waitUntil([&] { return share.bytesOf("s.ini") == saved; }, 30000)) << share.bytesOf("s.ini");
+    for (std::size_t i = 0; i < drives.size(); ++i) {
+        scripts[i].close();
+        EXPECT_TRUE(drives[i]->finish(30000)) << drives[i]->printed();
+        EXPECT_TRUE(drives[i]->endedWell()) << drives[i]->printed();
+        EXPECT_EQ(drives[i]->printed().find("will not be kept"), std::string::npos) << drives[i]->printed();
+    }
+    EXPECT_EQ(share.bytesOf("s.ini"), saved);
+    EXPECT_EQ(share.names(), (std::vector<std::string>{"build.txt", "s.ini"}));
+}
+
 
 // The application ends while the share holds a save of the store, after the red
 // bar said that the choices are saved once it answers: its window closed (the

@@ -294,20 +294,43 @@ TEST_F(StalledFileWindow, AnExportOnItsWayWhenTheWindowGoesLeavesNothing) {
 }
 
 // Every read of the file fails with EINTR: it is asked again after a pause,
-// never as fast as the share answers, and let go once the player is told.
+// never as fast as the share answers, and let go once the player is told; the
+// same for Import Data and for the settings store read at the start, whose
+// window then lives on for a while.
 TEST(StalledFile, AFileWhoseReadsAreAlwaysInterruptedIsAskedAtAPaceAndLetGoOnceThePlayerIsTold) {
-    testing::StalledFileSystem share(buildAtLevel70(), 60000);
-    SKIP_WITHOUT_FUSE(share);
-    const std::string out = testing::driveScript("size 992 700\nfile " + share.interrupted() + "\ntap importdata\n");
-    EXPECT_NE(out.find("snack error: Error: could not read " + share.interrupted() + ": the file does not answer\n"),
-              std::string::npos)
-        << out;
-    const int asked = share.interruptedReads();
-    EXPECT_GT(asked, 0);
-    // A few dozen in the seconds before the red bar, not thousands.
-    EXPECT_LT(asked, 200);
-    EXPECT_TRUE(waitUntil([&] { return share.interruptedLetGo(); }, 10000))
-        << "still asked after the red bar: " << share.interruptedReads() << " reads";
+    struct Case {
+        const char* what;
+        bool store;          // the file is the settings store
+        const char* script;  // %1: the file
+        const char* snack;   // %1: the file
+    };
+    const Case cases[] = {
+        {"Import Data", false, "size 992 700\nfile %1\ntap importdata\n",
+         "snack error: Error: could not read %1: the file does not answer\n"},
+        {"the settings store", true, "size 992 700\nget currentcharacter\nwait 1500\n",
+         "snack error: Error: could not read the settings %1: the file does not answer. The defaults are used, and "
+         "the language and character you pick will not be kept\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::StalledFileSystem share(buildAtLevel70(), 60000);
+        SKIP_WITHOUT_FUSE(share);
+        const QString file = QString::fromStdString(share.interrupted());
+        testing::qtApp();
+        std::istringstream script(QString::fromUtf8(c.script).arg(file).toStdString());
+        std::ostringstream printed;
+        drive::Options options;
+        if (c.store) options.settingsFile = file;
+        EXPECT_EQ(drive::run(script, printed, options), 0) << printed.str();
+        const std::string out = printed.str();
+        EXPECT_NE(out.find(QString::fromUtf8(c.snack).arg(file).toStdString()), std::string::npos) << out;
+        const int asked = share.interruptedReads();
+        EXPECT_GT(asked, 0);
+        // A few dozen in the seconds before the red bar, not thousands.
+        EXPECT_LT(asked, 200);
+        EXPECT_TRUE(waitUntil([&] { return share.interruptedLetGo(); }, 10000))
+            << "still asked after the red bar: " << share.interruptedReads() << " reads";
+    }
 }
 
 }  // namespace

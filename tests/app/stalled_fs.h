@@ -6,15 +6,20 @@
 // starts with "hang" only after `holdMs` (that it is not there). It also holds
 // interrupted.txt, whose every read fails with EINTR, and takes new files; the
 // writes to one whose name starts with "slow" are answered as reads are; a file
-// made here is read and opened for writing at once. Mounting needs /dev/fuse and the right to mount
-// (root); where either is missing, unavailable() says why and the tests skip.
+// made here is read and opened for writing at once. The whole share can also
+// freeze: every request held until the test thaws it, then answered in the
+// order it came, or all but its renames, held on. Mounting needs /dev/fuse and the right to mount (root); where
+// either is missing, unavailable() says why and the tests skip.
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,6 +52,27 @@ public:
     void answerReads() { answerNow_ = true; }
     // The same for writes.
     void answerWrites() { answerWritesNow_ = true; }
+    // Every request from now on is held, until thaw().
+    void freeze() { frozen_ = true; }
+    // What is held is answered, in the order it came, and nothing more is held;
+    // or, with renamesToo false, all but renames, which stay held (a share slow
+    // to rename), as later ones are, until the next thaw().
+    void thaw(bool renamesToo = true) {
+        renamesToo_ = renamesToo;
+        thawNow_ = true;
+        while (thawNow_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // The processes that have a request held by the freeze.
+    std::set<int> frozenProcesses() const {
+        std::lock_guard<std::mutex> hold(frozenLock_);
+        std::set<int> processes;
+        for (const std::uint32_t tid : frozenThreads_) {
+            std::ifstream status("/proc/" + std::to_string(tid) + "/status");
+            for (std::string line; std::getline(status, line);)
+                if (line.rfind("Tgid:", 0) == 0) processes.insert(std::atoi(line.c_str() + 5));
+        }
+        return processes;
+    }
     // The names in the folder now, build.txt among them.
     std::vector<std::string> names() const {
         std::lock_guard<std::mutex> hold(madeLock_);
@@ -100,7 +126,8 @@ private:
     fuse_attr attrOf(std::uint64_t node) const {
         std::lock_guard<std::mutex> hold(madeLock_);
         const Made* made = madeFile(node);
-        const bool file = node == kFile || node == kInterrupted || made;
+        // (A file removed while it is open stays a file.)
+        const bool file = node != FUSE_ROOT_ID;
         fuse_attr a{};
         a.ino = node;
         a.mode = file ? S_IFREG | 0644 : S_IFDIR | 0755;
@@ -142,6 +169,18 @@ private:
     }
 
     void idle() override {
+        if (thawNow_) {
+            frozen_ = false;
+            renamesHeld_ = !renamesToo_;
+            std::vector<Frozen> requests;
+            {
+                std::lock_guard<std::mutex> hold(frozenLock_);
+                requests.swap(frozenRequests_);
+                frozenThreads_.clear();
+            }
+            for (const Frozen& r : requests) handle(r.header, r.body.data());
+            thawNow_ = false;
+        }
         for (auto h = held_.begin(); h != held_.end();) {
             const bool now = h->writeTo ? answerWritesNow_.load() : answerNow_ && !h->lookup;
             if (now || std::chrono::steady_clock::now() - h->since > std::chrono::milliseconds(holdMs_)) {
@@ -155,6 +194,15 @@ private:
     }
 
     void handle(const fuse_in_header& request, const char* body) override {
+        const std::uint32_t op = request.opcode;
+        const bool rename = op == FUSE_RENAME || op == FUSE_RENAME2;
+        if ((frozen_ && op != FUSE_FORGET && op != FUSE_BATCH_FORGET && op != FUSE_INTERRUPT) ||
+            (renamesHeld_ && rename)) {
+            std::lock_guard<std::mutex> hold(frozenLock_);
+            frozenRequests_.push_back({request, std::string(body, request.len - sizeof request)});
+            frozenThreads_.insert(request.pid);
+            return;
+        }
         const fuse_in_header* in = &request;
         switch (in->opcode) {
         case FUSE_LOOKUP: {
@@ -265,8 +313,19 @@ private:
         }
     }
 
+    // A request the freeze holds, as it came.
+    struct Frozen {
+        fuse_in_header header;
+        std::string body;
+    };
+
     std::string content_;
     int holdMs_;
+    std::atomic<bool> frozen_{false}, thawNow_{false}, renamesToo_{true};
+    bool renamesHeld_ = false;  // on the server's thread
+    mutable std::mutex frozenLock_;
+    std::vector<Frozen> frozenRequests_;
+    std::set<std::uint32_t> frozenThreads_;
     std::vector<Held> held_;  // on the server's thread
     std::atomic<bool> answerNow_{false}, answerWritesNow_{false}, interruptedLetGo_{false};
     std::atomic<int> readsAsked_{0}, lookupsHeld_{0}, interruptedReads_{0}, writesHeld_{0}, heldAnswered_{0};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "share/file_errors.h"
 
@@ -11,18 +12,20 @@ namespace share {
 namespace {
 
 TEST(FileErrors, EveryErrorHasItsWordsAndAnyOtherTheGeneralFormWithItsNumber) {
-    EXPECT_EQ(fileErrorWords(ENAMETOOLONG), "File name too long");
-    EXPECT_EQ(fileErrorWords(EDQUOT), "Disk quota exceeded");
-    EXPECT_EQ(fileErrorWords(EMFILE), "Too many open files");
-    EXPECT_EQ(fileErrorWords(EIO), "Input/output error");
-    EXPECT_EQ(fileErrorWords(133), "the system reported error 133");
-    const Message general = fileErrorMessage("the system reported error 133");
+    const std::pair<int, const char*> named[] = {{ENAMETOOLONG, "File name too long"},
+                                                 {EDQUOT, "Disk quota exceeded"},
+                                                 {EMFILE, "Too many open files"},
+                                                 {EIO, "Input/output error"}};
+    for (const auto& [code, text] : named) {
+        const Message m = fileErrorMessage(code);
+        EXPECT_EQ(m.text, text);
+        EXPECT_TRUE(m.parts.empty());
+    }
+    const Message general = fileErrorMessage(133);
     EXPECT_EQ(general.text, "the system reported error %1");
     ASSERT_EQ(general.parts.size(), 1u);
     EXPECT_TRUE(general.parts[0].asIs);
     EXPECT_EQ(general.english(), "the system reported error 133");
-    EXPECT_EQ(fileErrorMessage("it is not a plain file").text, "it is not a plain file");
-    EXPECT_TRUE(fileErrorMessage("it is not a plain file").parts.empty());
 }
 
 // The form and its parts, as the tables are asked for them: the reason a word
@@ -43,6 +46,10 @@ TEST(FileErrors, AFailureReadsAsItsReasonThenWhatBecameOfTheOldFile) {
          "Input/output error. The old file is kept as it was"},
         {FileFailure::system(EIO).with(Old::NotPutBack), "%1. The old file could not be put back",
          "Input/output error. The old file could not be put back"},
+        {FileFailure::system(ENOENT).with(Old::Unknown), "%1. It is not known whether the file was written",
+         "No such file or directory. It is not known whether the file was written"},
+        {FileFailure::noAnswer().with(Old::MayBeWritten), "%1; it may still be written when it answers",
+         "the file does not answer; it may still be written when it answers"},
         {FileFailure::system(133).with(Old::NotPutBack, "/b/old.txt\t.old"),
          "%1. The old file could not be put back; what it held is saved in %2",
          "the system reported error 133. The old file could not be put back; what it held is saved in /b/old.txt\\t.old"},

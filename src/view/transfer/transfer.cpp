@@ -150,6 +150,9 @@ void exportbuildfile(Context& ctx) {
             // The file the player chose, which need not bear the suggested name.
             const std::string& chosen = r.path.empty() ? name : r.path;
             const share::Message file = share::named(share::shownPath(chosen));
+            if (r.status == SaveResult::Status::Saved && r.late)
+                ctx.services().showSnackBar(say(ctx.env(), share::words("The file answered: %1 is saved", {file})),
+                                            SnackKind::Plain);
             if (r.status == SaveResult::Status::Failed)
                 transfer::showError(
                     ctx, !r.error.failed()

@@ -14,7 +14,6 @@
 #include <QKeySequence>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSettings>
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -352,8 +351,7 @@ private:
         std::string name = word(rest);
         if (!isRuntimeSetting(name)) fail("no setting " + name);
         if (app_) fail("settings are read at start: give them before the first action");
-        QSettings(settingsFile_, QSettings::IniFormat)
-            .setValue(QStringLiteral("services/") + QString::fromStdString(name), QString::fromStdString(rest));
+        Preferences(settingsFile_).saveRuntimeSetting(name, rest);
     }
 
     void file(const std::string& rest) {
