@@ -4,6 +4,13 @@
 // (decodePicture), handed to Qt Quick through an asynchronous image provider.
 // Qt Quick's loader thread only waits; nothing of the network or the decoding
 // lives in it, so the engine can go at any moment.
+//
+// The fetcher and everything of a fetch stay on the UI thread. What passes
+// between the threads (a picture asked for or no longer wanted, a fetched body
+// to decode, a decoding that failed, a picture's end) is left in the Hub under
+// its lock, and the thread it is for is woken by a queued signal that carries
+// nothing: no object is made on one thread and read on another behind Qt's own
+// queues, where the thread sanitizer cannot follow.
 #include <QObject>
 #include <QThreadPool>
 #include <QUrl>
@@ -55,9 +62,17 @@ public:
     struct Job;
     struct Hub;
 
+signals:
+    // From another thread: the hub holds work for this one.
+    void handedOver(QPrivateSignal);
+
 private:
     friend class PictureProvider;
     friend class PictureResponse;
+    // The pictures asked for, no longer wanted or not decoded, as the hub holds them.
+    void takeHandedOver();
+    // On a decoder's thread: the next fetched body the hub holds.
+    void decodeNext();
     void start(const std::shared_ptr<Job>& job);
     void drop(const std::shared_ptr<Job>& job);
     void fail(const std::shared_ptr<Job>& job, const QString& why);
