@@ -595,6 +595,15 @@ TEST(PictureFetches, APictureTooLargeTooSlowOrSentToAnotherSchemeIsNotTaken) {
 TEST(PictureFetches, SixGoToOneServerAtOnceEachTimedFromItsSending) {
     testing::qtApp();
     PictureServer server;
+    {
+        // The process's first request starts Qt's network access (seconds under
+        // the thread sanitizer), within that request's clock: not these.
+        PictureFetcher first;
+        std::optional<PictureFetcher::Result> got;
+        first.fetch(QUrl(QString::fromStdString(server.url("/pic/1x1.png"))),
+                    [&](PictureFetcher::Result r) { got = r; });
+        ASSERT_TRUE(waitUntil([&] { return got.has_value(); }, 15000));
+    }
     PictureFetcher fetcher(FetchLimits{.timeoutMs = 2000});
     std::vector<QString> errors;
     int askedAtFirstEnd = 0;  // requests the server had when the first of the six ended
