@@ -468,13 +468,16 @@ TEST(PicturesQuit, TheApplicationEndsAtOnceWhilePicturesAreFetchedAndDecoded) {
             QFile f(printedTo);
             return f.open(QIODevice::ReadOnly) ? f.readAll().right(2000).toStdString() : std::string();
         };
-        drive.say("size 1400 1000\nlocale zh-Hans-CN\ntap menu\ntap recommendedvideo\n");
+        // The language is set once the window is up: one stored before the start
+        // is lost when reading the settings file takes longer than the store's
+        // wait, as on a busy machine (the drawer's video tile is Chinese only).
+        drive.say("size 1400 1000\nget level\nlocale zh-Hans-CN\ntap menu\ntap recommendedvideo\n");
         // The driver runs the window only while it carries out a line: a line
         // every 50 ms, as a player's events would come, until six covers have
         // been asked for, and for a while after. Each line is answered before
         // the next goes, so no backlog of lines is left when the script ends
         // (a slow build would otherwise still be working through them).
-        int answered = 0;
+        int answered = 1;  // the first get level above
         auto step = [&] {
             drive.say("size 1400 1000\nget level\n");  // the first runs the window a while
             ++answered;
