@@ -80,56 +80,46 @@ struct WebPictures::Job {
     QImage image;                         // under m: what it ended with
 };
 
-// Lives in the loader thread, which deletes it once it has said it is finished:
-// so it says so once, from its own thread, after the loader has connected to it.
-class PictureResponse : public QQuickImageResponse {
-    Q_OBJECT
-public:
-    explicit PictureResponse(std::shared_ptr<WebPictures::Job> job) : job_(std::move(job)) {
-        job_->response = this;  // not shared yet
-        connect(this, &PictureResponse::ended, this, &PictureResponse::finishHere, Qt::QueuedConnection);
-        std::lock_guard<std::mutex> l(job_->hub->m);
-        ++job_->hub->responses;
-    }
-    ~PictureResponse() override {
-        {
-            std::lock_guard<std::mutex> l(job_->m);
-            job_->response = nullptr;
-        }
-        job_->cancelled = true;
-        std::lock_guard<std::mutex> l(job_->hub->m);
-        --job_->hub->responses;
-        job_->hub->gone.notify_all();
-    }
-    void cancel() override {
-        job_->cancelled = true;
-        job_->end({});
-        std::lock_guard<std::mutex> l(job_->hub->m);
-        if (!job_->hub->owner) return;
-        job_->hub->dropped.push_back(job_);
-        job_->hub->wake();
-    }
-    QQuickTextureFactory* textureFactory() const override {
-        return image_.isNull() ? nullptr : QQuickTextureFactory::textureFactoryForImage(image_);
-    }
-    QString errorString() const override { return image_.isNull() ? kNotShown : QString(); }
+PictureResponse::PictureResponse(std::shared_ptr<WebPictures::Job> job) : job_(std::move(job)) {
+    job_->response = this;  // not shared yet
+    connect(this, &PictureResponse::ended, this, &PictureResponse::finishHere, Qt::QueuedConnection);
+    std::lock_guard<std::mutex> l(job_->hub->m);
+    ++job_->hub->responses;
+}
 
-signals:
-    // From any thread, under the job's lock: the job has ended.
-    void ended();
-
-private:
-    void finishHere() {
-        {
-            std::lock_guard<std::mutex> l(job_->m);
-            image_ = job_->image;
-        }
-        emit finished();
+PictureResponse::~PictureResponse() {
+    {
+        std::lock_guard<std::mutex> l(job_->m);
+        job_->response = nullptr;
     }
+    job_->cancelled = true;
+    std::lock_guard<std::mutex> l(job_->hub->m);
+    --job_->hub->responses;
+    job_->hub->gone.notify_all();
+}
 
-    const std::shared_ptr<WebPictures::Job> job_;
-    QImage image_;
-};
+void PictureResponse::cancel() {
+    job_->cancelled = true;
+    job_->end({});
+    std::lock_guard<std::mutex> l(job_->hub->m);
+    if (!job_->hub->owner) return;
+    job_->hub->dropped.push_back(job_);
+    job_->hub->wake();
+}
+
+QQuickTextureFactory* PictureResponse::textureFactory() const {
+    return image_.isNull() ? nullptr : QQuickTextureFactory::textureFactoryForImage(image_);
+}
+
+QString PictureResponse::errorString() const { return image_.isNull() ? kNotShown : QString(); }
+
+void PictureResponse::finishHere() {
+    {
+        std::lock_guard<std::mutex> l(job_->m);
+        image_ = job_->image;
+    }
+    emit finished();
+}
 
 void WebPictures::Job::end(const QImage& result) {
     {
@@ -294,5 +284,3 @@ void WebPictures::shutDown() {
 }
 
 }  // namespace app
-
-#include "web_pictures.moc"
