@@ -68,11 +68,6 @@ void PictureFetcher::cancelAll() {
     while (!fetches_.empty()) end(fetches_.front()->id, {}, false);
 }
 
-PictureFetcher::Fetch* PictureFetcher::find(quint64 id) {
-    auto it = std::find_if(fetches_.begin(), fetches_.end(), [id](const auto& f) { return f->id == id; });
-    return it == fetches_.end() ? nullptr : it->get();
-}
-
 void PictureFetcher::sendWaiting() {
     std::map<QString, int> sent;
     for (const auto& f : fetches_)
@@ -95,47 +90,75 @@ void PictureFetcher::send(Fetch& f) {
     f.reply = reply;
     // The body is taken as it comes; Qt reads no further ahead than this.
     reply->setReadBufferSize(64 << 10);
-    const quint64 id = f.id;
-    const Result tooLarge{{}, QStringLiteral("larger than %1 bytes").arg(limits_.maxBytes)};
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, id, reply, tooLarge] {
-        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > limits_.maxBytes) end(id, tooLarge);
-    });
-    connect(reply, &QNetworkReply::readyRead, this, [this, id, reply, tooLarge] {
-        Fetch* f = find(id);
-        f->body += reply->readAll();
-        if (f->body.size() > limits_.maxBytes) end(id, tooLarge);
-    });
+    // To this object's slots, not to functors: a connection let go of is freed
+    // by whichever thread next emits a signal of the reply, Qt's network thread
+    // as well, and a functor's captures would go with it there.
+    connect(reply, SIGNAL(metaDataChanged()), this, SLOT(replyMetaData()));
+    connect(reply, SIGNAL(readyRead()), this, SLOT(replyRead()));
     // At once: after an error Qt's own finished may never come (a compression
     // bomb's decompression error met by an abort).
-    connect(reply, &QNetworkReply::errorOccurred, this, [this, id, reply] { end(id, {{}, failure(*reply)}); });
-    connect(reply, &QNetworkReply::finished, this, [this, id, reply, tooLarge] {
-        Fetch* f = find(id);
-        if (reply->error() != QNetworkReply::NoError) return end(id, {{}, failure(*reply)});
-        f->body += reply->readAll();
-        if (f->body.size() > limits_.maxBytes) return end(id, tooLarge);
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-        if (status >= 300 && status <= 399 && target.isValid()) {
-            if (++f->redirects > limits_.maxRedirects) return end(id, {{}, QStringLiteral("too many redirects")});
-            const QUrl to = reply->url().resolved(target);
-            const bool downgrade =
-                reply->url().scheme() == QLatin1String("https") && to.scheme() == QLatin1String("http");
-            if (!webScheme(to) || downgrade)
-                return end(id, {{}, QStringLiteral("redirected to a %1 address").arg(to.scheme())});
-            letGo(*f);
-            f->body.clear();
-            f->url = to;
-            return send(*f);
-        }
-        if (status < 200 || status > 299) return end(id, {{}, QStringLiteral("the server answered %1").arg(status)});
-        end(id, {std::move(f->body), {}});
-    });
+    connect(reply, SIGNAL(errorOccurred(QNetworkReply::NetworkError)), this, SLOT(replyFailed()));
+    connect(reply, SIGNAL(finished()), this, SLOT(replyFinished()));
     // The whole fetch, redirects included, not only a quiet spell.
     if (f.deadline.isForever()) f.deadline = QDeadlineTimer(limits_.timeoutMs);
     f.clock = new QTimer(reply);
     f.clock->setSingleShot(true);
+    const quint64 id = f.id;
     connect(f.clock, &QTimer::timeout, this, [this, id] { end(id, {{}, QStringLiteral("timed out")}); });
     f.clock->start(static_cast<int>(f.deadline.remainingTime()));
+}
+
+PictureFetcher::Fetch* PictureFetcher::replying() {
+    const QObject* reply = sender();
+    auto it = std::find_if(fetches_.begin(), fetches_.end(), [reply](const auto& f) { return f->reply == reply; });
+    return it == fetches_.end() ? nullptr : it->get();
+}
+
+PictureFetcher::Result PictureFetcher::tooLarge() const {
+    return {{}, QStringLiteral("larger than %1 bytes").arg(limits_.maxBytes)};
+}
+
+void PictureFetcher::replyMetaData() {
+    Fetch* f = replying();
+    if (f && f->reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > limits_.maxBytes)
+        end(f->id, tooLarge());
+}
+
+void PictureFetcher::replyRead() {
+    Fetch* f = replying();
+    if (!f) return;
+    f->body += f->reply->readAll();
+    if (f->body.size() > limits_.maxBytes) end(f->id, tooLarge());
+}
+
+void PictureFetcher::replyFailed() {
+    if (Fetch* f = replying()) end(f->id, {{}, failure(*f->reply)});
+}
+
+void PictureFetcher::replyFinished() {
+    Fetch* f = replying();
+    if (!f) return;
+    QNetworkReply* reply = f->reply;
+    const quint64 id = f->id;
+    if (reply->error() != QNetworkReply::NoError) return end(id, {{}, failure(*reply)});
+    f->body += reply->readAll();
+    if (f->body.size() > limits_.maxBytes) return end(id, tooLarge());
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (status >= 300 && status <= 399 && target.isValid()) {
+        if (++f->redirects > limits_.maxRedirects) return end(id, {{}, QStringLiteral("too many redirects")});
+        const QUrl to = reply->url().resolved(target);
+        const bool downgrade =
+            reply->url().scheme() == QLatin1String("https") && to.scheme() == QLatin1String("http");
+        if (!webScheme(to) || downgrade)
+            return end(id, {{}, QStringLiteral("redirected to a %1 address").arg(to.scheme())});
+        letGo(*f);
+        f->body.clear();
+        f->url = to;
+        return send(*f);
+    }
+    if (status < 200 || status > 299) return end(id, {{}, QStringLiteral("the server answered %1").arg(status)});
+    end(id, {std::move(f->body), {}});
 }
 
 void PictureFetcher::letGo(Fetch& f) {

@@ -48,15 +48,24 @@ public:
     // Fetches sent or waiting to be sent.
     int inFlight() const { return static_cast<int>(fetches_.size()); }
 
+private slots:
+    // The reply's signals, from the reply that sent them (sender()).
+    void replyMetaData();
+    void replyRead();
+    void replyFailed();
+    void replyFinished();
+
 private:
     struct Fetch;
     void sendWaiting();
     void send(Fetch& f);
+    // The fetch whose reply sent the signal; null once it has been let go of.
+    Fetch* replying();
+    Result tooLarge() const;
     // Stops its clock and lets go of its reply: aborted unless ended, and deleted, a turn later.
     void letGo(Fetch& f);
     // Takes the fetch out (its reply let go of) and, unless cancelled, tells its owner.
     void end(quint64 id, Result result, bool tell = true);
-    Fetch* find(quint64 id);
 
     const FetchLimits limits_;
     QNetworkAccessManager* network_ = nullptr;

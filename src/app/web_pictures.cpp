@@ -1,14 +1,17 @@
 #include "app/web_pictures.h"
 
-#include <QDeadlineTimer>
-#include <QMutex>
 #include <QQmlError>
 #include <QQuickAsyncImageProvider>
 #include <QQuickImageResponse>
 #include <QQuickTextureFactory>
-#include <QWaitCondition>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "share/address.h"
@@ -37,22 +40,33 @@ QUrl webPictureUrl(const std::string& address) {
     return QUrl(QStringLiteral("image://web/") + QString::fromLatin1(id));
 }
 
-// Shared by the providers (Qt Quick's loader thread) and WebPictures (UI thread).
+// Shared by the providers (Qt Quick's loader thread), WebPictures (UI thread)
+// and the decoders: every hand-over between them is made here, under m.
 struct WebPictures::Hub {
-    QMutex m;
-    QWaitCondition gone;
+    std::mutex m;
+    std::condition_variable gone;
     WebPictures* owner = nullptr;            // null once shut down
+    bool woken = false;                      // a handedOver is on its way to the owner
     std::atomic<bool> closing{false};        // stops the decodings under way
     std::vector<std::shared_ptr<Job>> jobs;  // not ended yet
-    int responses = 0;                       // the provider's replies still alive
-};
+    // For the UI thread: pictures to start, no longer wanted, or to log, then end.
+    std::vector<std::shared_ptr<Job>> asked, dropped;
+    std::vector<std::pair<std::shared_ptr<Job>, QString>> failed;
+    // For the decoders: the fetched bodies.
+    std::deque<std::pair<std::shared_ptr<Job>, QByteArray>> toDecode;
+    int responses = 0;  // the provider's replies still alive
 
-class PictureResponse;
+    // Under m: the owner takes what is left for it, once, a turn later on its thread.
+    void wake() {
+        if (!owner || std::exchange(woken, true)) return;
+        emit owner->handedOver(QPrivateSignal());
+    }
+};
 
 // One picture asked for by Qt Quick: it ends once, with an image or without.
 struct WebPictures::Job {
     Job(const QString& a, QSize b, std::shared_ptr<Hub> h) : address(a), url(a), bound(b), hub(std::move(h)) {}
-    void end(const QImage& image);
+    void end(const QImage& result);
 
     const QString address;  // as given
     const QUrl url;
@@ -60,64 +74,64 @@ struct WebPictures::Job {
     const std::shared_ptr<Hub> hub;
     std::atomic<bool> cancelled{false};
     quint64 fetchId = 0;  // UI thread
-    QMutex m;
+    std::mutex m;
     PictureResponse* response = nullptr;  // under m; null once it has gone
     bool ended = false;                   // under m
+    QImage image;                         // under m: what it ended with
 };
 
-// Lives in the loader thread, which deletes it once it has said it is finished:
-// so it says so once, from its own thread, after the loader has connected to it.
-class PictureResponse : public QQuickImageResponse {
-public:
-    explicit PictureResponse(std::shared_ptr<WebPictures::Job> job) : job_(std::move(job)) {
-        job_->response = this;  // not shared yet
-        QMutexLocker l(&job_->hub->m);
-        ++job_->hub->responses;
-    }
-    ~PictureResponse() override {
-        {
-            QMutexLocker l(&job_->m);
-            job_->response = nullptr;
-        }
-        job_->cancelled = true;
-        QMutexLocker l(&job_->hub->m);
-        --job_->hub->responses;
-        job_->hub->gone.wakeAll();
-    }
-    void finish(const QImage& image) {
-        image_ = image;
-        emit finished();
-    }
-    void cancel() override {
-        job_->cancelled = true;
-        job_->end({});
-        QMutexLocker l(&job_->hub->m);
-        if (WebPictures* owner = job_->hub->owner)
-            QMetaObject::invokeMethod(
-                owner, [owner, job = job_] { owner->drop(job); }, Qt::QueuedConnection);
-    }
-    QQuickTextureFactory* textureFactory() const override {
-        return image_.isNull() ? nullptr : QQuickTextureFactory::textureFactoryForImage(image_);
-    }
-    QString errorString() const override { return image_.isNull() ? kNotShown : QString(); }
+PictureResponse::PictureResponse(std::shared_ptr<WebPictures::Job> job) : job_(std::move(job)) {
+    job_->response = this;  // not shared yet
+    connect(this, &PictureResponse::ended, this, &PictureResponse::finishHere, Qt::QueuedConnection);
+    std::lock_guard<std::mutex> l(job_->hub->m);
+    ++job_->hub->responses;
+}
 
-private:
-    const std::shared_ptr<WebPictures::Job> job_;
-    QImage image_;
-};
-
-void WebPictures::Job::end(const QImage& image) {
+PictureResponse::~PictureResponse() {
     {
-        QMutexLocker l(&m);
+        std::lock_guard<std::mutex> l(job_->m);
+        job_->response = nullptr;
+    }
+    job_->cancelled = true;
+    std::lock_guard<std::mutex> l(job_->hub->m);
+    --job_->hub->responses;
+    job_->hub->gone.notify_all();
+}
+
+void PictureResponse::cancel() {
+    job_->cancelled = true;
+    job_->end({});
+    std::lock_guard<std::mutex> l(job_->hub->m);
+    if (!job_->hub->owner) return;
+    job_->hub->dropped.push_back(job_);
+    job_->hub->wake();
+}
+
+QQuickTextureFactory* PictureResponse::textureFactory() const {
+    return image_.isNull() ? nullptr : QQuickTextureFactory::textureFactoryForImage(image_);
+}
+
+QString PictureResponse::errorString() const { return image_.isNull() ? kNotShown : QString(); }
+
+void PictureResponse::finishHere() {
+    {
+        std::lock_guard<std::mutex> l(job_->m);
+        image_ = job_->image;
+    }
+    emit finished();
+}
+
+void WebPictures::Job::end(const QImage& result) {
+    {
+        std::lock_guard<std::mutex> l(m);
         if (ended) return;
         ended = true;
+        image = result;
         // The response is alive while this holds m (its destructor waits for it).
-        if (response)
-            QMetaObject::invokeMethod(
-                response, [r = response, image] { r->finish(image); }, Qt::QueuedConnection);
+        if (response) emit response->ended();
     }
     std::shared_ptr<Job> self;  // let go of after the lock
-    QMutexLocker l(&hub->m);
+    std::lock_guard<std::mutex> l(hub->m);
     auto it = std::find_if(hub->jobs.begin(), hub->jobs.end(), [this](const auto& j) { return j.get() == this; });
     if (it == hub->jobs.end()) return;
     self = std::move(*it);
@@ -133,15 +147,16 @@ public:
             QString::fromUtf8(QByteArray::fromBase64(id.toLatin1(), QByteArray::Base64UrlEncoding));
         auto job = std::make_shared<WebPictures::Job>(address, requestedSize, hub_);
         auto* response = new PictureResponse(job);
-        QMutexLocker l(&hub_->m);
-        if (WebPictures* owner = hub_->owner) {
-            hub_->jobs.push_back(job);
-            QMetaObject::invokeMethod(
-                owner, [owner, job] { owner->start(job); }, Qt::QueuedConnection);
-        } else {
-            l.unlock();
-            job->end({});
+        {
+            std::lock_guard<std::mutex> l(hub_->m);
+            if (hub_->owner) {
+                hub_->jobs.push_back(job);
+                hub_->asked.push_back(job);
+                hub_->wake();
+                return response;
+            }
         }
+        job->end({});
         return response;
     }
 
@@ -153,6 +168,7 @@ WebPictures::WebPictures(PictureLimits limits, QObject* parent)
     : QObject(parent), limits_(limits), hub_(std::make_shared<Hub>()), fetcher_(limits.fetch) {
     hub_->owner = this;
     decoders_.setMaxThreadCount(limits_.decoders);
+    connect(this, &WebPictures::handedOver, this, &WebPictures::takeHandedOver, Qt::QueuedConnection);
 }
 
 WebPictures::~WebPictures() { shutDown(); }
@@ -160,6 +176,22 @@ WebPictures::~WebPictures() { shutDown(); }
 QQuickAsyncImageProvider* WebPictures::provider() { return new PictureProvider(hub_); }
 
 bool WebPictures::isFailureWarning(const QQmlError& warning) { return warning.description().endsWith(kNotShown); }
+
+void WebPictures::takeHandedOver() {
+    std::vector<std::shared_ptr<Job>> asked, dropped;
+    std::vector<std::pair<std::shared_ptr<Job>, QString>> failed;
+    {
+        std::lock_guard<std::mutex> l(hub_->m);
+        hub_->woken = false;
+        asked.swap(hub_->asked);
+        dropped.swap(hub_->dropped);
+        failed.swap(hub_->failed);
+    }
+    // A picture dropped is never in an earlier turn than its asking.
+    for (const auto& job : asked) start(job);
+    for (const auto& job : dropped) drop(job);
+    for (const auto& [job, why] : failed) fail(job, why);
+}
 
 void WebPictures::start(const std::shared_ptr<Job>& job) {
     if (job->cancelled) return;
@@ -169,19 +201,46 @@ void WebPictures::start(const std::shared_ptr<Job>& job) {
         job->fetchId = 0;
         if (job->cancelled) return;
         if (!fetched.error.isEmpty()) return fail(job, fetched.error);
-        // The fetch's clock has stopped; the decoding has its own. One that has
-        // begun runs to its end (a few ms) when the picture is no longer wanted,
-        // as a decoder that is stopped complains on the console; only the
-        // application's end stops it.
-        decoders_.start([this, job, body = std::move(fetched.body)] {
-            if (job->cancelled) return;
-            const Decoded d = decodePicture(body, job->bound, limits_.decode, job->hub->closing);
-            job->end(d.image);
-            if (!d.error.isEmpty() && !job->cancelled)
-                QMetaObject::invokeMethod(
-                    this, [this, job, why = d.error] { fail(job, why); }, Qt::QueuedConnection);
-        });
+        {
+            std::lock_guard<std::mutex> l(hub_->m);
+            hub_->toDecode.emplace_back(job, std::move(fetched.body));
+        }
+        // A task per body; it takes the body from the hub, not from the pool's queue.
+        decoders_.start([this] { decodeNext(); });
     });
+}
+
+void WebPictures::decodeNext() {
+    std::shared_ptr<Hub> hub;
+    std::shared_ptr<Job> job;
+    QByteArray body;
+    DecodeLimits limits;
+    {
+        std::lock_guard<std::mutex> l(hub_->m);
+        if (hub_->toDecode.empty()) return;  // dropped by the shut-down
+        std::tie(job, body) = std::move(hub_->toDecode.front());
+        hub_->toDecode.pop_front();
+        hub = hub_;
+        limits = limits_.decode;
+    }
+    // The fetch's clock has stopped; the decoding has its own. One that has
+    // begun runs to its end (a few ms) when the picture is no longer wanted,
+    // as a decoder that is stopped complains on the console; only the
+    // application's end stops it.
+    if (job->cancelled) return;
+    const Decoded d = decodePicture(body, job->bound, limits, hub->closing);
+    if (d.error.isEmpty() || job->cancelled) return job->end(d.image);
+    // Logged before it ends: once it has ended Qt Quick lets go of its reply,
+    // which marks it cancelled.
+    {
+        std::lock_guard<std::mutex> l(hub->m);
+        if (hub->owner) {
+            hub->failed.emplace_back(job, d.error);
+            hub->wake();
+            return;
+        }
+    }
+    job->end({});
 }
 
 void WebPictures::drop(const std::shared_ptr<Job>& job) {
@@ -200,23 +259,28 @@ void WebPictures::shutDown() {
     log = nullptr;
     hub_->closing = true;
     std::vector<std::shared_ptr<Job>> jobs;
+    std::deque<std::pair<std::shared_ptr<Job>, QByteArray>> toDecode;
     {
-        QMutexLocker l(&hub_->m);
+        std::lock_guard<std::mutex> l(hub_->m);
         hub_->owner = nullptr;
         jobs.swap(hub_->jobs);
+        toDecode.swap(hub_->toDecode);
     }
     for (const auto& job : jobs) {
         job->cancelled = true;
         job->end({});
     }
+    // What was left for this thread is let go of (the jobs hold the hub): every
+    // job has ended, so nothing starts and nothing is logged.
+    takeHandedOver();
     fetcher_.cancelAll();
     decoders_.clear();
     decoders_.waitForDone();
     // The loader thread lets go of the replies it was handed back within a few
-    // ms; none is left to outlive the engine.
-    QMutexLocker l(&hub_->m);
-    const QDeadlineTimer deadline(500);
-    while (hub_->responses > 0 && hub_->gone.wait(&hub_->m, deadline)) {}
+    // ms; none is left to outlive the engine. Taking the lock also orders the
+    // decoders' last steps before whatever follows.
+    std::unique_lock<std::mutex> l(hub_->m);
+    hub_->gone.wait_for(l, std::chrono::milliseconds(500), [this] { return hub_->responses == 0; });
 }
 
 }  // namespace app

@@ -13,19 +13,31 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
-#include <QProcess>
 #include <QQuickAsyncImageProvider>
 #include <QQuickItem>
+#include <QQuickTextureFactory>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/application.h"
 #include "app/picture_decode.h"
@@ -35,6 +47,7 @@
 #include "drive/lib/driver.h"
 #include "fake_content_server.h"
 #include "layout_window.h"
+#include "share/address.h"
 #include "solid_png.h"
 #include "view/home/slots.h"
 #include "view/store.h"
@@ -329,9 +342,92 @@ TEST_F(SitePicture, AOneColourOneBitPictureReadsBackAsItsColour) {
     EXPECT_EQ(pixelsOff(application->window(), picture, kTeal), 0);
 }
 
-// The driver, a process of its own, on the video page of a content server whose
-// 24 covers are hostile or heavy: its script ends while they are fetched and
-// decoded, and the process with it, at once and cleanly.
+// The driver as a process of its own, started with posix_spawn: its script goes
+// to its standard input, what it prints (both channels) to a file. QProcess's
+// child runs in this process's memory until it runs the program (a clone with
+// CLONE_VM), and under the thread sanitizer that child runs the sanitizer's
+// after-fork hook there: the hook lets go of the sanitizer's thread registry a
+// second time, so a thread this process starts afterwards (the next case's
+// servers) can find the registry torn. posix_spawn's child runs none of it.
+class DriveChild {
+public:
+    DriveChild(const std::map<std::string, std::string>& env, const QString& printedTo) {
+        int ends[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
+        std::vector<std::string> variables;
+        for (char** e = environ; *e; ++e) {
+            const std::string v = *e;
+            if (!env.contains(v.substr(0, v.find('=')))) variables.push_back(v);
+        }
+        for (const auto& [name, value] : env) variables.push_back(name + '=' + value);
+        std::vector<char*> envp;
+        for (std::string& v : variables) envp.push_back(v.data());
+        envp.push_back(nullptr);
+        const QByteArray out = QFile::encodeName(printedTo);
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_adddup2(&actions, ends[1], 0);
+        ::posix_spawn_file_actions_addopen(&actions, 1, out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        char program[] = VC_DRIVE_PROGRAM;
+        char script[] = "-";
+        char* argv[] = {program, script, nullptr};
+        started_ = ::posix_spawn(&pid_, program, &actions, nullptr, argv, envp.data()) == 0;
+        ::posix_spawn_file_actions_destroy(&actions);
+        ::close(ends[1]);
+        input_ = ends[0];
+    }
+    ~DriveChild() {
+        closeInput();
+        if (running()) kill();
+    }
+
+    bool started() const { return started_; }
+    void say(const char* lines) {
+        for (std::size_t at = 0, n = std::strlen(lines); at < n;) {
+            const ssize_t sent = ::send(input_, lines + at, n - at, MSG_NOSIGNAL);
+            if (sent < 0 && errno == EINTR) continue;
+            if (sent <= 0) return;  // it has gone: its exit says why
+            at += static_cast<std::size_t>(sent);
+        }
+    }
+    // The script's end.
+    void closeInput() {
+        if (input_ >= 0) ::close(std::exchange(input_, -1));
+    }
+    bool running() {
+        if (!started_ || ended_) return false;
+        if (::waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+        return !ended_;
+    }
+    // Whether it ended within `ms`.
+    bool finish(int ms) {
+        QElapsedTimer waited;
+        waited.start();
+        while (running() && waited.elapsed() < ms) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return !running();
+    }
+    void kill() {
+        ::kill(pid_, SIGKILL);
+        if (::waitpid(pid_, &status_, 0) == pid_) ended_ = true;
+    }
+    bool endedWell() const { return ended_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }
+    std::string exit() const {
+        if (!ended_) return "still running";
+        return WIFEXITED(status_) ? "exit code " + std::to_string(WEXITSTATUS(status_))
+                                  : std::string("signal ") + ::strsignal(WTERMSIG(status_));
+    }
+
+private:
+    bool started_ = false, ended_ = false;
+    pid_t pid_ = -1;
+    int input_ = -1;
+    int status_ = 0;
+};
+
+// The driver on the video page of a content server whose 24 covers are hostile
+// or heavy: its script ends while they are fetched and decoded, and the process
+// with it, at once and cleanly.
 TEST(PicturesQuit, TheApplicationEndsAtOnceWhilePicturesAreFetchedAndDecoded) {
     testing::qtApp();
     struct Case {
@@ -362,62 +458,60 @@ TEST(PicturesQuit, TheApplicationEndsAtOnceWhilePicturesAreFetchedAndDecoded) {
                    {"videoimagelink", covers.url(c.cover.isEmpty() ? "/trickle?" + std::to_string(i)
                                                                    : "/at/cover/" + std::to_string(i))}}}});
         QTemporaryDir dir;
-        QProcess drive;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-        env.insert(QStringLiteral("VC_CONTENT_SERVER"), QString::fromStdString(content.address()));
-        drive.setProcessEnvironment(env);
-        drive.setProcessChannelMode(QProcess::MergedChannels);
-        drive.setStandardOutputFile(dir.filePath(QStringLiteral("out.txt")));
-        drive.start(QStringLiteral(VC_DRIVE_PROGRAM), {QStringLiteral("-")});
-        ASSERT_TRUE(drive.waitForStarted());
-        auto say = [&](const char* lines) {
-            drive.write(lines);
-            drive.waitForBytesWritten();
-        };
+        const QString printedTo = dir.filePath(QStringLiteral("out.txt"));
+        DriveChild drive({{"QT_QPA_PLATFORM", "offscreen"},
+                          {"QT_QUICK_BACKEND", "software"},
+                          {"VC_CONTENT_SERVER", content.address()}},
+                         printedTo);
+        ASSERT_TRUE(drive.started());
         auto printed = [&] {
-            QFile f(dir.filePath(QStringLiteral("out.txt")));
+            QFile f(printedTo);
             return f.open(QIODevice::ReadOnly) ? f.readAll().right(2000).toStdString() : std::string();
         };
-        say("size 1400 1000\nlocale zh-Hans-CN\ntap menu\ntap recommendedvideo\n");
+        // The language is set once the window is up: one stored before the start
+        // is lost when reading the settings file takes longer than the store's
+        // wait, as on a busy machine (the drawer's video tile is Chinese only).
+        drive.say("size 1400 1000\nget level\nlocale zh-Hans-CN\ntap menu\ntap recommendedvideo\n");
         // The driver runs the window only while it carries out a line: a line
         // every 50 ms, as a player's events would come, until six covers have
         // been asked for, and for a while after. Each line is answered before
         // the next goes, so no backlog of lines is left when the script ends
         // (a slow build would otherwise still be working through them).
-        int answered = 0;
+        int answered = 1;  // the first get level above
         auto step = [&] {
-            say("size 1400 1000\nget level\n");  // the first runs the window a while
+            drive.say("size 1400 1000\nget level\n");  // the first runs the window a while
             ++answered;
-            for (int w = 0; w < 600 && drive.state() == QProcess::Running; ++w) {
-                QFile f(dir.filePath(QStringLiteral("out.txt")));
+            for (int w = 0; w < 600 && drive.running(); ++w) {
+                QFile f(printedTo);
                 if (f.open(QIODevice::ReadOnly) && f.readAll().count("level=") >= answered) return;
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
         };
-        QElapsedTimer since;
+        QElapsedTimer since, firstAsked;
         since.start();
-        for (int i = 0; i < 1200 && drive.state() == QProcess::Running; ++i) {
-            if (covers.asked + covers.trickles < 6) since.start();
+        for (int i = 0; i < 1200 && drive.running(); ++i) {
+            const int asked = covers.asked + covers.trickles;
+            if (asked > 0 && !firstAsked.isValid()) firstAsked.start();
+            if (asked < 6) since.start();
             else if (since.elapsed() > 1500) break;
             step();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         ASSERT_GE(covers.asked + covers.trickles, 6) << printed();
 
+        // Sooner than the first fetches' own clock would end them: a quit that
+        // waited for the covers on their way would last at least that long
+        // (the trickles last a minute, and more wait their turn behind them).
+        const qint64 clockLeft = FetchLimits{}.timeoutMs - firstAsked.elapsed();
         QElapsedTimer quitting;
         quitting.start();
-        drive.closeWriteChannel();
-        const bool ended = drive.waitForFinished(5000);
+        drive.closeInput();
+        const bool ended = drive.finish(static_cast<int>(std::max<qint64>(clockLeft, 0)));
         const qint64 ms = quitting.elapsed();
-        if (!ended) {
-            drive.kill();
-            drive.waitForFinished();
-        }
-        EXPECT_TRUE(ended) << "still running after " << ms << " ms";
-        EXPECT_EQ(drive.exitStatus(), QProcess::NormalExit) << printed();
-        EXPECT_EQ(drive.exitCode(), 0) << printed();
+        if (!ended) drive.kill();
+        EXPECT_TRUE(ended) << "still running after " << ms << " ms, when the fetches' clock had " << clockLeft
+                           << " ms left";
+        EXPECT_TRUE(drive.endedWell()) << drive.exit() << "\n" << printed();
     }
 }
 
@@ -504,6 +598,15 @@ TEST(PictureFetches, APictureTooLargeTooSlowOrSentToAnotherSchemeIsNotTaken) {
 TEST(PictureFetches, SixGoToOneServerAtOnceEachTimedFromItsSending) {
     testing::qtApp();
     PictureServer server;
+    {
+        // The process's first request starts Qt's network access (seconds under
+        // the thread sanitizer), within that request's clock: not these.
+        PictureFetcher first;
+        std::optional<PictureFetcher::Result> got;
+        first.fetch(QUrl(QString::fromStdString(server.url("/pic/1x1.png"))),
+                    [&](PictureFetcher::Result r) { got = r; });
+        ASSERT_TRUE(waitUntil([&] { return got.has_value(); }, 15000));
+    }
     PictureFetcher fetcher(FetchLimits{.timeoutMs = 2000});
     std::vector<QString> errors;
     int askedAtFirstEnd = 0;  // requests the server had when the first of the six ended
@@ -551,6 +654,164 @@ TEST(PictureLog, APictureNotShownIsLoggedWithItsReasonAndAddress) {
         ASSERT_TRUE(waitUntil([&] { return !lines.empty(); }, 15000)) << c.address.toStdString();
         EXPECT_EQ(lines, std::vector<std::string>{c.line.toStdString()});
     }
+}
+
+// Qt Quick's loader as the provider meets it: a thread of its own, with its
+// event loop, that asks for pictures, gives some up (every third at once, every
+// third but one once the first reply has finished, while the others are fetched
+// and decoded) and lets go of each reply once it says it is finished.
+class Loader : public QThread {
+public:
+    struct Asked {
+        QString address;
+        bool givenUp = false;
+        int finished = 0;  // times it said so
+        bool shown = false;
+    };
+    Loader(QQuickAsyncImageProvider& provider, const std::vector<QString>& addresses, bool givesUp)
+        : provider_(provider), givesUp_(givesUp) {
+        for (const QString& a : addresses) asked_.push_back({a});
+    }
+    std::vector<Asked> asked() {
+        std::lock_guard<std::mutex> l(m_);
+        return asked_;
+    }
+    bool allAsked() {
+        std::lock_guard<std::mutex> l(m_);
+        return allAsked_;
+    }
+    ~Loader() override {
+        quit();
+        wait();
+    }
+
+protected:
+    void run() override {
+        std::vector<std::pair<std::size_t, QQuickImageResponse*>> later;
+        for (std::size_t i = 0; i < std::size(asked_); ++i) {
+            const QString id = QString::fromLatin1(
+                asked()[i].address.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+            QQuickImageResponse* r = provider_.requestImageResponse(id, QSize(50, 0));
+            QObject::connect(r, &QQuickImageResponse::finished, r, [this, r, i, &later] {
+                std::unique_ptr<QQuickTextureFactory> texture(r->textureFactory());
+                r->deleteLater();
+                bool all;
+                {
+                    std::lock_guard<std::mutex> l(m_);
+                    asked_[i].shown = texture != nullptr;
+                    ++asked_[i].finished;
+                    all = std::all_of(asked_.begin(), asked_.end(), [](const Asked& a) { return a.finished; });
+                }
+                for (const auto& [j, other] : std::exchange(later, {})) giveUp(j, other);
+                if (all) quit();
+            });
+            if (givesUp_ && i % 3 == 0) giveUp(i, r);
+            if (givesUp_ && i % 3 == 1) later.emplace_back(i, r);
+        }
+        {
+            std::lock_guard<std::mutex> l(m_);
+            allAsked_ = true;
+        }
+        exec();
+    }
+
+private:
+    // Unless it has finished already (and been let go of).
+    void giveUp(std::size_t i, QQuickImageResponse* r) {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            if (asked_[i].finished) return;
+            asked_[i].givenUp = true;
+        }
+        r->cancel();
+    }
+
+    QQuickAsyncImageProvider& provider_;
+    const bool givesUp_;
+    std::mutex m_;
+    std::vector<Asked> asked_;  // its size is set before the thread starts
+    bool allAsked_ = false;
+};
+
+// Pictures asked for on the loader's thread while others are fetched, decoded,
+// refused and given up, then more that the shut-down meets on their way: every
+// reply says once that it is finished, a picture that shows with its image, and
+// every picture not shown that was still wanted is logged once.
+TEST(PictureHandOver, EveryPictureAskedFromTheLoadersThreadFinishesOnce) {
+    testing::qtApp();
+    PictureServer server;
+    server.serve("png", {redPng(120, 60)});
+    server.serve("drawing", {drawing(1).toStdString(), "image/svg+xml", {}});
+    WebPictures pictures;
+    std::vector<std::string> lines;
+    pictures.log = [&](const QString& line) { lines.push_back(line.toStdString()); };
+    std::unique_ptr<QQuickAsyncImageProvider> provider(pictures.provider());
+    struct Kind {
+        std::string path;  // numbered after it
+        bool shows;
+    };
+    const Kind kinds[] = {{"/at/png/", true}, {"/at/drawing/", false}, {"/missing/", false}, {"/trickle?", false}};
+    auto addresses = [&](int each, const std::string& batch) {
+        std::vector<QString> all;
+        for (int i = 0; i < each; ++i)
+            for (const Kind& k : kinds)
+                all.push_back(QString::fromStdString(server.url(k.path + batch + std::to_string(i))));
+        all.push_back(QStringLiteral("ftp://127.0.0.1/") + QString::fromStdString(batch));
+        return all;
+    };
+    auto kindOf = [&](const QString& address) {
+        return std::find_if(std::begin(kinds), std::end(kinds),
+                            [&](const Kind& k) { return address.contains(QString::fromStdString(k.path)); });
+    };
+
+    // A picture not shown is logged a turn after its reply has finished.
+    auto logged = [&](const QString& address) {
+        const std::string shown = share::loggedAddress(address.toStdString());
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.find(shown) != std::string::npos; });
+    };
+    auto settled = [&](const Loader::Asked& a) {
+        return a.finished && (a.givenUp || a.shown || logged(a.address) > 0);
+    };
+    Loader loader(*provider, addresses(6, "1"), true);
+    loader.start();
+    // The trickles end at the fetch limit: the rest is waited for without them.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto asked = loader.asked();
+            return std::all_of(asked.begin(), asked.end(), [&](const Loader::Asked& a) {
+                return settled(a) || (!a.finished && !a.givenUp && kindOf(a.address) == std::end(kinds) - 1);
+            });
+        },
+        30000))
+        << [&] {
+               std::string left;
+               for (const Loader::Asked& a : loader.asked())
+                   if (!settled(a))
+                       left += a.address.toStdString() + " finished " + std::to_string(a.finished) + " given up " +
+                               std::to_string(a.givenUp) + " logged " + std::to_string(logged(a.address)) + "\n";
+               return left;
+           }();
+    for (const Loader::Asked& a : loader.asked()) {
+        SCOPED_TRACE(a.address.toStdString());
+        if (a.givenUp || a.finished == 0) continue;
+        EXPECT_EQ(a.finished, 1);
+        const auto kind = kindOf(a.address);
+        EXPECT_EQ(a.shown, kind != std::end(kinds) && kind->shows);
+        EXPECT_EQ(logged(a.address), a.shown ? 0 : 1);
+    }
+
+    // More on their way when the application ends: each finishes, without a picture.
+    Loader last(*provider, addresses(3, "2"), false);
+    last.start();
+    ASSERT_TRUE(waitUntil([&] { return last.allAsked(); }));
+    pictures.shutDown();
+    ASSERT_TRUE(waitUntil([&] { return loader.isFinished() && last.isFinished(); }, 30000));
+    for (Loader* l : {&loader, &last})
+        for (const Loader::Asked& a : l->asked()) {
+            SCOPED_TRACE(a.address.toStdString());
+            EXPECT_EQ(a.finished, 1);
+        }
 }
 
 // What decoding takes on: the bytes of any server.
