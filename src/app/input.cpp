@@ -199,17 +199,19 @@ bool PointerInput::inDraggedView(QPointerEvent* e, const QEventPoint& pt, const 
     if (QQuickItem* item = grabberItem(e->exclusiveGrabber(pt)); item && item != sink_) pressed.push_back(item);
     for (const QPointer<QObject>& watcher : e->passiveGrabbers(pt))
         if (QQuickItem* item = grabberItem(watcher)) pressed.push_back(item);
-    for (const Press& other : presses_) {
-        QQuickItem* dragged = other.id == self.id ? nullptr : draggedItem(other.view, other.drawer);
-        if (!dragged) continue;
-        for (QQuickItem* item : pressed)
-            // Inside it, or on the shade of the popup it is in (the popups'
-            // layer takes a press there).
-            if (item == dragged || dragged->isAncestorOf(item) ||
-                (item->inherits("QQuickOverlay") && item->isAncestorOf(dragged)))
-                return true;
-    }
-    return false;
+    auto inside = [&](const QQuickItem* dragged) {
+        // Inside it, or on the shade of the popup it is in (the popups' layer
+        // takes a press there).
+        return dragged && std::any_of(pressed.begin(), pressed.end(), [&](const QQuickItem* item) {
+                   return item == dragged || dragged->isAncestorOf(item) ||
+                          (item->inherits("QQuickOverlay") && item->isAncestorOf(dragged));
+               });
+    };
+    if (std::any_of(self.lost.begin(), self.lost.end(), [&](const QPointer<QQuickItem>& v) { return inside(v); }))
+        return true;
+    return std::any_of(presses_.begin(), presses_.end(), [&](const Press& other) {
+        return other.id != self.id && inside(draggedItem(other.view, other.drawer));
+    });
 }
 
 void PointerInput::undoTrackClick(QObject* grabber) {
@@ -217,8 +219,9 @@ void PointerInput::undoTrackClick(QObject* grabber) {
         QMetaObject::invokeMethod(grabber, "dragTaken");
 }
 
-bool PointerInput::besideOpenList(QPointF at) const {
-    if (!window_) return false;
+std::vector<QPointer<QQuickItem>> PointerInput::openListsBeside(QPointF at) const {
+    std::vector<QPointer<QQuickItem>> lists;
+    if (!window_) return lists;
     for (QQuickItem* layer : window_->contentItem()->childItems()) {
         if (!layer->inherits("QQuickOverlay")) continue;
         for (QQuickItem* popup : layer->childItems()) {
@@ -226,10 +229,10 @@ bool PointerInput::besideOpenList(QPointF at) const {
             const auto inside = popup->childItems();
             if (std::any_of(inside.begin(), inside.end(),
                             [](QQuickItem* i) { return i->objectName() == QLatin1String("droplist"); }))
-                return true;
+                lists.emplace_back(popup);
         }
     }
-    return false;
+    return lists;
 }
 
 bool PointerInput::tapSlidOff(QPointerEvent* e, const QEventPoint& pt, QPointF at, const Press& p) {
@@ -308,13 +311,35 @@ bool PointerInput::plainSecondTap(QObject* watched, QEvent* e) const {
     return true;
 }
 
+bool PointerInput::keptFromLost(QObject* watched, QEvent* e) const {
+    if (e->type() != QEvent::TouchBegin && e->type() != QEvent::TouchUpdate && e->type() != QEvent::MouseButtonPress)
+        return false;
+    auto* pe = static_cast<QPointerEvent*>(e);
+    auto* item = qobject_cast<QQuickItem*>(watched);
+    if (!item || !sink_ || !pe->pointingDevice() ||
+        pe->pointingDevice()->type() != QInputDevice::DeviceType::TouchScreen)
+        return false;
+    // Only an event that holds nothing but such presses: the item keeps any other point.
+    for (const QEventPoint& pt : pe->points()) {
+        auto p = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.id == pt.id(); });
+        if (pt.state() != QEventPoint::Pressed || p == presses_.end() ||
+            std::none_of(p->lost.begin(), p->lost.end(),
+                         [&](const QPointer<QQuickItem>& v) { return v && (v == item || v->isAncestorOf(item)); }))
+            return false;
+    }
+    for (const QEventPoint& pt : pe->points()) pe->setExclusiveGrabber(pt, sink_);
+    // Not taken by the item: the window hands it on to nobody else but the sink.
+    e->ignore();
+    return true;
+}
+
 PointerInput::Press* PointerInput::find(int id) {
     auto it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.id == id; });
     return it == presses_.end() ? nullptr : &*it;
 }
 
 bool PointerInput::eventFilter(QObject* watched, QEvent* e) {
-    if (watched != window_) return plainSecondTap(watched, e);
+    if (watched != window_) return plainSecondTap(watched, e) || keptFromLost(watched, e);
     switch (e->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -335,7 +360,15 @@ void PointerInput::pointer(QPointerEvent* e) {
     // A finger's events that the system turned into a mouse's are the finger's.
     if (!touch && e->pointingDevice() && e->pointingDevice()->type() != QInputDevice::DeviceType::Mouse) return;
     const double distance = QGuiApplication::styleHints()->startDragDistance();
-    for (const QEventPoint& pt : e->points()) {
+    // Presses first: one that lands as another lifts in the same event is
+    // judged while that one still counts, and one that closes a list before
+    // a press on the list is.
+    std::vector<const QEventPoint*> points;
+    for (const QEventPoint& pt : e->points()) points.push_back(&pt);
+    std::stable_partition(points.begin(), points.end(),
+                          [](const QEventPoint* pt) { return pt->state() == QEventPoint::Pressed; });
+    for (const QEventPoint* point : points) {
+        const QEventPoint& pt = *point;
         const int id = touch ? pt.id() : -1;
         // In the window. Before the window hands a touch on, its scene
         // position is still the screen's: a window not at the screen's corner
@@ -434,7 +467,20 @@ void PointerInput::pressed(int id, QPointF at) {
     press.stops = id >= 0 && stopGlideAt(at);
     press.twice = id < 0 && thirdClick(at);
     // As on a phone, a touch beside an open list only closes it.
-    press.beside = id >= 0 && besideOpenList(at);
+    if (id >= 0) press.closes = openListsBeside(at);
+    press.beside = !press.closes.empty();
+    // Closed here rather than left to the list: with a finger resting on it,
+    // the list did not always close at a touch beside.
+    for (const QPointer<QQuickItem>& list : press.closes)
+        if (QObject* popup = list->parent()) QMetaObject::invokeMethod(popup, "close");
+    // As a phone's list takes a finger that lands while it is dragged: this
+    // one taps nothing there, whatever the other finger does next. Nor does
+    // one on a list that a touch beside closes, whichever came first.
+    for (Press& other : presses_) {
+        if (QQuickItem* dragged = draggedItem(other.view, other.drawer)) press.lost.emplace_back(dragged);
+        press.lost.insert(press.lost.end(), other.closes.begin(), other.closes.end());
+        other.lost.insert(other.lost.end(), press.closes.begin(), press.closes.end());
+    }
     presses_.push_back(press);
 }
 

@@ -18,9 +18,12 @@
 //    press drags (its view and the views around it, or the drawer, the shade
 //    of its popup too) is cancelled, whether it came before the drag began or
 //    after and whichever lifts first: it taps nothing, a slider keeps its
-//    value, and it drags nothing more.
+//    value, and it drags nothing more. One that lands while the drag goes on
+//    belongs to the view whatever comes next, the dragging finger's pause or
+//    lift (in the same event too).
 //  - A finger's tap that lifts within the drag distance, off the small control
-//    it pressed, taps it; a touch beside an open drop-down list only closes it.
+//    it pressed, taps it; a touch beside an open drop-down list only closes it,
+//    and a press on the list (before it or while it is down) picks nothing.
 //  - A touch on a view that moves on its own (a fling, a wheel's glide) stops it
 //    and does nothing else: it is no tap, and a drag from it scrolls.
 //  - Every tap counts: a finger's second tap soon after the first on a control
@@ -90,6 +93,10 @@ private:
         bool stops = false;      // it stopped a view that moved on its own
         bool beside = false;     // a finger beside an open drop-down list: it only closes it
         bool cancelled = false;  // in a view another press dragged: it does nothing more
+        // Where it taps nothing whatever comes next: the views other presses
+        // dragged as it landed, the lists a touch beside closed.
+        std::vector<QPointer<QQuickItem>> lost;
+        std::vector<QPointer<QQuickItem>> closes;  // the lists a touch beside closes
         // The view this drag moves for a control that lost it: where the drag
         // took it over, where the view stood then, and the drag's last points
         // (time, position along the way it moves), for the fling at the lift.
@@ -125,10 +132,11 @@ private:
     // pointer handlers that watch it too.
     void takeAway(QPointerEvent* e, const QEventPoint& pt, QPointF at, bool watchers);
     // Whether what the point presses (or watches it) lies in a view or a
-    // drawer that another press drags, or is the shade of the popup it is in.
+    // drawer that another press drags or that it lost, or is the shade of the
+    // popup it is in.
     bool inDraggedView(QPointerEvent* e, const QEventPoint& pt, const Press& self) const;
-    // A drop-down list is open and the point lies beside it.
-    bool besideOpenList(QPointF at) const;
+    // The open drop-down lists (their popups) that the point lies beside.
+    std::vector<QPointer<QQuickItem>> openListsBeside(QPointF at) const;
     // A finger that lifts within the drag distance of where it went down (it
     // made no drag), off the small control it pressed, still taps it, as on
     // a phone: whether it did. `at`: where it lifted, in the window.
@@ -148,6 +156,9 @@ private:
     bool stopGlideAt(QPointF at) const;
     // A finger's second tap on a control that has no double-tap action.
     bool plainSecondTap(QObject* watched, QEvent* e) const;
+    // A finger's press on its way to an item in what it lost as it landed: it
+    // goes to the sink instead, and the item never sees it.
+    bool keptFromLost(QObject* watched, QEvent* e) const;
     // A press released where it went down (a tap, unless it was held long).
     void tapped(QPointerEvent* e, const QEventPoint& pt, const Press& press);
     Press* find(int id);

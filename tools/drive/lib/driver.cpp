@@ -459,6 +459,18 @@ void Driver::touchSecond(QPointF scene) {
     spin(30);
 }
 
+void Driver::liftAsSecondLands(QPointF scene) {
+    second_ = scene;
+    secondId_ = 1 - fingerId_;
+    {
+        auto seq = QTest::touchEvent(window(), touchScreen());
+        seq.release(fingerId_, finger_.toPoint(), window());
+        seq.press(secondId_, scene.toPoint(), window());
+    }
+    fingerDown_ = false;
+    spin(10);
+}
+
 void Driver::liftSecond() {
     if (!second_) return;
     {

@@ -139,6 +139,10 @@ public:
     // while the first is on the screen.
     void touchSecond(QPointF scene);
     void liftSecond();
+    // The first finger lifts in the very event in which a second lands at a
+    // window point (one event of the screen holds both); the second rests
+    // until liftSecond.
+    void liftAsSecondLands(QPointF scene);
     // The same for the next swipe or swipeAt, at a window point: down before
     // its touch (`late`: after its first move), lifted after its lift
     // (`early`: after its last move, before the lift).
