@@ -226,6 +226,86 @@ TEST(KeptScripts, EverySwipeBetweenTwoReadingsMovesItsView) {
     }
 }
 
+// A finger resting on a control, or landing on one, while another scrolls
+// taps nothing, on each phone's platform and on a desktop's touch screen: the
+// two kept scripts, whose every reading of a value is what it was before the
+// gestures (the weapon picked on purpose aside), no picker opens, and the box
+// of a list opened by a click stays put under the list's keys.
+class KeptFingerScripts : public ::testing::TestWithParam<const char*> {
+protected:
+    // The script run with the ARGs; what it printed.
+    std::string run(const char* name, const std::vector<std::string>& args) {
+        std::string script;
+        for (const std::string& l : scriptLines(name, args)) script += l + "\n";
+        // No finger here is held on purpose: a window too busy to take the next
+        // event in time must not make a long press of one, which taps nothing.
+        QStyleHints* hints = testing::qtApp().styleHints();
+        const int holdMs = hints->mousePressAndHoldInterval();
+        hints->setMousePressAndHoldInterval(60000);
+        std::istringstream in(script);
+        std::ostringstream out;
+        status = drive::run(in, out, {});
+        hints->setMousePressAndHoldInterval(holdMs);
+        return out.str();
+    }
+    // Each `FIELD=value` line, and each `where:` line, in turn.
+    static std::vector<std::string> readings(const std::string& out, const char* prefix) {
+        std::vector<std::string> lines;
+        std::istringstream read(out);
+        for (std::string l; std::getline(read, l);)
+            if (l.rfind(prefix, 0) == 0) lines.push_back(l);
+        return lines;
+    }
+    int status = -1;
+};
+
+TEST_P(KeptFingerScripts, ARestingOrLandingFingerTapsNothing) {
+    {
+        SCOPED_TRACE("late-finger.drive");
+        const std::string out = run("late-finger.drive", {GetParam(), ::testing::TempDir()});
+        ASSERT_EQ(status, 0) << out;
+        EXPECT_EQ(out.find("text: Select"), std::string::npos) << "a picker opened: " << out;
+        int gets = 0;
+        for (const char* field : {"level=", "ganyuc1On=", "enemytype="})
+            for (const std::string& l : readings(out, field)) {
+                EXPECT_EQ(l, readings(out, field).front()) << out;
+                ++gets;
+            }
+        EXPECT_EQ(gets, 10) << out;
+        EXPECT_EQ(readings(out, "level=").front(), "level=80");
+        EXPECT_EQ(readings(out, "enemytype=").front(), "enemytype=1");
+        const auto where = readings(out, "where:");
+        ASSERT_EQ(where.size(), 3u) << out;
+        EXPECT_EQ(where[1], where[0]) << "the page moved under the list";
+        EXPECT_EQ(where[2], where[0]) << "the page moved under the list";
+    }
+    {
+        SCOPED_TRACE("resting-finger.drive");
+        const std::string out = run("resting-finger.drive", {GetParam()});
+        ASSERT_EQ(status, 0) << out;
+        // The level throughout, the weapon last picked on purpose (each pick
+        // shows the picker was shut), the character kept; the arrows' rolls.
+        const std::vector<std::string> want = {"level=80",
+                                               "level=80",
+                                               "level=80",
+                                               "level=80",
+                                               "weapon=thunderingpulse",
+                                               "currentcharacter=ganyu",
+                                               "stat1atkpercent=0.4",
+                                               "stat1atkpercent=0.3",
+                                               "stat1CRpercent=0.1",
+                                               "stat1atkpercent=0.3"};
+        std::vector<std::string> got;
+        std::istringstream read(out);
+        for (std::string l; std::getline(read, l);)
+            if (l.find('=') != std::string::npos && l.find(':') == std::string::npos) got.push_back(l);
+        EXPECT_EQ(got, want) << out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, KeptFingerScripts, ::testing::Values("android", "ios", "linux"),
+                         [](const auto& info) { return std::string(info.param); });
+
 // ---- In the window ----
 
 class Fingers : public testing::HomeWindow {};
