@@ -320,14 +320,17 @@ bool PointerInput::keptFromLost(QObject* watched, QEvent* e) const {
         pe->pointingDevice()->type() != QInputDevice::DeviceType::TouchScreen)
         return false;
     // Only an event that holds nothing but such presses: the item keeps any other point.
-    for (const QEventPoint& pt : pe->points()) {
-        auto p = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.id == pt.id(); });
-        if (pt.state() != QEventPoint::Pressed || p == presses_.end() ||
-            std::none_of(p->lost.begin(), p->lost.end(),
-                         [&](const QPointer<QQuickItem>& v) { return v && (v == item || v->isAncestorOf(item)); }))
-            return false;
-    }
-    for (const QEventPoint& pt : pe->points()) pe->setExclusiveGrabber(pt, sink_);
+    const QList<QEventPoint>& points = pe->points();
+    auto lostHere = [&](const QEventPoint& pt) {
+        const auto press =
+            std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.id == pt.id(); });
+        return pt.state() == QEventPoint::Pressed && press != presses_.end() &&
+               std::any_of(press->lost.begin(), press->lost.end(), [&](const QPointer<QQuickItem>& view) {
+                   return view && (view == item || view->isAncestorOf(item));
+               });
+    };
+    if (points.isEmpty() || !std::all_of(points.begin(), points.end(), lostHere)) return false;
+    for (const QEventPoint& pt : points) pe->setExclusiveGrabber(pt, sink_);
     // Not taken by the item: the window hands it on to nobody else but the sink.
     e->ignore();
     return true;
