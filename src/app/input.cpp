@@ -181,6 +181,18 @@ QQuickItem* grabberItem(QObject* grabber) {
     return grabber ? qobject_cast<QQuickItem*>(grabber->parent()) : nullptr;
 }
 
+// A view sees what is handed to a watcher inside it through its filter: one
+// that saw a finger's move late (the window hands them on once a frame) took
+// the drag back from where it was pressed, and the lift with it.
+void dropWatchersInViews(QPointerEvent* e, const QEventPoint& pt) {
+    for (const QPointer<QObject>& watcher : e->passiveGrabbers(pt))
+        for (QQuickItem* it = grabberItem(watcher); it; it = it->parentItem())
+            if (it->inherits("QQuickFlickable")) {
+                e->removePassiveGrabber(pt, watcher);
+                break;
+            }
+}
+
 // What a drag moves: its view with the views around it (a column's drag
 // could as well have been the page's), or the drawer's panel with all it holds.
 QQuickItem* draggedItem(QQuickItem* view, QObject* drawer) {
@@ -402,9 +414,12 @@ void PointerInput::pointer(QPointerEvent* e) {
         if (p->moved && grabber != sink_ &&
             (p->beside || !takesDrags(grabber, p->across, touch) || takesViewsDrag(grabber))) {
             // A watcher in a view (the stroke area's, a row heading's) would
-            // show the views around it the mouse's drag through their
-            // filters, and they would follow it too. A finger's watchers stay.
+            // show the views around it the mouse's drag through their filters,
+            // and they would follow it too. A finger's watchers in views go as
+            // well; what watches from outside them (the popups' layer, for a
+            // drawer's edge) stays.
             takeAway(e, pt, at, !touch);
+            if (touch) dropWatchersInViews(e, pt);
             const double by = p->across ? d.x() : d.y();
             if (!p->beside && (p->view = grabber && grabber->inherits("QQuickOverlay")
                                              ? popupViewAt(static_cast<QQuickItem*>(grabber), at, p->across, by)

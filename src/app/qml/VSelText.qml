@@ -116,6 +116,8 @@ Text {
             TapHandler {
                 id: rightTap
                 acceptedButtons: Qt.RightButton
+                // A finger has no right button: its touch is no right click.
+                acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad | PointerDevice.Stylus
                 // Once the release has gone: over the menu, it would choose.
                 onTapped: Qt.callLater(edit.showMenu, rightTap.point.position.x, rightTap.point.position.y)  // qmllint disable type
             }
