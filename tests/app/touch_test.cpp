@@ -50,17 +50,12 @@ class TouchDriven : public ::testing::TestWithParam<Setting> {
 protected:
     // Runs the script after the setting's lines; the lines it printed.
     std::vector<std::string> run(const std::string& script) {
-        // No finger here is meant to be held: a window too busy to take the next
-        // move in time must not make a long press of it.
-        QStyleHints* hints = testing::qtApp().styleHints();
-        const int holdMs = hints->mousePressAndHoldInterval();
-        hints->setMousePressAndHoldInterval(60000);
+        testing::qtApp();
         const Setting& s = GetParam();
         std::istringstream in("platform " + std::string(s.platform) + "\nsize " + std::to_string(s.width) + " " +
                               std::to_string(s.height) + "\n" + script);
         std::ostringstream out;
         status = drive::run(in, out, {});
-        hints->setMousePressAndHoldInterval(holdMs);
         text = out.str();
         std::vector<std::string> lines;
         std::istringstream read(text);
