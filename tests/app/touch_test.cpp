@@ -414,11 +414,12 @@ protected:
         std::size_t next = 0;
         qint64 pressed = 0;
         bool eventFilter(QObject* watched, QEvent* e) override {
-            if (watched != window) return false;
+            const QEvent::Type t = e->type();
+            if (watched != window || !(t == QEvent::TouchBegin || t == QEvent::TouchUpdate || t == QEvent::TouchEnd))
+                return false;
             auto* touch = static_cast<QPointerEvent*>(e);
-            if (e->type() == QEvent::TouchBegin) pressed = qint64(touch->timestamp());
-            else if ((e->type() == QEvent::TouchUpdate || e->type() == QEvent::TouchEnd) && next < after.size())
-                touch->setTimestamp(quint64(pressed + after[next++]));
+            if (t == QEvent::TouchBegin) pressed = qint64(touch->timestamp());
+            else if (next < after.size()) touch->setTimestamp(quint64(pressed + after[next++]));
             return false;
         }
     };
