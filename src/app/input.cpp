@@ -10,6 +10,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStyleHints>
+#include <QTimer>
 #include <QTouchEvent>
 #include <QWheelEvent>
 #include <algorithm>
@@ -178,6 +179,18 @@ namespace {
 QQuickItem* grabberItem(QObject* grabber) {
     if (auto* item = qobject_cast<QQuickItem*>(grabber)) return item;
     return grabber ? qobject_cast<QQuickItem*>(grabber->parent()) : nullptr;
+}
+
+// A view sees what is handed to a watcher inside it through its filter: one
+// that saw a finger's move late (the window hands them on once a frame) took
+// the drag back from where it was pressed, and the lift with it.
+void dropWatchersInViews(QPointerEvent* e, const QEventPoint& pt) {
+    for (const QPointer<QObject>& watcher : e->passiveGrabbers(pt))
+        for (QQuickItem* it = grabberItem(watcher); it; it = it->parentItem())
+            if (it->inherits("QQuickFlickable")) {
+                e->removePassiveGrabber(pt, watcher);
+                break;
+            }
 }
 
 // What a drag moves: its view with the views around it (a column's drag
@@ -360,6 +373,11 @@ bool PointerInput::eventFilter(QObject* watched, QEvent* e) {
 
 void PointerInput::pointer(QPointerEvent* e) {
     const bool touch = !e->isSinglePointEvent();
+    // What watches a finger's press for a long press shows itself to the
+    // device as it takes the press.
+    if (touch && e->pointingDevice())
+        connect(e->pointingDevice(), &QPointingDevice::grabChanged, this, &PointerInput::watcherGrabbed,
+                Qt::UniqueConnection);
     // A finger's events that the system turned into a mouse's are the finger's.
     if (!touch && e->pointingDevice() && e->pointingDevice()->type() != QInputDevice::DeviceType::Mouse) return;
     const double distance = QGuiApplication::styleHints()->startDragDistance();
@@ -404,8 +422,9 @@ void PointerInput::pointer(QPointerEvent* e) {
             if (!up || e->type() == QEvent::MouseMove) strokeMove(at);
             if (stroke_ && up) strokeEnd();
         }
+        const auto stamp = qint64(e->timestamp());
         if (down) {
-            pressed(id, at);
+            pressed(id, at, stamp);
             continue;
         }
         Press* p = find(id);
@@ -414,6 +433,8 @@ void PointerInput::pointer(QPointerEvent* e) {
         if (!p->moved && std::max(std::abs(d.x()), std::abs(d.y())) > distance) {
             p->moved = true;
             p->across = std::abs(d.x()) > std::abs(d.y());
+            // A move made before the hold's time, however late it was read: no hold.
+            if (p->held && stamp - p->stamp < holdMs()) endHold(*p, stamp);
         }
         // Taken before the move reaches anyone: the move that goes past the
         // drag distance is the view's first.
@@ -429,10 +450,12 @@ void PointerInput::pointer(QPointerEvent* e) {
         if (p->moved && grabber != sink_ &&
             (p->beside || !takesDrags(grabber, p->across, touch) || takesViewsDrag(grabber))) {
             // A watcher in a view (the stroke area's, a row heading's) would
-            // show the views around it the mouse's drag through their
-            // filters, and they would follow it too. A finger's watchers stay:
-            // a text's long press ends as they see the finger move.
+            // show the views around it the mouse's drag through their filters,
+            // and they would follow it too. A finger's watchers in views go as
+            // well; what watches from outside them (the popups' layer, for a
+            // drawer's edge) stays.
             takeAway(e, pt, at, !touch);
+            if (touch) dropWatchersInViews(e, pt);
             const double by = p->across ? d.x() : d.y();
             if (!p->beside && (p->view = grabber && grabber->inherits("QQuickOverlay")
                                              ? popupViewAt(static_cast<QQuickItem*>(grabber), at, p->across, by)
@@ -445,14 +468,15 @@ void PointerInput::pointer(QPointerEvent* e) {
                 p->start = p->drawer->property("position").toDouble();
             }
         }
-        if (p->drawer) dragDrawer(*p, at, qint64(e->timestamp()));
-        if (p->view) follow(*p, at, qint64(e->timestamp()));
+        if (p->drawer) dragDrawer(*p, at, stamp);
+        if (p->view) follow(*p, at, stamp);
         if (up) {
+            if (p->held) endHold(*p, stamp);
             // A touch that stopped a view taps nothing under it.
             if ((p->stops || p->beside) && !p->moved && !(grabber && grabber->inherits("QQuickFlickable")))
                 takeAway(e, pt, at, true);
-            if (e->type() != QEvent::TouchCancel) fling(*p, qint64(e->timestamp()));
-            if (p->drawer) letDrawerGo(*p, e->type() == QEvent::TouchCancel ? -1 : qint64(e->timestamp()));
+            if (e->type() != QEvent::TouchCancel) fling(*p, stamp);
+            if (p->drawer) letDrawerGo(*p, e->type() == QEvent::TouchCancel ? -1 : stamp);
             const Press press = *p;
             presses_.erase(presses_.begin() + (p - presses_.data()));
             const bool tap =
@@ -462,10 +486,14 @@ void PointerInput::pointer(QPointerEvent* e) {
     }
 }
 
-void PointerInput::pressed(int id, QPointF at) {
+void PointerInput::pressed(int id, QPointF at, qint64 stamp) {
     clearSelectionUnless(at, id >= 0);
     if (Press* old = find(id)) presses_.erase(presses_.begin() + (old - presses_.data()));
-    Press press{id, at, clock_.elapsed()};
+    Press press{id, at, stamp};
+    press.serial = ++serial_;
+    // A finger still when the hold's time has passed on the window's clock
+    // holds, unless a move or its lift read later says otherwise.
+    if (id >= 0) QTimer::singleShot(holdMs(), this, [this, serial = press.serial] { holdTimeUp(serial); });
     // A click on a desktop still clicks what a wheel's glide brought under it.
     press.stops = id >= 0 && stopGlideAt(at);
     press.twice = id < 0 && thirdClick(at);
@@ -533,11 +561,41 @@ void PointerInput::tapped(QPointerEvent* e, const QEventPoint& pt, const Press& 
         text && text->inherits("QQuickTextEdit") && !press.twice)
         QMetaObject::invokeMethod(text, "deselect", Qt::QueuedConnection);
     // A long press is not a tap.
-    if (clock_.elapsed() - press.time >= QGuiApplication::styleHints()->mousePressAndHoldInterval()) return;
+    if (qint64(e->timestamp()) - press.stamp >= holdMs()) return;
     const auto watchers = e->passiveGrabbers(pt);
     for (const QPointer<QObject>& g : watchers)
         if (QQuickItem* watcher = tapWatcher(g)) QMetaObject::invokeMethod(watcher, "press");
 }
+
+// ---- A finger's long press ----
+
+void PointerInput::watcherGrabbed(QObject* grabber, QPointingDevice::GrabTransition transition, const QPointerEvent*,
+                                  const QEventPoint& pt) {
+    if (transition != QPointingDevice::GrabPassive || !grabber || grabber->objectName() != QLatin1String("holdwatch"))
+        return;
+    QQuickItem* text = grabberItem(grabber);
+    // The topmost text under the finger: the first to see the press.
+    if (Press* p = find(pt.id()); p && !p->text && text && text->window() == window_) p->text = text;
+}
+
+void PointerInput::holdTimeUp(quint64 serial) {
+    auto it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.serial == serial; });
+    if (it == presses_.end() || it->moved || it->cancelled || it->beside || !it->text) return;
+    it->held = true;
+    const QPointF local = it->text->mapFromScene(it->at);
+    QMetaObject::invokeMethod(it->text, "hold", Q_ARG(double, local.x()), Q_ARG(double, local.y()));
+}
+
+void PointerInput::endHold(Press& p, qint64 stamp) {
+    p.held = false;
+    if (!p.text) return;
+    // Held for its time by the finger's own clock: the copy menu; sooner, it
+    // was a swipe or a tap that the window read late.
+    if (stamp - p.stamp >= holdMs()) QMetaObject::invokeMethod(p.text, "letGo");
+    else QMetaObject::invokeMethod(p.text, "unhold");
+}
+
+int PointerInput::holdMs() { return QGuiApplication::styleHints()->mousePressAndHoldInterval(); }
 
 void PointerInput::clearSelectionUnless(QPointF at, bool touch) {
     auto* text = window_ ? window_->property("selecting").value<QQuickItem*>() : nullptr;

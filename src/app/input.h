@@ -32,6 +32,14 @@
 //    heading, whose texts select and whose row scrolls): a press and release in
 //    place, shorter than a long press, presses it; for a finger too, whose
 //    release a view under it keeps for itself.
+//  - A long press is a finger held within the drag distance for the hold time,
+//    by the finger's own events' stamps: on a selectable text it selects the
+//    word under it (the text's hold) once that time has passed with no move
+//    read, and opens the copy menu as it lifts (letGo). A move past the drag
+//    distance or the lift stamped before that time, read late by a window that
+//    was busy, takes the hold back (unhold): the swipe or tap it was does what
+//    a quick window makes of it. How long a press was, for a tap, goes by the
+//    stamps too.
 //  - One selection at a time, as in a browser: a press elsewhere, or a click
 //    that does not drag (a double click aside, which selects a word), leaves
 //    no text selected; a finger's touch elsewhere also closes the copy menu a
@@ -47,6 +55,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QPointingDevice>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -84,9 +93,9 @@ private:
     // A press on its way: where it went down, whether it has gone past the drag
     // distance, and what it pressed.
     struct Press {
-        int id = -1;      // the touch point's, or -1 for the mouse's left button
-        QPointF at;       // in the window
-        qint64 time = 0;  // when it went down
+        int id = -1;       // the touch point's, or -1 for the mouse's left button
+        QPointF at;        // in the window
+        qint64 stamp = 0;  // when it went down, by the event's own clock
         bool moved = false;
         bool across = false;     // the drag went sideways first
         bool twice = false;      // a double click's second press
@@ -105,10 +114,24 @@ private:
         double start = 0;
         std::vector<std::pair<qint64, double>> track;
         QPointer<QObject> drawer;  // the open drawer the drag moves, from `start`
+        // The selectable text under a finger (its watcher took the press), and
+        // whether the finger's hold selected a word there.
+        QPointer<QQuickItem> text;
+        bool held = false;
+        quint64 serial = 0;  // tells this press from a later one with its id
     };
 
     void pointer(QPointerEvent* e);
-    void pressed(int id, QPointF at);
+    void pressed(int id, QPointF at, qint64 stamp);
+    // A finger's long press: the text whose watcher took it, the hold once its
+    // time has passed, and its end.
+    void watcherGrabbed(QObject* grabber, QPointingDevice::GrabTransition transition, const QPointerEvent* e,
+                        const QEventPoint& pt);
+    void holdTimeUp(quint64 serial);
+    // Its end (a move past the drag distance, the lift) stamped `stamp`:
+    // letGo once held for the hold's time, unhold sooner.
+    void endHold(Press& p, qint64 stamp);
+    static int holdMs();
     // The nearest view around what has the press that scrolls the drag's way.
     static QQuickItem* viewFor(QObject* grabber, bool across);
     // Whether the view can scroll that way (sideways when `across`).
@@ -175,6 +198,7 @@ private:
     qint64 doubleAt_ = -1;       // when and where the last double click was
     QPointF doublePoint_;
     std::vector<Press> presses_;
+    quint64 serial_ = 0;  // the last press's
     // The drag a stroke area follows since its press (a touch point's, or the
     // mouse's: -1), and where it was last.
     struct StrokeDrag {
