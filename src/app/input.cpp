@@ -14,6 +14,7 @@
 #include <QTouchEvent>
 #include <QWheelEvent>
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace app {
@@ -324,7 +325,7 @@ bool PointerInput::plainSecondTap(QObject* watched, QEvent* e) const {
     return true;
 }
 
-bool PointerInput::keptFromLost(QObject* watched, QEvent* e) const {
+bool PointerInput::keptFromLost(QObject* watched, QEvent* e) {
     if (e->type() != QEvent::TouchBegin && e->type() != QEvent::TouchUpdate && e->type() != QEvent::MouseButtonPress)
         return false;
     auto* pe = static_cast<QPointerEvent*>(e);
@@ -343,7 +344,10 @@ bool PointerInput::keptFromLost(QObject* watched, QEvent* e) const {
                });
     };
     if (points.isEmpty() || !std::all_of(points.begin(), points.end(), lostHere)) return false;
-    for (const QEventPoint& pt : points) pe->setExclusiveGrabber(pt, sink_);
+    for (const QEventPoint& pt : points) {
+        pe->setExclusiveGrabber(pt, sink_);
+        if (Press* p = find(pt.id()); p && !p->keptFrom) p->keptFrom = item;
+    }
     // Not taken by the item: the window hands it on to nobody else but the sink.
     e->ignore();
     return true;
@@ -378,6 +382,11 @@ void PointerInput::pointer(QPointerEvent* e) {
     if (touch && e->pointingDevice())
         connect(e->pointingDevice(), &QPointingDevice::grabChanged, this, &PointerInput::watcherGrabbed,
                 Qt::UniqueConnection);
+    // The window hands a press on to the items under it after the views
+    // around them saw it; one kept from them never reaches them again, and
+    // a view that never sees it end stays held (moving for good once it moves).
+    for (Press& p : presses_)
+        if (QPointer<QQuickItem> from = std::exchange(p.keptFrom, nullptr)) letViewsGo(from, p.at);
     // A finger's events that the system turned into a mouse's are the finger's.
     if (!touch && e->pointingDevice() && e->pointingDevice()->type() != QInputDevice::DeviceType::Mouse) return;
     const double distance = QGuiApplication::styleHints()->startDragDistance();

@@ -106,6 +106,9 @@ private:
         // dragged as it landed, the lists a touch beside closed.
         std::vector<QPointer<QQuickItem>> lost;
         std::vector<QPointer<QQuickItem>> closes;  // the lists a touch beside closes
+        // The item it was kept from: the views around it saw it land, and are
+        // told it ended once the window has handed it on.
+        QPointer<QQuickItem> keptFrom;
         // The view this drag moves for a control that lost it: where the drag
         // took it over, where the view stood then, and the drag's last points
         // (time, position along the way it moves), for the fling at the lift.
@@ -181,7 +184,7 @@ private:
     bool plainSecondTap(QObject* watched, QEvent* e) const;
     // A finger's press on its way to an item in what it lost as it landed: it
     // goes to the sink instead, and the item never sees it.
-    bool keptFromLost(QObject* watched, QEvent* e) const;
+    bool keptFromLost(QObject* watched, QEvent* e);
     // A press released where it went down (a tap, unless it was held long).
     void tapped(QPointerEvent* e, const QEventPoint& pt, const Press& press);
     Press* find(int id);
