@@ -236,15 +236,10 @@ protected:
     std::string run(const char* name, const std::vector<std::string>& args) {
         std::string script;
         for (const std::string& l : scriptLines(name, args)) script += l + "\n";
-        // No finger here is held on purpose: a window too busy to take the next
-        // event in time must not make a long press of one, which taps nothing.
-        QStyleHints* hints = testing::qtApp().styleHints();
-        const int holdMs = hints->mousePressAndHoldInterval();
-        hints->setMousePressAndHoldInterval(60000);
+        testing::qtApp();
         std::istringstream in(script);
         std::ostringstream out;
         status = drive::run(in, out, {});
-        hints->setMousePressAndHoldInterval(holdMs);
         return out.str();
     }
     // Each `FIELD=value` line, and each `where:` line, in turn.
