@@ -12,11 +12,12 @@
 #include <QQuickWindow>
 #include <QStyleHints>
 #include <QTest>
-#include <QThread>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "drive/lib/drive.h"
 #include "drive/lib/driver.h"
@@ -549,7 +550,7 @@ protected:
         QTest::touchEvent(w, screen, false).press(0, from, w).commit(false);
         const int holdMs = QGuiApplication::styleHints()->mousePressAndHoldInterval();
         if (stalled) {
-            QThread::msleep(static_cast<unsigned long>(std::max(g.stillMs, holdMs) + 300));
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::max(g.stillMs, holdMs) + 300));
             QCoreApplication::processEvents();
         } else {
             testing::spin(g.stillMs);
