@@ -10,9 +10,11 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStyleHints>
+#include <QTimer>
 #include <QTouchEvent>
 #include <QWheelEvent>
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace app {
@@ -180,6 +182,18 @@ QQuickItem* grabberItem(QObject* grabber) {
     return grabber ? qobject_cast<QQuickItem*>(grabber->parent()) : nullptr;
 }
 
+// A view sees what is handed to a watcher inside it through its filter: one
+// that saw a finger's move late (the window hands them on once a frame) took
+// the drag back from where it was pressed, and the lift with it.
+void dropWatchersInViews(QPointerEvent* e, const QEventPoint& pt) {
+    for (const QPointer<QObject>& watcher : e->passiveGrabbers(pt))
+        for (QQuickItem* it = grabberItem(watcher); it; it = it->parentItem())
+            if (it->inherits("QQuickFlickable")) {
+                e->removePassiveGrabber(pt, watcher);
+                break;
+            }
+}
+
 // What a drag moves: its view with the views around it (a column's drag
 // could as well have been the page's), or the drawer's panel with all it holds.
 QQuickItem* draggedItem(QQuickItem* view, QObject* drawer) {
@@ -199,17 +213,19 @@ bool PointerInput::inDraggedView(QPointerEvent* e, const QEventPoint& pt, const 
     if (QQuickItem* item = grabberItem(e->exclusiveGrabber(pt)); item && item != sink_) pressed.push_back(item);
     for (const QPointer<QObject>& watcher : e->passiveGrabbers(pt))
         if (QQuickItem* item = grabberItem(watcher)) pressed.push_back(item);
-    for (const Press& other : presses_) {
-        QQuickItem* dragged = other.id == self.id ? nullptr : draggedItem(other.view, other.drawer);
-        if (!dragged) continue;
-        for (QQuickItem* item : pressed)
-            // Inside it, or on the shade of the popup it is in (the popups'
-            // layer takes a press there).
-            if (item == dragged || dragged->isAncestorOf(item) ||
-                (item->inherits("QQuickOverlay") && item->isAncestorOf(dragged)))
-                return true;
-    }
-    return false;
+    auto inside = [&](const QQuickItem* dragged) {
+        // Inside it, or on the shade of the popup it is in (the popups' layer
+        // takes a press there).
+        return dragged && std::any_of(pressed.begin(), pressed.end(), [&](const QQuickItem* item) {
+                   return item == dragged || dragged->isAncestorOf(item) ||
+                          (item->inherits("QQuickOverlay") && item->isAncestorOf(dragged));
+               });
+    };
+    if (std::any_of(self.lost.begin(), self.lost.end(), [&](const QPointer<QQuickItem>& v) { return inside(v); }))
+        return true;
+    return std::any_of(presses_.begin(), presses_.end(), [&](const Press& other) {
+        return other.id != self.id && inside(draggedItem(other.view, other.drawer));
+    });
 }
 
 void PointerInput::undoTrackClick(QObject* grabber) {
@@ -217,8 +233,9 @@ void PointerInput::undoTrackClick(QObject* grabber) {
         QMetaObject::invokeMethod(grabber, "dragTaken");
 }
 
-bool PointerInput::besideOpenList(QPointF at) const {
-    if (!window_) return false;
+std::vector<QPointer<QQuickItem>> PointerInput::openListsBeside(QPointF at) const {
+    std::vector<QPointer<QQuickItem>> lists;
+    if (!window_) return lists;
     for (QQuickItem* layer : window_->contentItem()->childItems()) {
         if (!layer->inherits("QQuickOverlay")) continue;
         for (QQuickItem* popup : layer->childItems()) {
@@ -226,10 +243,10 @@ bool PointerInput::besideOpenList(QPointF at) const {
             const auto inside = popup->childItems();
             if (std::any_of(inside.begin(), inside.end(),
                             [](QQuickItem* i) { return i->objectName() == QLatin1String("droplist"); }))
-                return true;
+                lists.emplace_back(popup);
         }
     }
-    return false;
+    return lists;
 }
 
 bool PointerInput::tapSlidOff(QPointerEvent* e, const QEventPoint& pt, QPointF at, const Press& p) {
@@ -308,13 +325,41 @@ bool PointerInput::plainSecondTap(QObject* watched, QEvent* e) const {
     return true;
 }
 
+bool PointerInput::keptFromLost(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::TouchBegin && e->type() != QEvent::TouchUpdate && e->type() != QEvent::MouseButtonPress)
+        return false;
+    auto* pe = static_cast<QPointerEvent*>(e);
+    auto* item = qobject_cast<QQuickItem*>(watched);
+    if (!item || !sink_ || !pe->pointingDevice() ||
+        pe->pointingDevice()->type() != QInputDevice::DeviceType::TouchScreen)
+        return false;
+    // Only an event that holds nothing but such presses: the item keeps any other point.
+    const QList<QEventPoint>& points = pe->points();
+    auto lostHere = [&](const QEventPoint& pt) {
+        const auto press =
+            std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.id == pt.id(); });
+        return pt.state() == QEventPoint::Pressed && press != presses_.end() &&
+               std::any_of(press->lost.begin(), press->lost.end(), [&](const QPointer<QQuickItem>& view) {
+                   return view && (view == item || view->isAncestorOf(item));
+               });
+    };
+    if (points.isEmpty() || !std::all_of(points.begin(), points.end(), lostHere)) return false;
+    for (const QEventPoint& pt : points) {
+        pe->setExclusiveGrabber(pt, sink_);
+        if (Press* p = find(pt.id()); p && !p->keptFrom) p->keptFrom = item;
+    }
+    // Not taken by the item: the window hands it on to nobody else but the sink.
+    e->ignore();
+    return true;
+}
+
 PointerInput::Press* PointerInput::find(int id) {
     auto it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.id == id; });
     return it == presses_.end() ? nullptr : &*it;
 }
 
 bool PointerInput::eventFilter(QObject* watched, QEvent* e) {
-    if (watched != window_) return plainSecondTap(watched, e);
+    if (watched != window_) return plainSecondTap(watched, e) || keptFromLost(watched, e);
     switch (e->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -332,10 +377,28 @@ bool PointerInput::eventFilter(QObject* watched, QEvent* e) {
 
 void PointerInput::pointer(QPointerEvent* e) {
     const bool touch = !e->isSinglePointEvent();
+    // What watches a finger's press for a long press shows itself to the
+    // device as it takes the press.
+    if (touch && e->pointingDevice())
+        connect(e->pointingDevice(), &QPointingDevice::grabChanged, this, &PointerInput::watcherGrabbed,
+                Qt::UniqueConnection);
+    // The window hands a press on to the items under it after the views
+    // around them saw it; one kept from them never reaches them again, and
+    // a view that never sees it end stays held (moving for good once it moves).
+    for (Press& p : presses_)
+        if (QPointer<QQuickItem> from = std::exchange(p.keptFrom, nullptr)) letViewsGo(from, p.at);
     // A finger's events that the system turned into a mouse's are the finger's.
     if (!touch && e->pointingDevice() && e->pointingDevice()->type() != QInputDevice::DeviceType::Mouse) return;
     const double distance = QGuiApplication::styleHints()->startDragDistance();
-    for (const QEventPoint& pt : e->points()) {
+    // Presses first: one that lands as another lifts in the same event is
+    // judged while that one still counts, and one that closes a list before
+    // a press on the list is.
+    std::vector<const QEventPoint*> points;
+    for (const QEventPoint& pt : e->points()) points.push_back(&pt);
+    std::stable_partition(points.begin(), points.end(),
+                          [](const QEventPoint* pt) { return pt->state() == QEventPoint::Pressed; });
+    for (const QEventPoint* point : points) {
+        const QEventPoint& pt = *point;
         const int id = touch ? pt.id() : -1;
         // In the window. Before the window hands a touch on, its scene
         // position is still the screen's: a window not at the screen's corner
@@ -368,8 +431,9 @@ void PointerInput::pointer(QPointerEvent* e) {
             if (!up || e->type() == QEvent::MouseMove) strokeMove(at);
             if (stroke_ && up) strokeEnd();
         }
+        const auto stamp = qint64(e->timestamp());
         if (down) {
-            pressed(id, at);
+            pressed(id, at, stamp);
             continue;
         }
         Press* p = find(id);
@@ -378,6 +442,8 @@ void PointerInput::pointer(QPointerEvent* e) {
         if (!p->moved && std::max(std::abs(d.x()), std::abs(d.y())) > distance) {
             p->moved = true;
             p->across = std::abs(d.x()) > std::abs(d.y());
+            // A move made before the hold's time, however late it was read: no hold.
+            if (p->held && stamp - p->stamp < holdMs()) endHold(*p, stamp);
         }
         // Taken before the move reaches anyone: the move that goes past the
         // drag distance is the view's first.
@@ -393,10 +459,12 @@ void PointerInput::pointer(QPointerEvent* e) {
         if (p->moved && grabber != sink_ &&
             (p->beside || !takesDrags(grabber, p->across, touch) || takesViewsDrag(grabber))) {
             // A watcher in a view (the stroke area's, a row heading's) would
-            // show the views around it the mouse's drag through their
-            // filters, and they would follow it too. A finger's watchers stay:
-            // a text's long press ends as they see the finger move.
+            // show the views around it the mouse's drag through their filters,
+            // and they would follow it too. A finger's watchers in views go as
+            // well; what watches from outside them (the popups' layer, for a
+            // drawer's edge) stays.
             takeAway(e, pt, at, !touch);
+            if (touch) dropWatchersInViews(e, pt);
             const double by = p->across ? d.x() : d.y();
             if (!p->beside && (p->view = grabber && grabber->inherits("QQuickOverlay")
                                              ? popupViewAt(static_cast<QQuickItem*>(grabber), at, p->across, by)
@@ -409,14 +477,15 @@ void PointerInput::pointer(QPointerEvent* e) {
                 p->start = p->drawer->property("position").toDouble();
             }
         }
-        if (p->drawer) dragDrawer(*p, at, qint64(e->timestamp()));
-        if (p->view) follow(*p, at, qint64(e->timestamp()));
+        if (p->drawer) dragDrawer(*p, at, stamp);
+        if (p->view) follow(*p, at, stamp);
         if (up) {
+            if (p->held) endHold(*p, stamp);
             // A touch that stopped a view taps nothing under it.
             if ((p->stops || p->beside) && !p->moved && !(grabber && grabber->inherits("QQuickFlickable")))
                 takeAway(e, pt, at, true);
-            if (e->type() != QEvent::TouchCancel) fling(*p, qint64(e->timestamp()));
-            if (p->drawer) letDrawerGo(*p, e->type() == QEvent::TouchCancel ? -1 : qint64(e->timestamp()));
+            if (e->type() != QEvent::TouchCancel) fling(*p, stamp);
+            if (p->drawer) letDrawerGo(*p, e->type() == QEvent::TouchCancel ? -1 : stamp);
             const Press press = *p;
             presses_.erase(presses_.begin() + (p - presses_.data()));
             const bool tap =
@@ -426,15 +495,32 @@ void PointerInput::pointer(QPointerEvent* e) {
     }
 }
 
-void PointerInput::pressed(int id, QPointF at) {
+void PointerInput::pressed(int id, QPointF at, qint64 stamp) {
     clearSelectionUnless(at, id >= 0);
     if (Press* old = find(id)) presses_.erase(presses_.begin() + (old - presses_.data()));
-    Press press{id, at, clock_.elapsed()};
+    Press press{id, at, stamp};
+    press.serial = ++serial_;
+    // A finger still when the hold's time has passed on the window's clock
+    // holds, unless a move or its lift read later says otherwise.
+    if (id >= 0) QTimer::singleShot(holdMs(), this, [this, serial = press.serial] { holdTimeUp(serial); });
     // A click on a desktop still clicks what a wheel's glide brought under it.
     press.stops = id >= 0 && stopGlideAt(at);
     press.twice = id < 0 && thirdClick(at);
     // As on a phone, a touch beside an open list only closes it.
-    press.beside = id >= 0 && besideOpenList(at);
+    if (id >= 0) press.closes = openListsBeside(at);
+    press.beside = !press.closes.empty();
+    // Closed here rather than left to the list: with a finger resting on it,
+    // the list did not always close at a touch beside.
+    for (const QPointer<QQuickItem>& list : press.closes)
+        if (QObject* popup = list->parent()) QMetaObject::invokeMethod(popup, "close");
+    // As a phone's list takes a finger that lands while it is dragged: this
+    // one taps nothing there, whatever the other finger does next. Nor does
+    // one on a list that a touch beside closes, whichever came first.
+    for (Press& other : presses_) {
+        if (QQuickItem* dragged = draggedItem(other.view, other.drawer)) press.lost.emplace_back(dragged);
+        press.lost.insert(press.lost.end(), other.closes.begin(), other.closes.end());
+        other.lost.insert(other.lost.end(), press.closes.begin(), press.closes.end());
+    }
     presses_.push_back(press);
 }
 
@@ -484,11 +570,41 @@ void PointerInput::tapped(QPointerEvent* e, const QEventPoint& pt, const Press& 
         text && text->inherits("QQuickTextEdit") && !press.twice)
         QMetaObject::invokeMethod(text, "deselect", Qt::QueuedConnection);
     // A long press is not a tap.
-    if (clock_.elapsed() - press.time >= QGuiApplication::styleHints()->mousePressAndHoldInterval()) return;
+    if (qint64(e->timestamp()) - press.stamp >= holdMs()) return;
     const auto watchers = e->passiveGrabbers(pt);
     for (const QPointer<QObject>& g : watchers)
         if (QQuickItem* watcher = tapWatcher(g)) QMetaObject::invokeMethod(watcher, "press");
 }
+
+// ---- A finger's long press ----
+
+void PointerInput::watcherGrabbed(QObject* grabber, QPointingDevice::GrabTransition transition, const QPointerEvent*,
+                                  const QEventPoint& pt) {
+    if (transition != QPointingDevice::GrabPassive || !grabber || grabber->objectName() != QLatin1String("holdwatch"))
+        return;
+    QQuickItem* text = grabberItem(grabber);
+    // The topmost text under the finger: the first to see the press.
+    if (Press* p = find(pt.id()); p && !p->text && text && text->window() == window_) p->text = text;
+}
+
+void PointerInput::holdTimeUp(quint64 serial) {
+    auto it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.serial == serial; });
+    if (it == presses_.end() || it->moved || it->cancelled || it->beside || !it->text) return;
+    it->held = true;
+    const QPointF local = it->text->mapFromScene(it->at);
+    QMetaObject::invokeMethod(it->text, "hold", Q_ARG(double, local.x()), Q_ARG(double, local.y()));
+}
+
+void PointerInput::endHold(Press& p, qint64 stamp) {
+    p.held = false;
+    if (!p.text) return;
+    // Held for its time by the finger's own clock: the copy menu; sooner, it
+    // was a swipe or a tap that the window read late.
+    if (stamp - p.stamp >= holdMs()) QMetaObject::invokeMethod(p.text, "letGo");
+    else QMetaObject::invokeMethod(p.text, "unhold");
+}
+
+int PointerInput::holdMs() { return QGuiApplication::styleHints()->mousePressAndHoldInterval(); }
 
 void PointerInput::clearSelectionUnless(QPointF at, bool touch) {
     auto* text = window_ ? window_->property("selecting").value<QQuickItem*>() : nullptr;

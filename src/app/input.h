@@ -18,9 +18,12 @@
 //    press drags (its view and the views around it, or the drawer, the shade
 //    of its popup too) is cancelled, whether it came before the drag began or
 //    after and whichever lifts first: it taps nothing, a slider keeps its
-//    value, and it drags nothing more.
+//    value, and it drags nothing more. One that lands while the drag goes on
+//    belongs to the view whatever comes next, the dragging finger's pause or
+//    lift (in the same event too).
 //  - A finger's tap that lifts within the drag distance, off the small control
-//    it pressed, taps it; a touch beside an open drop-down list only closes it.
+//    it pressed, taps it; a touch beside an open drop-down list only closes it,
+//    and a press on the list (before it or while it is down) picks nothing.
 //  - A touch on a view that moves on its own (a fling, a wheel's glide) stops it
 //    and does nothing else: it is no tap, and a drag from it scrolls.
 //  - Every tap counts: a finger's second tap soon after the first on a control
@@ -29,6 +32,14 @@
 //    heading, whose texts select and whose row scrolls): a press and release in
 //    place, shorter than a long press, presses it; for a finger too, whose
 //    release a view under it keeps for itself.
+//  - A long press is a finger held within the drag distance for the hold time,
+//    by the finger's own events' stamps: on a selectable text it selects the
+//    word under it (the text's hold) once that time has passed with no move
+//    read, and opens the copy menu as it lifts (letGo). A move past the drag
+//    distance or the lift stamped before that time, read late by a window that
+//    was busy, takes the hold back (unhold): the swipe or tap it was does what
+//    a quick window makes of it. How long a press was, for a tap, goes by the
+//    stamps too.
 //  - One selection at a time, as in a browser: a press elsewhere, or a click
 //    that does not drag (a double click aside, which selects a word), leaves
 //    no text selected; a finger's touch elsewhere also closes the copy menu a
@@ -44,6 +55,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QPointingDevice>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -81,15 +93,22 @@ private:
     // A press on its way: where it went down, whether it has gone past the drag
     // distance, and what it pressed.
     struct Press {
-        int id = -1;      // the touch point's, or -1 for the mouse's left button
-        QPointF at;       // in the window
-        qint64 time = 0;  // when it went down
+        int id = -1;       // the touch point's, or -1 for the mouse's left button
+        QPointF at;        // in the window
+        qint64 stamp = 0;  // when it went down, by the event's own clock
         bool moved = false;
         bool across = false;     // the drag went sideways first
         bool twice = false;      // a double click's second press
         bool stops = false;      // it stopped a view that moved on its own
         bool beside = false;     // a finger beside an open drop-down list: it only closes it
         bool cancelled = false;  // in a view another press dragged: it does nothing more
+        // Where it taps nothing whatever comes next: the views other presses
+        // dragged as it landed, the lists a touch beside closed.
+        std::vector<QPointer<QQuickItem>> lost;
+        std::vector<QPointer<QQuickItem>> closes;  // the lists a touch beside closes
+        // The item it was kept from: the views around it saw it land, and are
+        // told it ended once the window has handed it on.
+        QPointer<QQuickItem> keptFrom;
         // The view this drag moves for a control that lost it: where the drag
         // took it over, where the view stood then, and the drag's last points
         // (time, position along the way it moves), for the fling at the lift.
@@ -98,10 +117,24 @@ private:
         double start = 0;
         std::vector<std::pair<qint64, double>> track;
         QPointer<QObject> drawer;  // the open drawer the drag moves, from `start`
+        // The selectable text under a finger (its watcher took the press), and
+        // whether the finger's hold selected a word there.
+        QPointer<QQuickItem> text;
+        bool held = false;
+        quint64 serial = 0;  // tells this press from a later one with its id
     };
 
     void pointer(QPointerEvent* e);
-    void pressed(int id, QPointF at);
+    void pressed(int id, QPointF at, qint64 stamp);
+    // A finger's long press: the text whose watcher took it, the hold once its
+    // time has passed, and its end.
+    void watcherGrabbed(QObject* grabber, QPointingDevice::GrabTransition transition, const QPointerEvent* e,
+                        const QEventPoint& pt);
+    void holdTimeUp(quint64 serial);
+    // Its end (a move past the drag distance, the lift) stamped `stamp`:
+    // letGo once held for the hold's time, unhold sooner.
+    void endHold(Press& p, qint64 stamp);
+    static int holdMs();
     // The nearest view around what has the press that scrolls the drag's way.
     static QQuickItem* viewFor(QObject* grabber, bool across);
     // Whether the view can scroll that way (sideways when `across`).
@@ -125,10 +158,11 @@ private:
     // pointer handlers that watch it too.
     void takeAway(QPointerEvent* e, const QEventPoint& pt, QPointF at, bool watchers);
     // Whether what the point presses (or watches it) lies in a view or a
-    // drawer that another press drags, or is the shade of the popup it is in.
+    // drawer that another press drags or that it lost, or is the shade of the
+    // popup it is in.
     bool inDraggedView(QPointerEvent* e, const QEventPoint& pt, const Press& self) const;
-    // A drop-down list is open and the point lies beside it.
-    bool besideOpenList(QPointF at) const;
+    // The open drop-down lists (their popups) that the point lies beside.
+    std::vector<QPointer<QQuickItem>> openListsBeside(QPointF at) const;
     // A finger that lifts within the drag distance of where it went down (it
     // made no drag), off the small control it pressed, still taps it, as on
     // a phone: whether it did. `at`: where it lifted, in the window.
@@ -148,6 +182,9 @@ private:
     bool stopGlideAt(QPointF at) const;
     // A finger's second tap on a control that has no double-tap action.
     bool plainSecondTap(QObject* watched, QEvent* e) const;
+    // A finger's press on its way to an item in what it lost as it landed: it
+    // goes to the sink instead, and the item never sees it.
+    bool keptFromLost(QObject* watched, QEvent* e);
     // A press released where it went down (a tap, unless it was held long).
     void tapped(QPointerEvent* e, const QEventPoint& pt, const Press& press);
     Press* find(int id);
@@ -164,6 +201,7 @@ private:
     qint64 doubleAt_ = -1;       // when and where the last double click was
     QPointF doublePoint_;
     std::vector<Press> presses_;
+    quint64 serial_ = 0;  // the last press's
     // The drag a stroke area follows since its press (a touch point's, or the
     // mouse's: -1), and where it was last.
     struct StrokeDrag {

@@ -355,6 +355,9 @@ void KeyboardFocus::keyPressed(const QKeyEvent* k) {
     // The window's own controls use no key that moves a view: the view moves
     // from where it stands, the control unshown.
     if (movesViews(k) && pressable(focus)) return;
+    // An open list takes the key for itself, and no ring shows on it: the page
+    // under it stays.
+    if (listShows(window_)) return;
     if (!focus || focus != focus_ || focusByKeys_ || !(focus->activeFocusOnTab() || pressable(focus))) return;
     // The player turns to the keyboard: the control the key goes to shows it, in sight.
     focusByKeys_ = true;

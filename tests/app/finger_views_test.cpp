@@ -203,6 +203,20 @@ protected:
         return out;
     }
 
+    // The kind and key of an item under the window point that shows itself
+    // pressed, "" for none.
+    std::string pressedAt(QPointF at) {
+        std::vector<QQuickItem*> queue{application->window()->contentItem()};
+        for (std::size_t i = 0; i < queue.size(); ++i) {
+            QQuickItem* it = queue[i];
+            if (!it->isVisible()) continue;
+            if (it->property("pressed").toBool() && sceneRect(it).contains(at))
+                return it->metaObject()->className() + std::string(" ") + application->renderer().keyOf(it);
+            for (QQuickItem* c : it->childItems()) queue.push_back(c);
+        }
+        return {};
+    }
+
     QQuickItem* topSurface() {
         if (QObject* popup = application->renderer().topPopup()) {
             auto* content = popup->property("contentItem").value<QQuickItem*>();
@@ -416,6 +430,14 @@ protected:
         ViewsWindow::SetUp();
         platform = GetParam().value;
     }
+    // What a dragging finger does once another finger is down.
+    enum class Then { Moves, Pauses, Lifts, LiftsAsItLands };
+    // The drag's first 12 px up: quick enough for a fling at a lift that
+    // follows, or too slow for one (the view stays where the drag left it).
+    void firstMove(bool flings) {
+        if (flings) driver->touchMoveBy({0, -12});
+        else driver->touchMoveBy({0, -12}, 2, 30);
+    }
 };
 
 TEST_P(FingerViews, ASwipeFromAnyControlScrollsTheViewAndChangesNothing) {
@@ -513,9 +535,13 @@ TEST_P(FingerViews, EveryDropDownListScrollsOrHoldsStill) {
 // A finger that rests on a control while another finger drags the view it is
 // in (a column inside the page counts as the page), or the drawer's tiles
 // while it rests on the drawer's shade, taps nothing: whichever lifts first,
-// and whether it came before the drag began or after. Alone, the same touch
-// taps the control (the slider takes the value under it, the card opens its
-// picker, the shade closes the drawer, the tile picks its character).
+// whether it came before the drag began or after, and whatever the dragging
+// finger does after it landed (moves on, pauses, lifts at once, lifts in the
+// very event it lands in). One that lands during the drag never reaches the
+// control: nothing under it is pressed while it rests. Alone, the same touch
+// taps the control (the slider takes the value under it, the card and the
+// set box open their pickers, the chip turns on, the shade closes the drawer,
+// the tile picks its character).
 TEST_P(FingerViews, AFingerInAViewAnotherDragsTapsNothing) {
     struct Control {
         const char* name;
@@ -530,6 +556,8 @@ TEST_P(FingerViews, AFingerInAViewAnotherDragsTapsNothing) {
     const Control controls[] = {
         {"the Lv slider",        390,  844,  "level",          {0.3, 0.2},  {},         {40, 800},  false},
         {"the weapon card",      390,  844,  "weaponcard",     {0.5, 0.15}, {},         {40, 800},  false},
+        {"set A",                390,  844,  "setA",           {0.5, 0.3},  {},         {40, 800},  false},
+        {"a chip",               390,  844,  "ganyuc1",        {0.5, 0.5},  {},         {40, 700},  false},
         {"the drawer's shade",   390,  844,  nullptr,          {},          {350, 300}, {200, 600}, true},
         {"a drawer's tile",      390,  844,  "character-xiao", {0.5, 0.2},  {},         {200, 600}, true},
         // The slider in the page, the drag in the weapon column inside it.
@@ -540,10 +568,18 @@ TEST_P(FingerViews, AFingerInAViewAnotherDragsTapsNothing) {
     const struct Timing {
         const char* name;
         bool late, first;  // the resting finger lands after the drag began; it lifts before the other
-    } timings[] = {{"down first, lifted last", false, false},
-                   {"down first, lifted first", false, true},
-                   {"down late, lifted last", true, false},
-                   {"down late, lifted first", true, true}};
+        Then then;
+        bool flings;  // the drag goes fast enough for the view to glide on after the lift
+    } timings[] = {
+        {"down first, lifted last", false, false, Then::Moves, true},
+        {"down first, lifted first", false, true, Then::Moves, true},
+        {"down late, lifted last", true, false, Then::Moves, true},
+        {"down late, lifted first", true, true, Then::Moves, true},
+        {"down late, the other pausing, then lifting", true, false, Then::Pauses, false},
+        {"down late, the other lifting at once", true, false, Then::Lifts, false},
+        {"down late, the other lifting at once, the view gliding on", true, false, Then::Lifts, true},
+        {"down in the event that lifts the other", true, false, Then::LiftsAsItLands, false},
+        {"down in the event that lifts the other, the view gliding on", true, false, Then::LiftsAsItLands, true}};
     for (const Control& c : controls) {
         SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.width));
         startPhone(c.width, c.height);
@@ -571,11 +607,29 @@ TEST_P(FingerViews, AFingerInAViewAnotherDragsTapsNothing) {
             // Short moves: the resting finger stays on its control as the view moves.
             if (!t.late) driver->touchSecond(restPoint());
             driver->touch(root, c.from);
-            driver->touchMoveBy({0, -12});
-            if (t.late) driver->touchSecond(restPoint());
-            driver->touchMoveBy({0, -12});
-            if (t.first) driver->liftSecond();
-            driver->lift();
+            firstMove(t.flings);
+            switch (t.then) {
+            case Then::Moves:
+                if (t.late) driver->touchSecond(restPoint());
+                driver->touchMoveBy({0, -12});
+                if (t.first) driver->liftSecond();
+                driver->lift();
+                break;
+            case Then::Pauses: {
+                const QPointF at = restPoint();
+                driver->touchSecond(at);
+                testing::spin(300);
+                EXPECT_EQ(snapshot(), before) << "the landing finger pressed the control";
+                EXPECT_EQ(pressedAt(at), "") << "the landing finger pressed the control";
+                driver->lift();
+                break;
+            }
+            case Then::Lifts:
+                driver->touchSecond(restPoint());
+                driver->lift();
+                break;
+            case Then::LiftsAsItLands: driver->liftAsSecondLands(restPoint()); break;
+            }
             driver->liftSecond();
             settle();
             EXPECT_EQ(snapshot(), before);
@@ -587,6 +641,92 @@ TEST_P(FingerViews, AFingerInAViewAnotherDragsTapsNothing) {
         EXPECT_NE(snapshot(), before) << "alone, the touch taps nothing either";
         application.reset();
     }
+}
+
+// A finger on an entry of the open enemy list taps nothing when another
+// finger touches or swipes beside the list (the list closes), whether it
+// rested there first or landed as the other went down, and whichever lifts
+// first; nor while another finger drags the list, whatever that finger does
+// after the landing (the list stays open). Alone, the touch picks its entry.
+TEST_P(FingerViews, AFingerOnAnOpenListPicksNothingWhenAnotherTouchesBesideOrDragsIt) {
+    enum class Other { TouchesBeside, SwipesBeside, DragsTheList };
+    const struct Timing {
+        const char* name;
+        Other other;
+        bool late, first;  // the finger on the list lands after the other; it lifts before the other
+        Then then;
+    } timings[] = {
+        {"resting, a touch beside", Other::TouchesBeside, false, false, Then::Lifts},
+        {"resting, a swipe beside", Other::SwipesBeside, false, false, Then::Moves},
+        {"resting and lifted first, a swipe beside", Other::SwipesBeside, false, true, Then::Moves},
+        {"landing as a swipe beside goes", Other::SwipesBeside, true, false, Then::Moves},
+        {"landing as a swipe beside goes, lifted first", Other::SwipesBeside, true, true, Then::Moves},
+        {"landing in the list's drag, the drag going on", Other::DragsTheList, true, false, Then::Moves},
+        {"landing in the list's drag, the drag pausing", Other::DragsTheList, true, false, Then::Pauses},
+        {"landing in the list's drag, the drag lifting", Other::DragsTheList, true, false, Then::Lifts},
+        {"landing as the list's drag lifts, in one event", Other::DragsTheList, true, false, Then::LiftsAsItLands},
+    };
+    startPhone();
+    QQuickItem* box = item("enemytype");
+    ASSERT_NE(box, nullptr);
+    auto* popup = box->property("popup").value<QObject*>();
+    QQuickItem* root = application->window()->contentItem();
+    auto openList = [&] {
+        driver->click(box);
+        EXPECT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); }));
+        settle();
+        auto* list = popup->property("contentItem").value<QQuickItem*>();
+        return list ? sceneRect(list) : QRectF();
+    };
+    for (const Timing& t : timings) {
+        SCOPED_TRACE(t.name);
+        const std::string before = snapshot();
+        const QRectF list = openList();
+        ASSERT_FALSE(list.isEmpty());
+        // An entry near the list's top; beside it, the window's corner below.
+        const QPointF entry(list.center().x(), list.top() + list.height() * 0.3);
+        const QPointF beside(application->window()->width() - 5, application->window()->height() - 6);
+        ASSERT_FALSE(list.contains(beside));
+        const bool drags = t.other == Other::DragsTheList;
+        const QPointF from = drags ? QPointF(list.center().x(), list.bottom() - 40) : beside;
+        if (!t.late) driver->touchSecond(entry);
+        driver->touch(root, from);
+        if (t.other == Other::TouchesBeside) driver->touchMoveBy({0, -3});
+        else firstMove(t.then == Then::Moves);
+        switch (t.then) {
+        case Then::Moves:
+            if (t.late) driver->touchSecond(entry);
+            driver->touchMoveBy({0, -12});
+            if (t.first) driver->liftSecond();
+            driver->lift();
+            break;
+        case Then::Pauses:
+            driver->touchSecond(entry);
+            testing::spin(300);
+            EXPECT_EQ(pressedAt(entry), "") << "the landing finger pressed the entry";
+            driver->lift();
+            break;
+        case Then::Lifts:
+            if (t.late) driver->touchSecond(entry);
+            driver->lift();
+            break;
+        case Then::LiftsAsItLands: driver->liftAsSecondLands(entry); break;
+        }
+        driver->liftSecond();
+        settle();
+        if (drags) {
+            EXPECT_TRUE(popup->property("visible").toBool()) << "the list closed";
+            driver->key(Qt::Key_Escape);
+        }
+        EXPECT_TRUE(waitUntil([&] { return !popup->property("visible").toBool(); })) << "the list stays";
+        settle();
+        EXPECT_EQ(snapshot(), before);
+    }
+    const std::string before = snapshot();
+    const QRectF list = openList();
+    driver->touchAt(QPointF(list.center().x(), list.top() + list.height() * 0.3), 50);
+    settle();
+    EXPECT_NE(snapshot(), before) << "alone, the touch picks nothing either";
 }
 
 // On a desktop, a mouse's drag from an entry of a picker or a tile of the

@@ -2,7 +2,8 @@
 // a tick box, Page Down/Up, Down/Up and End/Home move the nearest view around
 // it that can go that way (by about its height, a wheel's notch, to its end),
 // and the control keeps the focus and its value; a slider, a number field and
-// a drop-down keep the keys they use, and no view moves for them.
+// a drop-down keep the keys they use, and no view moves for them, nor under
+// an open list.
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
@@ -202,6 +203,35 @@ TEST_F(PageKeys, ASliderAFieldAndADropDownKeepTheirKeys) {
         if (c.after) EXPECT_EQ(calc::fieldText(store().state(), c.field), c.after);
         else EXPECT_EQ(control->property("cursorPosition").toInt(), c.caret);
     }
+}
+
+// A list that a click opened takes every key that moves in it; the page under
+// it stays where it stood, and no ring makes room around its box, even at the
+// window's foot where a ring would have none. Escape closes it unpicked.
+TEST_F(PageKeys, AnOpenListKeepsItsKeysAndThePageUnderItStays) {
+    start(992, 700);
+    QQuickItem* box = item("enemytype");
+    ASSERT_NE(box, nullptr);
+    driver->click(box);
+    auto* list = box->property("popup").value<QObject*>();
+    ASSERT_TRUE(waitUntil([&] { return list->property("opened").toBool(); }));
+    ASSERT_TRUE(driver->waitStill());
+    const QRectF boxAt = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
+    // At the foot, or a ring's room would not show the fault.
+    ASSERT_GT(boxAt.bottom(), application->window()->height() - 8);
+    const std::vector<QQuickItem*> views = viewsAround(box);
+    const std::vector<double> was = placesOf(views);
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_End, Qt::Key_PageUp, Qt::Key_Home, Qt::Key_PageDown, Qt::Key_Up}) {
+        SCOPED_TRACE(k);
+        press(k);
+        EXPECT_TRUE(list->property("visible").toBool()) << "the list closed";
+        EXPECT_EQ(box->mapRectToScene(QRectF(0, 0, box->width(), box->height())), boxAt);
+        for (std::size_t i = 0; i < views.size(); ++i) EXPECT_EQ(contentY(views[i]), was[i]) << "view " << i;
+        EXPECT_FALSE(ringShows());
+    }
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !list->property("visible").toBool(); }));
+    EXPECT_EQ(calc::fieldText(store().state(), "enemytype"), "1");
 }
 
 // The driver's keys do the same: the audit's scripts.

@@ -3,16 +3,21 @@
 // sideways), a tap still taps and a long press selects a word; for both, a drag
 // is never a tap, whatever control it starts on, and the dialog's barrier closes
 // only on a tap. One text selection at a time, and a click that toggles a row
-// leaves none.
+// leaves none. A window too busy to read a finger's events as they come makes
+// of them what a quick one makes.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStyleHints>
+#include <QTest>
+#include <chrono>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "drive/lib/drive.h"
 #include "drive/lib/driver.h"
@@ -46,17 +51,12 @@ class TouchDriven : public ::testing::TestWithParam<Setting> {
 protected:
     // Runs the script after the setting's lines; the lines it printed.
     std::vector<std::string> run(const std::string& script) {
-        // No finger here is meant to be held: a window too busy to take the next
-        // move in time must not make a long press of it.
-        QStyleHints* hints = testing::qtApp().styleHints();
-        const int holdMs = hints->mousePressAndHoldInterval();
-        hints->setMousePressAndHoldInterval(60000);
+        testing::qtApp();
         const Setting& s = GetParam();
         std::istringstream in("platform " + std::string(s.platform) + "\nsize " + std::to_string(s.width) + " " +
                               std::to_string(s.height) + "\n" + script);
         std::ostringstream out;
         status = drive::run(in, out, {});
-        hints->setMousePressAndHoldInterval(holdMs);
         text = out.str();
         std::vector<std::string> lines;
         std::istringstream read(text);
@@ -226,6 +226,81 @@ TEST(KeptScripts, EverySwipeBetweenTwoReadingsMovesItsView) {
     }
 }
 
+// A finger resting on a control, or landing on one, while another scrolls
+// taps nothing, on each phone's platform and on a desktop's touch screen: the
+// two kept scripts, whose every reading of a value is what it was before the
+// gestures (the weapon picked on purpose aside), no picker opens, and the box
+// of a list opened by a click stays put under the list's keys.
+class KeptFingerScripts : public ::testing::TestWithParam<const char*> {
+protected:
+    // The script run with the ARGs; what it printed.
+    std::string run(const char* name, const std::vector<std::string>& args) {
+        std::string script;
+        for (const std::string& l : scriptLines(name, args)) script += l + "\n";
+        testing::qtApp();
+        std::istringstream in(script);
+        std::ostringstream out;
+        status = drive::run(in, out, {});
+        return out.str();
+    }
+    // Each `FIELD=value` line, and each `where:` line, in turn.
+    static std::vector<std::string> readings(const std::string& out, const char* prefix) {
+        std::vector<std::string> lines;
+        std::istringstream read(out);
+        for (std::string l; std::getline(read, l);)
+            if (l.rfind(prefix, 0) == 0) lines.push_back(l);
+        return lines;
+    }
+    int status = -1;
+};
+
+TEST_P(KeptFingerScripts, ARestingOrLandingFingerTapsNothing) {
+    {
+        SCOPED_TRACE("late-finger.drive");
+        const std::string out = run("late-finger.drive", {GetParam(), ::testing::TempDir()});
+        ASSERT_EQ(status, 0) << out;
+        EXPECT_EQ(out.find("text: Select"), std::string::npos) << "a picker opened: " << out;
+        int gets = 0;
+        for (const char* field : {"level=", "ganyuc1On=", "enemytype="})
+            for (const std::string& l : readings(out, field)) {
+                EXPECT_EQ(l, readings(out, field).front()) << out;
+                ++gets;
+            }
+        EXPECT_EQ(gets, 10) << out;
+        EXPECT_EQ(readings(out, "level=").front(), "level=80");
+        EXPECT_EQ(readings(out, "enemytype=").front(), "enemytype=1");
+        const auto where = readings(out, "where:");
+        ASSERT_EQ(where.size(), 3u) << out;
+        EXPECT_EQ(where[1], where[0]) << "the page moved under the list";
+        EXPECT_EQ(where[2], where[0]) << "the page moved under the list";
+    }
+    {
+        SCOPED_TRACE("resting-finger.drive");
+        const std::string out = run("resting-finger.drive", {GetParam()});
+        ASSERT_EQ(status, 0) << out;
+        // The level throughout, the weapon last picked on purpose (each pick
+        // shows the picker was shut), the character kept; the arrows' rolls.
+        const std::vector<std::string> want = {"level=80",
+                                               "level=80",
+                                               "level=80",
+                                               "level=80",
+                                               "weapon=thunderingpulse",
+                                               "currentcharacter=ganyu",
+                                               "stat1atkpercent=0.4",
+                                               "stat1atkpercent=0.3",
+                                               "stat1CRpercent=0.1",
+                                               "stat1atkpercent=0.3"};
+        std::vector<std::string> got;
+        std::istringstream read(out);
+        for (std::string l; std::getline(read, l);)
+            if (l.find('=') != std::string::npos && l.find(':') == std::string::npos) got.push_back(l);
+        EXPECT_EQ(got, want) << out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, KeptFingerScripts, ::testing::Values("android", "ios", "linux"),
+                         [](const auto& info) { return std::string(info.param); });
+
 // ---- In the window ----
 
 class Fingers : public testing::HomeWindow {};
@@ -384,6 +459,154 @@ TEST_F(DragNoTap, OneSelectionAtATimeAndAClickThatTogglesLeavesNone) {
     driver->click(item("ganyuc1"));
     waitUntil([&] { return selected(other).isEmpty(); });
     EXPECT_EQ(selected(other), QString());
+}
+
+// ---- A window too busy to read the finger in time ----
+
+// The finger's events as a touch screen stamps them, when the finger made them
+// however late the window reads them: it rests `stillMs` after the press, then
+// moves by `by` 10 px every 8 ms, and lifts 8 ms later.
+struct Gesture {
+    const char* name;
+    QPointF by;
+    int stillMs;
+};
+
+// Where the finger goes: a row's heading words on a desktop (the row toggles
+// on a tap), the words of a damage row's details on a phone (the same).
+struct Place {
+    const char* name;
+    int width, height;
+    const char* row;
+    const char* words;  // a text of the row, or "" for the row's heading title
+};
+
+class BusyWindow : public testing::HomeWindow {
+protected:
+    // Sets the stamp of each of the finger's events as the window takes it.
+    struct Stamps : QObject {
+        QQuickWindow* window = nullptr;
+        std::vector<qint64> after;  // each move's and the lift's, after the press's
+        std::size_t next = 0;
+        qint64 pressed = 0;
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            const QEvent::Type t = e->type();
+            if (watched != window || !(t == QEvent::TouchBegin || t == QEvent::TouchUpdate || t == QEvent::TouchEnd))
+                return false;
+            auto* touch = static_cast<QPointerEvent*>(e);
+            if (t == QEvent::TouchBegin) pressed = qint64(touch->timestamp());
+            else if (next < after.size()) touch->setTimestamp(quint64(pressed + after[next++]));
+            return false;
+        }
+    };
+    struct Outcome {
+        double followed = 0;  // how far the page went with the finger, at its last move
+        double glided = 0;    // and once it has come to rest
+        double back = 0;      // the most a frame showed it back against the finger
+        std::string selected;
+        bool menu = false;
+        bool toggled = false;
+    };
+    QQuickItem* target(const Place& at) {
+        if (!*at.words) return application->renderer().itemsFor(std::string(at.row) + "/title").front().item;
+        return findItemWithText(item(at.row), QString::fromUtf8(at.words));
+    }
+    static QQuickItem* pageOf(QQuickItem* it) {
+        while (it && !(it->inherits("QQuickFlickable") && it->property("contentHeight").toReal() > it->height()))
+            it = it->parentItem();
+        return it;
+    }
+    // The gesture on a window that reads each event as it comes (the timers
+    // run on time, the moves one a frame), or on one whose thread is blocked
+    // from the press until the hold's time has long passed: the timers that
+    // came due run first, then it reads what the finger did meanwhile. Either
+    // way the last move is read with the lift, as a busy window reads them.
+    Outcome run(const Place& at, const Gesture& g, bool stalled) {
+        start(at.width, at.height);
+        QQuickWindow* w = application->window();
+        QQuickItem* it = target(at);
+        QQuickItem* page = pageOf(it);
+        EXPECT_TRUE(it && page);
+        if (!it || !page) return {};
+        const QPointF local = *at.words ? QPointF(6, it->height() / 2) : QPointF(it->width() / 2, it->height() / 2);
+        driver->revealAt(it, local);
+        EXPECT_TRUE(driver->waitStill());
+        const bool open = item(at.row)->property("open").toBool();
+        const double y = page->property("contentY").toDouble();
+        static QPointingDevice* screen = QTest::createTouchDevice();
+        Stamps stamps;
+        stamps.window = w;
+        const int steps = int(std::ceil(std::hypot(g.by.x(), g.by.y()) / 10));
+        for (int i = 1; i <= steps + 1; ++i) stamps.after.push_back(g.stillMs + 8 * i);
+        QCoreApplication::instance()->installEventFilter(&stamps);
+        Outcome o;
+        double shown = y;
+        const QMetaObject::Connection frames = QObject::connect(w, &QQuickWindow::afterAnimating, [&] {
+            const double now = page->property("contentY").toDouble();
+            o.back = std::max(o.back, g.by.y() < 0 ? shown - now : now - shown);
+            shown = now;
+        });
+        const QPoint from = it->mapToScene(local).toPoint();
+        QTest::touchEvent(w, screen, false).press(0, from, w).commit(false);
+        const int holdMs = QGuiApplication::styleHints()->mousePressAndHoldInterval();
+        if (stalled) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::max(g.stillMs, holdMs) + 300));
+            QCoreApplication::processEvents();
+        } else {
+            testing::spin(g.stillMs);
+        }
+        for (int i = 1; i <= steps; ++i) {
+            QTest::touchEvent(w, screen, false).move(0, from + (g.by * double(i) / steps).toPoint(), w).commit(false);
+            if (i < steps) {
+                EXPECT_TRUE(testing::waitForFrame(w));
+            }
+        }
+        o.followed = page->property("contentY").toDouble() - y;
+        QTest::touchEvent(w, screen, false).release(0, from + g.by.toPoint(), w).commit(true);
+        QCoreApplication::instance()->removeEventFilter(&stamps);
+        QObject* menu = w->findChild<QObject*>(QStringLiteral("textmenu"));
+        // The copy menu opens once the lift has gone.
+        testing::waitQueued();
+        EXPECT_TRUE(driver->waitStill());
+        o.glided = page->property("contentY").toDouble() - y;
+        QObject::disconnect(frames);
+        o.menu = menu && menu->property("visible").toBool();
+        if (auto* text = w->property("selecting").value<QQuickItem*>())
+            o.selected = text->property("selectedText").toString().toStdString();
+        o.toggled = item(at.row)->property("open").toBool() != open;
+        application.reset();
+        return o;
+    }
+};
+
+// A swipe stays a swipe, a tap a tap and a long press a long press however
+// late the window reads them: the stamps of the finger's events tell, not the
+// time they are read. And the page goes with the finger whoever under it saw
+// the moves late: all of the way, and no way back at the lift.
+TEST_F(BusyWindow, AFingerDoesWhatItDidHoweverLateTheWindowReadsIt) {
+    const int holdMs = testing::qtApp().styleHints()->mousePressAndHoldInterval();
+    const Place places[] = {{"a heading's words", 1366, 768, "celestialshower", ""},
+                            {"a row's words", 390, 844, "frostflake", "Non-Crit:"}};
+    const Gesture gestures[] = {{"swipe", {0, -150}, 0}, {"tap", {0, 0}, 40}, {"long press", {0, 0}, holdMs + 200}};
+    for (const Place& at : places)
+        for (const Gesture& g : gestures) {
+            SCOPED_TRACE(std::string(g.name) + " on " + at.name);
+            const Outcome quick = run(at, g, false);
+            const Outcome busy = run(at, g, true);
+            EXPECT_NEAR(busy.glided, quick.glided, 1);
+            EXPECT_EQ(busy.selected, quick.selected);
+            EXPECT_EQ(busy.menu, quick.menu);
+            EXPECT_EQ(busy.toggled, quick.toggled);
+            const bool swipe = g.by.y() != 0, hold = g.stillMs >= holdMs;
+            for (const Outcome& o : {quick, busy}) {
+                EXPECT_NEAR(o.followed, swipe ? -g.by.y() : 0, 1);  // on whole pixels
+                EXPECT_GE(o.glided, o.followed);
+                EXPECT_LT(o.back, 0.5);
+                EXPECT_EQ(o.selected.empty(), !hold);
+                EXPECT_EQ(o.menu, hold);
+                EXPECT_EQ(o.toggled, !swipe && !hold);
+            }
+        }
 }
 
 }  // namespace

@@ -21,28 +21,45 @@ Text {
     property bool held: false     // the editor keeps a selection or the focus
 
     HoverHandler { id: hover; enabled: root.selectable; cursorShape: Qt.IBeamCursor }
-    // A touch has no hover: the long press makes the editor and selects a word,
-    // and the copy menu opens as the finger lifts; a short touch or a drag is
-    // left to what lies under (taps, scrolling).
-    TapHandler {
+    // A touch has no hover: a finger held still on the text makes the editor and
+    // selects the word under it, and the copy menu opens as the finger lifts; a
+    // short touch or a drag is left to what lies under (taps, scrolling). The
+    // window's pointer rules time the hold by the finger's own events and call
+    // hold, letGo and unhold; this only shows them a finger is on the text.
+    PointHandler {
+        objectName: "holdwatch"
         enabled: root.selectable
         acceptedDevices: PointerDevice.TouchScreen
-        onLongPressed: {
-            root.touched = true
-            const e = editor.item
-            if (!e) return
-            e.menuAt = Qt.point(point.position.x, point.position.y - e.y)
-            e.cursorPosition = e.positionAt(e.menuAt.x, e.menuAt.y)
-            e.selectWord()
-            e.forceActiveFocus()
-        }
-        onPressedChanged: {
-            const e = editor.item
-            if (pressed || !e || !e.menuAt) return
-            Qt.callLater(e.showMenu, e.menuAt.x, e.menuAt.y)
-            e.menuAt = null
-        }
     }
+    // qmllint disable type
+    // The editor is the Loader's TextEdit below, with its menuAt.
+    // The finger held still at (x, y): the word there is selected.
+    function hold(x: real, y: real) {
+        root.touched = true
+        const e = editor.item
+        if (!e) return
+        e.menuAt = Qt.point(x, y - e.y)
+        e.cursorPosition = e.positionAt(e.menuAt.x, e.menuAt.y)
+        e.selectWord()
+    }
+    // It lifted: the copy menu opens where it was, and the text takes the focus.
+    function letGo() {
+        const e = editor.item
+        if (!e || !e.menuAt) return
+        e.forceActiveFocus()
+        Qt.callLater(e.showMenu, e.menuAt.x, e.menuAt.y)
+        e.menuAt = null
+    }
+    // Its own events, read late, say it moved or lifted before its time: no hold.
+    function unhold() {
+        const e = editor.item
+        if (e) {
+            e.menuAt = null
+            e.deselect()
+        }
+        root.touched = false
+    }
+    // qmllint enable type
 
     Loader {
         id: editor
@@ -99,6 +116,8 @@ Text {
             TapHandler {
                 id: rightTap
                 acceptedButtons: Qt.RightButton
+                // A finger has no right button: its touch is no right click.
+                acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad | PointerDevice.Stylus
                 // Once the release has gone: over the menu, it would choose.
                 onTapped: Qt.callLater(edit.showMenu, rightTap.point.position.x, rightTap.point.position.y)  // qmllint disable type
             }

@@ -374,11 +374,47 @@ QPointingDevice* touchScreen() {
     static QPointingDevice* screen = QTest::createTouchDevice();
     return screen;
 }
+
+// While it lives, the window's touch events take the stamp `at`, or with none
+// keep their own and give it to `base`. Put on last, it sees them first.
+class TouchStamp : public QObject {
+public:
+    TouchStamp(QWindow* window, std::optional<qint64> at, qint64& base) : window_(window), at_(at), base_(base) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~TouchStamp() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        const QEvent::Type t = e->type();
+        if (watched != window_ || !(t == QEvent::TouchBegin || t == QEvent::TouchUpdate || t == QEvent::TouchEnd))
+            return false;
+        auto* touch = static_cast<QPointerEvent*>(e);
+        if (at_) touch->setTimestamp(quint64(*at_));
+        else base_ = qint64(touch->timestamp());
+        return false;
+    }
+
+private:
+    QWindow* window_;
+    std::optional<qint64> at_;
+    qint64& base_;
+};
 }  // namespace
+
+std::optional<qint64> Driver::touchStamp() const {
+    if (!fingerDown_ && !second_) return std::nullopt;
+    return touchBase_ + touchAfter_;
+}
+
+void Driver::rest(int ms) {
+    spin(ms);
+    if (fingerDown_ || second_) touchAfter_ += ms;
+}
 
 void Driver::touchAt(QPointF scene, int ms) {
     touchDown(scene);
-    spin(ms);
+    rest(ms);
     lift();
 }
 
@@ -413,7 +449,7 @@ void Driver::clicks(QQuickItem* it, int n, int gapMs) {
 
 void Driver::touch(QQuickItem* it, QPointF local) {
     touchAnew(it->mapToScene(local));
-    spin(10);
+    rest(10);
 }
 
 void Driver::touchAnew(QPointF at) {
@@ -422,7 +458,7 @@ void Driver::touchAnew(QPointF at) {
     const int apart = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50;
     const double near = 2.0 * std::max(QGuiApplication::styleHints()->touchDoubleTapDistance(), 10);
     if (touched_.isValid() && touched_.elapsed() < apart && QLineF(at, touchedAt_).length() <= near)
-        spin(int(apart - touched_.elapsed()));
+        rest(int(apart - touched_.elapsed()));
     touchDown(at);
 }
 
@@ -436,6 +472,8 @@ void Driver::touchDown(QPointF scene) {
 }
 
 void Driver::sendTouch(int state, QPointF scene) {
+    const TouchStamp stamp(window(), touchStamp(), touchBase_);
+    if (!fingerDown_ && !second_) touchAfter_ = 0;
     auto seq = QTest::touchEvent(window(), touchScreen());
     // Every event of the screen holds each finger on it, the first down
     // first; the resting finger unmoved.
@@ -449,6 +487,8 @@ void Driver::sendTouch(int state, QPointF scene) {
 }
 
 void Driver::touchSecond(QPointF scene) {
+    const TouchStamp stamp(window(), touchStamp(), touchBase_);
+    if (!fingerDown_) touchAfter_ = 0;
     second_ = scene;
     secondId_ = fingerDown_ ? 1 - fingerId_ : 0;
     {
@@ -456,18 +496,32 @@ void Driver::touchSecond(QPointF scene) {
         if (fingerDown_) seq.move(fingerId_, finger_.toPoint(), window()).stationary(fingerId_);
         seq.press(secondId_, scene.toPoint(), window());
     }
-    spin(30);
+    rest(30);
+}
+
+void Driver::liftAsSecondLands(QPointF scene) {
+    second_ = scene;
+    secondId_ = 1 - fingerId_;
+    {
+        const TouchStamp stamp(window(), touchStamp(), touchBase_);
+        auto seq = QTest::touchEvent(window(), touchScreen());
+        seq.release(fingerId_, finger_.toPoint(), window());
+        seq.press(secondId_, scene.toPoint(), window());
+    }
+    fingerDown_ = false;
+    rest(10);
 }
 
 void Driver::liftSecond() {
     if (!second_) return;
     {
+        const TouchStamp stamp(window(), touchStamp(), touchBase_);
         auto seq = QTest::touchEvent(window(), touchScreen());
         if (fingerDown_) seq.move(fingerId_, finger_.toPoint(), window()).stationary(fingerId_);
         seq.release(secondId_, second_->toPoint(), window());
     }
     second_.reset();
-    spin(10);
+    rest(10);
 }
 
 void Driver::swipeMoves(const std::vector<QPointF>& points, double step, int stepMs,
@@ -485,8 +539,9 @@ void Driver::touchMoveBy(QPointF by, double step, int stepMs) {
     const QPointF from = finger_;
     const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(by.x(), by.y()) / step)));
     for (int i = 1; i <= steps; ++i) {
-        // In real time: a view flings on from the finger's speed as it lifts.
+        // In real time too: what moves on its own goes on meanwhile.
         QThread::msleep(static_cast<unsigned long>(stepMs));
+        touchAfter_ += stepMs;
         finger_ = from + by * (double(i) / steps);
         sendTouch(int(QEventPoint::State::Updated), finger_);
         QCoreApplication::processEvents();
@@ -495,7 +550,7 @@ void Driver::touchMoveBy(QPointF by, double step, int stepMs) {
 
 void Driver::lift() {
     sendTouch(int(QEventPoint::State::Released), finger_);
-    spin(10);
+    rest(10);
 }
 
 void Driver::swipeAt(const std::vector<QPointF>& points, double step, int stepMs) {
@@ -503,7 +558,7 @@ void Driver::swipeAt(const std::vector<QPointF>& points, double step, int stepMs
     if (points.empty()) return;
     if (second && !second->late) touchSecond(second->at);
     touchAnew(points.front());
-    spin(10);
+    rest(10);
     swipeMoves(points, step, stepMs, second);
 }
 
@@ -519,7 +574,7 @@ void Driver::swipe(QQuickItem* it, const std::vector<QPointF>& points, double st
 void Driver::hold(QQuickItem* it, QPointF local, int ms) {
     revealAt(it, local);
     touch(it, local);
-    spin(ms);
+    rest(ms);
     lift();
 }
 

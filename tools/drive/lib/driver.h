@@ -139,6 +139,10 @@ public:
     // while the first is on the screen.
     void touchSecond(QPointF scene);
     void liftSecond();
+    // The first finger lifts in the very event in which a second lands at a
+    // window point (one event of the screen holds both); the second rests
+    // until liftSecond.
+    void liftAsSecondLands(QPointF scene);
     // The same for the next swipe or swipeAt, at a window point: down before
     // its touch (`late`: after its first move), lifted after its lift
     // (`early`: after its last move, before the lift).
@@ -162,6 +166,11 @@ private:
     // A touch at a window point, never a double tap's second: it waits out the
     // double-tap time after a touch near it.
     void touchAnew(QPointF scene);
+    // The fingers stay as they are for ms, on the finger's clock too.
+    void rest(int ms);
+    // The stamp of the screen's next event: none for the touch that puts the
+    // first finger down (its own, which starts the clock).
+    std::optional<qint64> touchStamp() const;
     // Whether something else takes a press at the point of the item.
     bool covered(QQuickItem* it, QPointF local) const;
     // The pointer moved over a point of the item and the button pressed there;
@@ -178,6 +187,12 @@ private:
     std::optional<QPointF> second_;    // where the second finger rests
     int fingerId_ = 0, secondId_ = 0;  // touch ids: the finger down first has 0
     bool fingerDown_ = false;
+    // The finger's clock: each event of the screen while a finger is on it is
+    // stamped from the stamp of the touch that put the first one down, as far
+    // on as the gesture means (a move every stepMs, a hold's ms), however late
+    // a busy machine sends it: the window tells a long press from a tap or a
+    // swipe, and a fling's speed, by the stamps.
+    qint64 touchBase_ = 0, touchAfter_ = 0;
     std::optional<SecondFinger> plan_;  // the second finger of the next swipe
     static inline quint64 clock_ = 1000000;
 };
