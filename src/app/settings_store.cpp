@@ -80,6 +80,9 @@ struct Preferences::Read {
     std::mutex m;
     std::condition_variable came;
     bool done = false;
+    // When the thread began to read: the bound is the file's, and a busy
+    // machine may start the thread late.
+    std::optional<std::chrono::steady_clock::time_point> began;
     Values got;
     io::Abandon abandoned;  // the window has stopped waiting for it
 };
@@ -186,10 +189,16 @@ Preferences::Preferences(const QString& iniPath, std::chrono::milliseconds wait)
         std::unique_lock<std::mutex> count(saves.m);
         saves.back.wait_for(count, kSavesWait, [&] { return !saves.count.contains(file); });
     }
-    deadline_ = std::chrono::steady_clock::now() + wait;
+    wait_ = wait;
+    askedAt_ = std::chrono::steady_clock::now();
     // The thread is never waited for past the bound: a share that does not
     // answer holds it, never the window.
     std::thread([read = read_, iniPath, file] {
+        {
+            std::lock_guard<std::mutex> hold(read->m);
+            read->began = std::chrono::steady_clock::now();
+        }
+        read->came.notify_all();
         Values got{{}, {}, file};
         if (!file.isEmpty()) {
             got.fault = readStore(file, read->abandoned, &got.values);
@@ -215,7 +224,11 @@ Preferences::~Preferences() {
 const Preferences::Values& Preferences::values() const {
     if (values_) return *values_;
     std::unique_lock<std::mutex> lock(read_->m);
-    if (read_->came.wait_until(lock, deadline_, [this] { return read_->done; })) return *(values_ = read_->got);
+    // A thread not yet begun is the machine's delay, not the share's: it is
+    // waited for as long as saves on their way are.
+    const auto until = [this] { return read_->began ? *read_->began + wait_ : askedAt_ + wait_ + kSavesWait; };
+    while (!read_->done && std::chrono::steady_clock::now() < until()) read_->came.wait_until(lock, until());
+    if (read_->done) return *(values_ = read_->got);
     // Not waited for any longer: a read that the share answers with an
     // interruption is no longer asked again.
     read_->abandoned.giveUp();

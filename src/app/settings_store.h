@@ -29,8 +29,8 @@ public:
     // An empty path uses the platform's own store. The store is read on a
     // thread of its own, once this process's saves on their way to it are back
     // (waited for at most as long as a quit waits): what is read below waits
-    // for it at most `wait` from then (a file on a share that does not
-    // answer), and a store that is not a plain file (a named pipe, a socket, a
+    // for it at most `wait` from when that thread begins to read (a file on a
+    // share that does not answer), and a store that is not a plain file (a named pipe, a socket, a
     // device) is refused at once. A store that could not be read gives the
     // defaults, and nothing is written to it.
     explicit Preferences(const QString& iniPath = {},
@@ -94,7 +94,8 @@ private:
     QString iniPath_;
     QString storeFile_;  // the store's file; "" where the platform keeps it elsewhere
     std::shared_ptr<Read> read_;
-    std::chrono::steady_clock::time_point deadline_;
+    std::chrono::steady_clock::time_point askedAt_;
+    std::chrono::milliseconds wait_{};
     mutable std::optional<Values> values_;
     std::shared_ptr<Saving> saving_;
     std::unique_ptr<QObject> receiver_;  // what the saving thread tells comes here
