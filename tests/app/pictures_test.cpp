@@ -22,9 +22,7 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,19 +30,13 @@
 #include <thread>
 #include <utility>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "app/application.h"
 #include "app/picture_decode.h"
 #include "app/picture_network.h"
 #include "app/renderer.h"
 #include "app/web_pictures.h"
 #include "drive/lib/driver.h"
+#include "drive_process.h"
 #include "fake_content_server.h"
 #include "layout_window.h"
 #include "share/address.h"
@@ -342,89 +334,6 @@ TEST_F(SitePicture, AOneColourOneBitPictureReadsBackAsItsColour) {
     EXPECT_EQ(pixelsOff(application->window(), picture, kTeal), 0);
 }
 
-// The driver as a process of its own, started with posix_spawn: its script goes
-// to its standard input, what it prints (both channels) to a file. QProcess's
-// child runs in this process's memory until it runs the program (a clone with
-// CLONE_VM), and under the thread sanitizer that child runs the sanitizer's
-// after-fork hook there: the hook lets go of the sanitizer's thread registry a
-// second time, so a thread this process starts afterwards (the next case's
-// servers) can find the registry torn. posix_spawn's child runs none of it.
-class DriveChild {
-public:
-    DriveChild(const std::map<std::string, std::string>& env, const QString& printedTo) {
-        int ends[2];
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
-        std::vector<std::string> variables;
-        for (char** e = environ; *e; ++e) {
-            const std::string v = *e;
-            if (!env.contains(v.substr(0, v.find('=')))) variables.push_back(v);
-        }
-        for (const auto& [name, value] : env) variables.push_back(name + '=' + value);
-        std::vector<char*> envp;
-        for (std::string& v : variables) envp.push_back(v.data());
-        envp.push_back(nullptr);
-        const QByteArray out = QFile::encodeName(printedTo);
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_adddup2(&actions, ends[1], 0);
-        ::posix_spawn_file_actions_addopen(&actions, 1, out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        char program[] = VC_DRIVE_PROGRAM;
-        char script[] = "-";
-        char* argv[] = {program, script, nullptr};
-        started_ = ::posix_spawn(&pid_, program, &actions, nullptr, argv, envp.data()) == 0;
-        ::posix_spawn_file_actions_destroy(&actions);
-        ::close(ends[1]);
-        input_ = ends[0];
-    }
-    ~DriveChild() {
-        closeInput();
-        if (running()) kill();
-    }
-
-    bool started() const { return started_; }
-    void say(const char* lines) {
-        for (std::size_t at = 0, n = std::strlen(lines); at < n;) {
-            const ssize_t sent = ::send(input_, lines + at, n - at, MSG_NOSIGNAL);
-            if (sent < 0 && errno == EINTR) continue;
-            if (sent <= 0) return;  // it has gone: its exit says why
-            at += static_cast<std::size_t>(sent);
-        }
-    }
-    // The script's end.
-    void closeInput() {
-        if (input_ >= 0) ::close(std::exchange(input_, -1));
-    }
-    bool running() {
-        if (!started_ || ended_) return false;
-        if (::waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
-        return !ended_;
-    }
-    // Whether it ended within `ms`.
-    bool finish(int ms) {
-        QElapsedTimer waited;
-        waited.start();
-        while (running() && waited.elapsed() < ms) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return !running();
-    }
-    void kill() {
-        ::kill(pid_, SIGKILL);
-        if (::waitpid(pid_, &status_, 0) == pid_) ended_ = true;
-    }
-    bool endedWell() const { return ended_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }
-    std::string exit() const {
-        if (!ended_) return "still running";
-        return WIFEXITED(status_) ? "exit code " + std::to_string(WEXITSTATUS(status_))
-                                  : std::string("signal ") + ::strsignal(WTERMSIG(status_));
-    }
-
-private:
-    bool started_ = false, ended_ = false;
-    pid_t pid_ = -1;
-    int input_ = -1;
-    int status_ = 0;
-};
-
 // The driver on the video page of a content server whose 24 covers are hostile
 // or heavy: its script ends while they are fetched and decoded, and the process
 // with it, at once and cleanly.
@@ -457,21 +366,18 @@ TEST(PicturesQuit, TheApplicationEndsAtOnceWhilePicturesAreFetchedAndDecoded) {
                    {"videolink", "https://example.org/v"},
                    {"videoimagelink", covers.url(c.cover.isEmpty() ? "/trickle?" + std::to_string(i)
                                                                    : "/at/cover/" + std::to_string(i))}}}});
-        QTemporaryDir dir;
-        const QString printedTo = dir.filePath(QStringLiteral("out.txt"));
-        DriveChild drive({{"QT_QPA_PLATFORM", "offscreen"},
-                          {"QT_QUICK_BACKEND", "software"},
-                          {"VC_CONTENT_SERVER", content.address()}},
-                         printedTo);
-        ASSERT_TRUE(drive.started());
-        auto printed = [&] {
-            QFile f(printedTo);
-            return f.open(QIODevice::ReadOnly) ? f.readAll().right(2000).toStdString() : std::string();
-        };
         // The language is set once the window is up: one stored before the start
         // is lost when reading the settings file takes longer than the store's
         // wait, as on a busy machine (the drawer's video tile is Chinese only).
-        drive.say("size 1400 1000\nget level\nlocale zh-Hans-CN\ntap menu\ntap recommendedvideo\n");
+        testing::DriveProcess drive(
+            "size 1400 1000\nget level\nlocale zh-Hans-CN\ntap menu\ntap recommendedvideo\n", {},
+            {{QStringLiteral("VC_CONTENT_SERVER"), QString::fromStdString(content.address())}}, true);
+        ASSERT_TRUE(drive.started());
+        const auto running = [&] { return !testing::mainThreadEnded(drive.pid()); };
+        const auto printed = [&] {
+            const std::string all = drive.printed();
+            return all.substr(all.size() - std::min<std::size_t>(all.size(), 2000));
+        };
         // The driver runs the window only while it carries out a line: a line
         // every 50 ms, as a player's events would come, until six covers have
         // been asked for, and for a while after. Each line is answered before
@@ -479,17 +385,16 @@ TEST(PicturesQuit, TheApplicationEndsAtOnceWhilePicturesAreFetchedAndDecoded) {
         // (a slow build would otherwise still be working through them).
         int answered = 1;  // the first get level above
         auto step = [&] {
-            drive.say("size 1400 1000\nget level\n");  // the first runs the window a while
+            drive.more("size 1400 1000\nget level\n");  // the first runs the window a while
             ++answered;
-            for (int w = 0; w < 600 && drive.running(); ++w) {
-                QFile f(printedTo);
-                if (f.open(QIODevice::ReadOnly) && f.readAll().count("level=") >= answered) return;
+            for (int w = 0; w < 600 && running(); ++w) {
+                if (QByteArray::fromStdString(drive.printed()).count("level=") >= answered) return;
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
         };
         QElapsedTimer since, firstAsked;
         since.start();
-        for (int i = 0; i < 1200 && drive.running(); ++i) {
+        for (int i = 0; i < 1200 && running(); ++i) {
             const int asked = covers.asked + covers.trickles;
             if (asked > 0 && !firstAsked.isValid()) firstAsked.start();
             if (asked < 6) since.start();
@@ -505,13 +410,12 @@ TEST(PicturesQuit, TheApplicationEndsAtOnceWhilePicturesAreFetchedAndDecoded) {
         const qint64 clockLeft = FetchLimits{}.timeoutMs - firstAsked.elapsed();
         QElapsedTimer quitting;
         quitting.start();
-        drive.closeInput();
+        drive.endScript();
         const bool ended = drive.finish(static_cast<int>(std::max<qint64>(clockLeft, 0)));
         const qint64 ms = quitting.elapsed();
-        if (!ended) drive.kill();
         EXPECT_TRUE(ended) << "still running after " << ms << " ms, when the fetches' clock had " << clockLeft
                            << " ms left";
-        EXPECT_TRUE(drive.endedWell()) << drive.exit() << "\n" << printed();
+        EXPECT_TRUE(drive.endedWell()) << drive.howEnded() << "\n" << printed();
     }
 }
 
