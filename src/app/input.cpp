@@ -457,7 +457,7 @@ void PointerInput::pointer(QPointerEvent* e) {
             grabber = sink_;
         }
         if (p->moved && grabber != sink_ &&
-            (p->beside || !takesDrags(grabber, p->across, touch) || takesViewsDrag(grabber))) {
+            (p->beside() || !takesDrags(grabber, p->across, touch) || takesViewsDrag(grabber))) {
             // A watcher in a view (the stroke area's, a row heading's) would
             // show the views around it the mouse's drag through their filters,
             // and they would follow it too. A finger's watchers in views go as
@@ -466,9 +466,9 @@ void PointerInput::pointer(QPointerEvent* e) {
             takeAway(e, pt, at, !touch);
             if (touch) dropWatchersInViews(e, pt);
             const double by = p->across ? d.x() : d.y();
-            if (!p->beside && (p->view = grabber && grabber->inherits("QQuickOverlay")
-                                             ? popupViewAt(static_cast<QQuickItem*>(grabber), at, p->across, by)
-                                             : viewToward(grabber, p->across, by))) {
+            if (!p->beside() && (p->view = grabber && grabber->inherits("QQuickOverlay")
+                                               ? popupViewAt(static_cast<QQuickItem*>(grabber), at, p->across, by)
+                                               : viewToward(grabber, p->across, by))) {
                 // The point pressed stays under the pointer.
                 p->anchor = p->at;
                 p->start = p->view->property(contentPos(p->across)).toDouble();
@@ -482,14 +482,14 @@ void PointerInput::pointer(QPointerEvent* e) {
         if (up) {
             if (p->held) endHold(*p, stamp);
             // A touch that stopped a view taps nothing under it.
-            if ((p->stops || p->beside) && !p->moved && !(grabber && grabber->inherits("QQuickFlickable")))
+            if ((p->stops || p->beside()) && !p->moved && !(grabber && grabber->inherits("QQuickFlickable")))
                 takeAway(e, pt, at, true);
             if (e->type() != QEvent::TouchCancel) fling(*p, stamp);
             if (p->drawer) letDrawerGo(*p, e->type() == QEvent::TouchCancel ? -1 : stamp);
             const Press press = *p;
             presses_.erase(presses_.begin() + (p - presses_.data()));
-            const bool tap =
-                !press.moved && !press.stops && !press.beside && !press.cancelled && e->type() != QEvent::TouchCancel;
+            const bool tap = !press.moved && !press.stops && !press.beside() && !press.cancelled &&
+                             e->type() != QEvent::TouchCancel;
             if (tap && !(touch && tapSlidOff(e, pt, at, press))) tapped(e, pt, press);
         }
     }
@@ -508,7 +508,6 @@ void PointerInput::pressed(int id, QPointF at, qint64 stamp) {
     press.twice = id < 0 && thirdClick(at);
     // As on a phone, a touch beside an open list only closes it.
     if (id >= 0) press.closes = openListsBeside(at);
-    press.beside = !press.closes.empty();
     // Closed here rather than left to the list: with a finger resting on it,
     // the list did not always close at a touch beside.
     for (const QPointer<QQuickItem>& list : press.closes)
@@ -589,7 +588,7 @@ void PointerInput::watcherGrabbed(QObject* grabber, QPointingDevice::GrabTransit
 
 void PointerInput::holdTimeUp(quint64 serial) {
     auto it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.serial == serial; });
-    if (it == presses_.end() || it->moved || it->cancelled || it->beside || !it->text) return;
+    if (it == presses_.end() || it->moved || it->cancelled || it->beside() || !it->text) return;
     it->held = true;
     const QPointF local = it->text->mapFromScene(it->at);
     QMetaObject::invokeMethod(it->text, "hold", Q_ARG(double, local.x()), Q_ARG(double, local.y()));

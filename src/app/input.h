@@ -100,12 +100,13 @@ private:
         bool across = false;     // the drag went sideways first
         bool twice = false;      // a double click's second press
         bool stops = false;      // it stopped a view that moved on its own
-        bool beside = false;     // a finger beside an open drop-down list: it only closes it
         bool cancelled = false;  // in a view another press dragged: it does nothing more
         // Where it taps nothing whatever comes next: the views other presses
         // dragged as it landed, the lists a touch beside closed.
         std::vector<QPointer<QQuickItem>> lost;
         std::vector<QPointer<QQuickItem>> closes;  // the lists a touch beside closes
+        // A finger beside an open drop-down list: it only closes it.
+        bool beside() const { return !closes.empty(); }
         // The item it was kept from: the views around it saw it land, and are
         // told it ended once the window has handed it on.
         QPointer<QQuickItem> keptFrom;
