@@ -23,9 +23,9 @@ using analysis::Option;
 using S = MyHomePageState;
 
 void setRes(S& s, int r) {
-    for (int S::*f : std::initializer_list<int S::*>{&S::enemyPhysicalresv, &S::enemyPyroresv, &S::enemyHydroresv,
-                                                     &S::enemyElectroresv, &S::enemyAnemoresv, &S::enemyCryoresv,
-                                                     &S::enemyGeoresv})
+    for (long long S::*f : std::initializer_list<long long S::*>{
+             &S::enemyPhysicalresv, &S::enemyPyroresv, &S::enemyHydroresv, &S::enemyElectroresv, &S::enemyAnemoresv,
+             &S::enemyCryoresv, &S::enemyGeoresv})
         s.*f = r;
     for (double S::*f : std::initializer_list<double S::*>{&S::enemyPhysicalres, &S::enemyPyrores, &S::enemyHydrores,
                                                            &S::enemyElectrores, &S::enemyAnemores, &S::enemyCryores,

@@ -2,6 +2,7 @@
 // contributions the panels list adding up to the totals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -318,6 +319,42 @@ TEST(StatTerms, ContributionsAddUpToEveryTotal) {
             double sum = 0;
             calc::engine::forEachContribution(stat, *s, [&](const auto& c) { sum += c.amount; });
             EXPECT_NEAR(sum, totalOf(stat, *s), 1e-6) << "theme " << theme << " stat " << i;
+        }
+    }
+}
+
+// The whole-number inputs the engine only adds up, which a build text may give
+// any int (Kazuha's EM aside: a 4 % share of it is no whole number).
+bool isTypedAmount(std::string_view name) {
+    static constexpr std::string_view kTyped[] = {"enemylv",      "enemydefinput", "bennetbasicatk",
+                                                  "kujobasicatk", "shenheatk",     "yunjindef"};
+    return name.starts_with("manual") || std::find(std::begin(kTyped), std::end(kTyped), name) != std::end(kTyped) ||
+           (name.starts_with("stat") && !name.ends_with("count"));
+}
+
+TEST(StatTerms, AmountsAsLargeAsAnIntHoldsSumExactly) {
+    for (const long long v : {2147483647LL, -2147483648LL}) {
+        for (int theme = 0; theme < 15; ++theme) {
+            auto plain = firstPass(theme);
+            switchEverythingOn(*plain);
+            MyHomePageState wide = *plain;
+            int amounts = 0;
+            for (const calc::FieldInfo& f : calc::fieldRegistry())
+                if (auto* i = std::get_if<int MyHomePageState::*>(&f.member);
+                    i && f.buildIndex && isTypedAmount(f.name))
+                    wide.*(*i) = static_cast<int>(v), ++amounts;
+            ASSERT_EQ(amounts, 37);
+            recompute(*plain, theme);
+            recompute(wide, theme);
+            const std::string at = "theme " + std::to_string(theme) + ", " + std::to_string(v);
+            // Ayaka's 30 on the typed DEF reduction; the typed RES reduction
+            // (10 before) off every element; five EM sub stats (20 before) and the
+            // manual EM; the manual base ATK.
+            EXPECT_EQ(wide.enemydefdebuff, v + 30) << at;
+            EXPECT_EQ(wide.enemyPhysicalresv, plain->enemyPhysicalresv + 10 - v) << at;
+            EXPECT_EQ(wide.enemyGeoresv, plain->enemyGeoresv + 10 - v) << at;
+            EXPECT_EQ(wide.allEM, plain->allEM + 5 * (v - 20) + (v - 10)) << at;
+            EXPECT_EQ(wide.basicatk, plain->basicatk + (v - 10)) << at;
         }
     }
 }

@@ -12,7 +12,8 @@ namespace {
 
 using namespace calc;
 using data::EnemyRes;
-using Row = std::array<int, 8>;  // physical, pyro, hydro, dendro, electro, anemo, cryo, geo
+using Row = std::array<int, 8>;         // physical, pyro, hydro, dendro, electro, anemo, cryo, geo
+using Resv = std::array<long long, 8>;  // the same after the stage's reductions
 
 struct RowCase {
     int type;
@@ -74,7 +75,7 @@ TEST(EnemyMenu, EveryTypeOnceInMenuOrder) {
 // A fresh state with the tables the stage reads; every reduction off.
 class ResistanceStage : public ::testing::Test {
 protected:
-    Row resv() const {
+    Resv resv() const {
         return {s.enemyPhysicalresv, s.enemyPyroresv,  s.enemyHydroresv, s.enemyDendroresv,
                 s.enemyElectroresv,  s.enemyAnemoresv, s.enemyCryoresv,  s.enemyGeoresv};
     }
@@ -83,7 +84,7 @@ protected:
 
 TEST_F(ResistanceStage, DefaultEnemyShowsTenEverywhere) {
     engine::resistance(s);
-    EXPECT_EQ(resv(), (Row{10, 10, 10, 10, 10, 10, 10, 10}));
+    EXPECT_EQ(resv(), (Resv{10, 10, 10, 10, 10, 10, 10, 10}));
     for (double m : {s.enemyPhysicalres, s.enemyPyrores, s.enemyHydrores, s.enemyElectrores, s.enemyAnemores,
                      s.enemyCryores, s.enemyGeores})
         EXPECT_DOUBLE_EQ(m, 0.9);
@@ -95,13 +96,13 @@ TEST_F(ResistanceStage, ZhongliShieldAndViridescentTakePyroBelowZero) {
     engine::resistance(s);
     EXPECT_EQ(s.enemyPyroresv, -50);
     EXPECT_DOUBLE_EQ(s.enemyPyrores, 1.25);
-    EXPECT_EQ(resv(), (Row{-10, -50, -50, -10, -50, -10, -50, -10}));
+    EXPECT_EQ(resv(), (Resv{-10, -50, -50, -10, -50, -10, -50, -10}));
 }
 
 struct ReductionCase {
     const char* name;
     void (*set)(MyHomePageState&);
-    Row resv;
+    Resv resv;
 };
 
 TEST_F(ResistanceStage, EachReductionOnItsElements) {
@@ -174,7 +175,7 @@ TEST_F(ResistanceStage, DendroHasAResistanceButNoMultiplier) {
 TEST_F(ResistanceStage, TypeOutsideTheTableUsesTypeOne) {
     s.enemytype = 0;
     engine::resistance(s);
-    EXPECT_EQ(resv(), (Row{10, 10, 10, 10, 10, 10, 10, 10}));
+    EXPECT_EQ(resv(), (Resv{10, 10, 10, 10, 10, 10, 10, 10}));
     s.enemytype = 114;
     s.enemyCryoresv = 0;
     engine::resistance(s);

@@ -142,3 +142,26 @@ TEST(PanelsEnemy, DefenceCaptionShowsTheReductionInForce) {
     EXPECT_EQ(h.find("enemydefinputrow/caption")->text, "EnemyDefenceDebuff%: 30%");
     EXPECT_EQ(h.find("enemydefinput")->value, 0);  // the slider keeps the user's own input
 }
+
+TEST(PanelsEnemy, ReductionsAsLargeAsAnIntHoldsShowTheirWholeSum) {
+    // A build text may carry any int in the typed reductions; what the cards show
+    // goes past the int range and stays exact.
+    struct Case {
+        int typed;
+        const char* reduction;  // the DEF reduction with Ayaka's 30
+        const char* physical;   // 10, less Zhongli's 20 and the typed RES reduction
+    };
+    const Case cases[] = {
+        {2147483647, "2147483677%", "-2147483657"},
+        {-2147483647 - 1, "-2147483618%", "2147483638"},
+    };
+    for (const Case& c : cases) {
+        view::testing::Harness h(panelsLayout);
+        h.store.update([&](S& s) {
+            s.ayakac4On = s.zhonglieOn = s.manualresdebuffOn = true;
+            s.enemydefinput = s.manualresdebuff = c.typed;
+        });
+        EXPECT_EQ(h.find("enemydefinputrow/caption")->text, std::string("EnemyDefenceDebuff%: ") + c.reduction);
+        EXPECT_EQ(h.find("enemyresistancepanel/physical/value")->text, c.physical);
+    }
+}

@@ -27,7 +27,7 @@ Option option(std::string_view id, std::string_view target, std::vector<Row> row
 
 // A target whose base grows with ATK alone: every row but its own last ones is a
 // common form.
-std::vector<Row> commonRows(const S& s, double critRate, double critDamage, double bonus, int res) {
+std::vector<Row> commonRows(const S& s, double critRate, double critDamage, double bonus, long long res) {
     return {atkRatioRow(s), critRateRow(critRate, critDamage), critDamageRow(critRate, critDamage),
             damageBonusRow(bonus), resRow(res)};
 }

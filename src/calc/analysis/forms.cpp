@@ -67,7 +67,7 @@ Row critDamageRow(double critRate, double critDamage) {
 
 Row damageBonusRow(double factor) { return {"Damage Bonus", {{kOneStep, addedToFactor(factor, 0.1)}}}; }
 
-Row resRow(int r) {
+Row resRow(long long r) {
     return {"RES debuff", {{kOneStep, engine::enemyresvtores(r - 10) / engine::enemyresvtores(r) * 100 - 100}}};
 }
 

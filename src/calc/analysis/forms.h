@@ -55,7 +55,7 @@ Row critDamageRow(double critRate, double critDamage);
 // One step pair: 0.1 added to the target's bonus factor.
 Row damageBonusRow(double factor);
 // One step pair: the RES percentage r of the target's element lowered by 10.
-Row resRow(int r);
+Row resRow(long long r);
 // The amplifying-reaction multiplier with and without more Elemental Mastery.
 Row emRow(const S& s);
 

@@ -4,16 +4,16 @@
 
 namespace calc::engine {
 
-double enemyresvtores(int r) {
+double enemyresvtores(long long r) {
     if (r < 0) return 1.0 - r / 2.0 / 100.0;
     if (r < 76) return 1.0 - r / 100.0;
     if (r < 800) return 1.0 / (4.0 * r / 100.0 + 1.0);
     return 0.0;
 }
 
-double enemydeffactor(int level, int enemyLevel, int defReduction, double ignore) {
+double enemydeffactor(int level, int enemyLevel, long long defReduction, double ignore) {
     // More than all of the enemy's DEF cannot be removed.
-    const double reduction = defReduction > 100 ? 100.0 : defReduction;
+    const double reduction = defReduction > 100 ? 100.0 : static_cast<double>(defReduction);
     return (level + 100.0) / ((1.0 - reduction / 100.0) * (enemyLevel + 100.0) * (1.0 - ignore) + 100.0 + level);
 }
 

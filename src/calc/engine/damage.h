@@ -7,11 +7,11 @@ namespace calc::engine {
 
 // Damage multiplier of a resistance r in percent: below 0 at half rate, linear up to
 // 75, hyperbolic from 76, immune from 800.
-double enemyresvtores(int r);
+double enemyresvtores(long long r);
 
 // (level + 100) / ((1 - reduction/100) (enemy level + 100) (1 - ignore) + level + 100).
 // A reduction above 100 counts as 100, so the factor never exceeds 1.
-double enemydeffactor(int level, int enemyLevel, int defReduction, double ignore);
+double enemydeffactor(int level, int enemyLevel, long long defReduction, double ignore);
 // The same with the state's `level`, `enemylv` and `enemydefdebuff`.
 double enemydeffactor(const MyHomePageState& s, double ignore = 0.0);
 

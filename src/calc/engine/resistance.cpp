@@ -1,5 +1,6 @@
 // Stage 12: the enemy's resistance to each element after every reduction, and its
 // damage multiplier.
+#include <algorithm>
 #include <cmath>
 
 #include "calc/data/enemies.h"
@@ -14,7 +15,7 @@ using S = MyHomePageState;
 using data::ResElement;
 
 struct ResFields {
-    int S::*resistance;
+    long long S::*resistance;
     double S::*multiplier;  // none for dendro: no attack reads it
 };
 // In the table's column order.
@@ -34,10 +35,12 @@ constexpr ResFields kFields[data::kResElementCount] = {
 }  // namespace
 
 void resistance(S& s) {
-    std::array<int, data::kResElementCount> r = data::enemyresmap(s.enemytype).res;
-    auto lower = [&r](ResElement e, int by) { r[static_cast<int>(e)] -= by; };
-    auto lowerAll = [&r](int by) {
-        for (int& v : r) v -= by;
+    // Wider than the typed reduction, which may take the whole int range.
+    std::array<long long, data::kResElementCount> r{};
+    std::copy_n(data::enemyresmap(s.enemytype).res.begin(), r.size(), r.begin());
+    auto lower = [&r](ResElement e, long long by) { r[static_cast<int>(e)] -= by; };
+    auto lowerAll = [&r](long long by) {
+        for (long long& v : r) v -= by;
     };
 
     if (s.zhonglieOn) lowerAll(20);

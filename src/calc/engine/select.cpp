@@ -64,7 +64,7 @@ void prelude(S& s) {
     s.namisendmgbonuspercent = talentValue(namisen, s.eskilllv);
     s.suiyuunormalatkdmgbonuspercent = talentValue(suiyuu, s.eburstlv);
     // Ayaka's constellation 4 lowers the enemy's DEF whoever is shown.
-    s.enemydefdebuff = s.enemydefinput + (s.ayakac4On ? 30 : 0);
+    s.enemydefdebuff = static_cast<long long>(s.enemydefinput) + (s.ayakac4On ? 30 : 0);
 }
 
 }  // namespace calc::engine

@@ -81,9 +81,10 @@ void def(S& s) {
 void atk(S& s) {
     s.levelatk = static_cast<int>(baseStatValue(data::BaseStat::Atk, s));
     s.weaponatk = static_cast<int>(levelValue(s.weaponatkmap, s.weaponlv));
-    // Whole numbers: level, weapon and the manual base ATK.
-    s.basicatk = static_cast<int>(sumTerms(Stat::ATK, Part::Base, s));
-    const double base = s.basicatk;
+    // Whole numbers: level, weapon and the manual base ATK, which may take the
+    // whole int range.
+    s.basicatk = static_cast<long long>(sumTerms(Stat::ATK, Part::Base, s));
+    const double base = static_cast<double>(s.basicatk);
 
     s.a1percentatk = subPercent(s.stat1atkpercentOn, base, s.stat1atkpercent);
     s.a2percentatk = subPercent(s.stat2atkpercentOn, base, s.stat2atkpercent);
@@ -124,8 +125,9 @@ void elementalMastery(S& s) {
         levelEM = static_cast<int>(levelValue(*row, s.level));
     s.lvlEM = levelEM + s.weaponEM;
 
-    // Every term is a whole number, so the double sum is exact.
-    s.bonusEM = static_cast<int>(sumTerms(Stat::EM, Part::Bonus, s));
+    // Every term is a whole number, so the double sum is exact; five sub stats
+    // and the manual EM may each take the whole int range.
+    s.bonusEM = static_cast<long long>(sumTerms(Stat::EM, Part::Bonus, s));
     s.allEM = s.lvlEM + s.bonusEM;
 }
 

@@ -12,8 +12,9 @@ BuildMap exportdata(const MyHomePageState& s) {
         std::visit(
             [&](auto member) {
                 if constexpr (std::is_same_v<decltype(member), std::monostate> ||
-                              std::is_same_v<decltype(member), TextController MyHomePageState::*>) {
-                    // Tables and controllers never carry a build key.
+                              std::is_same_v<decltype(member), TextController MyHomePageState::*> ||
+                              std::is_same_v<decltype(member), long long MyHomePageState::*>) {
+                    // Tables, controllers and derived sums never carry a build key.
                 } else {
                     out.emplace_back(f->buildKey, BuildValue{s.*member});
                 }

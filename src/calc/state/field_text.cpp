@@ -25,8 +25,9 @@ std::optional<std::string> setFieldText(MyHomePageState& s, std::string_view nam
     return std::visit(
         [&](auto member) -> std::optional<std::string> {
             using M = decltype(member);
-            if constexpr (std::is_same_v<M, int MyHomePageState::*>) {
-                int v = 0;
+            if constexpr (std::is_same_v<M, int MyHomePageState::*> ||
+                          std::is_same_v<M, long long MyHomePageState::*>) {
+                std::remove_reference_t<decltype(s.*member)> v = 0;
                 if (!parseWhole(value, v)) return std::string(name) + " takes a whole number";
                 s.*member = v;
             } else if constexpr (std::is_same_v<M, double MyHomePageState::*>) {
@@ -66,7 +67,9 @@ std::optional<std::string> fieldText(const MyHomePageState& s, std::string_view 
     return std::visit(
         [&](auto member) -> std::optional<std::string> {
             using M = decltype(member);
-            if constexpr (std::is_same_v<M, int MyHomePageState::*>) return fmt::integer(s.*member);
+            if constexpr (std::is_same_v<M, int MyHomePageState::*> ||
+                          std::is_same_v<M, long long MyHomePageState::*>)
+                return fmt::integer(s.*member);
             else if constexpr (std::is_same_v<M, double MyHomePageState::*>) return fmt::shortest(s.*member);
             else if constexpr (std::is_same_v<M, bool MyHomePageState::*>)
                 return std::string(s.*member ? "true" : "false");

@@ -9,8 +9,8 @@ namespace {
 
 template <class T>
 constexpr FieldMember memberOf(T MyHomePageState::*m) {
-    if constexpr (std::is_same_v<T, int> || std::is_same_v<T, double> || std::is_same_v<T, bool> ||
-                  std::is_same_v<T, std::string> || std::is_same_v<T, TextController>)
+    if constexpr (std::is_same_v<T, int> || std::is_same_v<T, long long> || std::is_same_v<T, double> ||
+                  std::is_same_v<T, bool> || std::is_same_v<T, std::string> || std::is_same_v<T, TextController>)
         return FieldMember{m};
     else return FieldMember{};
 }

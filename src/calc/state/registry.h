@@ -11,9 +11,12 @@ namespace calc {
 
 enum class FieldKind { Int, Double, Bool, Text, Controller, Table, Json, List };
 
+// An Int field is an int, or a long long where it sums inputs that may each
+// take the whole int range (base ATK, EM, the enemy's DEF reduction and
+// resistances).
 using FieldMember =
-    std::variant<std::monostate, int MyHomePageState::*, double MyHomePageState::*, bool MyHomePageState::*,
-                 std::string MyHomePageState::*, TextController MyHomePageState::*>;
+    std::variant<std::monostate, int MyHomePageState::*, long long MyHomePageState::*, double MyHomePageState::*,
+                 bool MyHomePageState::*, std::string MyHomePageState::*, TextController MyHomePageState::*>;
 
 struct FieldInfo {
     std::string_view name;

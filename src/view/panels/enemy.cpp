@@ -24,7 +24,7 @@ std::vector<ResistanceEntry> resistanceEntries(const S& s, const Env& env) {
         const char* key;
         const char* name;
         Color color;
-        int S::*value;
+        long long S::*value;
     };
     // clang-format off
     const ResColumn kColumns[] = {
@@ -77,8 +77,8 @@ Node enemyResistancePanel(const State& s, const Env& env) {
 Node enemyDefencePanel(const State& s, const Env& env) {
     // Each caption takes the room of its three-digit value, so that the slider
     // beside it stays put while it is dragged.
-    auto sliderRow = [&](std::string key, const std::function<std::string(int)>& caption, int shown, float lineHeight,
-                         int State::*field, double min) {
+    auto sliderRow = [&](std::string key, const std::function<std::string(long long)>& caption, long long shown,
+                         float lineHeight, int State::*field, double min) {
         SliderSpec opts;
         opts.value = s.*field;
         opts.min = min;
@@ -93,13 +93,13 @@ Node enemyDefencePanel(const State& s, const Env& env) {
             .keyed(key + "row");
     };
     const std::string level = env.tr("EnemyLv") + ": ", debuff = env.tr("EnemyDefenceDebuff") + "%: ";
-    return panelCard(
-        "enemydefencepanel", env.tr("EnemyDefence Panel"),
-        {sliderRow(
-             "enemylv", [&](int v) { return level + calc::fmt::integer(v); }, s.enemylv, 1.1f, &State::enemylv, 1),
-         sliderRow(
-             "enemydefinput", [&](int v) { return debuff + calc::fmt::integer(v) + "%"; }, s.enemydefdebuff, 0,
-             &State::enemydefinput, 0)});
+    return panelCard("enemydefencepanel", env.tr("EnemyDefence Panel"),
+                     {sliderRow(
+                          "enemylv", [&](long long v) { return level + calc::fmt::integer(v); }, s.enemylv, 1.1f,
+                          &State::enemylv, 1),
+                      sliderRow(
+                          "enemydefinput", [&](long long v) { return debuff + calc::fmt::integer(v) + "%"; },
+                          s.enemydefdebuff, 0, &State::enemydefinput, 0)});
 }
 
 }  // namespace view::home

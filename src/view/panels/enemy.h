@@ -18,7 +18,7 @@ struct ResistanceEntry {
     std::string key;
     std::string name;  // translated element name
     Color color = kBlack;
-    int value = 0;  // resistance after reductions, in percent
+    long long value = 0;  // resistance after reductions, in percent
 };
 // Physical, Pyro, Hydro, Dendro, Electro, Anemo, Cryo, Geo.
 std::vector<ResistanceEntry> resistanceEntries(const calc::MyHomePageState& s, const Env& env);
