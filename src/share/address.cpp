@@ -233,6 +233,7 @@ std::string consoleLine(std::string_view line) {
 }
 
 std::optional<AddressFault> addressFault(std::string_view address, AddressUse use) {
+    if (use == AddressUse::Site && withoutBlanks(address).empty()) return AddressFault::Empty;
     // A blank in front ("\u3000http://...") or a zero-width space inside the
     // scheme is told as what it is, not as another scheme.
     if (!webScheme(withoutBlanks(address))) return AddressFault::NotWeb;
@@ -279,6 +280,7 @@ std::string_view consoleWords(AddressFault fault) {
     case AddressFault::Malformed: return "is not a well-formed address";
     case AddressFault::PortZero: return "has port 0";
     case AddressFault::HostTooLong: return "has a host name longer than DNS allows";
+    case AddressFault::Empty: return "is empty or only blanks";
     }
     return {};
 }
@@ -292,6 +294,7 @@ std::string_view playerWords(AddressFault fault) {
     case AddressFault::Malformed: return "the address is not well formed";
     case AddressFault::PortZero: return "the address has port 0";
     case AddressFault::HostTooLong: return "the host name in the address is too long";
+    case AddressFault::Empty: return "the link is empty";
     }
     return {};
 }

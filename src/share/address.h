@@ -31,10 +31,13 @@ enum class AddressFault {
     Malformed,        // a host, a port or a path that does not parse strictly
     PortZero,         // port 0, where no server can be reached
     HostTooLong,      // a label of the host over 63 letters, or the host over 253, as DNS has them
+    Empty,            // a web site's address that is empty, or only blanks and invisible characters
 };
 // What the address is checked for: a service is asked at the address as it
 // stands; a web site gives share links its scheme, host and port only, so its
-// query and fragment (dropped from the links) may be there.
+// query and fragment (dropped from the links) may be there. A web site's
+// address is what every reader of a site setting goes by (the start's console
+// line, the share dialog, the drawer's tile): one of blanks alone is Empty.
 enum class AddressUse { Service, Site };
 // Why the address cannot be used; nullopt for one that can: http or https, then
 // a host, a port and a path that parse strictly, with no blank (Unicode's
@@ -42,10 +45,12 @@ enum class AddressUse { Service, Site };
 std::optional<AddressFault> addressFault(std::string_view address, AddressUse use = AddressUse::Service);
 // The console's words for it ("is not an http or https address", "has no host",
 // "holds a blank or a control character", "has a query or a fragment", "is not
-// a well-formed address", "has port 0", "has a host name longer than DNS allows").
+// a well-formed address", "has port 0", "has a host name longer than DNS allows",
+// "is empty or only blanks").
 std::string_view consoleWords(AddressFault fault);
 // The player's words for it, a translation key ("the address is not an http or
-// https address", "the address holds a blank or a control character" ...).
+// https address", "the address holds a blank or a control character" ..., "the
+// link is empty").
 std::string_view playerWords(AddressFault fault);
 
 // Why a link from a server or a build is not even offered to the launcher,

@@ -61,9 +61,8 @@ std::optional<calc::BuildValue> readValue(const FieldInfo& f, const json& v, boo
     case FieldKind::Int: {
         const std::optional<int> n = jsonInt(v);
         if (!n) return wrongKind();
-        const Range r = rangeOf(f.buildKey);
-        if (!inRange(r, *n)) {
-            error = words("%1: %2 is not %3", {key, named(std::to_string(*n)), describeRange(r)});
+        if (const std::optional<Range> r = rangeOf(f.buildKey); r && !inRange(*r, *n)) {
+            error = words("%1: %2 is not %3", {key, named(std::to_string(*n)), describeRange(*r)});
             return std::nullopt;
         }
         return calc::BuildValue{*n};

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "share/json_input.h"
+#include "share/shown_text.h"
 
 namespace share::content {
 
@@ -182,13 +183,6 @@ ListReply<Record> readList(int status, std::string_view body, bool withCount, Ma
     return r;
 }
 
-std::string_view trim(std::string_view s) {
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    while (!s.empty() && space(s.front())) s.remove_prefix(1);
-    while (!s.empty() && space(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // digits [. digits] | . digits, then an optional exponent; the whole text.
@@ -262,7 +256,7 @@ DBuild dbuildFromItem(std::string_view itemJson) { return dbuildFrom(json::parse
 DVideo dvideoFromItem(std::string_view itemJson) { return dvideoFrom(json::parse(itemJson)); }
 
 std::optional<double> parseDecimal(std::string_view text) {
-    std::string_view s = trim(text);
+    std::string_view s = trimBlanks(text);
     bool negative = false;
     if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
         negative = s.front() == '-';

@@ -76,6 +76,7 @@ Message fileFailureMessage(const FileFailure& failure) {
     case C::System: why = fileErrorMessage(failure.code); break;
     case C::NotPlain: why = words("it is not a plain file"); break;
     case C::NoAnswer: why = words("the file does not answer"); break;
+    case C::InUse: why = words("another program is using the file"); break;
     case C::None: return {};
     }
     switch (failure.old) {

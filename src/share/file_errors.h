@@ -20,6 +20,7 @@ struct FileFailure {
         System,    // a system call failed with the error number `code`
         NotPlain,  // a pipe, a socket or a folder where a plain file (or a device) is wanted
         NoAnswer,  // the file did not answer in time (a hung share)
+        InUse,     // another program holds the file locked, and the call waits for it
     };
     // What became of the file a save was to replace.
     enum class OldFile {
@@ -40,6 +41,7 @@ struct FileFailure {
     static FileFailure system(int code) { return {Cause::System, code}; }
     static FileFailure notPlain() { return {Cause::NotPlain}; }
     static FileFailure noAnswer() { return {Cause::NoAnswer}; }
+    static FileFailure inUse() { return {Cause::InUse}; }
     // The same failure, with what became of the old file.
     FileFailure with(OldFile what, std::string saved = {}) const {
         FileFailure f = *this;

@@ -57,7 +57,6 @@ struct Span {
 // The closed interval of a range that is one; {0, -1} for the level-key ranges.
 constexpr Span interval(Range r) {
     switch (r) {
-    case Range::Amount: return {-1000000, 1000000};
     case Range::Talent: return {1, 15};
     case Range::Constellation: return {0, 6};
     case Range::Refinement: return {1, 5};
@@ -149,10 +148,10 @@ const std::array<PieceFields, 5>& pieceFields() {
 
 }  // namespace
 
-Range rangeOf(std::string_view buildKey) {
+std::optional<Range> rangeOf(std::string_view buildKey) {
     for (const KeyRange& k : kRanges)
         if (k.key == buildKey) return k.range;
-    return Range::Amount;
+    return std::nullopt;
 }
 
 bool inRange(Range r, long long v) {

@@ -18,10 +18,9 @@ namespace share {
 // ---- Values the engine looks up ----
 
 // Which values of an integer key the engine can take: a table's keys for the
-// values it looks up, and for the amounts it only adds up, a size no sum of
-// them can carry past the integer range.
+// values it looks up. An amount it only adds up may be any int: its sums are
+// made wide enough for it.
 enum class Range {
-    Amount,          // -1000000..1000000
     CharacterLevel,  // 1, 10, 20, ..., 90
     WeaponLevel,     // 1, 5, 10, ..., 90
     Talent,          // 1..15
@@ -36,8 +35,8 @@ enum class Range {
     BuffLevel,       // 1..15
     PartyCount,      // 1..4
 };
-// The range of a build key (Amount for the integer keys no table looks up).
-Range rangeOf(std::string_view buildKey);
+// The range of a build key; nullopt for the integer keys no table looks up.
+std::optional<Range> rangeOf(std::string_view buildKey);
 bool inRange(Range r, long long v);
 // What the range allows, for messages: "one of 1, 10, 20, ..., 90", "within 1..15".
 Message describeRange(Range r);

@@ -132,8 +132,6 @@ bool setsubstatfromuid(int piece, const json& e, const std::string& at, Reader& 
         else problem = Reader::wrongKind(where, words("a number"), *v);
     } else if (const std::optional<int> n = jsonInt(*v); !n) {
         problem = Reader::wrongKind(where, words("an integer"), *v);
-    } else if (!inRange(Range::Amount, *n)) {
-        problem = words("%1: %2 is not %3", {named(where), named(std::to_string(*n)), describeRange(Range::Amount)});
     } else {
         value = *n;
     }

@@ -147,6 +147,15 @@ std::string withoutBlanks(std::string_view text) {
     return out;
 }
 
+std::string_view trimBlanks(std::string_view text) {
+    const std::vector<Char> cs = characters(text);
+    auto blank = [](const Char& c) { return blankOrFormat(c.code); };
+    const auto first = std::find_if_not(cs.begin(), cs.end(), blank);
+    if (first == cs.end()) return {};
+    const auto last = std::find_if_not(cs.rbegin(), cs.rend(), blank);
+    return text.substr(first->at, last->at + last->size - first->at);
+}
+
 std::string shortenedPath(std::string_view path, std::size_t chars) {
     const std::vector<Char> cs = characters(path);
     if (cs.size() <= chars || chars < 8) return std::string(path);

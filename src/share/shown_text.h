@@ -27,6 +27,9 @@ bool holdsControls(std::string_view text);
 bool holdsBlanks(std::string_view text);
 // The text without its blanks, format characters and control characters.
 std::string withoutBlanks(std::string_view text);
+// The text less the blanks and format characters before and after it, as
+// holdsBlanks counts them (a no-break space, U+3000, U+FEFF, a tab, a newline).
+std::string_view trimBlanks(std::string_view text);
 
 // A path of more than `chars` characters cut in its middle: its start, "…", and
 // its last part, the file's name (itself cut in its middle where it alone is too

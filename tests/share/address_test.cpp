@@ -189,6 +189,10 @@ TEST(SiteAddress, OnlyAWebSitesAddressGivesShareLinks) {
         {"https://vantiro.example:443:8443/", AddressFault::Malformed},
         {"https://vantiro.example:0/?ref=1", AddressFault::PortZero},
         {longSite.c_str(), AddressFault::HostTooLong},
+        // Blanks and invisible characters alone: an empty address, one reason wherever it is read.
+        {"", AddressFault::Empty},
+        {"   ", AddressFault::Empty},
+        {"\t\xC2\xA0\xE2\x80\x8B\xE3\x80\x80", AddressFault::Empty},
     };
     for (const Case& c : cases) {
         const std::optional<AddressFault> fault = addressFault(c.address, AddressUse::Site);
@@ -196,6 +200,7 @@ TEST(SiteAddress, OnlyAWebSitesAddressGivesShareLinks) {
     }
     // A service is asked at its address whole: no query or fragment there.
     EXPECT_EQ(addressFault("https://vantiro.example/?ref=WebQ"), AddressFault::QueryOrFragment);
+    EXPECT_EQ(addressFault("   "), AddressFault::NotWeb);
 }
 
 // A link from a server is offered as sent when it is http or https with

@@ -2,6 +2,7 @@
 // and the values a check lets through.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <nlohmann/json.hpp>
 
 #include "calc/catalog/catalog.h"
@@ -27,7 +28,8 @@ calc::BuildValue otherValue(const FieldInfo& f, const calc::BuildValue& now, int
     case FieldKind::Int: {
         std::vector<int> ok;
         for (int v = -20; v <= 3000; ++v)
-            if (v != std::get<int>(now) && share::inRange(share::rangeOf(f.buildKey), v)) ok.push_back(v);
+            if (const auto r = share::rangeOf(f.buildKey); v != std::get<int>(now) && (!r || share::inRange(*r, v)))
+                ok.push_back(v);
         return ok[static_cast<std::size_t>(seed * 7919) % ok.size()];
     }
     case FieldKind::Text: {
@@ -104,6 +106,35 @@ TEST(BuildImport, CatalogsTextFieldsAndTickCountsFollowTheImport) {
     EXPECT_EQ(s.stat1count, 0);
     EXPECT_EQ(s.stat2count, 3);
     EXPECT_EQ(s.stat5count, 1);
+}
+
+TEST(BuildImport, AmountsNoTableLooksUpAreStoredAsTheyCome) {
+    // Every switch on, so that the pass after the import sums them all.
+    json base = json::parse(share::buildText(MyHomePageState{}));
+    for (auto& [key, value] : base.items())
+        if (value.is_boolean()) value = true;
+    for (const int v : {INT_MAX, INT_MIN, 1000001, -1000001}) {
+        json doc = base;
+        std::vector<const FieldInfo*> amounts;
+        for (const FieldInfo* f : calc::buildTextFields())
+            if (f->kind == FieldKind::Int && !share::rangeOf(f->buildKey)) {
+                doc[std::string(f->buildKey)] = v;
+                amounts.push_back(f);
+            }
+        MyHomePageState s;
+        share::applyBuild(s, check(doc.dump()));
+        for (const FieldInfo* f : amounts) {
+            EXPECT_EQ(s.*std::get<int MyHomePageState::*>(f->member), v) << f->name;
+            if (const FieldInfo* text = f->linked.empty() ? nullptr : calc::findField(f->linked)) {
+                EXPECT_EQ((s.*std::get<calc::TextController MyHomePageState::*>(text->member)).text,
+                          std::to_string(v))
+                    << text->name;
+            }
+        }
+        const std::string imported = share::buildText(s);
+        calc::recompute(s, calc::data::findCharacter(s.currentcharacter)->color);
+        EXPECT_EQ(share::buildText(s), imported) << v << ": a pass changes no input";
+    }
 }
 
 TEST(BuildImport, OptionalKeysLeftOutKeepFieldAndTextField) {

@@ -240,6 +240,10 @@ TEST(ContentVersion, DecimalNumbersAreReadWhole) {
         {"1.6.1", std::nullopt}, {"1,6", std::nullopt}, {"", std::nullopt}, {" ", std::nullopt},
         {"v1.6", std::nullopt}, {"1e", std::nullopt}, {".", std::nullopt}, {"nan", std::nullopt},
         {"0x10", std::nullopt}, {"1 6", std::nullopt},
+        // Every Unicode blank around the number goes, as an address's blanks count;
+        // one inside it does not.
+        {"\u00a01.6", 1.6}, {"1.6\u3000", 1.6}, {"\ufeff\u200b 1.6\u2028\u0085", 1.6}, {"\u00a0", std::nullopt},
+        {"1\u00a06", std::nullopt}, {"1.6\u00ad", 1.6}, {"\u00a0-\u00a01.6", std::nullopt},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -277,6 +281,7 @@ TEST(ContentVersion, RepliesAndWhatTheyStore) {
         {"older", 200, reply("1.4"), "1.4", false, false},
         {"NaN", 200, reply("NaN"), "NaN", false, false},
         {"blanks around", 200, reply(" 1.6 "), " 1.6 ", true, false},
+        {"a no-break space in front", 200, reply("\u00a01.6"), "\u00a01.6", true, false},
         {"dotted", 200, reply("1.6.1"), "1.6.1", std::nullopt, true},
         {"a number, not a text", 200, reply(1.6), std::nullopt, std::nullopt, true},
         {"null", 200, reply(nullptr), "", std::nullopt, true},

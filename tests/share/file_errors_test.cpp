@@ -40,6 +40,7 @@ TEST(FileErrors, AFailureReadsAsItsReasonThenWhatBecameOfTheOldFile) {
     const Case cases[] = {
         {FileFailure::system(ENOENT), "No such file or directory", "No such file or directory"},
         {FileFailure::notPlain(), "it is not a plain file", "it is not a plain file"},
+        {FileFailure::inUse(), "another program is using the file", "another program is using the file"},
         {FileFailure::noAnswer().with(Old::Kept), "%1. The old file is kept as it was",
          "the file does not answer. The old file is kept as it was"},
         {FileFailure::system(EIO).with(Old::PutBack), "%1. The old file is kept as it was",

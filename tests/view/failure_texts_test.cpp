@@ -81,7 +81,7 @@ std::vector<share::Message> everyKindOfFailure() {
         showcaseWith([](json& e) { e[3]["flat"].erase("reliquaryMainstat"); }),
         showcaseWith([](json& e) { e[2]["flat"]["reliquarySubstats"][0]["statValue"] = 16.5; }),
         showcaseWith([](json& e) { e[4]["flat"]["reliquarySubstats"][3]["statValue"] = "10.5"; }),
-        showcaseWith([](json& e) { e[2]["flat"]["reliquarySubstats"][0]["statValue"] = 2147483647; }),
+        showcaseWith([](json& e) { e[2]["flat"]["reliquarySubstats"][0]["statValue"] = 2147483648LL; }),
     };
     for (const std::string& data : entries) out.push_back(share::checkShowcaseEntry(data, slots, 0).why);
     out.push_back(share::checkShowcaseEntry(fixtures::showcaseReply(), slots, 1).why);

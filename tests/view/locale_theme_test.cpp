@@ -31,10 +31,19 @@ TEST(LocaleTest, StartLocaleRule) {
     const Case cases[] = {
         {std::nullopt, "de_DE.UTF-8", english()},  // unsupported device language
         {std::nullopt, "zh_Hans_CN", kZh},         // full match
+        {std::nullopt, "zh-Hans-CN", kZh},         // as the system lists its languages
+        {std::nullopt, "zh_Hans_CN.UTF-8", kZh},
         {std::nullopt, "zh_CN.UTF-8", english()},  // no script: no match
-        {std::nullopt, "zh-Hans-TW", english()},   // other country
+        {std::nullopt, "zh-CN", english()},
+        {std::nullopt, "zh-Hans-TW", english()},  // other country
+        {std::nullopt, "zh_Hant_TW", english()},  // other script
         {std::nullopt, "ja_JP", kJa},
+        {std::nullopt, "ja-JP", kJa},
         {std::nullopt, "en_US", english()},
+        {std::nullopt, "fr_FR", english()},
+        {std::nullopt, "C", english()},  // no locale set
+        {std::nullopt, "POSIX", english()},
+        {std::nullopt, "", english()},
         {std::string("ja_JP"), "zh_Hans_CN", kJa},  // the saved one wins
         {std::string("zh_Hans_CN"), "en_US", kZh},
         {std::string("fr_FR"), "ja_JP", english()},  // stored value outside the set

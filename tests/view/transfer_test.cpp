@@ -214,10 +214,6 @@ TEST(TransferButtons, RefusedTextsChangeNothingAndNameTheKey) {
         {"buff level 0", set("monaqlv", 0), "monaqlv: 0 is not within 1..15"},
         {"party of 5", set("yunjinpartynum", 5), "yunjinpartynum: 5 is not within 1..4"},
         {"team refinement 0", set("freedomswornref", 0), "freedomswornref: 0 is not within 1..5"},
-        {"an amount no sum can carry", set("stat3EM", 2147483647),
-         "stat3EM: 2147483647 is not within -1000000..1000000"},
-        {"a typed value below a million", set("bennetbasicatk", -1000001),
-         "bennetbasicatk: -1000001 is not within -1000000..1000000"},
         // Accepted, and the state stays as it was.
         {"null optional key", set("enemylv", nullptr), nullptr},
         {"members in another order", [](const std::string& t) { return json::parse(t).dump(); }, nullptr},

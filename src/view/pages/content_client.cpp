@@ -81,17 +81,16 @@ void openSite(Context& ctx, const std::string& address) {
         ctx.services().log("Could not launch " + share::loggedAddress(address));
         return cannotLaunch(ctx, address, *why);
     }
-    if (share::withoutBlanks(address).empty()) {
-        ctx.services().log("Could not launch: " + std::string(kEmptyLink));
-        return cannotLaunch(ctx, address, share::words(std::string(kEmptyLink)));
-    }
-    ctx.services().log("Could not launch " + share::loggedAddress(address) + ": " +
-                       std::string(share::playerWords(*fault)));
-    cannotLaunch(ctx, address, share::words(std::string(share::playerWords(*fault))));
+    const std::string why(share::playerWords(*fault));
+    ctx.services().log(*fault == share::AddressFault::Empty
+                           ? "Could not launch: " + why
+                           : "Could not launch " + share::loggedAddress(address) + ": " + why);
+    cannotLaunch(ctx, address, share::words(why));
 }
 
 std::optional<share::Message> linkFault(std::string_view link) {
-    if (share::withoutBlanks(link).empty()) return share::words(std::string(kEmptyLink));
+    if (share::withoutBlanks(link).empty())
+        return share::words(std::string(share::playerWords(share::AddressFault::Empty)));
     if (const auto fault = share::linkFault(link)) return share::words(std::string(share::playerWords(*fault)));
     return std::nullopt;
 }

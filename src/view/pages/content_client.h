@@ -41,9 +41,9 @@ std::string failureText(const Env& env, const share::content::Failure& f);
 // fixed part translated and the rest (a number, an address) behind it.
 std::string trJoined(const Env& env, std::string_view fixed, std::string_view rest);
 
-// The reasons, translated, why a link is not opened: the empty text (a record's
-// link that is there but empty), and a web link the platform's launcher did not take.
-inline constexpr std::string_view kEmptyLink = "the link is empty";
+// The reason, translated, why a web link the platform's launcher did not take
+// is not opened (an empty one, a record's link that is there but empty, says
+// share::playerWords(AddressFault::Empty)).
 inline constexpr std::string_view kLauncherRefused = "the system could not open it";
 
 // Opens a link that came from the server or a build, after asking whether it
@@ -54,9 +54,9 @@ inline constexpr std::string_view kLauncherRefused = "the system could not open 
 // in red (cannotLaunchWords).
 void openLink(Context& ctx, const std::string& link, const std::string& rest);
 // Hands the address of a setting (the maker's web site, an outside site) to the
-// launcher without asking first. One that is empty (or only blanks) or no web
-// site's address (share::addressFault for a site) is not handed over: the
-// console and a red bar say why.
+// launcher without asking first. One that is no web site's address
+// (share::addressFault for a site, which counts one of blanks alone as empty) is
+// not handed over: the console and a red bar say why.
 void openSite(Context& ctx, const std::string& address);
 // Why a link is not even offered to the launcher: it is empty or only blanks,
 // not http or https, or has nothing after "://" (share::playerWords' words);
