@@ -27,8 +27,10 @@
 #include "app/qml_module.h"
 #include "app/qt_services.h"
 #include "app/renderer.h"
+#include "app/runtime_settings.h"
 #include "app/settings_store.h"
 #include "app/web_pictures.h"
+#include "files/leftover_watcher.h"
 #include "share/address.h"
 #include "share/file_errors.h"
 #include "share/message.h"
@@ -78,6 +80,16 @@ constexpr const char* kPerhapsSaved =
     "could not tell whether the settings %1 were saved: %2. The language and character you pick may not be kept";
 constexpr const char* kNotSavedYet =
     "could not save the settings %1 yet: %2. The language and character you pick are saved once it answers";
+constexpr const char* kNotSavedWhileInUse =
+    "could not save the settings %1 yet: %2. The language and character you pick are saved once that program lets "
+    "go of it";
+// The same where no leftover watcher is left to finish the save once the window has gone.
+constexpr const char* kMayBeLost =
+    "could not save the settings %1 yet: %2. The language and character you pick may be lost if the window is "
+    "closed before the file answers";
+constexpr const char* kMayBeLostWhileInUse =
+    "could not save the settings %1 yet: %2. The language and character you pick may be lost if the window is "
+    "closed before that program lets go of it";
 
 view::Translator loadTable(const QString& folder, const view::Locale& l) {
     const std::string name = l.tag() + ".json";
@@ -85,6 +97,14 @@ view::Translator loadTable(const QString& folder, const view::Locale& l) {
     if (!f.open(QIODevice::ReadOnly))
         throw share::MessageError(share::words("cannot read the translation table %1", {share::named(name)}));
     return view::Translator::fromJson(f.readAll().toStdString());
+}
+
+// The device's locale with the script it names: the system's first language for
+// its texts ("zh-Hans-CN" of LC_ALL=zh_Hans_CN.UTF-8, "zh-CN" of zh_CN). QLocale's
+// name() drops the script, and its script() guesses one where none is named.
+view::Locale deviceLocale() {
+    const QStringList languages = QLocale::system().uiLanguages();
+    return view::parseDeviceLocale(languages.isEmpty() ? std::string() : languages.front().toStdString());
 }
 
 view::Platform currentPlatform() {
@@ -237,11 +257,23 @@ bool Application::start() {
                                      : "; the language and character chosen will not be kept"));
         tell(what.perhaps ? kPerhapsSaved : kNotSaved, what.why);
     };
-    prefs_->unanswered = [this, tell, settingsFile] {
-        services_->log("settings: cannot save " + settingsFile +
-                       ": the file does not answer; what is chosen is saved once it answers");
-        tell(kNotSavedYet, share::fileFailureMessage(share::FileFailure::noAnswer()));
+    prefs_->unanswered = [this, tell, settingsFile](const share::FileFailure& why, bool kept) {
+        const bool inUse = why.cause == share::FileFailure::Cause::InUse;
+        const share::Message words = share::fileFailureMessage(why);
+        const std::string until = inUse ? "that program lets go of it" : "it answers";
+        services_->log("settings: cannot save " + settingsFile + ": " + words.english() + "; what is chosen " +
+                       (kept ? "is saved once " + until : "may be lost if the window is closed before " + until));
+        if (inUse) tell(kept ? kNotSavedWhileInUse : kMayBeLostWhileInUse, words);
+        else tell(kept ? kNotSavedYet : kMayBeLost, words);
     };
+    // (It stays readable once lost.)
+    if (const int lost = leftoverWatcherLostNotice(); lost >= 0) {
+        auto* notifier = new QSocketNotifier(static_cast<qintptr>(lost), QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this, notifier] {
+            notifier->setEnabled(false);
+            prefs_->watcherLost();
+        });
+    }
     for (const std::string& line : settingNotes(runtime.build)) services_->log(line);
     services_->refuseAddresses(refusedServiceAddresses(runtime.build));
 
@@ -261,8 +293,7 @@ bool Application::start() {
     keyboard_ = std::make_unique<KeyboardFocus>(window_, *engine_);
 
     int theme = options_.themeIndex.value_or(prefs_->themeIndex());
-    view::Locale locale = options_.locale.value_or(
-        view::startLocale(prefs_->locale(), view::parseDeviceLocale(QLocale::system().name().toStdString())));
+    view::Locale locale = options_.locale.value_or(view::startLocale(prefs_->locale(), deviceLocale()));
     try {
         store_->start(theme, locale);
         if (!unread.empty()) tell(kNotRead, unread);

@@ -6,7 +6,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
-#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <map>
@@ -15,10 +14,10 @@
 #include <thread>
 #include <utility>
 
+#include "files/ini_text.h"
 #include "files/leftover_watcher.h"
 #include "files/settings_file.h"
 #include "files/system_calls.h"
-#include "share/address.h"
 #include "share/file_errors.h"
 #include "view/theme.h"
 
@@ -63,10 +62,14 @@ SavesOnTheirWay& savesOnTheirWay() {
 // given up with the wait for it); its fault, empty when it could be read or is
 // not there.
 share::Message readStore(const QString& file, const io::Abandon& abandoned, QVariantMap* values) {
-    const io::WholeFile f = io::readFile(QFile::encodeName(file).constData(), settings_file::kMostBytes, abandoned);
+    const std::string path = QFile::encodeName(file).toStdString();
+    const io::WholeFile f = io::readFile(path.c_str(), settings_file::kMostBytes, abandoned);
     if (f.tooLarge) return share::fileFailureMessage(share::FileFailure::system(EFBIG));
-    if (f.failure.cause == share::FileFailure::Cause::System && f.failure.code == ENOENT) return {};
-    if (f.failure.failed()) return share::fileFailureMessage(f.failure);
+    const bool none = f.failure.cause == share::FileFailure::Cause::System && f.failure.code == ENOENT;
+    if (f.failure.failed() && !none) return share::fileFailureMessage(f.failure);
+    // What the saves made from now on are based on.
+    settings_file::storeRead(path, f.bytes);
+    if (none) return {};
     for (const auto& [key, value] : settings_file::valuesIn(f.bytes))
         values->insert(QString::fromStdString(key),
                        value ? QVariant(QString::fromStdString(*value)) : QVariant(QStringList()));
@@ -98,6 +101,7 @@ struct Preferences::Saving {
     QObject* receiver = nullptr;        // while the Preferences lasts
     bool toldDenied = false;
     bool denialOnItsWay = false;  // posted to the receiver, not yet told
+    bool lockWaited = false;      // the save waits for a lock another process holds on the store
 };
 
 // The values as the store's file holds them.
@@ -145,7 +149,10 @@ void Preferences::writeSaves(const std::shared_ptr<Saving>& s, const QString& in
         bool written = false;
         if (!file.isEmpty()) {
             const share::FileFailure failure =
-                settings_file::save(QFile::encodeName(file).toStdString(), entriesOf(batch));
+                settings_file::save(QFile::encodeName(file).toStdString(), entriesOf(batch), [&s](bool waiting) {
+                    std::lock_guard<std::mutex> hold(s->m);
+                    s->lockWaited = waiting;
+                });
             using Old = share::FileFailure::OldFile;
             why = {share::fileFailureMessage(failure.with(Old::None)), failure.old == Old::Unknown};
             written = true;
@@ -279,14 +286,18 @@ void Preferences::save(const QString& key, const QVariant& value) {
 
 void Preferences::checkAnswered() {
     std::uint64_t back, asked;
+    bool inUse;
     {
         std::lock_guard<std::mutex> hold(saving_->m);
         back = saving_->back;
         asked = saving_->asked;
+        inUse = saving_->lockWaited;
     }
     if (back < awaited_) {
         toldUnanswered_ = true;
-        if (unanswered) unanswered();
+        whyUnanswered_ = inUse ? share::FileFailure::inUse() : share::FileFailure::noAnswer();
+        toldLost_ = leftoverWatcherLost();
+        if (unanswered) unanswered(whyUnanswered_, !toldLost_);
     } else if (back < asked) {
         // Those asked since have their own time.
         awaited_ = asked;
@@ -294,9 +305,20 @@ void Preferences::checkAnswered() {
     }
 }
 
+void Preferences::watcherLost() {
+    if (!toldUnanswered_ || toldLost_) return;
+    {
+        std::lock_guard<std::mutex> hold(saving_->m);
+        if (!saving_->writing) return;
+    }
+    toldLost_ = true;
+    if (unanswered) unanswered(whyUnanswered_, false);
+}
+
 bool Preferences::answered() const {
     std::lock_guard<std::mutex> hold(saving_->m);
-    return toldUnanswered_ || (!saving_->writing && !saving_->denialOnItsWay);
+    const bool lostUntold = toldUnanswered_ && !toldLost_ && saving_->writing && leftoverWatcherLost();
+    return (toldUnanswered_ && !lostUntold) || (!saving_->writing && !saving_->denialOnItsWay);
 }
 
 int Preferences::themeIndex() const {
@@ -324,78 +346,6 @@ void Preferences::saveRuntimeSetting(std::string_view name, const std::string& v
 
 std::string Preferences::text(const QString& key) const {
     return values().values.value(key).toString().toStdString();
-}
-
-namespace {
-
-// Every runtime setting once: its name in the store, its environment variable, its field.
-struct RuntimeSetting {
-    const char* name;
-    const char* env;
-    std::string& (*field)(RuntimeSettings&);
-};
-constexpr RuntimeSetting kRuntimeSettings[] = {
-    {"website", "VC_WEBSITE", [](RuntimeSettings& r) -> std::string& { return r.build.websiteAddress; }},
-    {"contentServer", "VC_CONTENT_SERVER", [](RuntimeSettings& r) -> std::string& { return r.build.contentServer; }},
-    {"showcaseServer", "VC_SHOWCASE_SERVER",
-     [](RuntimeSettings& r) -> std::string& { return r.build.showcaseServer; }},
-    {"outsideSite1", "VC_OUTSIDE_SITE1", [](RuntimeSettings& r) -> std::string& { return r.build.outsideSite1; }},
-    {"outsideSite2", "VC_OUTSIDE_SITE2", [](RuntimeSettings& r) -> std::string& { return r.build.outsideSite2; }},
-    {"outsideSite1Picture", "VC_OUTSIDE_SITE1_PICTURE",
-     [](RuntimeSettings& r) -> std::string& { return r.build.outsideSite1Picture; }},
-    {"outsideSite2Picture", "VC_OUTSIDE_SITE2_PICTURE",
-     [](RuntimeSettings& r) -> std::string& { return r.build.outsideSite2Picture; }},
-    {"strokePattern", "VC_STROKE_PATTERN", [](RuntimeSettings& r) -> std::string& { return r.build.strokePattern; }},
-    {"uploadToken", "VC_UPLOAD_TOKEN", [](RuntimeSettings& r) -> std::string& { return r.secrets.uploadToken; }},
-    {"showcaseKey", "VC_SHOWCASE_KEY", [](RuntimeSettings& r) -> std::string& { return r.secrets.showcaseKey; }},
-};
-
-}  // namespace
-
-bool isRuntimeSetting(std::string_view name) {
-    return std::any_of(std::begin(kRuntimeSettings), std::end(kRuntimeSettings),
-                       [&](const RuntimeSetting& s) { return name == s.name; });
-}
-
-namespace {
-
-constexpr std::pair<const char*, std::string view::BuildSettings::*> kServices[] = {
-    {"contentServer", &view::BuildSettings::contentServer}, {"showcaseServer", &view::BuildSettings::showcaseServer}};
-
-}  // namespace
-
-std::vector<std::string> refusedServiceAddresses(const view::BuildSettings& b) {
-    std::vector<std::string> refused;
-    for (const auto& [name, field] : kServices)
-        if (!(b.*field).empty() && share::serviceAddressFault(b.*field)) refused.push_back(b.*field);
-    return refused;
-}
-
-std::vector<std::string> settingNotes(const view::BuildSettings& b) {
-    std::vector<std::string> lines;
-    for (const auto& [name, field] : kServices)
-        if (const auto fault = (b.*field).empty() ? std::nullopt : share::serviceAddressFault(b.*field))
-            lines.push_back(std::string(name) + ": " + share::loggedAddress(b.*field) + " " + *fault +
-                            "; nothing is asked of it");
-    const std::string root = share::siteRoot(b.websiteAddress);
-    if (const auto fault = share::addressFault(b.websiteAddress, share::AddressUse::Site))
-        lines.push_back("website: " + share::loggedAddress(b.websiteAddress) + " " +
-                        std::string(share::consoleWords(*fault)) + "; no share link is made");
-    else if (b.websiteAddress != root && b.websiteAddress != root + "/")
-        lines.push_back("website: " + share::loggedAddress(b.websiteAddress) +
-                        " holds more than a scheme, a host and a port; share links use " + root);
-    return lines;
-}
-
-RuntimeSettings loadRuntimeSettings(const Preferences& prefs) {
-    RuntimeSettings r;
-    for (const RuntimeSetting& s : kRuntimeSettings) {
-        std::string stored = prefs.text(QStringLiteral("services/") + QLatin1String(s.name));
-        if (!stored.empty()) s.field(r) = stored;
-        QString v = qEnvironmentVariable(s.env);
-        if (!v.isEmpty()) s.field(r) = v.toStdString();
-    }
-    return r;
 }
 
 }  // namespace app

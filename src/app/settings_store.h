@@ -1,6 +1,6 @@
 #pragma once
 // The settings store: the theme index and locale picked last, and the runtime
-// settings with their overrides from the environment. The store's file, in
+// settings' stored values (runtime_settings.h). The store's file, in
 // QSettings' INI form, is read and written without QSettings
 // (files/settings_file.h); a store the platform keeps elsewhere goes through
 // QSettings.
@@ -13,11 +13,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "share/file_errors.h"
 #include "share/message.h"
 #include "view/locale.h"
-#include "view/settings.h"
 
 class QObject;
 class QTimer;
@@ -67,14 +66,23 @@ public:
     // first handed over while one is on its way. Called once, on the thread
     // that made this, at the first save that does not reach the store.
     std::function<void(const Unsaved&)> unsaved;
-    // Called once when a save has not come back after saveWait (a share that
-    // does not answer): what is chosen meanwhile is written when it answers.
-    std::function<void()> unanswered;
+    // Called once when a save has not come back after saveWait, with why: the
+    // file does not answer (a share), or another program holds it locked (a
+    // backup or sync tool) and the save waits for it. What is chosen meanwhile
+    // is written when it answers, or is let go, and `kept`: should the window
+    // close first, still written then by the leftover watcher; false where none
+    // is left (leftoverWatcherLost). Called again with false once, should the
+    // watcher be lost while it is held (watcherLost).
+    std::function<void(const share::FileFailure& why, bool kept)> unanswered;
     std::chrono::milliseconds saveWait{5000};
     std::chrono::milliseconds quitWait{2000};
     // Whether every save asked has come back from the store and what it gave
-    // has been told here, or it has been told that the store does not answer.
+    // has been told here, or it has been told that the store does not answer
+    // (and, where the watcher has been lost since, that).
     bool answered() const;
+    // The leftover watcher is lost (leftover_watcher.h): a save told as held
+    // is told again, as not kept should the window close.
+    void watcherLost();
 
 private:
     struct Read;
@@ -102,31 +110,8 @@ private:
     std::unique_ptr<QTimer> answer_;     // a save's time to come back
     std::uint64_t awaited_ = 0;          // the save that must have come back by then
     bool toldUnanswered_ = false;
+    bool toldLost_ = false;  // ... as not kept should the window close
+    share::FileFailure whyUnanswered_;
 };
-
-// The build settings and the outside services' secrets: the defaults of
-// view/settings.h, then the settings store's group "services" (keys
-// website, contentServer, showcaseServer, outsideSite1, outsideSite2,
-// outsideSite1Picture, outsideSite2Picture, strokePattern, uploadToken,
-// showcaseKey), then the environment, which overrides both (VC_WEBSITE,
-// VC_CONTENT_SERVER, VC_SHOWCASE_SERVER, VC_OUTSIDE_SITE1, VC_OUTSIDE_SITE2,
-// VC_OUTSIDE_SITE1_PICTURE, VC_OUTSIDE_SITE2_PICTURE, VC_STROKE_PATTERN,
-// VC_UPLOAD_TOKEN, VC_SHOWCASE_KEY).
-struct RuntimeSettings {
-    view::BuildSettings build;
-    view::Secrets secrets;
-};
-RuntimeSettings loadRuntimeSettings(const Preferences& prefs);
-// True for the names above.
-bool isRuntimeSetting(std::string_view name);
-// The service addresses that are set and are never asked (share/address.h,
-// serviceAddressFault): not http or https, a blank or a control character, a
-// query or a fragment, or not well formed.
-std::vector<std::string> refusedServiceAddresses(const view::BuildSettings& b);
-// The console lines of the start about the settings: one for each refused
-// service address, with why; one for a website setting that gives no share
-// link, with why, or else that holds more than a scheme, a host and a port,
-// which share links leave out.
-std::vector<std::string> settingNotes(const view::BuildSettings& b);
 
 }  // namespace app

@@ -62,7 +62,11 @@ Beside makeBeside(const std::string& target, mode_t mode, std::string (*tailOf)(
             b.error = EEXIST;
             continue;
         }
-        watchLeftover(b.path);
+        // (None once the process, with no watcher left, has removed those itself at its end.)
+        if (!watchLeftover(b.path)) {
+            b.error = ECANCELED;
+            break;
+        }
         b.fd = ::open(b.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         b.error = errno;
         struct stat made {};
@@ -94,7 +98,7 @@ std::string oldTail(int attempt) { return attempt == 0 ? ".old" : ".old-" + std:
 std::string keepBeside(const Spot& spot, std::string_view old) {
     const Beside b = makeBeside(spot.resolved, spot.mode & 07777, oldTail);
     if (b.fd < 0) return {};
-    const bool whole = !io::writeAll(b.fd, old, io::Abandon()).failed() && ::fsync(b.fd) == 0;
+    const bool whole = !io::writeAll(b.fd, old, io::Abandon::none()).failed() && ::fsync(b.fd) == 0;
     if (::close(b.fd) == 0 && whole) {
         forgetLeftover(b.path);
         // Its name lasts too, as far as the folder can be synced: it is there now.
@@ -152,7 +156,8 @@ Written writeOver(const Spot& spot, std::string_view data, const FileFailure& be
     if (why.failed()) {
         // Back as it was: its own blocks take its bytes again. Only a put-back
         // whose every step succeeded says so; else its old bytes go beside it.
-        const bool back = ::lseek(fd, 0, SEEK_SET) == 0 && !io::writeAll(fd, old.bytes, io::Abandon()).failed() &&
+        const bool back = ::lseek(fd, 0, SEEK_SET) == 0 &&
+                          !io::writeAll(fd, old.bytes, io::Abandon::none()).failed() &&
                           ::ftruncate(fd, static_cast<off_t>(old.bytes.size())) == 0 && ::fsync(fd) == 0;
         ::close(fd);
         return {why.with(back ? Old::PutBack : Old::NotPutBack, back ? std::string() : keepBeside(spot, old.bytes)),
@@ -197,9 +202,7 @@ Written afterFailedRename(const FileFailure& why, const Beside& beside, const Sp
     const Spot there = spotAt(spot.resolved);
     if (there.error.failed()) return {why.with(Old::Unknown), {}};
     if (there.exists && there.dev == beside.dev && there.ino == beside.ino) return renamed(spot);
-    Spot before = spot;
-    before.link = false;  // (the name the links end at is looked at, itself)
-    if (there.same(before)) return asItWas(why, spot);
+    if (there.sameFile(spot)) return asItWas(why, spot);
     return {why.with(Old::Unknown), {}};
 }
 
@@ -210,7 +213,7 @@ Written afterFailedRename(const FileFailure& why, const Beside& beside, const Sp
 Written putInPlace(const std::string& name, const Beside& beside, const Spot& spot, io::Abandon& abandoned) {
     const Spot now = spotAt(name);
     if (now.error.failed()) return asItWas(now.error, spot);
-    if (!now.same(spot) || now.resolved != spot.resolved) return {{}, now};
+    if (!now.sameSpot(spot)) return {{}, now};
     if (!abandoned.beginChange()) return asItWas(FileFailure::noAnswer(), spot);
     if (!spot.exists) {
         if (::renameat2(AT_FDCWD, beside.path.c_str(), AT_FDCWD, spot.resolved.c_str(), RENAME_NOREPLACE) == 0)
@@ -227,11 +230,13 @@ Written putInPlace(const std::string& name, const Beside& beside, const Spot& sp
 
 }  // namespace
 
-bool Spot::same(const Spot& o) const {
-    return link == o.link && exists == o.exists &&
+bool Spot::sameFile(const Spot& o) const {
+    return exists == o.exists &&
            (!exists || (dev == o.dev && ino == o.ino &&
                         (!S_ISREG(mode) || (ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec))));
 }
+
+bool Spot::sameSpot(const Spot& o) const { return link == o.link && resolved == o.resolved && sameFile(o); }
 
 Spot spotAt(const std::string& path) {
     Spot s;
@@ -277,7 +282,7 @@ Written writeFile(const std::string& path, std::string_view data, const Spot& ex
     if (spot.error.failed()) return {spot.error};
     // Another file or a link where there was none: the player is asked again.
     // Nothing there at all: nothing can be lost.
-    if (!spot.same(expected) && (spot.exists || spot.link)) return {{}, spot};
+    if (!spot.sameSpot(expected) && (spot.exists || spot.link)) return {{}, spot};
     if (abandoned) return {FileFailure::noAnswer()};
     if (spot.exists && !S_ISREG(spot.mode)) return {writeDevice(spot.resolved, data, abandoned)};
     // A file the player may not write is not replaced either.

@@ -34,8 +34,11 @@ struct Spot {
 
     // A plain file (after links): a save asks before it replaces one.
     bool isFile() const { return exists && S_ISREG(mode); }
-    // The same thing there, unchanged.
-    bool same(const Spot& o) const;
+    // The same file where the links end (or nothing there, as before), unchanged:
+    // a plain file's last change is the same too.
+    bool sameFile(const Spot& o) const;
+    // That, reached the same way: a link there as before, ending at the same name.
+    bool sameSpot(const Spot& o) const;
 };
 
 // What lies at the path now.

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -26,6 +28,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
+#include "share/shown_text.h"
+
 extern char** environ;
 
 namespace app {
@@ -36,6 +44,9 @@ using Clock = std::chrono::steady_clock;
 // A process started again as a watcher finds its end of the socket here.
 constexpr const char* kWatcherVariable = "VC_LEFTOVER_WATCHER";
 constexpr int kWatcherSocket = 3;
+// ... and the program's name, which it takes (a program started through
+// /proc/self/exe is named "exe").
+constexpr const char* kNameVariable = "VC_LEFTOVER_WATCHER_NAME";
 // Set in the application's environment, a watcher started again ends before it
 // watches, as one whose libraries have gone does (the tests' stand-in).
 constexpr const char* kStartFailsVariable = "VC_LEFTOVER_WATCHER_START_FAILS";
@@ -46,6 +57,11 @@ constexpr char kWatching = '!';
 // a sanitizer. Only the keeper thread waits so long, and the process's end
 // while a start is on its way; never the window.
 constexpr auto kHelloBound = std::chrono::seconds(10);
+// Watchers killed before they say they watch (every process of the program
+// killed again, the system out of memory): at most so many started in a row,
+// the first at once, each later one after twice the pause before it.
+constexpr int kMostUnheard = 5;
+constexpr auto kFirstPause = std::chrono::milliseconds(250);
 
 // What the application tells the watcher: one message a letter, then the
 // absolute path; a settings save's path is followed by a NUL and its entries as
@@ -55,6 +71,7 @@ enum class Tell : char {
     Forget = '-',  // that file is renamed, gone or never made
     Save = 'S',    // a settings save on its way, with the entries it sets
     Saved = 's',   // that save has come back
+    Found = 'F',   // the store's file as this process last found it (settingsFound)
 };
 // The message that ends what another opened.
 constexpr std::pair<Tell, Tell> kEnds[] = {{Tell::Forget, Tell::Watch}, {Tell::Saved, Tell::Save}};
@@ -75,8 +92,10 @@ FinishSettings finishSettings = nullptr;
 // which startLeftoverWatcher turns into a watcher. What is on its way is put in
 // the new socket before it starts, so that a replacement that lives has it even
 // if the application is killed while it loads; it counts as watching once it
-// says so. One that dies first or stays silent is the last: the process removes
-// its files itself at its end. The lock is never held across a call that waits.
+// says so. One killed before (a signal; ours too, after kHelloBound of silence)
+// is replaced again, kMostUnheard in a row at most; one that ends of itself
+// first is the last: the process removes its files itself at its end. The lock
+// is never held across a call that waits.
 class Leftovers {
 public:
     static Leftovers& get() {
@@ -86,10 +105,12 @@ public:
     }
     // The first watcher, forked: watched from now on.
     void watchedBy(int socket, pid_t watcher) {
-        if (::pipe(wake_) != 0) return;
-        for (int f : wake_) ::fcntl(f, F_SETFD, FD_CLOEXEC);
-        ::fcntl(wake_[1], F_SETFL, O_NONBLOCK);
-        ::fcntl(wake_[0], F_SETFL, O_NONBLOCK);
+        if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) return;
+        if (::pipe2(lostNotice_, O_CLOEXEC | O_NONBLOCK) != 0) lostNotice_[0] = lostNotice_[1] = -1;
+#ifdef __linux__
+        // (On the main thread, first thing in main: the program's own name.)
+        ::prctl(PR_GET_NAME, name_);
+#endif
         std::lock_guard<std::mutex> hold(m_);
         socket_ = socket;
         watcher_ = watcher;
@@ -103,33 +124,54 @@ public:
             state_ = State::Watching;
         }
     }
-    void tell(Tell what, std::string text) {
+    // False for a file on its way told once the process has removed those itself.
+    bool tell(Tell what, std::string text) {
         if (!text.starts_with('/')) {
             char here[PATH_MAX];
-            if (!::getcwd(here, sizeof here)) return;
+            if (!::getcwd(here, sizeof here)) return true;
             text.insert(0, std::string(here) + '/');
         }
         std::lock_guard<std::mutex> hold(m_);
-        if (state_ == State::Never) return;
+        if (state_ == State::Never) return true;
+        if (what == Tell::Watch && removedAtEnd_) return false;
         remember(what, text);
-        if (!lost_ && state_ != State::Gone && !send(static_cast<char>(what) + text)) lose();
+        if (!lost_ && state_ != State::Gone && !send(static_cast<char>(what) + text)) dropWatcher();
+        return true;
     }
+    bool lost() {
+        std::lock_guard<std::mutex> hold(m_);
+        return state_ == State::Gone;
+    }
+    int lostNotice() const { return lostNotice_[0]; }
     // At the end of the process: a watcher that has gone is replaced first or,
-    // where none can be, what is on its way is removed here.
+    // where none can be, what is on its way is removed here, and the settings
+    // choices a share holds are named on the console.
     void atEnd() {
-        std::vector<std::string> paths;
+        std::vector<std::string> paths, choices;
         {
             std::unique_lock<std::mutex> hold(m_);
             if (state_ == State::Never) return;
             // (One that ended just now, before the keeper heard it.)
             pollfd gone{socket_, 0, 0};
-            if (!lost_ && socket_ >= 0 && ::poll(&gone, 1, 0) > 0) lose();
+            if (!lost_ && socket_ >= 0 && ::poll(&gone, 1, 0) > 0) dropWatcher();
             const auto watching = [&] { return state_ == State::Watching && !lost_; };
             settled_.wait_for(hold, 2 * kHelloBound, [&] { return watching() || state_ == State::Gone; });
             if (watching()) return;
-            for (const auto& [key, message] : onItsWay_)
+            removedAtEnd_ = true;
+            for (const auto& [key, message] : onItsWay_) {
                 if (key.first == Tell::Watch) paths.push_back(message.substr(1));
+                if (key.first == Tell::Save) {
+                    std::string lines = message.substr(message.find('\0') + 1);
+                    while (lines.ends_with('\n')) lines.pop_back();
+                    std::replace(lines.begin(), lines.end(), '\n', ' ');
+                    choices.push_back(
+                        "leftover watcher: none could be started again: the choices on their way to "
+                        "the settings " +
+                        share::visibleControls(key.second) + " may be lost: " + share::visibleControls(lines) + "\n");
+                }
+            }
         }
+        for (const std::string& line : choices) std::fputs(line.c_str(), stderr);
         if (paths.empty()) return;
         std::fputs("leftover watcher: none could be started again: the files left on their way are removed now\n",
                    stderr);
@@ -165,7 +207,7 @@ private:
     }
     // Under m_: the watcher is gone or does not read. Killed now, so that a
     // stopped one never acts on what it holds; the keeper does the rest.
-    void lose() {
+    void dropWatcher() {
         lost_ = true;
         if (watcher_ > 0) ::kill(watcher_, SIGKILL);
         if (!kept_) return end();
@@ -185,7 +227,7 @@ private:
             if (state_ == State::Gone) return;
             if (lost_) {
                 hold.unlock();
-                replace();
+                restartWatcher();
                 continue;
             }
             const State state = state_;
@@ -205,42 +247,51 @@ private:
                 const ssize_t got = ::recv(socket, &word, 1, MSG_DONTWAIT);
                 if (got == 1 && word == kWatching) {
                     state_ = State::Watching;
+                    unheard_ = 0;
                     settled_.notify_all();
                 } else if (got >= 0 || (errno != EAGAIN && errno != EINTR)) {
-                    lose();
+                    dropWatcher();
                 }
             }
             if (lost_) continue;
             if ((on[0].revents & (POLLHUP | POLLERR)) || (state_ == State::Starting && Clock::now() >= helloBy_))
-                lose();
+                dropWatcher();
         }
     }
-    // The watcher lost: it is reaped and, if it had said it watched, another
-    // started in its place; one that never did is the last.
-    void replace() {
+    // The watcher lost: it is reaped and another started in its place if it
+    // had said it watched, or was killed before it could (a few in a row, with
+    // a pause between); one that ended of itself first is the last.
+    void restartWatcher() {
         pid_t gone;
         bool heard;
+        int unheard;
         {
             std::lock_guard<std::mutex> hold(m_);
             gone = std::exchange(watcher_, -1);
             if (socket_ >= 0) ::close(std::exchange(socket_, -1));
             heard = state_ == State::Watching;
+            unheard = unheard_;
         }
-        // Killed (lose): it ends at once.
+        // Killed (dropWatcher): it ends at once.
+        int status = 0;
         if (gone > 0)
-            while (::waitpid(gone, nullptr, 0) < 0 && errno == EINTR) {}
+            while (::waitpid(gone, &status, 0) < 0 && errno == EINTR) {}
+        const bool killed = gone > 0 && WIFSIGNALED(status);
+        const bool again = heard || (killed && unheard < kMostUnheard);
+        if (again && !heard && unheard > 0) std::this_thread::sleep_for(kFirstPause * (1 << (unheard - 1)));
         int ends[2] = {-1, -1};
-        const bool paired = heard && ::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) == 0;
+        const bool paired = again && ::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) == 0;
         std::unique_lock<std::mutex> hold(m_);
         lost_ = false;
         if (!paired) return end();
         socket_ = ends[0];
         state_ = State::Starting;
+        ++unheard_;
         for (const auto& [key, message] : onItsWay_)
             if (!send(message)) lost_ = true;
         const bool told = !lost_;
         hold.unlock();
-        const pid_t started = told ? spawn(ends[1]) : -1;
+        const pid_t started = told ? spawn(ends[1], name_) : -1;
         ::close(ends[1]);
         hold.lock();
         if (started < 0) return end();
@@ -252,11 +303,12 @@ private:
     void end() {
         if (socket_ >= 0) ::close(std::exchange(socket_, -1));
         state_ = State::Gone;
+        if (lostNotice_[1] >= 0) (void)!::write(lostNotice_[1], "", 1);
         settled_.notify_all();
     }
-    // The application's program again, as a watcher on `theirs`: its pid, or
-    // -1 where it cannot be started.
-    static pid_t spawn(int theirs) {
+    // The application's program again, as a watcher on `theirs` named `name`:
+    // its pid, or -1 where it cannot be started.
+    static pid_t spawn(int theirs, const char* name) {
 #ifdef __linux__
         // Its end at kWatcherSocket without close-on-exec: dup2 to another number clears it.
         const int at = theirs == kWatcherSocket ? ::fcntl(theirs, F_DUPFD_CLOEXEC, kWatcherSocket + 1) : theirs;
@@ -271,17 +323,23 @@ private:
         sigemptyset(&none);
         ::posix_spawnattr_setsigmask(&attributes, &none);
         ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-        std::vector<std::string> variables{std::string(kWatcherVariable) + '=' + std::to_string(kWatcherSocket)};
-        for (char** e = environ; *e; ++e)
-            if (!std::string(*e).starts_with(std::string(kWatcherVariable) + '=')) variables.emplace_back(*e);
+        std::vector<std::string> variables{std::string(kWatcherVariable) + '=' + std::to_string(kWatcherSocket),
+                                           std::string(kNameVariable) + '=' + name};
+        for (char** e = environ; *e; ++e) {
+            const std::string_view v(*e);
+            if (!v.starts_with(std::string(kWatcherVariable) + '=') &&
+                !v.starts_with(std::string(kNameVariable) + '='))
+                variables.emplace_back(v);
+        }
         std::vector<char*> env;
         for (std::string& v : variables) env.push_back(v.data());
         env.push_back(nullptr);
+        // The running program, whatever lies at its path now (a file replaced
+        // since is never run); its path as its first word.
         char program[] = "/proc/self/exe";
-        // Named in the process list as the program it is.
-        char name[PATH_MAX] = {};
-        if (::readlink(program, name, sizeof name - 1) <= 0) std::snprintf(name, sizeof name, "%s", program);
-        char* argv[] = {name, nullptr};
+        char path[PATH_MAX] = {};
+        if (::readlink(program, path, sizeof path - 1) <= 0) std::snprintf(path, sizeof path, "%s", program);
+        char* argv[] = {path, nullptr};
         pid_t pid = -1;
         const bool started = ::posix_spawn(&pid, program, &actions, &attributes, argv, env.data()) == 0;
         ::posix_spawnattr_destroy(&attributes);
@@ -290,6 +348,7 @@ private:
         return started ? pid : -1;
 #else
         (void)theirs;
+        (void)name;
         return -1;
 #endif
     }
@@ -297,12 +356,16 @@ private:
     std::mutex m_;
     std::condition_variable settled_;  // a watcher heard from, or none left
     State state_ = State::Never;
-    bool lost_ = false;  // the watcher is gone or does not read: the keeper replaces it
-    bool kept_ = false;  // the keeper thread runs
+    bool lost_ = false;          // the watcher is gone or does not read: the keeper replaces it
+    bool kept_ = false;          // the keeper thread runs
+    bool removedAtEnd_ = false;  // none watching at the end: what was on its way is removed here
+    int unheard_ = 0;            // watchers started in a row that have not said they watch
     int socket_ = -1;
     pid_t watcher_ = -1;
     Clock::time_point helloBy_;
-    int wake_[2] = {-1, -1};                                        // lose() wakes the keeper
+    char name_[17] = {};                                            // the program's, as the first watcher has it
+    int wake_[2] = {-1, -1};                                        // dropWatcher() wakes the keeper
+    int lostNotice_[2] = {-1, -1};                                  // written to once none is left
     std::map<std::pair<Tell, std::string>, std::string> onItsWay_;  // the messages that opened what is on its way
 };
 
@@ -323,19 +386,36 @@ std::vector<settings_file::Entry> entriesOf(const std::string& lines) {
     return entries;
 }
 
+// A Found as a message carries it: its numbers in a line.
+std::string textOf(const settings_file::Found& f) {
+    std::ostringstream out;
+    out << f.exists << ' ' << f.dev << ' ' << f.ino << ' ' << f.size << ' ' << f.mtime << ' ' << f.ctime << ' '
+        << f.text;
+    return out.str();
+}
+std::optional<settings_file::Found> foundOf(const std::string& text) {
+    settings_file::Found f;
+    std::istringstream in(text);
+    if (!(in >> f.exists >> f.dev >> f.ino >> f.size >> f.mtime >> f.ctime >> f.text)) return std::nullopt;
+    return f;
+}
+
 // The watcher's life: says it watches, keeps the names and the settings saves
 // it is told and, once the application's end of the socket closes, removes the
 // files still on their way and finishes the saves, then ends.
 [[noreturn]] void watch(int from) {
     ::setsid();
     for (int s : {SIGINT, SIGHUP, SIGTERM, SIGQUIT, SIGPIPE}) ::signal(s, SIG_IGN);
-    // Nothing of the application kept open: its console, its files.
-    if (from > 0) ::close_range(0, static_cast<unsigned>(from - 1), 0);
+    // Nothing of the application kept open (its input, its files) but its
+    // console's error channel, where the watcher says what it leaves undone.
+    for (int f = 0; f < from; ++f)
+        if (f != STDERR_FILENO) ::close(f);
     ::close_range(static_cast<unsigned>(from + 1), ~0U, 0);
     // (An application already gone has what it told waiting all the same.)
     (void)!::send(from, &kWatching, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
     std::set<std::string> paths;
     std::map<std::string, std::string> settings;  // by the store's file: the entries' lines
+    std::map<std::string, settings_file::Found> found;
     std::vector<char> message(PATH_MAX + 4096);
     for (;;) {
         const ssize_t n = ::recv(from, message.data(), message.size(), 0);
@@ -350,11 +430,19 @@ std::vector<settings_file::Entry> entriesOf(const std::string& lines) {
             if (nul != std::string::npos) settings[text.substr(0, nul)] = text.substr(nul + 1);
             break;
         case Tell::Saved: settings.erase(text); break;
+        case Tell::Found:
+            if (nul == std::string::npos) break;
+            if (const auto f = foundOf(text.substr(nul + 1))) found[text.substr(0, nul)] = *f;
+            break;
         }
     }
     for (const std::string& p : paths) ::unlink(p.c_str());
-    if (finishSettings)
-        for (const auto& [file, lines] : settings) finishSettings(file, entriesOf(lines));
+    if (finishSettings) {
+        for (const auto& [file, lines] : settings) {
+            const auto f = found.find(file);
+            finishSettings(file, entriesOf(lines), f == found.end() ? nullptr : &f->second);
+        }
+    }
     ::_exit(0);
 }
 
@@ -362,11 +450,15 @@ std::vector<settings_file::Entry> entriesOf(const std::string& lines) {
 
 void startLeftoverWatcher(FinishSettings finish) {
     finishSettings = finish;
-    // Started again to take a gone watcher's place (Leftovers::replace): a
-    // watcher or nothing.
+    // Started again to take a gone watcher's place (Leftovers::restartWatcher):
+    // a watcher, named as the first, or nothing.
     if (const char* variable = std::getenv(kWatcherVariable)) {
         const int from = std::atoi(variable);
         ::unsetenv(kWatcherVariable);
+#ifdef __linux__
+        if (const char* name = std::getenv(kNameVariable)) ::prctl(PR_SET_NAME, name);
+#endif
+        ::unsetenv(kNameVariable);
         struct stat st {};
         if (!std::getenv(kStartFailsVariable) && from > 2 && ::fstat(from, &st) == 0 && S_ISSOCK(st.st_mode))
             watch(from);
@@ -385,12 +477,17 @@ void startLeftoverWatcher(FinishSettings finish) {
     std::atexit([] { Leftovers::get().atEnd(); });
 }
 
-void watchLeftover(const std::string& path) { Leftovers::get().tell(Tell::Watch, path); }
+bool watchLeftover(const std::string& path) { return Leftovers::get().tell(Tell::Watch, path); }
 void forgetLeftover(const std::string& path) { Leftovers::get().tell(Tell::Forget, path); }
 void watchSettings(const std::string& path, const std::vector<settings_file::Entry>& entries) {
     Leftovers::get().tell(Tell::Save, path + '\0' + linesOf(entries));
 }
 void settingsSettled(const std::string& path) { Leftovers::get().tell(Tell::Saved, path); }
+void settingsFound(const std::string& path, const settings_file::Found& found) {
+    Leftovers::get().tell(Tell::Found, path + '\0' + textOf(found));
+}
+bool leftoverWatcherLost() { return Leftovers::get().lost(); }
+int leftoverWatcherLostNotice() { return Leftovers::get().lostNotice(); }
 
 }  // namespace app
 
@@ -398,10 +495,13 @@ void settingsSettled(const std::string& path) { Leftovers::get().tell(Tell::Save
 
 namespace app {
 void startLeftoverWatcher(FinishSettings) {}
-void watchLeftover(const std::string&) {}
+bool watchLeftover(const std::string&) { return true; }
 void forgetLeftover(const std::string&) {}
 void watchSettings(const std::string&, const std::vector<settings_file::Entry>&) {}
 void settingsSettled(const std::string&) {}
+void settingsFound(const std::string&, const settings_file::Found&) {}
+bool leftoverWatcherLost() { return false; }
+int leftoverWatcherLostNotice() { return -1; }
 }  // namespace app
 
 #endif

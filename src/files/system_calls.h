@@ -22,6 +22,8 @@ namespace app::io {
 // a write in place): that step is finished, and its late answer told.
 class Abandon {
 public:
+    // One that nobody gives up on: the call goes on until it is done.
+    static Abandon none() { return {}; }
     // Whether it has been given up on.
     explicit operator bool() const { return state_.load() == kGivenUp; }
     // Gives it up; false when the change has begun (it goes on).
@@ -73,7 +75,8 @@ int openWithoutWaiting(const char* name, int flags, bool (*plain)(const struct s
 
 // Syncs the folder that holds `path`, so that a name made or renamed in it
 // lasts through a power cut as the file's synced bytes do. A file system that
-// cannot sync a folder is no failure of the file's.
+// cannot sync a folder, or a folder the process may not open (a drop box), is no
+// failure of the file's.
 share::FileFailure syncFolderOf(const std::string& path);
 
 }  // namespace app::io

@@ -14,6 +14,7 @@
 
 #include "app/application.h"
 #include "app/renderer.h"
+#include "app/runtime_settings.h"
 #include "app/settings_store.h"
 #include "calc/state/state.h"
 #include "drive/lib/driver.h"

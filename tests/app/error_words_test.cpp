@@ -57,7 +57,7 @@ std::vector<Reason> serviceReasons() {
         all.push_back({"fileErrorMessage(" + std::to_string(code) + ")", share::fileErrorMessage(code)});
     using share::FileFailure;
     using Old = FileFailure::OldFile;
-    std::vector<FileFailure> failures{FileFailure::notPlain(), FileFailure::noAnswer()};
+    std::vector<FileFailure> failures{FileFailure::notPlain(), FileFailure::noAnswer(), FileFailure::inUse()};
     for (int code = 0; code < 256; ++code) failures.push_back(FileFailure::system(code));
     for (const FileFailure& f : failures)
         for (const FileFailure& old :
@@ -79,9 +79,9 @@ std::vector<Reason> serviceReasons() {
     for (int f = 0; !share::playerWords(static_cast<share::AddressFault>(f)).empty(); ++f)
         all.push_back({"playerWords(" + std::to_string(f) + ")",
                        share::words(std::string(share::playerWords(static_cast<share::AddressFault>(f))))});
-    for (std::string_view w : {view::content::kEmptyLink, view::content::kLauncherRefused})
-        all.push_back({"a link not opened",
-                       view::content::cannotLaunchWords("https://a.example/", share::words(std::string(w)))});
+    all.push_back(
+        {"a link not opened", view::content::cannotLaunchWords(
+                                  "https://a.example/", share::words(std::string(view::content::kLauncherRefused)))});
     // The texts the file and settings services give back as a reason: a
     // constant, or a text returned or stored as the error.
     const std::regex given(

@@ -4,20 +4,25 @@
 // the test's bytes, and taking new files while it has room. Its faults:
 //   room    the bytes all new files may hold together: a create is refused
 //           with ENOSPC when there is none, and a write past it is cut there,
-//           the next one refused with ENOSPC (a full disk);
+//           the next one refused with ENOSPC (a full disk); createError: every
+//           create is refused with this error (a folder that takes no new file);
 //   dieAt   a write to old.txt that reaches this byte is cut there and every
 //           later write to old.txt fails with EIO (a failing stick, a share whose
 //           connection dropped); failOnce: only the next one does, then they work;
 //   fsyncError   every sync of a new file fails with this error; fsyncDirError
-//           every sync of the folder;
+//           every sync of the folder; openDirError  every open of the folder
+//           itself (one the process may write in but not read: a drop box);
+//   fallocateError  taking a file's room first fails with this error (a full
+//           disk, or a file system that cannot);
 //   renameError  a rename is made, then answered with this error (EIO, or
 //           ENOENT as an NFS retransmit answers); renameLoses: and the name
 //           renamed to is gone as well (what lies there cannot be told);
 //           renameRefused: it is not made;
 //   holdRenames  a rename is held, and made only when the test lets it go
-//           (letRenamesGo), as a share that stopped answering does.
-// Its room for old.txt is always taken (fallocate succeeds), and it tells the
-// calls that make or keep a name in the order they came (calls()). No Qt. Mounting
+//           (letRenamesGo), as a share that stopped answering does;
+//   oldChanges  old.txt's last change moves on at every look, as a file
+//           another program keeps writing.
+// It tells the calls that make or keep a name in the order they came (calls()). No Qt. Mounting
 // needs /dev/fuse and the right to mount (root); where either is missing,
 // unavailable() says why and the tests skip.
 #include <algorithm>
@@ -39,14 +44,18 @@ class FailingFileSystem : public FuseServer {
 public:
     struct Faults {
         std::size_t room = 1 << 20;
+        int createError = 0;
         std::size_t dieAt = SIZE_MAX;  // SIZE_MAX: old.txt's writes never fail
         bool failOnce = false;         // only the write that reaches dieAt fails
         int fsyncError = 0;
         int fsyncDirError = 0;
+        int openDirError = 0;
+        int fallocateError = 0;
         int renameError = 0;
         bool renameLoses = false;
         bool renameRefused = false;
         bool holdRenames = false;
+        bool oldChanges = false;
     };
 
     FailingFileSystem(std::string old, Faults faults) : FuseServer("failingfs"), faults_(faults) {
@@ -94,6 +103,7 @@ private:
         a.uid = ::getuid();
         a.gid = ::getgid();
         a.blksize = 4096;
+        if (faults_.oldChanges && node == kOld) a.ctime = ++looks_;
         return a;
     }
     void entry(std::uint64_t unique, std::uint64_t node) {
@@ -166,8 +176,8 @@ private:
             break;
         }
         case FUSE_CREATE: {
-            if (faults_.room <= used()) {
-                reply(in->unique, ENOSPC);
+            if (faults_.createError || faults_.room <= used()) {
+                reply(in->unique, faults_.createError ? faults_.createError : ENOSPC);
                 break;
             }
             const std::uint64_t node = nextNode_++;
@@ -242,7 +252,11 @@ private:
             calls_.push_back("fsyncdir");
             reply(in->unique, faults_.fsyncDirError);
             break;
-        case FUSE_FALLOCATE: reply(in->unique, 0); break;
+        case FUSE_FALLOCATE: reply(in->unique, faults_.fallocateError); break;
+        case FUSE_OPENDIR:
+            if (faults_.openDirError) reply(in->unique, faults_.openDirError);
+            else answerCommon(*in);
+            break;
         default: answerCommon(*in); break;
         }
     }
@@ -257,6 +271,7 @@ private:
     std::atomic<int> renamesHeld_{0};
     std::atomic<bool> letGo_{false};
     std::uint64_t nextNode_ = 10;
+    mutable std::uint64_t looks_ = 0;  // of old.txt (under lock_)
 };
 
 }  // namespace app::testing

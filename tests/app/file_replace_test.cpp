@@ -30,6 +30,7 @@
 #include "drive/lib/driver.h"
 #include "drive_process.h"
 #include "failing_file_system.h"
+#include "file_helpers.h"
 #include "layout_window.h"
 #include "share/buildtext.h"
 #include "small_disk.h"
@@ -38,27 +39,11 @@
 namespace app {
 namespace {
 
+using testing::bytesOf;
+using testing::namesIn;
+using testing::put;
 using testing::SmallDisk;
 using testing::waitUntil;
-
-std::string bytesOf(const std::string& path) {
-    QFile f(QString::fromStdString(path));
-    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("(unreadable)");
-}
-
-bool put(const std::string& path, const std::string& bytes) {
-    QFile f(QString::fromStdString(path));
-    return f.open(QIODevice::WriteOnly) &&
-           f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
-}
-
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const QString& n : QDir(QString::fromStdString(folder))
-                                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden))
-        names.insert(n.toStdString());
-    return names;
-}
 
 class FileReplace : public testing::HomeWindow {
 protected:

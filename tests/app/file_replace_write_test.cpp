@@ -26,47 +26,22 @@
 
 #include "files/file_replace.h"
 #include "failing_file_system.h"
+#include "file_helpers.h"
 
 namespace app::replace {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : "(unreadable)";
-}
-
-void put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
-    return names;
-}
-
-// A folder of the test's own, removed with what it holds.
-class Folder {
-public:
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "vc-write-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~Folder() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using testing::bytesOf;
+using testing::Folder;
+using testing::namesIn;
+using testing::put;
 
 // A write nobody gives up on.
 Written writeGoing(const std::string& path, std::string_view data, const Spot& expected) {
-    io::Abandon going;
-    return writeFile(path, data, expected, going);
+    io::Abandon untimed = io::Abandon::none();
+    return writeFile(path, data, expected, untimed);
 }
 
 // A failure as the player would read it in English; "" for none.
@@ -244,7 +219,8 @@ TEST(ReplaceWrite, AFailedWriteInPlaceSaysKeptOnlyWhenTheOldBytesWentBackWhole) 
 // A rename answered with an error may have been made all the same (a share that
 // made it, then answered EIO, or ENOENT as an NFS retransmit answers): what lies
 // at the name says what became of the file. A sync that fails keeps the old
-// file. Nothing is left beside it.
+// file; the folder's, after the rename, leaves it unknown, unless the folder
+// cannot be synced at all. Nothing is left beside it.
 TEST(ReplaceWrite, AFailedRenameOrSyncSaysWhatBecameOfTheFile) {
     using Faults = testing::FailingFileSystem::Faults;
     struct Case {
@@ -269,17 +245,68 @@ TEST(ReplaceWrite, AFailedRenameOrSyncSaysWhatBecameOfTheFile) {
          {.fsyncDirError = EIO},
          "Input/output error. It is not known whether the file was written",
          "new"},
+        // A folder the process may write in but not read (a drop box) cannot be
+        // opened to be synced, as one that cannot be synced at all: saved.
+        {"the folder cannot be opened for its sync (EACCES)", {.openDirError = EACCES}, "", "new"},
+        {"the folder cannot be opened for its sync (EPERM)", {.openDirError = EPERM}, "", "new"},
+        {"the folder's open for its sync fails",
+         {.openDirError = EIO},
+         "Input/output error. It is not known whether the file was written",
+         "new"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::FailingFileSystem disk("old", c.faults);
-        if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+        REQUIRE_MOUNT(disk);
         const std::string path = disk.path("old.txt");
         const Written w = writeGoing(path, "new", spotAt(path));
         EXPECT_EQ(words(w.failure), c.words);
         std::map<std::string, std::string> left;
         if (c.after) left["old.txt"] = *c.after;
         EXPECT_EQ(disk.files(), left);
+    }
+}
+
+// Where no file can be made beside it (a full disk, a folder that takes no new
+// file), the new text goes where the file is, but only once its room is taken
+// first and its old bytes (up to 64 MiB) are read to be put back should a write
+// fail. Where either cannot be, the file is kept as it was, and the reason no
+// file could be made beside it told.
+TEST(ReplaceWrite, WhereNoFileFitsBesideItTheFileIsWrittenWhereItIsOnlyOnceItsRoomIsTaken) {
+    using Faults = testing::FailingFileSystem::Faults;
+    const std::string kept = "No space left on device. The old file is kept as it was";
+    struct Case {
+        const char* name;
+        std::size_t oldSize;
+        Faults faults;
+        std::string words;  // "" when saved
+    };
+    const Case cases[] = {
+        {"a folder that takes no new file (EACCES)", 3000, {.createError = EACCES}, ""},
+        {"a folder that takes no new file (EPERM)", 3000, {.createError = EPERM}, ""},
+        {"a full disk, the room taken", 3000, {.room = 0}, ""},
+        // Nothing fits past old.txt's end either.
+        {"a full disk that refuses the room", 3000, {.room = 0, .dieAt = 3000, .fallocateError = ENOSPC}, kept},
+        {"a full disk whose file system cannot take the room first",
+         3000,
+         {.room = 0, .dieAt = 3000, .fallocateError = EOPNOTSUPP},
+         kept},
+        {"a full disk, the file over 64 MiB", (64 << 20) + 1, {.room = 0}, kept},
+    };
+    const std::string text(5000, 'n');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string old(c.oldSize, 'o');
+        testing::FailingFileSystem disk(old, c.faults);
+        REQUIRE_MOUNT(disk);
+        const std::string path = disk.path("old.txt");
+        const Written w = writeGoing(path, text, spotAt(path));
+        EXPECT_EQ(words(w.failure), c.words);
+        // (Compared whole, shown by name: the texts are long.)
+        const std::map<std::string, std::string> files = disk.files();
+        EXPECT_EQ(files.size(), 1u) << "a file left beside it";
+        EXPECT_TRUE(files.contains("old.txt") && files.at("old.txt") == (c.words.empty() ? text : old))
+            << (c.words.empty() ? "not written" : "not as it was");
     }
 }
 
@@ -306,7 +333,7 @@ TEST(ReplaceWrite, ANameMadeIsSyncedInItsFolder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::FailingFileSystem disk(std::string(c.oldSize, 'o'), c.faults);
-        if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+        REQUIRE_MOUNT(disk);
         const std::string path = disk.path("old.txt");
         writeGoing(path, std::string(c.newSize, 'n'), spotAt(path));
         const std::vector<std::string> calls = disk.calls();
@@ -321,7 +348,7 @@ TEST(ReplaceWrite, ANameMadeIsSyncedInItsFolder) {
 // rename is made and the write says so.
 TEST(ReplaceWrite, ARenameHandedToTheShareIsFinishedNotGivenUp) {
     testing::FailingFileSystem disk("old", {.holdRenames = true});
-    if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+    REQUIRE_MOUNT(disk);
     const std::string path = disk.path("old.txt");
     io::Abandon abandoned;
     Written w;

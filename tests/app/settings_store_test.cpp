@@ -21,10 +21,14 @@
 
 #include <sys/mount.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 #include "app/settings_store.h"
@@ -34,6 +38,7 @@
 #include "drive/lib/driver.h"
 #include "drive_process.h"
 #include "failing_file_system.h"
+#include "file_helpers.h"
 #include "layout_window.h"
 #include "small_disk.h"
 #include "share/buildtext.h"
@@ -42,18 +47,10 @@
 namespace app {
 namespace {
 
+using testing::bytesOf;
+using testing::namesIn;
+using testing::put;
 using testing::waitUntil;
-
-std::string bytesOf(const std::string& path) {
-    QFile f(QString::fromStdString(path));
-    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("(none)");
-}
-
-bool put(const std::string& path, const std::string& bytes) {
-    QFile f(QString::fromStdString(path));
-    return f.open(QIODevice::WriteOnly) &&
-           f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
-}
 
 int count(const std::string& text, const std::string& part) {
     int n = 0;
@@ -247,7 +244,7 @@ TEST(SettingsStore, ARenameAnsweredWithAnErrorIsLookedAt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.snack);
         testing::FailingFileSystem disk(c.stored, c.faults);
-        if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+        REQUIRE_MOUNT(disk);
         const QString path = QString::fromStdString(disk.path("old.txt"));
         testing::qtApp();
         std::istringstream script("size 992 700\ntap menu\ntap character-raiden\nback\nget currentcharacter\n");
@@ -279,14 +276,6 @@ TEST(SettingsStore, ARenameAnsweredWithAnErrorIsLookedAt) {
     }
 }
 
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const QString& n :
-         QDir(QString::fromStdString(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
-        names.insert(n.toStdString());
-    return names;
-}
-
 // A full disk: no inode for a file beside the store, or no block for its text.
 // The red bar gives the system's reason in the player's language, the store is
 // as it was and nothing is left beside it.
@@ -309,7 +298,7 @@ TEST(SettingsStore, OnAFullDiskTheRedBarSaysWhyAndTheStoreIsAsItWas) {
          "snack error: エラー：設定ファイル%1を保存できません：ディスクの空き容量が足りません。選んだ言語とキャラクターは次回の起動時に引き継がれません\n"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored.value_or("(none)") + (c.inodeLeft ? " one inode left" : ""));
+        SCOPED_TRACE(c.stored.value_or(testing::kUnreadable) + (c.inodeLeft ? " one inode left" : ""));
         testing::SmallDisk disk(2, 64);
         REQUIRE_MOUNT(disk);
         const std::string path = disk.path("settings.ini");
@@ -333,7 +322,7 @@ TEST(SettingsStore, OnAFullDiskTheRedBarSaysWhyAndTheStoreIsAsItWas) {
                                  ": No space left on device; the language and character chosen will not be kept\n"),
             1)
             << out.str();
-        EXPECT_EQ(bytesOf(path), c.stored.value_or("(none)"));
+        EXPECT_EQ(bytesOf(path), c.stored.value_or(testing::kUnreadable));
         EXPECT_EQ(namesIn(disk.folder()), names);
     }
 }
@@ -411,6 +400,70 @@ TEST(SettingsStore, SavesTheShareHoldsLeaveTheWindowFreeAndAreWrittenWhenItAnswe
         << bytes;
 }
 
+// Another program holds the store locked (a backup or sync tool): a choice
+// waits for the lock, and the red bar says, in the player's language, that
+// another program is using the file and that the choice is saved once it lets
+// go of it; so it is, once the lock is let go.
+TEST(SettingsStore, AStoreAnotherProgramHoldsLockedIsSaidToBeInUseAndSavedOnceLetGo) {
+    struct Case {
+        const char* locale;
+        const char* snack;  // %1: the file
+    };
+    const Case cases[] = {
+        {"en",
+         "Error: could not save the settings %1 yet: another program is using the file. The language and character "
+         "you pick are saved once that program lets go of it"},
+        {"zh_Hans_CN",
+         "错误：暂时无法保存设置文件 %1：另一个程序正在使用该文件。该程序释放文件后将保存所选的语言和角色"},
+        {"ja_JP",
+         "エラー：設定ファイル%1をまだ保存できません：別のプログラムがファイルを使用しています。そのプログラムがファイルを"
+         "解放したら、選んだ言語とキャラクターを保存します"},
+    };
+    testing::qtApp();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("settings.ini"));
+        const std::string path = file.toStdString(), before = "[General]\nlocale=" + std::string(c.locale) + "\n";
+        ASSERT_TRUE(put(path, before));
+        // The other program's lock: an open of the file of its own, which
+        // flock treats as another holder, as it does another process.
+        const int other = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(::flock(other, LOCK_EX), 0);
+        StartOptions o;
+        o.maximize = false;
+        o.width = 992;
+        o.height = 700;
+        o.settingsFile = file;
+        o.settingsAnswer = std::chrono::milliseconds(300);
+        auto application = std::make_unique<Application>(o);
+        ASSERT_TRUE(application->start());
+        testing::Driver driver(*application);
+        std::vector<std::string> snacks, logs;
+        application->services().watch.snack = [&](const std::string& text, view::SnackKind kind) {
+            if (kind == view::SnackKind::Error) snacks.push_back(text);
+        };
+        application->services().watch.log = [&](const std::string& line) { logs.push_back(line); };
+        driver.click(driver.item("appbar")->findChild<QQuickItem*>(QStringLiteral("menubutton")));
+        QQuickItem* raiden = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (raiden = driver.item("character-raiden")) && raiden->isVisible(); }));
+        ASSERT_TRUE(driver.waitStill());
+        driver.click(raiden);
+        EXPECT_TRUE(waitUntil([&] { return !snacks.empty(); }, 10000));
+        EXPECT_EQ(snacks, std::vector<std::string>{QString::fromUtf8(c.snack).arg(file).toStdString()});
+        EXPECT_NE(std::find(logs.begin(), logs.end(),
+                            "settings: cannot save " + path +
+                                ": another program is using the file; what is chosen is saved once that program "
+                                "lets go of it"),
+                  logs.end());
+        EXPECT_EQ(bytesOf(path), before) << "written through the lock";
+        ::close(other);
+        const std::string after = before + "selectedThemeId=" + std::to_string(themeOf("raiden")) + "\n";
+        EXPECT_TRUE(waitUntil([&] { return bytesOf(path) == after; }, 30000)) << bytesOf(path);
+    }
+}
+
 // The kept script of settings given before the first action, run again and
 // again: each save lands before the next read of the store, and two saves of
 // one process never drop each other's keys.
@@ -453,7 +506,7 @@ TEST(SettingsStore, AReadSeesEverySaveMadeBeforeIt) {
     EXPECT_EQ(Preferences(store).themeIndex(), 3);
 
     testing::StalledFileSystem share(share::buildText(calc::MyHomePageState{}), 60000);
-    if (!share.unavailable().empty()) GTEST_SKIP() << share.unavailable();
+    REQUIRE_MOUNT(share);
     const QString slow = QString::fromStdString(share.folder() + "/slow.ini");  // its writes are held
     {
         Preferences held(slow);
@@ -475,13 +528,28 @@ TEST(SettingsStore, AReadSeesEverySaveMadeBeforeIt) {
     EXPECT_EQ(next.locale(), std::optional<std::string>("ja_JP"));
 }
 
+// Whether a thread of this process waits for a lock on the file at `path`
+// (the kernel's list of locks names each waiter, after "->").
+bool waitsForALockOn(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    char file[64];
+    std::snprintf(file, sizeof file, " %d %02x:%02x:%lu ", static_cast<int>(::getpid()), ::major(st.st_dev),
+                  ::minor(st.st_dev), static_cast<unsigned long>(st.st_ino));
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);)
+        if (line.find("-> FLOCK") != std::string::npos && line.find(file) != std::string::npos) return true;
+    return false;
+}
+
 // Two stores of one process save at once, one the language, the other the
-// theme, while the share holds the first one's rename: the second waits for it
-// and sets its key in what the first left (had it read the store before the
-// rename landed, its own rename would drop the language).
+// theme, while the share holds the first one's rename: the second waits for
+// the lock the first holds through it and sets its key in what the first left
+// (had it read the store before the rename landed, its own rename would drop
+// the language).
 TEST(SettingsStore, TwoWritersOfOneProcessKeepEachOthersKeys) {
     testing::FailingFileSystem disk("[General]\nlocale=en\n", {.holdRenames = true});
-    if (!disk.unavailable().empty()) GTEST_SKIP() << disk.unavailable();
+    REQUIRE_MOUNT(disk);
     testing::qtApp();
     const QString path = QString::fromStdString(disk.path("old.txt"));
     Preferences language(path), theme(path);
@@ -489,8 +557,7 @@ TEST(SettingsStore, TwoWritersOfOneProcessKeepEachOthersKeys) {
     language.saveLocale(view::Locale{"ja", "", "JP"});
     ASSERT_TRUE(waitUntil([&] { return disk.renamesHeld() == 1; }, 30000));
     theme.saveThemeIndex(3);
-    // Time for the theme's save to come as far as it can.
-    waitUntil([&] { return disk.renamesHeld() == 2; }, 1000);
+    ASSERT_TRUE(waitUntil([&] { return waitsForALockOn(disk.path("old.txt")); }, 30000));
     disk.letRenamesGo();
     const std::string both = "[General]\nlocale=ja_JP\nselectedThemeId=3\n";
     const std::map<std::string, std::string> left{{"old.txt", both}};
@@ -528,7 +595,7 @@ private:
 // both choices, and nothing is left beside it.
 TEST(SettingsStoreTwo, TwoInstancesSavingWhileTheShareIsFrozenKeepBothChoices) {
     testing::StalledFileSystem share(share::buildText(calc::MyHomePageState{}), 60000);
-    if (!share.unavailable().empty()) GTEST_SKIP() << share.unavailable();
+    REQUIRE_MOUNT(share);
     const std::string store = share.folder() + "/s.ini";
     ASSERT_TRUE(put(share.folder() + "/seed.ini", "[General]\nlocale=en\nselectedThemeId=1\n"));
     ASSERT_EQ(::rename((share.folder() + "/seed.ini").c_str(), store.c_str()), 0) << std::strerror(errno);

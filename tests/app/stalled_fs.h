@@ -62,6 +62,12 @@ public:
         thawNow_ = true;
         while (thawNow_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    // The threads that have a request held by the freeze (a process that has
+    // not started threads: its pid).
+    std::set<std::uint32_t> frozenThreads() const {
+        std::lock_guard<std::mutex> hold(frozenLock_);
+        return frozenThreads_;
+    }
     // The processes that have a request held by the freeze.
     std::set<int> frozenProcesses() const {
         std::lock_guard<std::mutex> hold(frozenLock_);
