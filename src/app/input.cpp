@@ -58,18 +58,32 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
 };
 
-// The views around what had the press saw it through their filters: one that
-// never sees it end thinks itself held, "moving" for good once it moves (the
-// window tells it nothing of a grab it never had), so it is told of a release.
+// A view that saw a press through its filter and never sees it end thinks
+// itself held, "moving" for good once it moves (the window tells it nothing of
+// a grab it never had), so it is told of a release.
+void letViewGo(QQuickItem* view, QPointF scene) {
+    if (!view->window()) return;
+    QMouseEvent release(QEvent::MouseButtonRelease, view->mapFromScene(scene), scene,
+                        view->window()->mapToGlobal(scene), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &release);
+    // Nor does it fling from the moves it saw before the rule took them.
+    QMetaObject::invokeMethod(view, "cancelFlick");
+}
+
+// The views around what had the press.
 void letViewsGo(QObject* grabber, QPointF scene) {
-    for (auto* it = qobject_cast<QQuickItem*>(grabber); it; it = it->parentItem()) {
-        if (!it->inherits("QQuickFlickable") || !it->window()) continue;
-        QMouseEvent release(QEvent::MouseButtonRelease, it->mapFromScene(scene), scene,
-                            it->window()->mapToGlobal(scene), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(it, &release);
-        // Nor does it fling from the moves it saw before the rule took them.
-        QMetaObject::invokeMethod(it, "cancelFlick");
-    }
+    for (auto* it = qobject_cast<QQuickItem*>(grabber); it; it = it->parentItem())
+        if (it->inherits("QQuickFlickable")) letViewGo(it, scene);
+}
+
+// Every view under the window point: a press there went past each of them on
+// its way to the items under it (a column's and the page's filters alike).
+void viewsAt(QQuickItem* it, QPointF scene, std::vector<QQuickItem*>& views) {
+    if (!it->isVisible()) return;
+    const bool inside = it->contains(it->mapFromScene(scene));
+    if (it->clip() && !inside) return;
+    if (inside && it->inherits("QQuickFlickable")) views.push_back(it);
+    for (QQuickItem* child : it->childItems()) viewsAt(child, scene, views);
 }
 
 }  // namespace
@@ -325,7 +339,7 @@ bool PointerInput::plainSecondTap(QObject* watched, QEvent* e) const {
     return true;
 }
 
-bool PointerInput::keptFromLost(QObject* watched, QEvent* e) {
+bool PointerInput::keepFromItems(QObject* watched, QEvent* e) {
     if (e->type() != QEvent::TouchBegin && e->type() != QEvent::TouchUpdate && e->type() != QEvent::MouseButtonPress)
         return false;
     auto* pe = static_cast<QPointerEvent*>(e);
@@ -335,18 +349,36 @@ bool PointerInput::keptFromLost(QObject* watched, QEvent* e) {
         return false;
     // Only an event that holds nothing but such presses: the item keeps any other point.
     const QList<QEventPoint>& points = pe->points();
-    auto lostHere = [&](const QEventPoint& pt) {
+    auto keptHere = [&](const QEventPoint& pt) {
         const auto press =
             std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.id == pt.id(); });
+        // A touch beside an open list only closes it: no item takes it (the
+        // drawer's edge would follow it and be left part open).
         return pt.state() == QEventPoint::Pressed && press != presses_.end() &&
-               std::any_of(press->lost.begin(), press->lost.end(), [&](const QPointer<QQuickItem>& view) {
-                   return view && (view == item || view->isAncestorOf(item));
-               });
+               (press->fate == Press::Fate::ClosesAList ||
+                std::any_of(press->lost.begin(), press->lost.end(), [&](const QPointer<QQuickItem>& view) {
+                    return view && (view == item || view->isAncestorOf(item));
+                }));
     };
-    if (points.isEmpty() || !std::all_of(points.begin(), points.end(), lostHere)) return false;
+    if (points.isEmpty() || !std::all_of(points.begin(), points.end(), keptHere)) return false;
     for (const QEventPoint& pt : points) {
         pe->setExclusiveGrabber(pt, sink_);
-        if (Press* p = find(pt.id()); p && !p->keptFrom) p->keptFrom = item;
+        // What watched it on its way here (the stroke area, a text) lets it go,
+        // told as Qt tells a grab's end.
+        pe->clearPassiveGrabbers(pt);
+        Press* p = find(pt.id());
+        if (p->fate != Press::Fate::ClosesAList) p->fate = Press::Fate::Cancelled;
+        if (std::exchange(p->kept, true)) continue;
+        // The views it went past on its way are told it ended once the window
+        // has handed it on.
+        QTimer::singleShot(0, this, [this, serial = p->serial] {
+            const auto kept =
+                std::find_if(presses_.begin(), presses_.end(), [&](const Press& k) { return k.serial == serial; });
+            if (kept == presses_.end() || !window_) return;
+            std::vector<QQuickItem*> views;
+            viewsAt(window_->contentItem(), kept->at, views);
+            for (QQuickItem* view : views) letViewGo(view, kept->at);
+        });
     }
     // Not taken by the item: the window hands it on to nobody else but the sink.
     e->ignore();
@@ -359,7 +391,7 @@ PointerInput::Press* PointerInput::find(int id) {
 }
 
 bool PointerInput::eventFilter(QObject* watched, QEvent* e) {
-    if (watched != window_) return plainSecondTap(watched, e) || keptFromLost(watched, e);
+    if (watched != window_) return plainSecondTap(watched, e) || keepFromItems(watched, e);
     switch (e->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -382,14 +414,8 @@ void PointerInput::pointer(QPointerEvent* e) {
     if (touch && e->pointingDevice())
         connect(e->pointingDevice(), &QPointingDevice::grabChanged, this, &PointerInput::watcherGrabbed,
                 Qt::UniqueConnection);
-    // The window hands a press on to the items under it after the views
-    // around them saw it; one kept from them never reaches them again, and
-    // a view that never sees it end stays held (moving for good once it moves).
-    for (Press& p : presses_)
-        if (QPointer<QQuickItem> from = std::exchange(p.keptFrom, nullptr)) letViewsGo(from, p.at);
     // A finger's events that the system turned into a mouse's are the finger's.
     if (!touch && e->pointingDevice() && e->pointingDevice()->type() != QInputDevice::DeviceType::Mouse) return;
-    const double distance = QGuiApplication::styleHints()->startDragDistance();
     // Presses first: one that lands as another lifts in the same event is
     // judged while that one still counts, and one that closes a list before
     // a press on the list is.
@@ -399,100 +425,118 @@ void PointerInput::pointer(QPointerEvent* e) {
                           [](const QEventPoint* pt) { return pt->state() == QEventPoint::Pressed; });
     for (const QEventPoint* point : points) {
         const QEventPoint& pt = *point;
+        const Step step = stepOf(e, pt, touch);
+        if (step == Step::None) continue;
         const int id = touch ? pt.id() : -1;
         // In the window. Before the window hands a touch on, its scene
         // position is still the screen's: a window not at the screen's corner
         // saw a finger's lift inside a control that it had left.
         const QPointF at = pt.position();
-        bool down = false, up = false;
-        if (touch) {
-            down = pt.state() == QEventPoint::Pressed;
-            up = pt.state() == QEventPoint::Released || e->type() == QEvent::TouchCancel;
-        } else {
-            auto* m = static_cast<QSinglePointEvent*>(e);
-            // Only the left button presses, drags and taps; another one still
-            // ends a selection elsewhere.
-            if (e->type() != QEvent::MouseMove && m->button() != Qt::LeftButton) {
-                if (e->type() == QEvent::MouseButtonPress) clearSelectionUnless(at, false);
-                continue;
-            }
-            if (e->type() == QEvent::MouseButtonDblClick) {
-                if (Press* p = find(id)) p->twice = true;
-                doubleAt_ = clock_.elapsed();
-                doublePoint_ = at;
-                continue;
-            }
-            down = e->type() == QEvent::MouseButtonPress;
-            // Released, or a move that finds the button up (the release went elsewhere).
-            up = e->type() == QEvent::MouseButtonRelease || !(m->buttons() & Qt::LeftButton);
-        }
         // The stroke area follows its drag, the finger's or the mouse's.
-        if (stroke_ && stroke_->touchId == id && !down) {
-            if (!up || e->type() == QEvent::MouseMove) strokeMove(at);
-            if (stroke_ && up) strokeEnd();
+        if (stroke_ && stroke_->touchId == id && step != Step::Down) {
+            if (step == Step::Move || e->type() == QEvent::MouseMove) strokeMove(at);
+            if (stroke_ && step == Step::Up) strokeEnd();
         }
         const auto stamp = qint64(e->timestamp());
-        if (down) {
+        if (step == Step::Down) {
             pressed(id, at, stamp);
             continue;
         }
         Press* p = find(id);
         if (!p) continue;
-        const QPointF d = at - p->at;
-        if (!p->moved && std::max(std::abs(d.x()), std::abs(d.y())) > distance) {
-            p->moved = true;
-            p->across = std::abs(d.x()) > std::abs(d.y());
-            // A move made before the hold's time, however late it was read: no hold.
-            if (p->held && stamp - p->stamp < holdMs()) endHold(*p, stamp);
-        }
-        // Taken before the move reaches anyone: the move that goes past the
-        // drag distance is the view's first.
-        QObject* grabber = e->exclusiveGrabber(pt);
-        // As a phone's list cancels the presses in it once it scrolls: a
-        // press in what another press drags (or comes to drag) taps nothing,
-        // whichever lifts first, and drags nothing more.
-        if (!p->cancelled && inDraggedView(e, pt, *p)) {
-            p->cancelled = true;
-            takeAway(e, pt, at, true);
-            grabber = sink_;
-        }
-        if (p->moved && grabber != sink_ &&
-            (p->beside() || !takesDrags(grabber, p->across, touch) || takesViewsDrag(grabber))) {
-            // A watcher in a view (the stroke area's, a row heading's) would
-            // show the views around it the mouse's drag through their filters,
-            // and they would follow it too. A finger's watchers in views go as
-            // well; what watches from outside them (the popups' layer, for a
-            // drawer's edge) stays.
-            takeAway(e, pt, at, !touch);
-            if (touch) dropWatchersInViews(e, pt);
-            const double by = p->across ? d.x() : d.y();
-            if (!p->beside() && (p->view = grabber && grabber->inherits("QQuickOverlay")
-                                               ? popupViewAt(static_cast<QQuickItem*>(grabber), at, p->across, by)
-                                               : viewToward(grabber, p->across, by))) {
-                // The point pressed stays under the pointer.
-                p->anchor = p->at;
-                p->start = p->view->property(contentPos(p->across)).toDouble();
-            } else if (grabber != sink_ && p->across && (p->drawer = drawerToward(d))) {
-                p->anchor = p->at;
-                p->start = p->drawer->property("position").toDouble();
-            }
-        }
-        if (p->drawer) dragDrawer(*p, at, stamp);
-        if (p->view) follow(*p, at, stamp);
-        if (up) {
-            if (p->held) endHold(*p, stamp);
-            // A touch that stopped a view taps nothing under it.
-            if ((p->stops || p->beside()) && !p->moved && !(grabber && grabber->inherits("QQuickFlickable")))
-                takeAway(e, pt, at, true);
-            if (e->type() != QEvent::TouchCancel) fling(*p, stamp);
-            if (p->drawer) letDrawerGo(*p, e->type() == QEvent::TouchCancel ? -1 : stamp);
-            const Press press = *p;
-            presses_.erase(presses_.begin() + (p - presses_.data()));
-            const bool tap = !press.moved && !press.stops && !press.beside() && !press.cancelled &&
-                             e->type() != QEvent::TouchCancel;
-            if (tap && !(touch && tapSlidOff(e, pt, at, press))) tapped(e, pt, press);
+        moved(e, pt, *p, stamp, touch);
+        if (step == Step::Up) lifted(e, pt, *p, stamp, touch);
+    }
+}
+
+PointerInput::Step PointerInput::stepOf(QPointerEvent* e, const QEventPoint& pt, bool touch) {
+    if (touch) {
+        if (pt.state() == QEventPoint::Pressed) return Step::Down;
+        return pt.state() == QEventPoint::Released || e->type() == QEvent::TouchCancel ? Step::Up : Step::Move;
+    }
+    auto* m = static_cast<QSinglePointEvent*>(e);
+    // Only the left button presses, drags and taps; another one still ends a
+    // selection elsewhere.
+    if (e->type() != QEvent::MouseMove && m->button() != Qt::LeftButton) {
+        if (e->type() == QEvent::MouseButtonPress) clearSelectionUnless(pt.position(), false);
+        return Step::None;
+    }
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (Press* p = find(-1)) p->twice = true;
+        doubleAt_ = clock_.elapsed();
+        doublePoint_ = pt.position();
+        return Step::None;
+    }
+    if (e->type() == QEvent::MouseButtonPress) return Step::Down;
+    // Released, or a move that finds the button up (the release went elsewhere).
+    return e->type() == QEvent::MouseButtonRelease || !(m->buttons() & Qt::LeftButton) ? Step::Up : Step::Move;
+}
+
+void PointerInput::moved(QPointerEvent* e, const QEventPoint& pt, Press& p, qint64 stamp, bool touch) {
+    // What watched a kept press after the last item it was kept from lets it
+    // go too, before the window hands the event on.
+    if (p.kept && !e->passiveGrabbers(pt).isEmpty()) e->clearPassiveGrabbers(pt);
+    const QPointF at = pt.position();
+    const QPointF d = at - p.at;
+    const double distance = QGuiApplication::styleHints()->startDragDistance();
+    if (!p.moved && std::max(std::abs(d.x()), std::abs(d.y())) > distance) {
+        p.moved = true;
+        p.across = std::abs(d.x()) > std::abs(d.y());
+        // A move made before the hold's time, however late it was read: no hold.
+        if (p.held && stamp - p.stamp < holdMs()) endHold(p, stamp);
+    }
+    // Taken before the move reaches anyone: the move that goes past the drag
+    // distance is the view's first.
+    QObject* grabber = e->exclusiveGrabber(pt);
+    // As a phone's list cancels the presses in it once it scrolls: a press in
+    // what another press drags (or comes to drag) taps nothing, whichever
+    // lifts first, and drags nothing more.
+    if (p.fate != Press::Fate::Cancelled && inDraggedView(e, pt, p)) {
+        p.fate = Press::Fate::Cancelled;
+        takeAway(e, pt, at, true);
+        grabber = sink_;
+    }
+    if (p.moved && grabber != sink_ &&
+        (p.idle() || !takesDrags(grabber, p.across, touch) || takesViewsDrag(grabber))) {
+        // A watcher in a view (the stroke area's, a row heading's) would show
+        // the views around it the mouse's drag through their filters, and they
+        // would follow it too. A finger's watchers in views go as well; what
+        // watches from outside them (the popups' layer, for a drawer's edge)
+        // stays.
+        takeAway(e, pt, at, !touch);
+        if (touch) dropWatchersInViews(e, pt);
+        const double by = p.across ? d.x() : d.y();
+        if (p.idle()) {
+            // It drags nothing.
+        } else if ((p.view = grabber && grabber->inherits("QQuickOverlay")
+                                 ? popupViewAt(static_cast<QQuickItem*>(grabber), at, p.across, by)
+                                 : viewToward(grabber, p.across, by))) {
+            // The point pressed stays under the pointer.
+            p.anchor = p.at;
+            p.start = p.view->property(contentPos(p.across)).toDouble();
+        } else if (p.across && (p.drawer = drawerToward(d))) {
+            p.anchor = p.at;
+            p.start = p.drawer->property("position").toDouble();
         }
     }
+    if (p.drawer) dragDrawer(p, at, stamp);
+    if (p.view) follow(p, at, stamp);
+}
+
+void PointerInput::lifted(QPointerEvent* e, const QEventPoint& pt, Press& p, qint64 stamp, bool touch) {
+    const QPointF at = pt.position();
+    const bool cancel = e->type() == QEvent::TouchCancel;
+    if (p.held) endHold(p, stamp);
+    // A touch that stopped a view, or closed a list, taps nothing under it.
+    if (QObject* grabber = e->exclusiveGrabber(pt);
+        p.fate != Press::Fate::Taps && !p.moved && !(grabber && grabber->inherits("QQuickFlickable")))
+        takeAway(e, pt, at, true);
+    if (!cancel) fling(p, stamp);
+    if (p.drawer) letDrawerGo(p, cancel ? -1 : stamp);
+    const Press press = std::move(p);
+    presses_.erase(presses_.begin() + (&p - presses_.data()));
+    if (press.fate == Press::Fate::Taps && !press.moved && !cancel && !(touch && tapSlidOff(e, pt, at, press)))
+        tapped(e, pt, press);
 }
 
 void PointerInput::pressed(int id, QPointF at, qint64 stamp) {
@@ -504,10 +548,11 @@ void PointerInput::pressed(int id, QPointF at, qint64 stamp) {
     // holds, unless a move or its lift read later says otherwise.
     if (id >= 0) QTimer::singleShot(holdMs(), this, [this, serial = press.serial] { holdTimeUp(serial); });
     // A click on a desktop still clicks what a wheel's glide brought under it.
-    press.stops = id >= 0 && stopGlideAt(at);
+    if (id >= 0 && stopGlideAt(at)) press.fate = Press::Fate::StopsAGlide;
     press.twice = id < 0 && thirdClick(at);
     // As on a phone, a touch beside an open list only closes it.
     if (id >= 0) press.closes = openListsBeside(at);
+    if (!press.closes.empty()) press.fate = Press::Fate::ClosesAList;
     // Closed here rather than left to the list: with a finger resting on it,
     // the list did not always close at a touch beside.
     for (const QPointer<QQuickItem>& list : press.closes)
@@ -588,7 +633,7 @@ void PointerInput::watcherGrabbed(QObject* grabber, QPointingDevice::GrabTransit
 
 void PointerInput::holdTimeUp(quint64 serial) {
     auto it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.serial == serial; });
-    if (it == presses_.end() || it->moved || it->cancelled || it->beside() || !it->text) return;
+    if (it == presses_.end() || it->moved || it->idle() || !it->text) return;
     it->held = true;
     const QPointF local = it->text->mapFromScene(it->at);
     QMetaObject::invokeMethod(it->text, "hold", Q_ARG(double, local.x()), Q_ARG(double, local.y()));

@@ -20,10 +20,16 @@
 //    after and whichever lifts first: it taps nothing, a slider keeps its
 //    value, and it drags nothing more. One that lands while the drag goes on
 //    belongs to the view whatever comes next, the dragging finger's pause or
-//    lift (in the same event too).
+//    lift (in the same event too): it never reaches the control under it.
 //  - A finger's tap that lifts within the drag distance, off the small control
-//    it pressed, taps it; a touch beside an open drop-down list only closes it,
+//    it pressed, taps it; a touch beside an open drop-down list only closes it:
+//    no item takes it (nothing scrolls, the drawer's edge does not follow it),
 //    and a press on the list (before it or while it is down) picks nothing.
+//  - What a press kept from the items or cancelled went past on its way is told
+//    it ended, so that every gesture leaves every view at rest: the pointer
+//    handlers that watched it lose their grab of it as Qt takes one away, and
+//    each view under a kept one (a column and the page around it alike) sees
+//    a release once the window has handed it on.
 //  - A touch on a view that moves on its own (a fling, a wheel's glide) stops it
 //    and does nothing else: it is no tap, and a drag from it scrolls.
 //  - Every tap counts: a finger's second tap soon after the first on a control
@@ -93,23 +99,26 @@ private:
     // A press on its way: where it went down, whether it has gone past the drag
     // distance, and what it pressed.
     struct Press {
+        // What it may still do. A press taps, unless it stopped a view that moved
+        // on its own (it drags and holds, but taps nothing), closed the open lists
+        // beside it (it does nothing else), or lies in a view another press drags
+        // (it does nothing more).
+        enum class Fate { Taps, StopsAGlide, ClosesAList, Cancelled };
         int id = -1;       // the touch point's, or -1 for the mouse's left button
         QPointF at;        // in the window
         qint64 stamp = 0;  // when it went down, by the event's own clock
+        Fate fate = Fate::Taps;
         bool moved = false;
-        bool across = false;     // the drag went sideways first
-        bool twice = false;      // a double click's second press
-        bool stops = false;      // it stopped a view that moved on its own
-        bool cancelled = false;  // in a view another press dragged: it does nothing more
+        bool across = false;  // the drag went sideways first
+        bool twice = false;   // a double click's second press
         // Where it taps nothing whatever comes next: the views other presses
         // dragged as it landed, the lists a touch beside closed.
         std::vector<QPointer<QQuickItem>> lost;
-        std::vector<QPointer<QQuickItem>> closes;  // the lists a touch beside closes
-        // A finger beside an open drop-down list: it only closes it.
-        bool beside() const { return !closes.empty(); }
-        // The item it was kept from: the views around it saw it land, and are
-        // told it ended once the window has handed it on.
-        QPointer<QQuickItem> keptFrom;
+        std::vector<QPointer<QQuickItem>> closes;  // the lists it closed, a finger beside them
+        // Kept from the items it landed on (in a view another press dragged,
+        // or all of them beside an open list): the window hands it to the sink
+        // alone.
+        bool kept = false;
         // The view this drag moves for a control that lost it: where the drag
         // took it over, where the view stood then, and the drag's last points
         // (time, position along the way it moves), for the fling at the lift.
@@ -123,10 +132,19 @@ private:
         QPointer<QQuickItem> text;
         bool held = false;
         quint64 serial = 0;  // tells this press from a later one with its id
+        // Whether it does nothing but what its fate left it: no tap, no hold, no drag.
+        bool idle() const { return fate == Fate::ClosesAList || fate == Fate::Cancelled; }
     };
 
     void pointer(QPointerEvent* e);
+    // What a point of the event is to the rules: a press, a move or a lift (of
+    // a finger, or of the mouse's left button), or none of them.
+    enum class Step { None, Down, Move, Up };
+    Step stepOf(QPointerEvent* e, const QEventPoint& pt, bool touch);
     void pressed(int id, QPointF at, qint64 stamp);
+    // A move of the press (the lift's last position too), and its lift.
+    void moved(QPointerEvent* e, const QEventPoint& pt, Press& p, qint64 stamp, bool touch);
+    void lifted(QPointerEvent* e, const QEventPoint& pt, Press& p, qint64 stamp, bool touch);
     // A finger's long press: the text whose watcher took it, the hold once its
     // time has passed, and its end.
     void watcherGrabbed(QObject* grabber, QPointingDevice::GrabTransition transition, const QPointerEvent* e,
@@ -183,9 +201,11 @@ private:
     bool stopGlideAt(QPointF at) const;
     // A finger's second tap on a control that has no double-tap action.
     bool plainSecondTap(QObject* watched, QEvent* e) const;
-    // A finger's press on its way to an item in what it lost as it landed: it
-    // goes to the sink instead, and the item never sees it.
-    bool keptFromLost(QObject* watched, QEvent* e);
+    // A finger's press on its way to an item in what it lost as it landed, or
+    // to any item when it closes a list: it goes to the sink instead, and the
+    // item never sees it; the pointer handlers that saw it on its way and the
+    // views it went past are told it ended.
+    bool keepFromItems(QObject* watched, QEvent* e);
     // A press released where it went down (a tap, unless it was held long).
     void tapped(QPointerEvent* e, const QEventPoint& pt, const Press& press);
     Press* find(int id);

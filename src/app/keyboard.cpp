@@ -167,15 +167,43 @@ QQuickItem* popupHolding(QQuickItem* item) {
     return nullptr;
 }
 
-// An open drop-down's list: its keys are its own, and what lies under it stays.
-bool listShows(const QQuickWindow* window) {
+// The drop-down whose list is open, or nullptr. Its keys are its own, and what
+// lies under it stays.
+QQuickItem* openDropDown(const QQuickWindow* window) {
     for (const QQuickItem* layer : window->contentItem()->childItems())
         if (layer->inherits("QQuickOverlay"))
             for (const QQuickItem* p : layer->childItems())
-                if (p->isVisible() && p->parent() && p->parent()->parent() &&
-                    p->parent()->parent()->inherits("QQuickComboBox"))
-                    return true;
-    return false;
+                if (auto* box =
+                        p->isVisible() && p->parent() ? qobject_cast<QQuickItem*>(p->parent()->parent()) : nullptr;
+                    isDropDown(box))
+                    return box;
+    return nullptr;
+}
+
+bool listShows(const QQuickWindow* window) { return openDropDown(window) != nullptr; }
+
+// How many entries of the open list show whole: what one page of it holds.
+int entriesInSight(const QQuickItem* box) {
+    auto* popup = box->property("popup").value<QObject*>();
+    auto* list = popup ? popup->property("contentItem").value<QQuickItem*>() : nullptr;
+    auto* entries = list ? list->property("contentItem").value<QQuickItem*>() : nullptr;
+    if (!entries) return 1;
+    const QRectF sight = sceneRect(list).adjusted(-0.5, -0.5, 0.5, 0.5);
+    const QList<QQuickItem*> all = entries->childItems();
+    // Its entries have an index (the highlight that follows the current one is an item too),
+    // and the list has placed them: one still being made waits unplaced at the top.
+    auto placed = [list](QQuickItem* e) {
+        const QVariant index = e->property("index");
+        QQuickItem* at = nullptr;
+        return index.isValid() &&
+               QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, at),
+                                         Q_ARG(int, index.toInt())) &&
+               at == e;
+    };
+    const auto whole = std::count_if(all.begin(), all.end(), [&](QQuickItem* e) {
+        return e->isVisible() && e->height() > 0 && placed(e) && sight.contains(sceneRect(e));
+    });
+    return std::max(1, static_cast<int>(whole));
 }
 
 }  // namespace
@@ -413,6 +441,17 @@ bool KeyboardFocus::moveViews(const QKeyEvent* k) {
     return false;
 }
 
+bool KeyboardFocus::pageOpenList(const QKeyEvent* k) {
+    if ((k->key() != Qt::Key_PageUp && k->key() != Qt::Key_PageDown) || (k->modifiers() & ~Qt::KeypadModifier))
+        return false;
+    QQuickItem* box = openDropDown(window_);
+    if (!box) return false;
+    // The list follows its highlight, as it does for the arrows.
+    const char* step = k->key() == Qt::Key_PageDown ? "incrementCurrentIndex" : "decrementCurrentIndex";
+    for (int i = entriesInSight(box); i > 0; --i) QMetaObject::invokeMethod(box, step);
+    return true;
+}
+
 bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
     // The window's root or a popup: a key that no control on the way up used.
     if (watched != window_) return event->type() == QEvent::KeyPress && moveViews(static_cast<QKeyEvent*>(event));
@@ -430,6 +469,7 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     auto* k = static_cast<QKeyEvent*>(event);
     keyPressed(k);
+    if (pageOpenList(k)) return true;
     // A popup keeps every key its items leave for itself: one it does not use
     // is seen on its way there, as on its way to the window's root.
     if (QQuickItem* popup = movesViews(k) ? popupHolding(window_->activeFocusItem()) : nullptr;

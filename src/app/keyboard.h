@@ -12,7 +12,9 @@
 // back there; the ring shows once a key is pressed. After the window is
 // resized, the focused control is brought back into sight. Up, Down, Page Up,
 // Page Down, Home and End that the focused control does not use move the
-// nearest view around it that can go that way, as its wheel does.
+// nearest view around it that can go that way, as its wheel does; in an open
+// drop-down's list Page Up and Page Down move the highlight by the entries
+// that show, and the list follows it.
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -49,6 +51,9 @@ private:
     // A key that no control used moves the nearest view around the focus
     // that can move that way; whether one did.
     bool moveViews(const QKeyEvent* k);
+    // Page Up or Down in an open drop-down's list: its highlight moves by the
+    // entries that show; whether it was one.
+    bool pageOpenList(const QKeyEvent* k);
     bool arrivedByKeys(QQuickItem* focus) const;
 
     QPointer<QQuickWindow> window_;

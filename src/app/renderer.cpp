@@ -529,6 +529,15 @@ void Renderer::render() {
             if (c->comp == Comp::Drawer && c->popup && c->popup->property("covered").toBool() != covered)
                 c->popup->setProperty("covered", covered);
     }
+    // The snack bar stands in front of the top page's open drawer, not of a dialog.
+    if (snackBar_) {
+        QObject* drawer = nullptr;
+        if (!roots_.empty() && roots_.back().tree && roots_.back().tree->comp == Comp::Page)
+            for (auto& c : roots_.back().tree->children)
+                if (c->comp == Comp::Drawer) drawer = c->popup;
+        if (snackBar_->property("drawer").value<QObject*>() != drawer)
+            snackBar_->setProperty("drawer", QVariant::fromValue(drawer));
+    }
     relayoutAll();
     rendering_ = false;
 }

@@ -553,6 +553,8 @@ QSizeF Renderer::layoutPage(RNode& r, double maxW, double maxH, bool tightW) {
                 flick->setProperty("contentWidth", kDrawerWidth);
                 flick->setProperty("contentHeight", y);
             }
+            // Where the bar stands over the open drawer, its list ends above it.
+            if (c->popup) c->popup->setProperty("barHeight", foot);
             break;
         }
         default: break;

@@ -47,6 +47,8 @@ void WheelScroll::stop() {
     if (glide_) glide_->stop();
 }
 
+QQuickItem* WheelScroll::view() const { return view_; }
+
 void WheelScroll::setView(QQuickItem* view) {
     if (view == view_) return;
     if (glide_) glide_->stop();

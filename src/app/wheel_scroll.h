@@ -40,7 +40,7 @@ public:
     // under a new touch among them.
     static const std::vector<WheelScroll*>& all();
 
-    QQuickItem* view() const { return view_; }
+    QQuickItem* view() const;
     void setView(QQuickItem* view);
     bool gliding() const;
     // Whether the view moves on its own: a wheel's glide, or a fling.

@@ -119,6 +119,8 @@ TEST(Drive, StopsAtTheFirstLineThatCannotRun) {
          "error: line 2: the platform is chosen at start: give it before the first action"},
         {"drag charactercolumn\n", "error: line 1: drag needs a key and at least one move DX,DY"},
         {"drag charactercolumn 0;150\n", "error: line 1: a move is DX,DY: 0;150"},
+        {"finger2 100 100\ndrag charactercolumn 0,150\n",
+         "error: line 2: drag is the mouse's: the finger2 before it rests during a swipe or swipeat only"},
         {"key Tab Tabb\n", "error: line 1: no key Tabb"},
         {"key Ctrl+A,B\n", "error: line 1: no key Ctrl+A,B"},
     };

@@ -6,423 +6,26 @@
 // behind it; a finger resting in a view that another finger drags taps nothing.
 // The mouse's drag does in the pickers and the drawer what it does on the page.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSettings>
-#include <cmath>
-#include <map>
 #include <set>
-#include <thread>
 
-#include "fixtures/showcase.h"
-#include "app/qt_services.h"
-#include "calc/state/field_text.h"
-#include "calc/state/registry.h"
-#include "drive/lib/driver.h"
-#include "fake_content_server.h"
-#include "layout_window.h"
-#include "view/home/slots.h"
-#include "view/node.h"
+#include "views_window.h"
 
 namespace app {
 namespace {
 
+using testing::across;
 using testing::Driver;
+using testing::kindOf;
+using testing::Phone;
+using testing::position;
+using testing::sceneRect;
+using testing::Screen;
+using testing::scrollViews;
+using testing::ViewsWindow;
 using testing::waitUntil;
-
-// The kind of control an item is, by the type it is made from; "" for none.
-std::string kindOf(QQuickItem* it) {
-    static const std::map<QString, std::string> kinds = {{"VChip", "chip"},           {"VCard", "card"},
-                                                         {"VButton", "button"},       {"VIconButton", "icon button"},
-                                                         {"VListTile", "tile"},       {"VCheck", "check box"},
-                                                         {"VDropDown", "drop-down"},  {"VSlider", "slider"},
-                                                         {"VNumberField", "field"},   {"VSelText", "text"},
-                                                         {"QQuickMenuItem", "entry"}, {"VRect", "box"}};
-    // A list's entry is the style's own type made from a menu item.
-    const QString type =
-        it->inherits("QQuickMenuItem")
-            ? QStringLiteral("QQuickMenuItem")
-            : QString::fromLatin1(it->metaObject()->className()).section(QLatin1String("_QML"), 0, 0);
-    const auto k = kinds.find(type);
-    if (k == kinds.end()) return {};
-    // A card or a box without an action is only a surface.
-    if ((k->second == "card" || k->second == "box") && !it->property("tappable").toBool()) return {};
-    return k->second;
-}
-
-// Whether a control takes taps (what a touch during a glide must not press).
-bool takesTaps(const std::string& kind) { return kind != "text" && kind != "slider" && kind != "field"; }
-
-bool across(QQuickItem* view) {
-    const int direction = view->property("flickableDirection").toInt();
-    if (direction == 1) return true;  // Flickable.HorizontalFlick
-    if (direction == 2) return false;
-    return view->property("contentWidth").toReal() > view->width() + 0.5 &&
-           view->property("contentHeight").toReal() <= view->height() + 0.5;
-}
-double position(QQuickItem* view) { return view->property(across(view) ? "contentX" : "contentY").toReal(); }
-// How far the content can still go towards its start and its end.
-std::pair<double, double> room(QQuickItem* view) {
-    const bool a = across(view);
-    const double origin = view->property(a ? "originX" : "originY").toReal();
-    const double last =
-        origin + view->property(a ? "contentWidth" : "contentHeight").toReal() - (a ? view->width() : view->height());
-    return {position(view) - origin, last - position(view)};
-}
-
-QRectF sceneRect(QQuickItem* it) { return it->mapRectToScene(QRectF(0, 0, it->width(), it->height())); }
-
-// Every view at or under the root that a player can scroll.
-std::vector<QQuickItem*> scrollViews(QQuickItem* root) {
-    std::vector<QQuickItem*> out;
-    std::vector<QQuickItem*> queue{root};
-    for (std::size_t i = 0; i < queue.size(); ++i) {
-        QQuickItem* it = queue[i];
-        if (!it->isVisible()) continue;
-        if (it->inherits("QQuickFlickable") && it->property("interactive").toBool()) {
-            const auto [back, ahead] = room(it);
-            if (back + ahead > 60) out.push_back(it);
-        }
-        for (QQuickItem* c : it->childItems()) queue.push_back(c);
-    }
-    return out;
-}
-
-// A screen to try, and how it is opened from the home screen.
-struct Screen {
-    std::string name;
-    std::function<void()> open;
-    // Whether something in it scrolls at a phone's size (a dialog may fit whole).
-    bool scrolls = true;
-};
-
-// A content server with a page of builds and of videos, and a showcase
-// service with the real reply, on 127.0.0.1.
-class Services {
-public:
-    Services() {
-        for (int i = 0; i < 24; ++i) {
-            nlohmann::json text{{"character", "ganyu"}, {"weapon", "amos"}, {"weaponref", 1}};
-            content.builds.push_back({{"id", 100 - i},
-                                      {"attributes",
-                                       {{"character", "ganyu"},
-                                        {"buildinfo", text.dump()},
-                                        {"verified", i % 2 == 0},
-                                        {"official", false},
-                                        {"CNtitle", "t" + std::to_string(i)},
-                                        {"CNinfo", "i"}}}});
-            content.videos.push_back({{"id", i},
-                                      {"attributes",
-                                       {{"title", "t" + std::to_string(i)},
-                                        {"videolink", "https://example.org/v" + std::to_string(i)},
-                                        {"dbuildlink", "https://example.org/b" + std::to_string(i)}}}});
-        }
-        const std::string reply = fixtures::showcaseReply();
-        showcase_.Get(R"(/u/(\d*)/__data\.json)", [reply](const httplib::Request&, httplib::Response& res) {
-            res.set_content(reply, "application/json");
-        });
-        port_ = showcase_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { showcase_.listen_after_bind(); });
-        while (!showcase_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ~Services() {
-        showcase_.stop();
-        thread_.join();
-    }
-    void writeTo(const QString& settingsFile) {
-        QSettings s(settingsFile, QSettings::IniFormat);
-        s.setValue("services/contentServer", QString::fromStdString(content.address()));
-        s.setValue("services/uploadToken", QString::fromStdString(content.token));
-        s.setValue("services/showcaseServer", QStringLiteral("http://127.0.0.1:%1").arg(port_));
-        s.setValue("services/showcaseKey", QStringLiteral("k"));
-        s.setValue("services/website", QStringLiteral("https://example.org"));
-    }
-
-    testing::FakeContentServer content;
-
-private:
-    httplib::Server showcase_;
-    int port_ = 0;
-    std::thread thread_;
-};
-
-struct Phone {
-    const char* platform;
-    view::Platform value;
-};
-void PrintTo(const Phone& p, std::ostream* os) { *os << p.platform; }
-
-class ViewsWindow : public testing::HomeWindow {
-protected:
-    void startPhone(int width = 390, int height = 844) {
-        services.writeTo(settingsFile());
-        testing::qtApp();
-        StartOptions o;
-        o.maximize = false;
-        o.width = width;
-        o.height = height;
-        o.settingsFile = settingsFile();
-        o.platform = platform;
-        application = std::make_unique<Application>(o);
-        ASSERT_TRUE(application->start());
-        driver = std::make_unique<Driver>(*application);
-        ASSERT_TRUE(waitUntil([&] { return application->window()->isExposed(); }));
-        settle();
-    }
-
-    // Until nothing moves, opens or fades, and no request is on its way.
-    void settle() {
-        testing::spin(20);
-        waitUntil([&] { return application->services().requestsInFlight() == 0; }, 15000);
-        waitUntil([&] { return !application->renderer().animating(false) && !anyViewMoving(); }, 15000);
-    }
-    bool anyViewMoving() {
-        for (QQuickItem* v : scrollViews(application->window()->contentItem()))
-            if (v->property("moving").toBool()) return true;
-        return false;
-    }
-
-    // What a tap could change: every state field, the open roots, the popups
-    // shown, the rows and sections open.
-    std::string snapshot() {
-        std::string out;
-        for (const calc::FieldInfo& f : calc::fieldRegistry())
-            out += calc::fieldText(store().state(), f.name).value_or("") + ";";
-        out += " roots " + std::to_string(store().roots().size());
-        std::vector<QQuickItem*> queue{application->window()->contentItem()};
-        for (std::size_t i = 0; i < queue.size(); ++i) {
-            QQuickItem* it = queue[i];
-            if (it->inherits("QQuickOverlay"))
-                for (QQuickItem* p : it->childItems()) out += p->isVisible() ? " popup" : "";
-            if (it->property("open").toBool()) out += " open:" + application->renderer().keyOf(it);
-            for (QQuickItem* c : it->childItems()) queue.push_back(c);
-        }
-        return out;
-    }
-
-    // The kind and key of an item under the window point that shows itself
-    // pressed, "" for none.
-    std::string pressedAt(QPointF at) {
-        std::vector<QQuickItem*> queue{application->window()->contentItem()};
-        for (std::size_t i = 0; i < queue.size(); ++i) {
-            QQuickItem* it = queue[i];
-            if (!it->isVisible()) continue;
-            if (it->property("pressed").toBool() && sceneRect(it).contains(at))
-                return it->metaObject()->className() + std::string(" ") + application->renderer().keyOf(it);
-            for (QQuickItem* c : it->childItems()) queue.push_back(c);
-        }
-        return {};
-    }
-
-    QQuickItem* topSurface() {
-        if (QObject* popup = application->renderer().topPopup()) {
-            auto* content = popup->property("contentItem").value<QQuickItem*>();
-            return content && content->parentItem() ? content->parentItem() : content;
-        }
-        if (QQuickItem* page = application->renderer().topPageItem()) return page;
-        return application->window()->contentItem();
-    }
-
-    // The controls of each kind inside the view (not inside a view of theirs
-    // that scrolls the same way), whole in sight and pressable at their centre.
-    std::map<std::string, std::vector<QQuickItem*>> controls(QQuickItem* view) {
-        std::map<std::string, std::vector<QQuickItem*>> out;
-        const QRectF shown = sceneRect(view);
-        std::vector<QQuickItem*> queue{view};
-        for (std::size_t i = 0; i < queue.size(); ++i) {
-            for (QQuickItem* c : queue[i]->childItems()) {
-                if (!c->isVisible()) continue;
-                if (c->inherits("QQuickFlickable") && c != view && across(c) == across(view) &&
-                    c->property("interactive").toBool())
-                    continue;
-                queue.push_back(c);
-                const std::string kind = kindOf(c);
-                if (kind.empty() || !shown.adjusted(-1, -1, 1, 1).contains(sceneRect(c))) continue;
-                if (kind == "slider" && across(view)) continue;  // a slider takes a sideways drag
-                QQuickItem* other = nullptr;
-                const QPointF centre = c->mapToScene(QPointF(c->width() / 2, c->height() / 2));
-                if (testing::pressAt(application->window()->contentItem(), centre, c, other) != testing::Hit::Target)
-                    continue;
-                out[kind].push_back(c);
-            }
-        }
-        return out;
-    }
-
-    // A swipe of `length` from the control's centre along the view's way, the
-    // way the view has room to go, kept inside the view; none when it does not fit.
-    std::optional<QPointF> swipeFor(QQuickItem* view, QQuickItem* control, double length) {
-        const bool a = across(view);
-        const auto [back, ahead] = room(view);
-        const QRectF shown = sceneRect(view).adjusted(4, 4, -4, -4);
-        const QPointF from = control->mapToScene(QPointF(control->width() / 2, control->height() / 2));
-        // A finger going up (or left) moves the content towards its end.
-        for (double sign : {-1.0, 1.0}) {
-            if ((sign < 0 ? ahead : back) < length / 2 + 2) continue;
-            const QPointF by = a ? QPointF(sign * length, 0) : QPointF(0, sign * length);
-            if (shown.contains(from + by)) return by;
-        }
-        return std::nullopt;
-    }
-
-    // Every view of the screen, by a swipe from each kind of control in it.
-    void swipeEveryView(const Screen& screen, bool finger) {
-        int tried = 0;
-        for (QQuickItem* view : scrollViews(topSurface())) {
-            for (auto& [kind, list] : controls(view)) {
-                // A mouse's drag moves a slider and selects words, as on a desktop.
-                if (!finger && !takesTaps(kind)) continue;
-                for (QQuickItem* control : list) {
-                    const double length = across(view) ? 80 : 160;
-                    const auto by = swipeFor(view, control, length);
-                    if (!by) continue;
-                    SCOPED_TRACE(screen.name + ": a " + (finger ? "finger" : "mouse") + " on a " + kind + " (" +
-                                 application->renderer().keyOf(control) + ") in a " +
-                                 (across(view) ? "row" : "view") + " of " + std::to_string(int(view->width())) + "x" +
-                                 std::to_string(int(view->height())));
-                    const std::string before = snapshot();
-                    const double at = position(view);
-                    const QPointF c(control->width() / 2, control->height() / 2);
-                    if (finger) driver->swipe(control, {c, c + *by});
-                    else driver->dragPath(control, {c, c + *by});
-                    // Read as the finger lifts: the fling after it is no part of the swipe.
-                    const double moved = position(view) - at;
-                    QMetaObject::invokeMethod(view, "cancelFlick");
-                    settle();
-                    EXPECT_GE(-moved * ((by->x() + by->y()) > 0 ? 1 : -1), length / 2) << "moved " << moved;
-                    EXPECT_EQ(snapshot(), before);
-                    ++tried;
-                    break;
-                }
-            }
-        }
-        if (screen.scrolls) {
-            EXPECT_GT(tried, 0) << screen.name << ": no view that scrolls";
-        }
-    }
-
-    // Every view of the screen glides (flung), and a finger touches a control
-    // in it within a few milliseconds: the view stops, and nothing else happens.
-    void touchEveryGlide(const Screen& screen) {
-        int tried = 0;
-        for (QQuickItem* view : scrollViews(topSurface())) {
-            QQuickItem* target = nullptr;
-            std::string kind;
-            // A control that takes taps if one is in sight, else a text (a damage
-            // row's words open the row).
-            const auto found = controls(view);
-            for (bool taps : {true, false})
-                for (auto& [k, list] : found)
-                    if (!target && (taps ? takesTaps(k) : k == "text") && !list.empty())
-                        target = list.front(), kind = k;
-            if (!target) continue;
-            SCOPED_TRACE(screen.name + ": a touch on a " + kind + " (" + application->renderer().keyOf(target) +
-                         ") of a gliding " + (across(view) ? "row" : "view"));
-            const QPointer<QQuickItem> guard(view);
-            const auto [back, ahead] = room(view);
-            const double speed = ahead > back ? -2500 : 2500;
-            const std::string before = snapshot();
-            QMetaObject::invokeMethod(view, "flick", Q_ARG(qreal, across(view) ? speed : 0.0),
-                                      Q_ARG(qreal, across(view) ? 0.0 : speed));
-            ASSERT_TRUE(waitUntil([&] { return view->property("moving").toBool(); }, 2000)) << "no glide";
-            testing::spin(20);
-            ASSERT_TRUE(view->property("moving").toBool()) << "the glide ended before the touch";
-            const QRectF shown = sceneRect(view);
-            const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-            // Where the control is as the finger comes; inside the view.
-            driver->touchAt(QPointF(std::clamp(centre.x(), shown.left() + 4, shown.right() - 4),
-                                    std::clamp(centre.y(), shown.top() + 4, shown.bottom() - 4)),
-                            40);
-            if (!guard) {
-                ADD_FAILURE() << "the touch closed the view";
-                return;
-            }
-            const double stopped = position(view);
-            testing::spin(150);
-            EXPECT_NEAR(position(view), stopped, 1.0) << "the view glided on";
-            EXPECT_FALSE(view->property("moving").toBool());
-            settle();
-            EXPECT_EQ(snapshot(), before);
-            ++tried;
-        }
-        if (screen.scrolls) {
-            EXPECT_GT(tried, 0) << screen.name << ": no view that scrolls";
-        }
-    }
-
-    // The screens a phone player scrolls, each opened from the home screen.
-    std::vector<Screen> screens() {
-        auto tap = [this](const char* key) {
-            return [this, key] {
-                driver->click(item(key));
-                settle();
-            };
-        };
-        auto onHome = [this](void (*action)(view::Context&)) {
-            return [this, action] {
-                store().dispatch(store().roots().front().id,
-                                 [action](view::Context& c, const view::Value&) { action(c); }, {});
-                settle();
-            };
-        };
-        return {
-            {"the home screen", [this] { openEverySection(); }},
-            {"the weapon picker", tap("weaponcard")},
-            {"the set picker", tap("setA")},
-            {"the drawer",
-             [this] {
-                 QMetaObject::invokeMethod(application->renderer().drawerPopup(), "open");
-                 settle();
-             }},
-            {"Panel Analysis", tap("panelanalysis"), false},
-            {"the showcase dialog",
-             [this, tap] {
-                 tap("importfromuid")();
-                 fire("uid", std::string("800000001"));
-                 fire("import");
-                 ASSERT_TRUE(waitUntil([&] { return item("showcaseslot3") != nullptr; }, 10000));
-                 settle();
-             },
-             false},
-            {"the share dialog",
-             [this, tap] {
-                 tap("sharebuild")();
-                 ASSERT_TRUE(waitUntil([&] { return item("sharelink") != nullptr; }, 10000));
-                 settle();
-             },
-             false},
-            {"Panel Dojo", onHome(view::home::openpaneldojo)},
-            {"the video page", onHome(view::home::openvideopage)},
-            {"the sub-stat editor", tap("piece2summary"), false},
-        };
-    }
-
-    void openEverySection() {
-        for (int round = 0; round < 2; ++round)
-            for (QQuickItem* s : findAll([](QQuickItem* i) {
-                     return i->property("open").isValid() && i->inherits("QQuickItem") &&
-                            QString::fromLatin1(i->metaObject()->className()).startsWith(QLatin1String("VExpansion"));
-                 })) {
-                if (s->property("open").toBool()) continue;
-                driver->click(s, QPointF(s->width() - 24, 24));
-            }
-        settle();
-    }
-    std::vector<QQuickItem*> findAll(const std::function<bool(QQuickItem*)>& test) {
-        std::vector<QQuickItem*> out, queue{application->window()->contentItem()};
-        for (std::size_t i = 0; i < queue.size(); ++i) {
-            if (test(queue[i]) && queue[i]->isVisible()) out.push_back(queue[i]);
-            for (QQuickItem* c : queue[i]->childItems()) queue.push_back(c);
-        }
-        return out;
-    }
-
-    Services services;
-    view::Platform platform = view::Platform::Linux;
-};
 
 class FingerViews : public ViewsWindow, public ::testing::WithParamInterface<Phone> {
 protected:
@@ -538,10 +141,11 @@ TEST_P(FingerViews, EveryDropDownListScrollsOrHoldsStill) {
 // whether it came before the drag began or after, and whatever the dragging
 // finger does after it landed (moves on, pauses, lifts at once, lifts in the
 // very event it lands in). One that lands during the drag never reaches the
-// control: nothing under it is pressed while it rests. Alone, the same touch
-// taps the control (the slider takes the value under it, the card and the
-// set box open their pickers, the chip turns on, the shade closes the drawer,
-// the tile picks its character).
+// control: nothing under it is pressed, nor does a pointer handler watch it,
+// while it rests. Every view comes to rest once both lift, a column inside the
+// page too. Alone, the same touch taps the control (the slider takes the value
+// under it, the card and the set box open their pickers, the chip turns on,
+// the shade closes the drawer, the tile picks its character).
 TEST_P(FingerViews, AFingerInAViewAnotherDragsTapsNothing) {
     struct Control {
         const char* name;
@@ -554,15 +158,19 @@ TEST_P(FingerViews, AFingerInAViewAnotherDragsTapsNothing) {
     };
     // clang-format off
     const Control controls[] = {
-        {"the Lv slider",        390,  844,  "level",          {0.3, 0.2},  {},         {40, 800},  false},
-        {"the weapon card",      390,  844,  "weaponcard",     {0.5, 0.15}, {},         {40, 800},  false},
-        {"set A",                390,  844,  "setA",           {0.5, 0.3},  {},         {40, 800},  false},
-        {"a chip",               390,  844,  "ganyuc1",        {0.5, 0.5},  {},         {40, 700},  false},
-        {"the drawer's shade",   390,  844,  nullptr,          {},          {350, 300}, {200, 600}, true},
-        {"a drawer's tile",      390,  844,  "character-xiao", {0.5, 0.2},  {},         {200, 600}, true},
+        {"the Lv slider",           390,   844,  "level",           {0.3, 0.2},   {},          {40, 800},    false},
+        {"the weapon card",         390,   844,  "weaponcard",      {0.5, 0.15},  {},          {40, 800},    false},
+        {"set A",                   390,   844,  "setA",            {0.5, 0.3},   {},          {40, 800},    false},
+        {"a chip",                  390,   844,  "ganyuc1",         {0.5, 0.5},   {},          {40, 700},    false},
+        // In the column the drag moves, a column inside the page (before a
+        // drawer's tile picks another character).
+        {"a damage row's heading",  1366,  768,  "frostflake",      {0.5, 0.2},   {},          {1100, 600},  false},
+        {"a chip",                  1366,  768,  "ganyuc1",         {0.5, 0.5},   {},          {850, 500},   false},
+        {"the drawer's shade",      390,   844,  nullptr,           {},           {350, 300},  {200, 600},   true},
+        {"a drawer's tile",         390,   844,  "character-xiao",  {0.5, 0.2},   {},          {200, 600},   true},
         // The slider in the page, the drag in the weapon column inside it.
-        {"the Lv slider",        1366, 768,  "level",          {0.3, 0.2},  {},         {600, 600}, false},
-        {"the weapon card",      1366, 768,  "weaponcard",     {0.5, 0.15}, {},         {600, 600}, false},
+        {"the Lv slider",           1366,  768,  "level",           {0.3, 0.2},   {},          {600, 600},   false},
+        {"the weapon card",         1366,  768,  "weaponcard",      {0.5, 0.15},  {},          {600, 600},   false},
     };
     // clang-format on
     const struct Timing {
@@ -621,6 +229,7 @@ TEST_P(FingerViews, AFingerInAViewAnotherDragsTapsNothing) {
                 testing::spin(300);
                 EXPECT_EQ(snapshot(), before) << "the landing finger pressed the control";
                 EXPECT_EQ(pressedAt(at), "") << "the landing finger pressed the control";
+                EXPECT_EQ(activeHandlers(), std::vector<std::string>{}) << "a pointer handler watches it";
                 driver->lift();
                 break;
             }
@@ -631,6 +240,7 @@ TEST_P(FingerViews, AFingerInAViewAnotherDragsTapsNothing) {
             case Then::LiftsAsItLands: driver->liftAsSecondLands(restPoint()); break;
             }
             driver->liftSecond();
+            EXPECT_TRUE(driver->waitStill()) << "a view is left moving";
             settle();
             EXPECT_EQ(snapshot(), before);
         }
@@ -647,7 +257,8 @@ TEST_P(FingerViews, AFingerInAViewAnotherDragsTapsNothing) {
 // finger touches or swipes beside the list (the list closes), whether it
 // rested there first or landed as the other went down, and whichever lifts
 // first; nor while another finger drags the list, whatever that finger does
-// after the landing (the list stays open). Alone, the touch picks its entry.
+// after the landing (the list stays open). The window comes to rest each time.
+// Alone, the touch picks its entry.
 TEST_P(FingerViews, AFingerOnAnOpenListPicksNothingWhenAnotherTouchesBesideOrDragsIt) {
     enum class Other { TouchesBeside, SwipesBeside, DragsTheList };
     const struct Timing {
@@ -713,6 +324,7 @@ TEST_P(FingerViews, AFingerOnAnOpenListPicksNothingWhenAnotherTouchesBesideOrDra
         case Then::LiftsAsItLands: driver->liftAsSecondLands(entry); break;
         }
         driver->liftSecond();
+        EXPECT_TRUE(driver->waitStill()) << "a view is left moving";
         settle();
         if (drags) {
             EXPECT_TRUE(popup->property("visible").toBool()) << "the list closed";
@@ -727,6 +339,68 @@ TEST_P(FingerViews, AFingerOnAnOpenListPicksNothingWhenAnotherTouchesBesideOrDra
     driver->touchAt(QPointF(list.center().x(), list.top() + list.height() * 0.3), 50);
     settle();
     EXPECT_NE(snapshot(), before) << "alone, the touch picks nothing either";
+}
+
+// A swipe in from the window's left edge opens the drawer; with a drop-down's
+// list open it only closes the list, with or without a finger resting on an
+// entry or landing there as the swipe goes: the drawer stays shut and the
+// window comes to rest (no animation left running), at a phone's size and at
+// a desktop's where the columns scroll inside the page.
+TEST_P(FingerViews, AnEdgeSwipeBesideAnOpenListOnlyClosesItAndEveryViewComesToRest) {
+    enum class Thumb { None, Resting, Landing };
+    const struct Case {
+        const char* name;
+        double length;  // of the swipe, rightwards
+        Thumb thumb;
+    } cases[] = {
+        {"a short swipe", 30, Thumb::None},
+        {"a long swipe", 150, Thumb::None},
+        {"a long swipe, a finger resting on an entry", 150, Thumb::Resting},
+        {"a short swipe, a finger landing on an entry", 30, Thumb::Landing},
+    };
+    for (const QSize size : {QSize(390, 844), QSize(1366, 768)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        startPhone(size.width(), size.height());
+        QObject* drawer = application->renderer().drawerPopup();
+        QQuickItem* box = item("enemytype");
+        ASSERT_TRUE(drawer && box);
+        driver->reveal(box);
+        ASSERT_TRUE(driver->waitStill());
+        auto* list = box->property("popup").value<QObject*>();
+        QQuickItem* root = application->window()->contentItem();
+        const QPointF edge(2, size.height() / 2.0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string before = snapshot();
+            driver->click(box);
+            ASSERT_TRUE(waitUntil([&] { return list->property("opened").toBool(); }));
+            ASSERT_TRUE(driver->waitStill());
+            auto* entries = list->property("contentItem").value<QQuickItem*>();
+            const QRectF shown = sceneRect(entries);
+            const QPointF entry(shown.center().x(), shown.top() + shown.height() * 0.3);
+            ASSERT_FALSE(shown.contains(edge));
+            if (c.thumb == Thumb::Resting) driver->touchSecond(entry);
+            driver->touch(root, edge);
+            driver->touchMoveBy({12, 0});
+            if (c.thumb == Thumb::Landing) driver->touchSecond(entry);
+            driver->touchMoveBy({c.length - 12, 0});
+            EXPECT_EQ(drawer->property("position").toDouble(), 0) << "the drawer followed the finger";
+            EXPECT_EQ(activeHandlers(), std::vector<std::string>{}) << "a pointer handler watches a finger";
+            driver->lift();
+            driver->liftSecond();
+            EXPECT_TRUE(driver->waitStill())
+                << "the window is still busy: the drawer stands at " << drawer->property("position").toDouble();
+            EXPECT_FALSE(drawer->property("visible").toBool());
+            EXPECT_FALSE(list->property("visible").toBool()) << "the list stays";
+            EXPECT_EQ(snapshot(), before);
+        }
+        // Without a list, the same swipe opens the drawer, all of it.
+        driver->swipeAt({edge, edge + QPointF(150, 0)});
+        EXPECT_TRUE(driver->waitStill());
+        EXPECT_TRUE(drawer->property("opened").toBool());
+        EXPECT_EQ(drawer->property("position").toDouble(), 1);
+        application.reset();
+    }
 }
 
 // On a desktop, a mouse's drag from an entry of a picker or a tile of the

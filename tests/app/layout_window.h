@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 #include "app/application.h"
 #include "app/qt_services.h"
@@ -41,9 +42,11 @@ protected:
 // language of the test's own, driven by real events.
 class HomeWindow : public ::testing::Test {
 protected:
-    void start(int width = 1920, int height = 1080, int theme = 0, view::Locale locale = {"en", "", ""}) {
+    void start(int width = 1920, int height = 1080, int theme = 0, view::Locale locale = {"en", "", ""},
+               std::optional<view::Platform> platform = {}) {
         qtApp();
         StartOptions o;
+        o.platform = platform;
         o.maximize = false;
         o.width = width;
         o.height = height;

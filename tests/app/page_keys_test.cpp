@@ -3,16 +3,20 @@
 // it that can go that way (by about its height, a wheel's notch, to its end),
 // and the control keeps the focus and its value; a slider, a number field and
 // a drop-down keep the keys they use, and no view moves for them, nor under
-// an open list.
+// an open list, where Page Down/Up move the highlight by the entries in sight.
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <QTest>
 #include <QQuickWindow>
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/keyboard.h"
 #include "app/wheel_scroll.h"
+#include "calc/data/enemies.h"
 #include "calc/state/field_text.h"
 #include "drive/lib/driver.h"
 #include "drive_script.h"
@@ -55,6 +59,14 @@ protected:
     void press(Qt::Key k) {
         driver->key(k);
         ASSERT_TRUE(driver->waitStill());  // the glide has ended
+    }
+    // A click on the drop-down opens its list: its popup, once it stands still.
+    void openList(QQuickItem* box, QObject*& popup) {
+        ASSERT_NE(box, nullptr);
+        driver->click(box);
+        popup = box->property("popup").value<QObject*>();
+        ASSERT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); }));
+        ASSERT_TRUE(driver->waitStill());
     }
 };
 
@@ -211,11 +223,8 @@ TEST_F(PageKeys, ASliderAFieldAndADropDownKeepTheirKeys) {
 TEST_F(PageKeys, AnOpenListKeepsItsKeysAndThePageUnderItStays) {
     start(992, 700);
     QQuickItem* box = item("enemytype");
-    ASSERT_NE(box, nullptr);
-    driver->click(box);
-    auto* list = box->property("popup").value<QObject*>();
-    ASSERT_TRUE(waitUntil([&] { return list->property("opened").toBool(); }));
-    ASSERT_TRUE(driver->waitStill());
+    QObject* list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openList(box, list));
     const QRectF boxAt = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
     // At the foot, or a ring's room would not show the fault.
     ASSERT_GT(boxAt.bottom(), application->window()->height() - 8);
@@ -232,6 +241,80 @@ TEST_F(PageKeys, AnOpenListKeepsItsKeysAndThePageUnderItStays) {
     press(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return !list->property("visible").toBool(); }));
     EXPECT_EQ(calc::fieldText(store().state(), "enemytype"), "1");
+}
+
+// Page Down and Page Up in an open list move its highlight by the entries that
+// show whole, no further than its ends, and the list follows: the highlighted
+// entry shows whole. Return picks it; the page under the list stays.
+TEST_F(PageKeys, PageKeysMoveAnOpenListsHighlightByTheEntriesInSight) {
+    const Qt::Key keys[] = {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Down,
+                            Qt::Key_PageUp,   Qt::Key_PageUp,   Qt::Key_End,    Qt::Key_PageUp,
+                            Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Home,   Qt::Key_PageDown};
+    const auto menu = calc::data::enemymenu();
+    for (const auto& [width, height] : {std::pair{992, 700}, std::pair{1366, 768}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        start(width, height);
+        QQuickItem* box = item("enemytype");
+        QObject* popup = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openList(box, popup));
+        auto* list = popup->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(list, nullptr);
+        const int last = list->property("count").toInt() - 1;
+        ASSERT_EQ(last + 1, static_cast<int>(menu.size()));
+        auto entry = [&](int i) {
+            QQuickItem* e = nullptr;
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, e), Q_ARG(int, i));
+            return e;
+        };
+        // Whether an entry shows whole in the list (cut by less than half a pixel).
+        auto whole = [&](int i) {
+            const QQuickItem* e = entry(i);
+            if (!e || !e->isVisible()) return false;
+            const QRectF at = e->mapRectToItem(list, QRectF(0, 0, e->width(), e->height()));
+            return at.top() >= -0.5 && at.bottom() <= list->height() + 0.5;
+        };
+        // The entries that show whole, as the player sees them before the key.
+        auto inSight = [&] {
+            int n = 0;
+            for (int i = 0; i <= last; ++i) n += whole(i) ? 1 : 0;
+            return n;
+        };
+        const std::vector<QQuickItem*> views = viewsAround(box);
+        const std::vector<double> was = placesOf(views);
+        int at = box->property("highlightedIndex").toInt();
+        ASSERT_EQ(at, 0);
+        // The list at rest: under load its opening, or its move to the last
+        // highlight, can still be on its way when the next key is pressed, and
+        // the entries whole change under it.
+        auto settle = [&] {
+            ASSERT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); }));
+            for (int i = 0; i < 100; ++i) {
+                const double y = list->property("contentY").toReal(), h = list->height();
+                QTest::qWait(30);
+                if (list->property("contentY").toReal() == y && list->height() == h) return;
+            }
+        };
+        for (const Qt::Key k : keys) {
+            ASSERT_NO_FATAL_FAILURE(settle());
+            const int sight = inSight();
+            ASSERT_GT(sight, 2);
+            const int want = k == Qt::Key_PageDown ? std::min(last, at + sight)
+                             : k == Qt::Key_PageUp ? std::max(0, at - sight)
+                             : k == Qt::Key_Down   ? at + 1
+                             : k == Qt::Key_End    ? last
+                                                   : 0;
+            SCOPED_TRACE(std::to_string(k) + " from " + std::to_string(at) + " to " + std::to_string(want) + ", " +
+                         std::to_string(sight) + " in sight");
+            press(k);
+            ASSERT_EQ(box->property("highlightedIndex").toInt(), want);
+            at = want;
+            EXPECT_TRUE(waitUntil([&] { return whole(want); })) << "the list does not follow its highlight";
+            EXPECT_EQ(placesOf(views), was);
+        }
+        press(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !popup->property("visible").toBool(); }));
+        EXPECT_EQ(store().state().enemytype, menu[static_cast<std::size_t>(at)].type);
+    }
 }
 
 // The driver's keys do the same: the audit's scripts.
@@ -256,6 +339,24 @@ TEST(PageKeysDriven, PageDownAfterAClickOnACardMovesItsView) {
     EXPECT_NE(out.find("focus: weaponcard\n"), std::string::npos) << out;
     // From 107.47, a page of 700 less the bar's 56 and a notch.
     EXPECT_NE(out.find("where: x=272 y=-464.53 "), std::string::npos) << out;
+}
+
+// In the driver, Return after Page Down no longer picks the entry the arrows
+// reached, and Page Up takes the highlight back there.
+TEST(PageKeysDriven, ReturnAfterPageDownInAnOpenListPicksFurtherOn) {
+    for (const char* size : {"992 700", "1366 768"}) {
+        SCOPED_TRACE(size);
+        std::string script = std::string("size ") + size + "\n";
+        for (const char* keys : {"Down Down", "Down Down PgDown", "Down Down PgDown PgDown PgUp PgUp"})
+            script += std::string("set enemytype 1\ntap enemytype\nkey ") + keys + " Return\nget enemytype\n";
+        const std::string out = testing::driveScript(script);
+        std::vector<std::string> picked;
+        for (std::size_t at = out.find("enemytype="); at != std::string::npos; at = out.find("enemytype=", at + 1))
+            picked.push_back(out.substr(at, out.find('\n', at) - at));
+        ASSERT_EQ(picked.size(), 3u) << out;
+        EXPECT_NE(picked[1], picked[0]) << out;
+        EXPECT_EQ(picked[2], picked[0]) << out;
+    }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // driver: a path is cut in its middle (the whole goes to the console), a bar
 // takes at most a third of the window and scrolls its text, its × lies in the
 // window; Escape closes it when nothing above it takes the key, and its × is a
-// Tab stop with the ring that Space presses.
+// Tab stop with the ring that Space presses. An open drawer leaves it readable.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -188,6 +188,87 @@ TEST_F(SnackBarWindow, ABarThatComesUpOverTheFocusedControlMovesItClearAtOnce) {
         << "ring " << scene(ring).bottom() << ", bar " << scene(snack).top();
     EXPECT_TRUE(testing::focusRingWhole(window));
 }
+
+// A red bar shown while the drawer is open, in each language: it stands in
+// front of the drawer and its shade, so that it reads from its start and its ×
+// takes a click (the drawer stays open). Beside the drawer where the window has
+// room for it; where the drawer takes most of a phone's width, over the
+// drawer's foot, whose list then ends above the bar. Once the drawer has
+// closed it runs along the window's foot again.
+struct DrawerWindow {
+    int width, height;
+    const char* platform;
+    bool beside;
+};
+std::string PrintTo(const DrawerWindow& w) {
+    return std::to_string(w.width) + "x" + std::to_string(w.height) + "_" + w.platform;
+}
+void PrintTo(const DrawerWindow& w, std::ostream* os) { *os << PrintTo(w); }
+
+class SnackBarBesideDrawer : public testing::HomeWindow, public ::testing::WithParamInterface<DrawerWindow> {};
+
+TEST_P(SnackBarBesideDrawer, ItReadsFromItsStartAndTakesClicksWhileTheDrawerIsOpen) {
+    const DrawerWindow& w = GetParam();
+    auto sceneRect = [](const QQuickItem* it) { return it->mapRectToScene(QRectF(0, 0, it->width(), it->height())); };
+    for (const view::Locale& locale :
+         {view::Locale{"en", "", ""}, view::Locale{"zh", "Hans", "CN"}, view::Locale{"ja", "", "JP"}}) {
+        SCOPED_TRACE(locale.tag());
+        start(w.width, w.height, 0, locale, platformNamed(w.platform));
+        QQuickWindow* window = application->window();
+        auto* drawer = application->renderer().drawerPopup();
+        ASSERT_NE(drawer, nullptr);
+        driver->click(item("appbar")->findChild<QQuickItem*>(QStringLiteral("menubutton")));
+        ASSERT_TRUE(testing::waitUntil([&] { return drawer->property("opened").toBool(); }));
+        std::string text = store().env().tr(
+            "could not save the settings %1: %2. The language and character you pick will not be kept");
+        text.replace(text.find("%1"), 2, "/home/player/.config/Vantiro/DamageCalc.conf");
+        text.replace(text.find("%2"), 2, "Read-only file system");
+        application->services().showSnackBar(text, view::SnackKind::Error);
+        ASSERT_TRUE(driver->waitStill());
+        ASSERT_TRUE(testing::waitForFrame(window));
+        auto* bar = window->findChild<QQuickItem*>(QStringLiteral("snackbar"));
+        auto* words = window->findChild<QQuickItem*>(QStringLiteral("snacktext"));
+        auto* cross = window->findChild<QQuickItem*>(QStringLiteral("snackclose"));
+        auto* list = drawer->property("flick").value<QQuickItem*>();
+        ASSERT_TRUE(bar && words && cross && list && bar->isVisible());
+        QQuickItem* panel = list;
+        while (panel && !panel->inherits("QQuickPopupItem")) panel = panel->parentItem();
+        ASSERT_NE(panel, nullptr);
+        const QRectF barAt = sceneRect(bar), drawerAt = sceneRect(panel);
+        ASSERT_NEAR(drawerAt.left(), 0, 0.5) << "the drawer is open";
+        EXPECT_NEAR(barAt.right(), window->width(), 0.5);
+        EXPECT_NEAR(barAt.bottom(), window->height(), 0.5);
+        if (w.beside) {
+            EXPECT_NEAR(barAt.left(), drawerAt.right(), 0.5);
+        } else {
+            EXPECT_NEAR(barAt.left(), 0, 0.5);
+            EXPECT_LE(sceneRect(list).bottom(), barAt.top() + 0.5) << "the drawer's list ends above the bar";
+        }
+        // Its first words and its ×: nothing over them takes a press.
+        for (const QPointF at : {words->mapToScene(QPointF(2, 2)), sceneRect(cross).center()}) {
+            QQuickItem* other = nullptr;
+            EXPECT_EQ(testing::pressAt(window->contentItem(), at, bar, other), testing::Hit::Target)
+                << at.x() << "," << at.y() << " lies under " << (other ? other->metaObject()->className() : "");
+        }
+        driver->click(cross);
+        ASSERT_TRUE(testing::waitUntil([&] { return !bar->isVisible(); }));
+        EXPECT_TRUE(drawer->property("opened").toBool());
+        // Closed with the drawer open, it comes back over the window's foot once the drawer has gone.
+        application->services().showSnackBar(text, view::SnackKind::Error);
+        driver->key(Qt::Key_Escape);
+        ASSERT_TRUE(testing::waitUntil([&] { return !drawer->property("visible").toBool(); }));
+        ASSERT_TRUE(driver->waitStill());
+        EXPECT_EQ(sceneRect(bar), QRectF(0, window->height() - bar->height(), window->width(), bar->height()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SnackBarBesideDrawer,
+                         ::testing::Values(DrawerWindow{1366, 768, "linux", true},
+                                           DrawerWindow{992, 700, "linux", true},
+                                           DrawerWindow{844, 390, "android", true},
+                                           DrawerWindow{390, 844, "android", false},
+                                           DrawerWindow{390, 844, "ios", false}),
+                         [](const auto& info) { return PrintTo(info.param); });
 
 }  // namespace
 }  // namespace app

@@ -22,6 +22,7 @@
 #include "drive/lib/drive.h"
 #include "drive/lib/driver.h"
 #include "layout_window.h"
+#include "pointer_warnings.h"
 #include "calc/state/field_text.h"
 #include "calc/state/registry.h"
 
@@ -229,8 +230,9 @@ TEST(KeptScripts, EverySwipeBetweenTwoReadingsMovesItsView) {
 // A finger resting on a control, or landing on one, while another scrolls
 // taps nothing, on each phone's platform and on a desktop's touch screen: the
 // two kept scripts, whose every reading of a value is what it was before the
-// gestures (the weapon picked on purpose aside), no picker opens, and the box
-// of a list opened by a click stays put under the list's keys.
+// gestures (the weapon picked on purpose aside), no picker opens, the box of a
+// list opened by a click stays put under the list's keys, and Qt warns of no
+// pointer handler left holding a finger.
 class KeptFingerScripts : public ::testing::TestWithParam<const char*> {
 protected:
     // The script run with the ARGs; what it printed.
@@ -240,7 +242,11 @@ protected:
         testing::qtApp();
         std::istringstream in(script);
         std::ostringstream out;
+        const testing::PointerWarnings warnings;
         status = drive::run(in, out, {});
+        // Qt's pointer bookkeeping agrees with the rules: no handler was left
+        // holding a finger they kept or cancelled.
+        EXPECT_EQ(warnings.seen(), std::vector<std::string>{}) << name;
         return out.str();
     }
     // Each `FIELD=value` line, and each `where:` line, in turn.

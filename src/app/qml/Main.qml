@@ -95,8 +95,17 @@ ApplicationWindow {
         property alias text: snackText.text
         property bool closable: false
         visible: false
-        z: 1001
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        // The top page's drawer (the renderer sets it; null while a dialog is
+        // over it). While it is open the bar stands in front of it and its shade,
+        // just above the popups' layer: beside it or over its foot (VDrawer).
+        property VDrawer drawer: null
+        readonly property bool overDrawer: drawer !== null && drawer.visible
+        parent: overDrawer ? Overlay.overlay.parent : window.contentItem
+        z: overDrawer ? Overlay.overlay.z + 1 : 1001
+        anchors {
+            left: parent.left; right: parent.right; bottom: parent.bottom
+            leftMargin: overDrawer && drawer.barBeside ? drawer.position * drawer.width : 0
+        }
         height: Math.min(Math.max(48, snackText.implicitHeight + 28), Math.max(48, Math.floor(parent.height / 3)))
         color: "#323232"
         signal closeClicked()

@@ -39,5 +39,10 @@ Drawer {
     NumberAnimation { id: back; target: root; property: "position"; to: 1.0; duration: 150; easing.type: Easing.OutCubic }
     onOpened: instant = false
     onClosed: instant = false
-    VScroll { id: flickItem; anchors.fill: parent }
+    // The window's snack bar stands in front of the open drawer: beside it where
+    // the window leaves room for a bar as wide as the drawer, else over its foot,
+    // where the list then ends above the bar (the renderer gives its height).
+    readonly property bool barBeside: parent !== null && parent.width >= 2 * width
+    property real barHeight: 0
+    VScroll { id: flickItem; anchors.fill: parent; anchors.bottomMargin: root.barBeside ? 0 : root.barHeight }
 }

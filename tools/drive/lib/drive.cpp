@@ -30,6 +30,7 @@
 #include "app/application.h"
 #include "app/qt_services.h"
 #include "app/renderer.h"
+#include "app/runtime_settings.h"
 #include "app/settings_store.h"
 #include "app/wheel_scroll.h"
 #include "calc/state/field_text.h"
@@ -470,6 +471,9 @@ private:
     }
 
     void drag(std::string rest) {
+        // A finger and the mouse at once is no gesture the driver makes: the
+        // finger would wait, unsaid, for the next swipe.
+        if (second_) fail("drag is the mouse's: the finger2 before it rests during a swipe or swipeat only");
         auto [it, points] = path("drag", std::move(rest));
         driver_->dragPath(it, points);
         settle();
@@ -637,10 +641,14 @@ private:
                        popup->property("width").toReal(), popup->property("height").toReal());
             if (parent) box = parent->mapRectToScene(box);
             QQuickWindow* w = a.window();
+            // A snack bar stands in front of an open drawer's barrier.
+            QRectF bar;
+            if (auto* snack = w->findChild<QQuickItem*>(QStringLiteral("snackbar")); snack && snack->isVisible())
+                bar = snack->mapRectToScene(QRectF(0, 0, snack->width(), snack->height()));
             const QPointF corners[] = {
                 {w->width() - 4.0, w->height() - 4.0}, {w->width() - 4.0, 4.0}, {4.0, w->height() - 4.0}, {4.0, 4.0}};
             for (QPointF p : corners) {
-                if (box.adjusted(-8, -8, 8, 8).contains(p)) continue;
+                if (box.adjusted(-8, -8, 8, 8).contains(p) || bar.contains(p)) continue;
                 driver_->click(w->contentItem(), p);
                 settle();
                 return;
