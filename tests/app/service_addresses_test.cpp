@@ -151,26 +151,40 @@ TEST(ServiceAddresses, AShareLinkTakesTheWebsiteSettingsSchemeHostAndPortOnly) {
 }
 
 // The website setting gets the service addresses' check: one that is no web
-// site's address gives no share link to show, copy or open; the dialog says why
-// in red, in the player's language, and the console once at the start.
+// site's address gives no share link to show, copy or open; the dialog and the
+// drawer's tile say why in red, in the player's language, and the console once
+// at the start, the same reason each, the setting's blanks made visible.
 TEST(ServiceAddresses, AWebsiteSettingThatIsNoWebSiteGivesNoShareLinkAndSaysWhy) {
     // The share dialog and the drawer's website tile.
     struct Case {
         const char* website;
+        const char* shown;  // on the console
         const char* fault;
         const char* locale;
         const char* red;
+        const char* tile;
     };
     const Case cases[] = {
-        {"javascript:alert(1)//", "is not an http or https address", "en",
-         "No share link can be made from the website address: the address is not an http or https address"},
-        {"https://", "has no host", "zh-Hans-CN", "无法用网站地址生成分享链接：该地址没有主机名"},
-        {"vantiro.example", "is not an http or https address", "ja-JP",
-         "ウェブサイトのアドレスから共有リンクを作れません：アドレスがhttpまたはhttpsのアドレスではありません"},
-        {"https://vantiro.example\t.evil/", "holds a blank or a control character", "en",
-         "No share link can be made from the website address: the address holds a blank or a control character"},
-        {"file:///etc/passwd", "is not an http or https address", "en",
-         "No share link can be made from the website address: the address is not an http or https address"},
+        {"javascript:alert(1)//", "javascript:alert(1)//", "is not an http or https address", "en",
+         "No share link can be made from the website address: the address is not an http or https address",
+         "Could not launch javascript:alert(1)//: the address is not an http or https address"},
+        {"https://", "https://", "has no host", "zh-Hans-CN", "无法用网站地址生成分享链接：该地址没有主机名",
+         "无法打开 https://：该地址没有主机名"},
+        {"vantiro.example", "vantiro.example", "is not an http or https address", "ja-JP",
+         "ウェブサイトのアドレスから共有リンクを作れません：アドレスがhttpまたはhttpsのアドレスではありません",
+         "vantiro.exampleを開けませんでした：アドレスがhttpまたはhttpsのアドレスではありません"},
+        {"https://vantiro.example\t.evil/", "https://vantiro.example%09.evil/",
+         "holds a blank or a control character", "en",
+         "No share link can be made from the website address: the address holds a blank or a control character",
+         "Could not launch https://vantiro.example%09.evil/: the address holds a blank or a control character"},
+        {"file:///etc/passwd", "file:///etc/passwd", "is not an http or https address", "en",
+         "No share link can be made from the website address: the address is not an http or https address",
+         "Could not launch file:///etc/passwd: the address is not an http or https address"},
+        {" \u00A0\u200B", "%20\\u00A0\\u200B", "is empty or only blanks", "en",
+         "No share link can be made from the website address: the link is empty",
+         "Could not launch: the link is empty"},
+        {"\u3000", "\\u3000", "is empty or only blanks", "ja-JP",
+         "ウェブサイトのアドレスから共有リンクを作れません：リンクが空です", "開けませんでした：リンクが空です"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.website);
@@ -182,15 +196,15 @@ TEST(ServiceAddresses, AWebsiteSettingThatIsNoWebSiteGivesNoShareLinkAndSaysWhy)
             "\nsize 1280 800\ntap sharebuild\nwait\ntexts\nback\nget level\ntap menu\ntap officialwebsite\n");
         qunsetenv("VC_WEBSITE");
         // Nor does the drawer's website tile hand it to the browser: it says so in red.
-        EXPECT_NE(out.find("snack error: ", out.find("level=")), std::string::npos) << out;
+        EXPECT_NE(out.find(std::string("snack error: ") + c.tile + "\n", out.find("level=")), std::string::npos)
+            << out;
         EXPECT_EQ(server.seen().size(), 2u) << "the version and the upload\n" << out;
         EXPECT_NE(out.find(std::string("text: ") + c.red + "\n"), std::string::npos) << out;
         for (const char* none : {"build.html", "copied:", "open:"})
             EXPECT_EQ(out.find(none), std::string::npos) << out;
-        const std::string note = std::string(" ") + c.fault + "; no share link is made\n";
-        const std::size_t at = out.find("log: website: ");
+        const std::size_t at =
+            out.find(std::string("log: website: ") + c.shown + " " + c.fault + "; no share link is made\n");
         ASSERT_NE(at, std::string::npos) << out;
-        EXPECT_EQ(out.substr(out.find('\n', at) + 1 - note.size(), note.size()), note) << out;
         EXPECT_EQ(out.find("log: website:", at + 1), std::string::npos) << "named once\n" << out;
     }
 }

@@ -111,4 +111,20 @@ inline QByteArray solidGif(int width, int height, QColor color) {
     return gif + QByteArray(1, '\0') + ';';
 }
 
+// The colour of the pictures the picture tests draw: no primary, so that a
+// mix-up shows.
+inline const QColor kTeal(0x33, 0x99, 0xcc);
+
+// A drawing (SVG) of translucent circles, heavier to draw the more it holds.
+inline QByteArray drawing(int circles) {
+    QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300\" height=\"200\">";
+    for (quint64 i = 0; i < quint64(circles); ++i)
+        svg += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"50\" fill=\"#%3\" opacity=\"0.5\"/>")
+                   .arg(i % 300)
+                   .arg(i * 7 % 200)
+                   .arg(i * 2654435761u & 0xffffff, 6, 16, QLatin1Char('0'))
+                   .toLatin1();
+    return svg + "</svg>";
+}
+
 }  // namespace app::testing

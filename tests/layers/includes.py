@@ -2,23 +2,36 @@
 """The layers as the compiler reads them.
 
 Every translation unit of the build (compile_commands.json) is preprocessed with
-its own flags, and the compiler names each header it opens and from where (-H).
-With each path made real (every link followed):
+its own flags, and so is every header of a layer's folder on its own (a one-line
+unit that includes it, with the flags of a unit of its layer's library; the
+headers are those in the folders when the check runs). The preprocessor prints
+each include directive it runs (-dI), one whose header a guard or "#pragma once"
+skips among them, and marks each header it opens. With each path made real
+(every link followed):
 - a file in a layer's folder opens only its own layer's headers, those of the
   layers its row of the README's layer table gives it, and the outside headers
-  that row gives it. A header reached through a link, a macro, a comment or a
-  line break in the directive, "%:include", "#include_next" or a ".inc" file is
-  the header the compiler opened, and is checked as such.
+  that row gives it, each named by the Debian package that holds it (dpkg). A
+  header reached through a link, a macro, a comment or a line break in the
+  directive, "%:include", "#include_next" or a ".inc" file is the header the
+  compiler opened, and is checked as such; one a guard skips is found on the
+  unit's include path as the compiler finds it.
+- a header of a layer's folder preprocesses on its own with its layer's flags:
+  what it includes is found there.
 - no header of the tree is reached by a path that climbs with "..": the include
   roots say what a unit may reach, and ".." walks past them.
 - nothing under src/ is a symbolic link: a linked file or folder would carry
   another layer's headers under this layer's name.
+- each library and program made in a layer's folder links (its LINK_LIBRARIES,
+  which CMake writes to BUILD_DIR/tests/layers/links.txt) only libraries of its
+  own layer, of the layers its row gives it, and the outside libraries its row
+  gives it.
 A source file no unit reads (the fuzz targets, built by a preset of their own)
 is read as text for "..".
 
 Usage: includes.py [--jobs N] SOURCE_DIR BUILD_DIR
 """
 import argparse
+import collections
 import concurrent.futures
 import functools
 import json
@@ -29,48 +42,62 @@ import shlex
 import subprocess
 import sys
 
-# The README's layer table: a folder, its layer, the layers it may include besides
-# its own, and the outside headers it may use. Files the build makes from a
-# folder (build/src/app/...) belong to that folder's layer.
+# The README's layer table: a folder, its layer, the library whose units' flags its
+# headers are read with, the layers it may include besides its own, and the outside
+# headers and libraries it may use. Files the build makes from a folder
+# (build/src/app/...) belong to that folder's layer.
+Row = collections.namedtuple("Row", "folder layer library layers outside")
 ROWS = [
-    ("src/calc", "calc", (), ("std",)),
-    ("src/share", "share", ("calc",), ("std", "json")),
-    ("src/gestures", "gestures", (), ("std",)),
-    ("src/view", "view", ("calc", "share", "gestures"), ("std", "json")),
-    ("src/files", "files", ("calc", "share"), ("std", "system")),
-    ("src/app", "app", ("calc", "share", "gestures", "view", "files"), ("std", "json", "qt", "system")),
+    Row("src/calc", "calc", "calc", (), ("std",)),
+    Row("src/share", "share", "share", ("calc",), ("std", "json")),
+    Row("src/gestures", "gestures", "gestures", (), ("std",)),
+    Row("src/view", "view", "view", ("calc", "share", "gestures"), ("std", "json")),
+    Row("src/files", "files", "vcfiles", ("calc", "share"), ("std", "system")),
+    Row("src/app", "app", "vcapp", ("calc", "share", "gestures", "view", "files"), ("std", "json", "qt", "system")),
     # The tests' harness (view_testing), after view; the tests, not the application, link it.
-    ("src/testing", "testing", ("calc", "share", "gestures", "view"), ("std", "json")),
+    Row("src/testing", "testing", "view_testing", ("calc", "share", "gestures", "view"), ("std", "json")),
     # The driver (vcdrive), on the application.
-    ("tools/drive/lib", "drive", ("calc", "share", "gestures", "view", "files", "app"),
-     ("std", "json", "qt", "system")),
+    Row("tools/drive/lib", "drive", "vcdrive", ("calc", "share", "gestures", "view", "files", "app"),
+        ("std", "json", "qt", "system")),
 ]
-# The first pattern that matches a real path names an outside header's kind.
-SYSTEM_FOLDERS = ("sys|bits|gnu|asm|asm-generic|linux|arpa|net|netinet|netinet6|netpacket|netax25|netash|"
-                  "netatalk|neteconet|netipx|netiucv|netrom|netrose|nfs|protocols|rdma|rpc|rpcsvc|scsi|misc|"
-                  "mtd|sound|video|xen")
-KINDS = [
-    ("json", re.compile(r"^/usr/include/nlohmann/")),
-    ("http", re.compile(r"^/usr/include/httplib\.h$")),
-    ("zlib", re.compile(r"^/usr/include/(x86_64-linux-gnu/|[^/]+-linux-gnu\w*/)?z(lib|conf)\.h$")),
-    ("qt", re.compile(r"/qt6/")),
-    ("gtest", re.compile(r"^/usr/include/(gtest|gmock)/")),
-    ("bench", re.compile(r"^/usr/include/benchmark/")),
-    ("std", re.compile(r"^/usr/include/([^/]+/)?c\+\+/")),
-    # The C library's, the kernel's and the compiler's own (<unistd.h>, <sys/stat.h>, <stddef.h>).
-    ("system", re.compile(r"^(/usr/lib/gcc/[^/]+/[^/]+/include/|/usr/include/([^/]+-linux-gnu\w*/)?"
-                          r"([^/]+\.h$|(" + SYSTEM_FOLDERS + r")/))")),
+HEADERS = (".h", ".hpp", ".hh")
+# An outside header's kind: the first pattern that matches the name of the Debian
+# package that holds it. The C library's, the kernel's and the compiler's own
+# (<unistd.h>, <linux/limits.h>, <stddef.h>) are "system"; any other package's
+# header is "other", and so is one no package holds.
+PACKAGES = [
+    ("std", r"libstdc\+\+-\d+-dev"),
+    ("system", r"libc6-dev|linux-libc-dev|libgcc-\d+-dev|libclang-common-\d+-dev"),
+    ("json", r"nlohmann-json3-dev"),
+    ("http", r"libcpp-httplib-dev"),
+    ("zlib", r"zlib1g-dev"),
+    ("qt", r"qt6-[\w.+-]+-dev|libqt6[\w.+-]*-dev"),
+    ("gtest", r"libgtest-dev|libgmock-dev|googletest"),
+    ("bench", r"libbenchmark-dev"),
+]
+# An outside library's kind, from the name a target links it by.
+LINKED = [
+    ("system", r"Threads::Threads"),
+    ("json", r"nlohmann_json::.+"),
+    ("http", r"httplib::.+|PkgConfig::HTTPLIB"),
+    ("zlib", r"ZLIB::.+"),
+    ("qt", r"Qt6::.+"),
+    ("gtest", r"GTest::.+"),
+    ("bench", r"benchmark::.+"),
 ]
 WORDS = {
     "json": "nlohmann's JSON", "http": "cpp-httplib's", "zlib": "zlib's", "qt": "Qt's",
     "gtest": "GoogleTest's", "bench": "Google Benchmark's", "std": "the standard library's",
-    "system": "the C library's and the system's", "other": "an outside library's",
+    "system": "the C library's, the kernel's and the compiler's", "other": "an outside library's",
 }
-OPENED = re.compile(r"^(\.+) (.+)$")
-MARKER = re.compile(r'^# (\d+) "((?:[^"\\]|\\.)*)"((?: \d)*)$')
+# In the preprocessor's output: a line marker, or an include directive it ran (-dI;
+# clang's ends in a comment).
+LINE = re.compile(r'#(?: (\d+) "((?:[^"\\]|\\.)*)"((?: \d)*)|(include|include_next|import) ([<"])(.*?)[>"]'
+                  r'(?: /\* clang -E -dI \*/)?)[ \t]*$')
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*[<"]([^">]+)[">]', re.M)
 SOURCES = (".cpp", ".h", ".hpp", ".cc", ".inc")
 CLIMBS = "climbs with '..'; write it from an include root (\"view/node.h\")"
+ROW = "(README's layer table)"
 
 
 class Tree:
@@ -93,17 +120,66 @@ class Tree:
 
     def row(self, path):
         rel, _ = self.inside(path)
-        if rel is None:
-            return None
-        return next((r for r in ROWS if rel.is_relative_to(r[0])), None)
+        return None if rel is None else row_of(rel)
 
     def show(self, path):
         """`path` as the messages name it: from the source tree's root where it lies in it."""
         return str(path.relative_to(self.source)) if path.is_relative_to(self.source) else str(path)
 
 
-def kind(path):
-    return next((k for k, pattern in KINDS if pattern.search(str(path))), "other")
+def row_of(folder):
+    """The row of a path relative to the source or the build tree."""
+    return next((r for r in ROWS if pathlib.PurePath(folder).is_relative_to(r.folder)), None)
+
+
+class Unnamed(Exception):
+    """No package database to name the outside headers by."""
+
+
+class Packages:
+    """The Debian package that holds each outside header, and so its kind: the files of
+    the installed packages PACKAGES names (dpkg-query -L), read once a run; dpkg -S
+    names the package of any other header, once for all of them."""
+
+    def __init__(self):
+        self.held = None  # a file as listed and made real -> (kind, package)
+
+    def _load(self):
+        try:
+            listed = subprocess.run(["dpkg-query", "-W", "-f", "${db:Status-Abbrev}${binary:Package}\n"],
+                                    capture_output=True, text=True, check=True).stdout
+        except (OSError, subprocess.CalledProcessError) as e:
+            raise Unnamed(f"dpkg-query: {e}; the outside headers are named by the Debian package that holds them")
+        self.held = {}
+        for line in listed.splitlines():
+            status, _, package = line.partition(" ")
+            name = package.split(":")[0]
+            k = next((k for k, pattern in PACKAGES if re.fullmatch(pattern, name)), None)
+            if status != "ii" or k is None:
+                continue
+            files = subprocess.run(["dpkg-query", "-L", package], capture_output=True, text=True).stdout
+            for f in files.splitlines():
+                if f.startswith("/"):
+                    self.held[f] = self.held[os.path.realpath(f)] = (k, name)
+
+    def know(self, headers):
+        """Reads the kind and package of each of `headers` (real paths)."""
+        if self.held is None:
+            self._load()
+        others = sorted(str(h) for h in headers if str(h) not in self.held)
+        if not others:
+            return
+        run = subprocess.run(["dpkg-query", "-S", *others], capture_output=True, text=True)
+        for line in run.stdout.splitlines():
+            owners, _, path = line.partition(": ")
+            if path in others:
+                # "pkg:amd64" or "pkg1, pkg2" (a shared path): the first.
+                self.held.setdefault(path, ("other", owners.split(",")[0].strip().split(":")[0]))
+        for path in others:
+            self.held.setdefault(path, ("other", None))
+
+    def of(self, header):
+        return self.held[str(header)]
 
 
 def unit_command(entry):
@@ -120,6 +196,20 @@ def unit_command(entry):
     return out
 
 
+def flags_of(entry):
+    """A unit's command without its source file: its flags, for another file."""
+    own = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
+    return [a for a in unit_command(entry) if os.path.normpath(os.path.join(entry["directory"], a)) != own]
+
+
+def library_of(entry):
+    """The CMake target a unit belongs to, from its object's path."""
+    args = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
+    output = entry.get("output") or next((b for a, b in zip(args, args[1:]) if a == "-o"), "")
+    m = re.search(r"CMakeFiles/([^/]+)\.dir/", output)
+    return m.group(1) if m else None
+
+
 @functools.cache
 def quicker(compiler):
     """GCC's flag that spares it making each system header's path real (this check does that itself)."""
@@ -127,44 +217,93 @@ def quicker(compiler):
     return [] if "clang" in version else ["-fno-canonical-system-headers"]
 
 
-def opened(entry):
-    """Each (includer, header as the compiler spelt it) of one unit, or the compiler's complaint."""
-    args = unit_command(entry)
-    args += ["-M", "-MF", os.devnull, "-H", "-w"] + quicker(args[0])
-    run = subprocess.run(args, cwd=entry["directory"], capture_output=True, text=True, errors="replace")
+def search_path(stderr, directory):
+    """The folders a quoted and an angled include are looked for in, from -v."""
+    quoted, angled, part = [], [], None
+    for line in stderr.splitlines():
+        if line.startswith('#include "..." search starts here'):
+            part = quoted
+        elif line.startswith("#include <...> search starts here"):
+            part = angled
+        elif line.startswith("End of search list"):
+            part = None
+        elif part is not None and line.startswith(" "):
+            part.append(os.path.join(directory, line.split(" (")[0].strip()))
+    return quoted, angled
+
+
+def skipped(includer, how, angle, spelt, path):
+    """The file a directive names whose header a guard skipped, found as the compiler finds it: a
+    quoted one beside its includer first, an "#include_next" after the folder its includer was found in."""
+    if os.path.isabs(spelt):
+        return spelt if os.path.isfile(spelt) else None
+    quoted, angled = path
+    folders = angled if angle else [os.path.dirname(includer)] + quoted + angled
+    if how == "include_next":
+        folders = angled if angle else quoted + angled
+        found = [i for i, f in enumerate(folders) if includer.startswith(f.rstrip("/") + "/")]
+        if found:
+            folders = folders[max(found, key=lambda i: len(folders[i])) + 1:]
+    return next((p for p in (os.path.join(f, spelt) for f in folders) if os.path.isfile(p)), None)
+
+
+def read_unit(job):
+    """Preprocesses one unit (its command, folder, and its text when it comes on standard
+    input); returns each (includer, header, line of the directive, header as spelt) whose
+    includer lies in the tree (the header None where the check could not find one a guard
+    skipped), or the compiler's complaint."""
+    args, directory, text, roots = job
+    args = args + ["-E", "-dI", "-v", "-w", "-o", "-"] + quicker(args[0]) + (["-x", "c++", "-"] if text else [])
+    # Only the markers and the directives, each after its line in the output (grep -n).
+    run = subprocess.run(["bash", "-c", 'set -o pipefail; "$@" | grep -n "^#"', "grep", *args], cwd=directory,
+                         input=text, capture_output=True, text=True, errors="replace")
     if run.returncode != 0:
-        complaint = next((line for line in run.stderr.splitlines() if "error" in line), run.stderr.strip())
+        complaint = next((line for line in run.stderr.splitlines() if "error:" in line), run.stderr.strip())
         return None, complaint
-    main = os.path.join(entry["directory"], entry["file"])
-    stack, edges = [main], []
-    for line in run.stderr.splitlines():
-        m = OPENED.match(line)
+    path = search_path(run.stderr, directory)
+    edges, main, current, number, pending = [], None, None, 0, None
+
+    @functools.cache
+    def ours(includer):
+        return not includer.startswith("<") and os.path.realpath(includer).startswith(roots)
+
+    def pass_over():  # a directive no header was opened for: a guard skipped its header
+        includer, line, how, angle, spelt = pending
+        edges.append((includer, skipped(includer, how, angle, spelt, path), line, spelt))
+
+    for output in run.stdout.splitlines():
+        at, _, output = output.partition(":")
+        m = LINE.match(output)
         if not m:
             continue
-        # A path from a relative include folder is relative to the unit's folder.
-        depth, header = len(m.group(1)), os.path.join(entry["directory"], m.group(2))
-        del stack[depth:]
-        edges.append((stack[-1], header))
-        stack.append(header)
+        if m.group(1) is not None:
+            name = m.group(2)
+            if "\\" in name:
+                name = re.sub(r"\\(.)", r"\1", name)
+            if not name.startswith(("<", "/")):
+                name = os.path.join(directory, name)
+            flags = m.group(3).split()
+            if "1" in flags and pending:
+                edges.append((pending[0], name, pending[1], pending[4]))
+                pending = None
+            elif "1" in flags and current == "<command-line>" and ours(main):
+                # A header -include names is the unit's own; the one the compiler includes itself is not.
+                if os.path.basename(name) != "stdc-predef.h":
+                    edges.append((main, name, None, name))
+            elif "2" in flags and pending:
+                pass_over()
+                pending = None
+            main = main or name
+            # The marker's number is that of the output's next line.
+            current, number = name, int(m.group(1)) - int(at) - 1
+        else:
+            if pending:
+                pass_over()
+            # What the compiler's and the libraries' own headers include is not the tree's.
+            pending = (current, number + int(at), m.group(4), m.group(5) == "<", m.group(6)) if ours(current) else None
+    if pending:
+        pass_over()
     return edges, None
-
-
-def include_line(tree, entry, includer, header):
-    """The line of `includer` whose directive opened `header` (both real), from the
-    preprocessor's line markers; None where it cannot tell."""
-    args = unit_command(entry) + ["-E", "-w", "-o", "-"]
-    run = subprocess.run(args, cwd=entry["directory"], capture_output=True, text=True, errors="replace")
-    current, number = None, 0
-    for text in run.stdout.splitlines():
-        m = MARKER.match(text)
-        if not m:
-            number += 1
-            continue
-        name = os.path.join(entry["directory"], re.sub(r"\\(.)", r"\1", m.group(2)))
-        if " 1" in m.group(3) and current is not None and tree.real(current) == includer and tree.real(name) == header:
-            return number
-        current, number = name, int(m.group(1))
-    return None
 
 
 def symlinks(tree):
@@ -179,7 +318,7 @@ def symlinks(tree):
     return faults
 
 
-def reasons(tree, includer, header):
+def reasons(tree, packages, includer, header):
     """Why `includer` may not open `header` (both as the compiler spelt them); none when it may."""
     real_includer, real_header = tree.real(includer), tree.real(header)
     rel, _ = tree.inside(real_header)
@@ -192,47 +331,120 @@ def reasons(tree, includer, header):
     row = tree.row(real_includer)
     if row is None:
         return whys
-    _, layer, layers, outside = row
     if rel is not None:
         other = tree.row(real_header)
         if other is None:
-            whys.append(f"not a layer's header, and the {layer} layer includes only the layers of its row "
-                        f"(README's layer table)")
-        elif other[1] != layer and other[1] not in layers:
-            whys.append(f"a header of the {other[1]} layer, which the {layer} layer may not include "
-                        f"(README's layer table)")
-    elif kind(real_header) not in outside:
-        whys.append(f"{WORDS[kind(real_header)]} headers are not for the {layer} layer (README's layer table)")
+            whys.append(f"not a layer's header, and the {row.layer} layer includes only the layers of its row {ROW}")
+        elif other.layer != row.layer and other.layer not in row.layers:
+            whys.append(f"a header of the {other.layer} layer, which the {row.layer} layer may not include {ROW}")
+    else:
+        k, package = packages.of(real_header)
+        if k not in row.outside:
+            held = f"package {package}" if package else "held by no package"
+            whys.append(f"{WORDS[k]} headers ({held}) are not for the {row.layer} layer {ROW}")
     return whys
 
 
-def check(tree, units, jobs):
+def units_of(tree, units):
+    """What the check preprocesses: every unit of the build, then every header of a layer's
+    folder on its own, as a one-line unit with the flags of a unit of its layer's library."""
+    roots = (str(tree.source) + os.sep, str(tree.build) + os.sep)
+    jobs = [(unit_command(e), e["directory"], None, roots) for e in units]
+    whats = [(tree.real(os.path.join(e["directory"], e["file"])), None, None) for e in units]
+    notes = []
+    for row in ROWS:
+        folder = tree.source / row.folder
+        headers = sorted(p for p in folder.rglob("*") if p.suffix in HEADERS and p.is_file()) if folder.is_dir() else []
+        own = [e for e in units if library_of(e) == row.library]
+        unit = next((e for e in own if tree.real(os.path.join(e["directory"], e["file"])).is_relative_to(folder)),
+                    own[0] if own else None)
+        if unit is None:
+            if headers:
+                notes.append(f"{row.folder}: no unit of {row.library} in compile_commands.json (not built here): "
+                             f"its headers were not read on their own")
+            continue
+        args, file = flags_of(unit), tree.show(tree.real(os.path.join(unit["directory"], unit["file"])))
+        for header in headers:
+            jobs.append((args, unit["directory"], f'#include "{header}"\n', roots))
+            whats.append((tree.real(header), row, file))
+    return jobs, whats, notes
+
+
+def check(tree, packages, units, jobs):
     faults, edges, read = [], {}, set()
-    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        for entry, (found, complaint) in zip(units, pool.map(opened, units)):
+    todo, whats, notes = units_of(tree, units)
+    with concurrent.futures.ProcessPoolExecutor(max_workers=jobs) as pool:
+        for (file, row, unit), (found, complaint) in zip(whats, pool.map(read_unit, todo)):
             if complaint is not None:
-                unit = tree.show(tree.real(os.path.join(entry["directory"], entry["file"])))
-                faults.append(f"{unit}: the compiler could not read it: {complaint}")
+                complaint = complaint.replace(str(tree.source) + os.sep, "")
+                if row is None:
+                    faults.append(f"{tree.show(file)}: the compiler could not read it: {complaint}")
+                else:
+                    faults.append(f"{tree.show(file)}: does not preprocess on its own with the {row.layer} "
+                                  f"layer's flags (those of {unit}): {complaint}")
                 continue
-            read.add(tree.real(os.path.join(entry["directory"], entry["file"])))
-            for includer, header in found:
+            read.add(file)
+            for includer, header, line, spelt in found:
                 read.add(tree.real(includer))
-                read.add(tree.real(header))
-                edges.setdefault((includer, header), entry)
+                if header is not None:
+                    read.add(tree.real(header))
+                edges.setdefault((includer, header or spelt, header is None), line)
 
-    wrong = {}  # (includer, header), both real -> (the header as spelt, the unit, why)
-    for (includer, header), entry in edges.items():
-        whys = reasons(tree, includer, header)
+    packages.know({tree.real(h) for (i, h, lost) in edges if not lost and tree.inside(tree.real(h))[0] is None
+                   and tree.row(tree.real(i)) is not None})
+    wrong = {}  # (includer, header), both real -> (the header as spelt, the line, why)
+    for (includer, header, lost), line in edges.items():
+        if lost:
+            where = (tree.real(includer), header)
+            whys = ["a directive whose header a guard skipped there, and which the check did not find on the "
+                    "unit's include path as the compiler does"]
+        else:
+            where = (tree.real(includer), tree.real(header))
+            whys = reasons(tree, packages, includer, header)
         if whys:
-            wrong.setdefault((tree.real(includer), tree.real(header)), (header, entry, "; ".join(whys)))
+            wrong.setdefault(where, (header, line, "; ".join(whys)))
 
-    for (includer, header), (spelt, entry, why) in sorted(wrong.items()):
-        line = include_line(tree, entry, includer, header)
+    for (includer, header), (spelt, line, why) in sorted(wrong.items(), key=lambda w: tuple(map(str, w[0]))):
         where = tree.show(includer) + (f":{line}" if line else "")
+        shown = tree.show(header) if isinstance(header, pathlib.Path) else header
         spelt = tree.show(pathlib.Path(spelt))
-        through = "" if spelt == tree.show(header) else f" (opened as {spelt})"
-        faults.append(f"{where}: includes {tree.show(header)}{through}: {why}")
-    return faults, read
+        through = "" if spelt == shown else f" (opened as {spelt})"
+        faults.append(f"{where}: includes {shown}{through}: {why}")
+    return faults, read, notes
+
+
+def links(tree, built):
+    """Each library and program made in a layer's folder that links a library its row does not give it;
+    a layer's library that has units in the build (`built`) and no line."""
+    written = tree.build / "tests/layers/links.txt"
+    if not written.is_file():
+        return [f"{written}: missing; configure the build first"]
+    targets = {}
+    for line in written.read_text().splitlines():
+        name, folder, linked = line.split("\t")
+        targets[name] = (folder, linked.split(";") if linked else [])
+    faults = [f"{written}: lists no library {row.library} ({row.folder})" for row in ROWS
+              if row.library in built and row.library not in targets]
+    for name, (folder, linked) in sorted(targets.items()):
+        row = row_of(folder)
+        if row is None:
+            continue
+        for item in dict.fromkeys(re.sub(r"^\$<LINK_ONLY:(.*)>$", r"\1", i) for i in linked):
+            if item in targets:
+                other = row_of(targets[item][0])
+                if other is None:
+                    why = f"made in {targets[item][0]}, not a layer's library"
+                elif other.layer != row.layer and other.layer not in row.layers:
+                    why = f"a library of the {other.layer} layer, which the {row.layer} layer may not use"
+                else:
+                    continue
+            else:
+                k = next((k for k, pattern in LINKED if re.fullmatch(pattern, item)), "other")
+                if k in row.outside:
+                    continue
+                why = f"{WORDS[k]} libraries are not for the {row.layer} layer"
+            faults.append(f"{folder}/CMakeLists.txt: {name} links {item}: {why} {ROW}")
+    return faults
 
 
 def unread(tree, read):
@@ -253,7 +465,7 @@ def unread(tree, read):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 1))
+    parser.add_argument("--jobs", type=int, default=min(4, len(os.sched_getaffinity(0))))
     parser.add_argument("source")
     parser.add_argument("build")
     options = parser.parse_args()
@@ -263,10 +475,14 @@ def main():
         print(f"{commands}: missing; configure the build first (CMAKE_EXPORT_COMPILE_COMMANDS)")
         return 1
     units = json.loads(commands.read_text())
-    faults, read = check(tree, units, options.jobs)
-    faults += symlinks(tree) + unread(tree, read)
-    for fault in faults:
-        print(fault)
+    try:
+        faults, read, notes = check(tree, Packages(), units, options.jobs)
+    except Unnamed as e:
+        print(e)
+        return 1
+    faults += symlinks(tree) + unread(tree, read) + links(tree, {library_of(u) for u in units})
+    for line in notes + faults:
+        print(line)
     return 1 if faults else 0
 
 

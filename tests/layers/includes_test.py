@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """includes.py finds a header of a layer a unit may not include, whichever way
-the unit reaches it: a throwaway tree with calc, view and app layers, their
-include roots as vc_include_root makes them, and a unit for each way round the
-roots (a link, a macro, a comment or a line break in the directive, a digraph,
-#include_next, a .inc file, "..") beside units that keep to the table.
+the unit reaches it and whatever the order the units open it in: a throwaway
+tree with calc, view, files and app layers, their include roots as
+vc_include_root makes them and their link lines as CMake writes them, and a
+file for each way round the roots (a link, a macro, a comment or a line break in
+the directive, a digraph, #include_next, a .inc file, "..", a header a guard
+skips, a header no unit reads, an outside library's header in /usr/include, a
+link to a later layer) beside files that keep to the table. probe.py compiles
+with a unit's own flags.
 
 Usage: includes_test.py COMPILER
 """
@@ -15,7 +19,9 @@ import sys
 import tempfile
 import unittest
 
-CHECK = pathlib.Path(__file__).with_name("includes.py")
+import includes
+
+HERE = pathlib.Path(__file__).parent
 COMPILER = "c++"
 COLORS = "calc/../view/colors.h"
 
@@ -23,71 +29,125 @@ FILES = {
     "src/calc/format.h": "#pragma once\ninline int format() { return 1; }\n",
     "src/view/colors.h": "#pragma once\n#include <string>\ninline std::string colors() { return {}; }\n",
     "src/app/window.h": '#pragma once\n#include "view/colors.h"\n#include <unistd.h>\n',
+    "src/files/calls.h": '#pragma once\n#include "calc/format.h"\n#include <sys/stat.h>\n#include <stddef.h>\n',
     # Units that keep to the table: no fault of theirs may be told.
     "src/calc/kept.cpp": '#include "calc/format.h"\n#include <vector>\n',
     "src/view/kept.cpp": '#include "calc/format.h"\n#include "view/colors.h"\n',
     "src/app/kept.cpp": '#include "app/window.h"\n#include "calc/format.h"\n#include <unistd.h>\n',
+    "src/files/kept.cpp": '#include "files/calls.h"\n#include <linux/limits.h>\n',
     "tests/kept_test.cpp": '#include "app/window.h"\n#include <gtest/gtest.h>\n',
 }
-# Each way round the include roots: the unit, what it holds, where the fault is told, and why.
+# What each library links (its folder, its link libraries), as CMake writes it.
+LINKED = {
+    "calc": ("src/calc", ""),
+    "view": ("src/view", "calc;nlohmann_json::nlohmann_json"),
+    "vcfiles": ("src/files", "calc"),
+    "vcapp": ("src/app", "view;vcfiles;Qt6::Core;$<LINK_ONLY:Qt6::Qml>"),
+    "test_app": ("tests", "vcapp;GTest::gtest"),
+}
+# A library's include root: the layers it may include, each a link to its folder (vc_include_root).
+ROOTS = {"calc": ["calc"], "view": ["calc", "view"], "files": ["calc", "files"],
+         "app": ["calc", "view", "files", "app"]}
+# An outside library's header this machine has in /usr/include: the first installed.
+# (libcrypt-dev comes with the C library's headers, though it is not theirs.)
+OUTSIDE = next(((h, p) for h, p in [("sqlite3.h", "libsqlite3-dev"), ("png.h", "libpng-dev"),
+                                    ("crypt.h", "libcrypt-dev")] if os.path.isfile(f"/usr/include/{h}")))
+
+# Each way round the include roots and the link lines: its files, where the fault is told, and why.
 VIEW_FROM_CALC = "a header of the view layer, which the calc layer may not include"
+SYSTEM = "the C library's, the kernel's and the compiler's headers (package libc6-dev) are not for the"
 PROBES = [
-    ("a linked file", "src/calc/linked_file.cpp", '#include "calc/vcolors.h"\n', "src/calc/linked_file.cpp:1",
+    ("a linked file", {"src/calc/linked_file.cpp": '#include "calc/vcolors.h"\n'}, "src/calc/linked_file.cpp:1",
      VIEW_FROM_CALC),
-    ("a linked folder", "src/calc/linked_folder.cpp", '#include "calc/vw/colors.h"\n',
+    ("a linked folder", {"src/calc/linked_folder.cpp": '#include "calc/vw/colors.h"\n'},
      "src/calc/linked_folder.cpp:1", VIEW_FROM_CALC),
-    ("a macro", "src/calc/macro.cpp", f'#define COLORS "{COLORS}"\n#include COLORS\n', "src/calc/macro.cpp:2",
+    ("a macro", {"src/calc/macro.cpp": f'#define COLORS "{COLORS}"\n#include COLORS\n'}, "src/calc/macro.cpp:2",
      VIEW_FROM_CALC),
-    ("a comment", "src/calc/comment.cpp", f'#include /* the colours */ "{COLORS}"\n', "src/calc/comment.cpp:1",
+    ("a comment", {"src/calc/comment.cpp": f'#include /* the colours */ "{COLORS}"\n'}, "src/calc/comment.cpp:1",
      VIEW_FROM_CALC),
-    ("a line break", "src/calc/line_break.cpp", f'#include \\\n  "{COLORS}"\n', "src/calc/line_break.cpp:2",
+    ("a line break", {"src/calc/line_break.cpp": f'#include \\\n  "{COLORS}"\n'}, "src/calc/line_break.cpp:1",
      VIEW_FROM_CALC),
-    ("a digraph", "src/calc/digraph.cpp", f'%:include "{COLORS}"\n', "src/calc/digraph.cpp:1", VIEW_FROM_CALC),
-    ("#include_next", "src/calc/next.cpp", f'#include_next "{COLORS}"\n', "src/calc/next.cpp:1", VIEW_FROM_CALC),
-    ("a .inc file", "src/calc/fields.cpp", '#include "calc/fields.inc"\n', "src/calc/fields.inc:2", VIEW_FROM_CALC),
-    ("GoogleTest in app", "src/app/tested.cpp", '#include "app/window.h"\n#include <gtest/gtest.h>\n',
-     "src/app/tested.cpp:2", "GoogleTest's headers are not for the app layer"),
-    ('".." from calc', "src/calc/climb.cpp", '#include "../view/colors.h"\n', "src/calc/climb.cpp:1",
+    ("a digraph", {"src/calc/digraph.cpp": f'%:include "{COLORS}"\n'}, "src/calc/digraph.cpp:1", VIEW_FROM_CALC),
+    ("#include_next", {"src/calc/next.cpp": f'#include_next "{COLORS}"\n'}, "src/calc/next.cpp:1", VIEW_FROM_CALC),
+    ("a .inc file", {"src/calc/fields.cpp": '#include "calc/fields.inc"\n',
+                     "src/calc/fields.inc": f"// the fields\n#include \"{COLORS}\"\n"}, "src/calc/fields.inc:2",
+     VIEW_FROM_CALC),
+    ("GoogleTest in app", {"src/app/tested.cpp": '#include "app/window.h"\n#include <gtest/gtest.h>\n'},
+     "src/app/tested.cpp:2", "GoogleTest's headers (package libgtest-dev) are not for the app layer"),
+    ('".." from calc', {"src/calc/climb.cpp": '#include "../view/colors.h"\n'}, "src/calc/climb.cpp:1",
      "climbs with '..'"),
-    ('".." from a test', "tests/climb_test.cpp", '#include "../src/app/window.h"\n', "tests/climb_test.cpp:1",
+    ('".." from a test', {"tests/climb_test.cpp": '#include "../src/app/window.h"\n'}, "tests/climb_test.cpp:1",
      "climbs with '..'"),
-    ("a unit the compiler cannot read", "src/calc/unread.cpp", '#include "view/colors.h"\n', "src/calc/unread.cpp",
+    ("a unit the compiler cannot read", {"src/calc/unread.cpp": '#include "view/colors.h"\n'}, "src/calc/unread.cpp",
      "the compiler could not read it"),
+    # Read only by a later layer's unit, after what it includes: its guard skips the include there.
+    ("a view header's system header, read second", {
+        "src/view/posix.h": "#pragma once\n#include <unistd.h>\n",
+        "src/app/uses_posix.cpp": '#include <unistd.h>\n#include "view/posix.h"\n'},
+     "src/view/posix.h:2", f"{SYSTEM} view layer"),
+    ("a calc header's view header, read second", {
+        "src/calc/bad.h": '#pragma once\n#include "view/colors.h"\n',
+        "src/view/uses_bad.cpp": '#include "view/colors.h"\n#include "calc/bad.h"\n'},
+     "src/calc/bad.h:2", VIEW_FROM_CALC),
+    ("a calc header on its own", {"src/calc/bad.h": '#pragma once\n#include "view/colors.h"\n'}, "src/calc/bad.h",
+     "does not preprocess on its own with the calc layer's flags (those of src/calc/kept.cpp): "),
+    ("a system header a standard header opened first", {"src/view/threads.cpp": "#include <thread>\n#include <unistd.h>\n"},
+     "src/view/threads.cpp:2", f"{SYSTEM} view layer"),
+    ("a header no unit reads", {"src/calc/alone.h": "#pragma once\n#include <unistd.h>\n"}, "src/calc/alone.h:2",
+     f"{SYSTEM} calc layer"),
+    ("an outside library's header in app", {"src/app/store.cpp": f"#include <{OUTSIDE[0]}>\n"}, "src/app/store.cpp:1",
+     f"an outside library's headers (package {OUTSIDE[1]}) are not for the app layer"),
+    ("an outside library's header in files", {"src/files/store.h": f"#pragma once\n#include <{OUTSIDE[0]}>\n"},
+     "src/files/store.h:2", f"an outside library's headers (package {OUTSIDE[1]}) are not for the files layer"),
+    ("a layer linking a later layer", {}, "src/calc/CMakeLists.txt",
+     "calc links view: a library of the view layer, which the calc layer may not use"),
+    ("a layer linking an outside library", {}, "src/files/CMakeLists.txt",
+     "vcfiles links Qt6::Core: Qt's libraries are not for the files layer"),
 ]
-LINKS = {"src/calc/vcolors.h": "../view/colors.h", "src/calc/vw": "../view"}
-EXTRA = {"src/calc/fields.inc": f"// the fields\n#include \"{COLORS}\"\n"}
-# A library's include root: its layers, each a link to its folder (vc_include_root).
-ROOTS = {"calc": ["calc"], "view": ["calc", "view"], "app": ["calc", "view", "app"]}
+SYMLINKS = {"src/calc/vcolors.h": "../view/colors.h", "src/calc/vw": "../view"}
+PROBE_LINKED = {"calc": ("src/calc", "view"), "vcfiles": ("src/files", "calc;Qt6::Core")}
+
+
+def library(layer):
+    return next(row.library for row in includes.ROWS if row.layer == layer)
+
+
+def unit(root, name, layer, *more):
+    """compile_commands.json's entry for `name`, a unit of `layer`'s library (app's for a test)."""
+    target = library(layer) if name.startswith("src/") else "test_app"
+    return {"directory": str(root / "build"), "file": str(root / name),
+            "arguments": [COMPILER, f"-I{root}/build/include/{layer}", *more, "-std=c++20",
+                          "-o", f"CMakeFiles/{target}.dir/{name}.o", "-c", str(root / name)]}
 
 
 def make_tree(root, probes):
-    files = dict(FILES)
+    files, linked = dict(FILES), dict(LINKED)
     if probes:
-        files.update({unit: text for _, unit, text, _, _ in PROBES})
-        files.update(EXTRA)
+        for _, more, _, _ in PROBES:
+            files.update(more)
+        linked.update(PROBE_LINKED)
     for name, text in files.items():
         (root / name).parent.mkdir(parents=True, exist_ok=True)
         (root / name).write_text(text)
+    for layer in ROOTS:
+        (root / "src" / layer / "CMakeLists.txt").write_text("")
     if probes:
-        for name, target in LINKS.items():
+        for name, target in SYMLINKS.items():
             os.symlink(target, root / name)
-    for library, layers in ROOTS.items():
-        for layer in layers:
-            (root / "build/include" / library).mkdir(parents=True, exist_ok=True)
-            os.symlink(root / "src" / layer, root / "build/include" / library / layer)
-    units = []
-    for name in files:
-        if not name.endswith(".cpp"):
-            continue
-        library = "app" if name.startswith("tests/") else name.split("/")[1]
-        units.append({"directory": str(root / "build"), "file": str(root / name),
-                      "arguments": [COMPILER, f"-I{root}/build/include/{library}", "-std=c++20", "-o", name + ".o",
-                                    "-c", str(root / name)]})
+    for layer, layers in ROOTS.items():
+        for other in layers:
+            (root / "build/include" / layer).mkdir(parents=True, exist_ok=True)
+            os.symlink(root / "src" / other, root / "build/include" / layer / other)
+    units = [unit(root, name, "app" if name.startswith("tests/") else name.split("/")[1])
+             for name in files if name.endswith(".cpp")]
     (root / "build/compile_commands.json").write_text(json.dumps(units))
+    (root / "build/tests/layers").mkdir(parents=True)
+    (root / "build/tests/layers/links.txt").write_text(
+        "".join(f"{name}\t{folder}\t{links}\n" for name, (folder, links) in linked.items()))
 
 
 def run_check(root):
-    run = subprocess.run([sys.executable, str(CHECK), "--jobs", "4", str(root), str(root / "build")],
+    run = subprocess.run([sys.executable, str(HERE / "includes.py"), "--jobs", "4", str(root), str(root / "build")],
                          capture_output=True, text=True)
     return run.returncode, run.stdout.splitlines()
 
@@ -99,11 +159,11 @@ class IncludesTest(unittest.TestCase):
             make_tree(root, probes=True)
             code, lines = run_check(root)
         self.assertEqual(code, 1)
-        for name, _, _, where, why in PROBES:
+        for name, _, where, why in PROBES:
             with self.subTest(name):
                 told = [line for line in lines if line.startswith(where + ":") and why in line]
                 self.assertTrue(told, f"{where}: {why}\n" + "\n".join(lines))
-        for link, target in LINKS.items():
+        for link, target in SYMLINKS.items():
             with self.subTest(link):
                 self.assertIn(f"{link}: a symbolic link (to {target})", "\n".join(lines))
         for kept in FILES:
@@ -117,6 +177,38 @@ class IncludesTest(unittest.TestCase):
             code, lines = run_check(root)
         self.assertEqual((code, lines), (0, []))
 
+    def test_a_library_built_without_its_link_line_is_told(self):
+        # view's units are in the build; app's are not (a build without the application).
+        for library, built in [("view", True), ("vcapp", False)]:
+            with self.subTest(library), tempfile.TemporaryDirectory(prefix="vc-layers-") as folder:
+                root = pathlib.Path(folder)
+                make_tree(root, probes=False)
+                written, commands = root / "build/tests/layers/links.txt", root / "build/compile_commands.json"
+                written.write_text("".join(line for line in written.read_text().splitlines(True)
+                                           if not line.startswith(library + "\t")))
+                if not built:
+                    commands.write_text(json.dumps([u for u in json.loads(commands.read_text())
+                                                    if includes.library_of(u) != library]))
+                code, lines = run_check(root)
+                told = f"{written}: lists no library {library} (src/{'view' if built else 'app'})"
+                self.assertEqual((code, told in lines), (1, True) if built else (0, False), "\n".join(lines))
+
+    def test_a_probe_compiles_with_the_flags_of_a_unit_of_its_library(self):
+        # A root among a unit's flags, whatever put it there (a compile option, say):
+        # with view's, a calc unit finds view's header, and so does the probe.
+        cases = [([], "view/colors.h"), (["view"], "")]  # not found: the compiler names it
+        for inherited, said in cases:
+            with self.subTest(inherited=inherited), tempfile.TemporaryDirectory(prefix="vc-layers-") as folder:
+                root = pathlib.Path(folder)
+                make_tree(root, probes=False)
+                roots = [f"-I{root}/build/include/{layer}" for layer in inherited]
+                (root / "build/compile_commands.json").write_text(
+                    json.dumps([unit(root, "src/calc/kept.cpp", "calc", *roots)]))
+                (root / "probe.cpp").write_text('#include "view/colors.h"\n')
+                run = subprocess.run([sys.executable, str(HERE / "probe.py"), str(root / "build"), "calc",
+                                      str(root / "probe.cpp")], capture_output=True, text=True)
+                self.assertEqual(run.returncode != 0, bool(said), run.stdout + run.stderr)
+                self.assertIn(said, run.stdout + run.stderr)
 
 if __name__ == "__main__":
     if len(sys.argv) > 1:
