@@ -5,7 +5,7 @@
 # (T) took: measured on one machine at 8 and at 2 cores, then rounded up.
 asan_libs_b=0.80   # the sanitizer build of the Qt-free test programs
 asan_rest_b=0.75   # ... of the rest (the window's tests, the driver, the tools)
-asan_libs_t=0.25   # their tests
+asan_libs_t=0.50   # their tests
 asan_app_t=1.80    # the window's tests
 tsan_b=0.80        # the thread sanitizer's build of the window's tests
 tsan_t=2.00        # the tests labelled threads
