@@ -5,9 +5,11 @@
 // Tab stop with the ring that Space presses. An open drawer leaves it readable.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <sstream>
 
@@ -221,7 +223,11 @@ TEST_P(SnackBarBesideDrawer, ItReadsFromItsStartAndTakesClicksWhileTheDrawerIsOp
         ASSERT_TRUE(testing::waitUntil([&] { return drawer->property("opened").toBool(); }));
         std::string text = store().env().tr(
             "could not save the settings %1: %2. The language and character you pick will not be kept");
-        text.replace(text.find("%1"), 2, "/home/player/.config/Vantiro/DamageCalc.conf");
+        // The file the store would name: where the platform keeps this program's settings.
+        const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/" +
+                             QCoreApplication::organizationName() + "/" + QCoreApplication::applicationName() +
+                             ".conf";
+        text.replace(text.find("%1"), 2, file.toStdString());
         text.replace(text.find("%2"), 2, "Read-only file system");
         application->services().showSnackBar(text, view::SnackKind::Error);
         ASSERT_TRUE(driver->waitStill());
