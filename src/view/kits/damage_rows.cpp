@@ -26,6 +26,17 @@ DamageRow attackRow(const S& s, const Env& env, const AttackRowSpec& opts) {
             s.*opts.values.c};
 }
 
+PanelItem lineItem(const Env& env, std::string key, std::string_view name, const std::string& value,
+                   double barWidth) {
+    PanelItem line;
+    line.kind = PanelItem::Kind::Line;
+    line.row.key = std::move(key);
+    line.text = env.tr(name) + ":(" + value + ")";
+    line.barWidth = barWidth;
+    line.barColor = grey(900);
+    return line;
+}
+
 DamageRow reactionRow(const S& s, const Env& env, const DamageRow& of, const ReactionSpec& r) {
     const double percent = s.*r.percent;
     const double k = r.factor * percent / 100;

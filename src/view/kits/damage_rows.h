@@ -64,6 +64,9 @@ struct AttackRowSpec {
 };
 DamageRow attackRow(const S& s, const Env& env, const AttackRowSpec& opts);
 
+// A Line item: "<translated name>:(<value>)" over a plain grey bar `barWidth` wide.
+PanelItem lineItem(const Env& env, std::string key, std::string_view name, const std::string& value, double barWidth);
+
 // The generic attacks every kit shows with the shared multipliers and results.
 enum class Generic { Hit1, Hit2, Hit3, Hit4, Hit5, Hit6, Charged, Aim, Plunge, LowPlunge, HighPlunge };
 AttackRowSpec genericRow(Generic attack, Shades bars, std::string_view close = "%)");

@@ -63,14 +63,10 @@ std::vector<PanelItem> normalAttack(const S& s, const Env& env) {
 }
 
 std::vector<PanelItem> skill(const S& s, const Env& env) {
-    PanelItem hp;
-    hp.kind = PanelItem::Kind::Line;
-    hp.row.key = "qilinhp";
-    hp.text = env.tr("Trail of the Qilin HP") + ":(" + calc::fmt::shortest(s.trailoftheqilinhp) + ")";
-    hp.barWidth = s.trailoftheqilinhp / 500;  // a plain bar: no damage scale
-    hp.barColor = grey(900);
     std::vector<PanelItem> out;
-    out.push_back(std::move(hp));
+    // A plain bar: no damage scale.
+    out.push_back(lineItem(env, "qilinhp", "Trail of the Qilin HP", calc::fmt::shortest(s.trailoftheqilinhp),
+                           s.trailoftheqilinhp / 500));
     out.push_back(meltTile(s, env,
                            {"qilin",
                             "Trail of the Qilin DMG",

@@ -83,15 +83,11 @@ std::vector<PanelItem> skill(const S& s, const Env& env) {
                            {&S::masatsuzetsugiakaushiburstdmgnc, &S::masatsuzetsugiakaushiburstdmgexp,
                             &S::masatsuzetsugiakaushiburstdmgc},
                            yellowBars()});
-    PanelItem hp;
-    hp.kind = PanelItem::Kind::Line;
-    hp.row.key = "masatsuzetsugihp";
-    hp.text = env.tr("Masatsu Zetsugi: Akaushi Burst HP") + ":(" + calc::fmt::shortest(s.allHP) + ")";
-    hp.barWidth = s.allHP / 500;  // a plain bar: no damage scale
-    hp.barColor = grey(900);
     std::vector<PanelItem> out;
     out.push_back(std::move(burst));
-    out.push_back(std::move(hp));
+    // A plain bar: no damage scale.
+    out.push_back(lineItem(env, "masatsuzetsugihp", "Masatsu Zetsugi: Akaushi Burst HP", calc::fmt::shortest(s.allHP),
+                           s.allHP / 500));
     return out;
 }
 

@@ -85,14 +85,10 @@ std::vector<PanelItem> skill(const S& s, const Env& env) {
     // clang-format on
     std::vector<PanelItem> out;
     for (const AttackRowSpec& r : rows) out.push_back(rowItem(attackRow(s, env, r)));
-    PanelItem shield;
-    shield.kind = PanelItem::Kind::Line;
-    shield.row.key = "jadeshieldabsorption";
-    // One decimal read back in shortest form is the one-decimal text itself.
-    shield.text = env.tr("Jade Shield Absorption") + ":(" + calc::fmt::one(s.jadeshieldabsorption) + ")";
-    shield.barWidth = home::damageBarWidth(s.jadeshieldabsorption, s.dmgscale);  // on the damage scale
-    shield.barColor = grey(900);
-    out.push_back(std::move(shield));
+    // One decimal read back in shortest form is the one-decimal text itself; the bar on the damage scale.
+    out.push_back(lineItem(env, "jadeshieldabsorption", "Jade Shield Absorption",
+                           calc::fmt::one(s.jadeshieldabsorption),
+                           home::damageBarWidth(s.jadeshieldabsorption, s.dmgscale)));
     return out;
 }
 
