@@ -21,16 +21,22 @@ skips among them, and marks each header it opens. With each path made real
   roots say what a unit may reach, and ".." walks past them.
 - nothing under src/ is a symbolic link: a linked file or folder would carry
   another layer's headers under this layer's name.
-- each library and program made in a layer's folder links (its LINK_LIBRARIES,
-  which CMake writes to BUILD_DIR/tests/layers/links.txt) only libraries of its
-  own layer, of the layers its row gives it, and the outside libraries its row
-  gives it.
+- no file of the tree holds a line directive ("#line", or a line marker
+  '# 1 "file"'): what follows it would be named, and judged, as another file.
+- every folder of src/ has a row: a new folder is a layer, or part of one.
+- each library and program made in a layer's folder links and hands on (its
+  LINK_LIBRARIES and INTERFACE_LINK_LIBRARIES, which CMake writes to
+  BUILD_DIR/tests/layers/links.txt) only libraries of its own layer, of the
+  layers its row gives it, and the outside libraries its row gives it; its
+  sources (SOURCES) are files of its own folder, the objects of another
+  library ($<TARGET_OBJECTS>) judged as a link to that library.
 A source file no unit reads (the fuzz targets, built by a preset of their own)
-is read as text for "..".
+is read as text for ".." and for line directives.
 
 Usage: includes.py [--jobs N] SOURCE_DIR BUILD_DIR
 """
 import argparse
+import bisect
 import collections
 import concurrent.futures
 import functools
@@ -95,9 +101,24 @@ WORDS = {
 LINE = re.compile(r'#(?: (\d+) "((?:[^"\\]|\\.)*)"((?: \d)*)|(include|include_next|import) ([<"])(.*?)[>"]'
                   r'(?: /\* clang -E -dI \*/)?)[ \t]*$')
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*[<"]([^">]+)[">]', re.M)
+# A text's tokens as far as directives go: comments, literals (a raw one whole),
+# line ends, "#" and "%:", words and numbers.
+TOKEN = re.compile(r"""(?P<comment>//[^\n]*|/\*.*?\*/)"""
+                   r"""|(?P<literal>\b(?:u8|[uUL])?R"(?P<delim>[^ ()\\\t\n]{0,16})\(.*?\)(?P=delim)\x22"""
+                   r"""|"(?:[^"\\\n]|\\.)*"|'(?:[^'\\\n]|\\.)*')"""
+                   r"""|(?P<end>\n)|(?P<hash>#|%:)|(?P<blank>[ \t\f\v\r]+)|(?P<word>\w+)|.""", re.S)
+# A library's objects, as the build makes them from its sources.
+OBJECTS = re.compile(r"/CMakeFiles/([^/]+)\.dir/.*\.(?:o|obj)$")
+# Among a target's sources, what is compiled or linked into it (its QML files and
+# the like are not).
+BUILT = (".c", ".cc", ".cpp", ".cxx", ".c++", ".o", ".obj", ".a", ".so")
+# Generator expressions of a link item that stand for their argument: what it names.
+NAMING = ("LINK_ONLY", "TARGET_NAME", "TARGET_OBJECTS", "BUILD_INTERFACE", "BUILD_LOCAL_INTERFACE")
 SOURCES = (".cpp", ".h", ".hpp", ".cc", ".inc")
 CLIMBS = "climbs with '..'; write it from an include root (\"view/node.h\")"
 ROW = "(README's layer table)"
+RENAMES = ("a line directive: what follows it is named, and so judged, as the file it names; the compiler's "
+           "line markers name each file the check judges, and no file of the tree writes its own")
 
 
 class Tree:
@@ -413,54 +434,142 @@ def check(tree, packages, units, jobs):
     return faults, read, notes
 
 
+def named(item):
+    """The library (or objects of one) a link item names: a generator expression of NAMING, or one on a
+    condition, read as its argument, as if the condition held. Any other stays as it is, an outside library
+    no row gives."""
+    while item.startswith("$<"):
+        depth, colon = 0, None
+        for i, ch in enumerate(item):
+            if item.startswith("$<", i):
+                depth += 1
+            elif ch == ">":
+                depth -= 1
+                if depth == 0:
+                    break
+            elif ch == ":" and depth == 1 and colon is None:
+                colon = i
+        if depth or i != len(item) - 1 or colon is None:
+            return item
+        head = item[2:colon]
+        if head not in NAMING and not head.startswith("$<") and head not in ("0", "1"):
+            return item
+        item = item[colon + 1:-1]
+    return item
+
+
 def links(tree, built):
-    """Each library and program made in a layer's folder that links a library its row does not give it;
-    a layer's library that has units in the build (`built`) and no line."""
+    """Each library and program made in a layer's folder that links or hands on a library its row does
+    not give it, or compiles a file from outside its folder (another library's objects judged as that
+    library); a layer's library that has units in the build (`built`) and no line."""
     written = tree.build / "tests/layers/links.txt"
     if not written.is_file():
         return [f"{written}: missing; configure the build first"]
     targets = {}
     for line in written.read_text().splitlines():
-        name, folder, linked = line.split("\t")
-        targets[name] = (folder, linked.split(";") if linked else [])
+        name, folder, *lists = line.split("\t")
+        targets[name] = (folder, *[[i for i in items.split(";") if i] for items in lists])
     faults = [f"{written}: lists no library {row.library} ({row.folder})" for row in ROWS
               if row.library in built and row.library not in targets]
-    for name, (folder, linked) in sorted(targets.items()):
+
+    def refused(row, item):
+        """Why `row`'s layer may not use `item` (a library, an outside one, or objects of one); None if it may."""
+        objects = OBJECTS.search(item)
+        item = objects.group(1) if objects and objects.group(1) in targets else item
+        if item in targets:
+            other = row_of(targets[item][0])
+            if other is None:
+                return f"made in {targets[item][0]}, not a layer's library"
+            if other.layer != row.layer and other.layer not in row.layers:
+                return f"a library of the {other.layer} layer, which the {row.layer} layer may not use"
+            return None
+        k = next((k for k, pattern in LINKED if re.fullmatch(pattern, item)), "other")
+        return None if k in row.outside else f"{WORDS[k]} libraries are not for the {row.layer} layer"
+
+    for name, (folder, linked, handed, sources) in sorted(targets.items()):
         row = row_of(folder)
         if row is None:
             continue
-        for item in dict.fromkeys(re.sub(r"^\$<LINK_ONLY:(.*)>$", r"\1", i) for i in linked):
-            if item in targets:
-                other = row_of(targets[item][0])
-                if other is None:
-                    why = f"made in {targets[item][0]}, not a layer's library"
-                elif other.layer != row.layer and other.layer not in row.layers:
-                    why = f"a library of the {other.layer} layer, which the {row.layer} layer may not use"
-                else:
-                    continue
+        uses = {}  # what it links, then what it only hands on to those that link it
+        for how, items in (("links", linked), ("hands on", handed)):
+            for item in items:
+                uses.setdefault(named(item), how)
+        for item, how in uses.items():
+            why = refused(row, item)
+            if why:
+                faults.append(f"{folder}/CMakeLists.txt: {name} {how} {item}: {why} {ROW}")
+        for source in (s for s in sources if s.endswith(BUILT)):
+            path = pathlib.Path(source)
+            if not path.is_absolute():
+                # Relative to the folder, or to its build folder for a file the build makes.
+                path = tree.source / folder / source
+                path = path if path.exists() else tree.build / folder / source
+            path = tree.real(str(path))
+            objects = OBJECTS.search(str(path))
+            if objects and objects.group(1) in targets:
+                why = refused(row, objects.group(1))
+                what = f"the objects {tree.show(path)}"
+            elif tree.row(path) != row:
+                why = f"a library of the {row.layer} layer is made of the files of its folder"
+                what = tree.show(path)
             else:
-                k = next((k for k, pattern in LINKED if re.fullmatch(pattern, item)), "other")
-                if k in row.outside:
-                    continue
-                why = f"{WORDS[k]} libraries are not for the {row.layer} layer"
-            faults.append(f"{folder}/CMakeLists.txt: {name} links {item}: {why} {ROW}")
-    return faults
-
-
-def unread(tree, read):
-    """What no unit reads, as text: an include line that climbs with ".."."""
-    faults = []
-    for folder in ("src", "tests", "tools", "bench", "fuzz"):
-        for path in sorted((tree.source / folder).rglob("*")):
-            if path.suffix not in SOURCES or not path.is_file() or tree.real(str(path)) in read:
                 continue
-            text = path.read_text(encoding="utf-8", errors="replace")
-            for match in INCLUDE.finditer(text):
-                if ".." in match.group(1).split("/"):
-                    line = text.count("\n", 0, match.start()) + 1
-                    faults.append(f"{path.relative_to(tree.source)}:{line}: includes {match.group(1)}: "
-                                  + CLIMBS)
+            if why:
+                faults.append(f"{folder}/CMakeLists.txt: {name} compiles {what}: {why} {ROW}")
     return faults
+
+
+def line_directives(text):
+    """The line of each "#line" directive or line marker ("# 1 "file"") in `text`, as the compiler
+    reads it: past line splices, comments and literals, "#" spelt "%:" too."""
+    # Where each splice was in the joined text: each took a line end away.
+    splices, removed = [], 0
+    for m in re.finditer(r"\\\r?\n", text):
+        splices.append(m.start() - removed)
+        removed += len(m.group())
+    joined = re.sub(r"\\\r?\n", "", text)
+    found, start, directive = [], True, None
+    for m in TOKEN.finditer(joined):
+        kind = m.lastgroup
+        if kind == "blank" or (kind == "comment" and "\n" not in m.group()):
+            continue
+        if directive is not None and kind == "word" and (m.group() == "line" or m.group()[0].isdigit()):
+            found.append(directive)
+        directive = None
+        if start and kind == "hash":
+            directive = joined.count("\n", 0, m.start()) + bisect.bisect_right(splices, m.start()) + 1
+        # A comment over several lines ends one, as far as this check goes.
+        start = kind in ("end", "comment")
+    return found
+
+
+def as_text(tree, read):
+    """Every source file of the tree, as text: a line directive; and in what no unit reads, an include
+    line that climbs with ".."."""
+    faults, files = [], set()
+    for folder in ("src", "tests", "tools", "bench", "fuzz"):
+        files.update(p for p in (tree.source / folder).rglob("*") if p.suffix in SOURCES and p.is_file())
+    # What the units read besides, by any name: a ".ipp", a header with no suffix.
+    files.update(p for p in read if tree.inside(p)[1] == tree.source)
+    for path in sorted(files):
+        text = path.read_text(encoding="utf-8", errors="replace")
+        for line in line_directives(text):
+            faults.append(f"{tree.show(path)}:{line}: {RENAMES}")
+        if tree.real(str(path)) in read:
+            continue
+        for match in INCLUDE.finditer(text):
+            if ".." in match.group(1).split("/"):
+                line = text.count("\n", 0, match.start()) + 1
+                faults.append(f"{tree.show(path)}:{line}: includes {match.group(1)}: " + CLIMBS)
+    return faults
+
+
+def folders(tree):
+    """Each folder (or file) of src/ that no row of the layer table holds."""
+    src = tree.source / "src"
+    found = sorted(p for p in src.iterdir() if row_of(p.relative_to(tree.source)) is None) if src.is_dir() else []
+    return [f"{tree.show(p)}: no row of the layer table holds it; every folder of src/ is a layer's, which says "
+            f"what it may include and link {ROW}" for p in found]
 
 
 def main():
@@ -480,7 +589,7 @@ def main():
     except Unnamed as e:
         print(e)
         return 1
-    faults += symlinks(tree) + unread(tree, read) + links(tree, {library_of(u) for u in units})
+    faults += symlinks(tree) + folders(tree) + as_text(tree, read) + links(tree, {library_of(u) for u in units})
     for line in notes + faults:
         print(line)
     return 1 if faults else 0

@@ -6,10 +6,12 @@ vc_include_root makes them and their link lines as CMake writes them, and a
 file for each way round the roots (a link, a macro, a comment or a line break in
 the directive, a digraph, #include_next, a .inc file, "..", a header a guard
 skips, a header no unit reads, an outside library's header in /usr/include, a
-link to a later layer) beside files that keep to the table. probe.py compiles
-with a unit's own flags.
+link to a later layer, a line directive, a folder with no row) beside files that
+keep to the table. What CMake writes of the targets is read as the check reads
+it: a throwaway project links, hands on and compiles in what its layers may not
+use. probe.py compiles with a unit's own flags.
 
-Usage: includes_test.py COMPILER
+Usage: includes_test.py COMPILER CMAKE
 """
 import json
 import os
@@ -23,6 +25,7 @@ import includes
 
 HERE = pathlib.Path(__file__).parent
 COMPILER = "c++"
+CMAKE = "cmake"
 COLORS = "calc/../view/colors.h"
 
 FILES = {
@@ -56,6 +59,8 @@ OUTSIDE = next(((h, p) for h, p in [("sqlite3.h", "libsqlite3-dev"), ("png.h", "
 # Each way round the include roots and the link lines: its files, where the fault is told, and why.
 VIEW_FROM_CALC = "a header of the view layer, which the calc layer may not include"
 SYSTEM = "the C library's, the kernel's and the compiler's headers (package libc6-dev) are not for the"
+RENAMES = "a line directive: what follows it is named, and so judged, as the file it names"
+STDIO = "/usr/include/stdio.h"
 PROBES = [
     ("a linked file", {"src/calc/linked_file.cpp": '#include "calc/vcolors.h"\n'}, "src/calc/linked_file.cpp:1",
      VIEW_FROM_CALC),
@@ -99,6 +104,18 @@ PROBES = [
      f"an outside library's headers (package {OUTSIDE[1]}) are not for the app layer"),
     ("an outside library's header in files", {"src/files/store.h": f"#pragma once\n#include <{OUTSIDE[0]}>\n"},
      "src/files/store.h:2", f"an outside library's headers (package {OUTSIDE[1]}) are not for the files layer"),
+    # Each names what follows it as a header of the system's, which the check would not judge.
+    ("#line in a unit", {"src/calc/renamed.cpp": f'#line 1 "{STDIO}"\n#include <unistd.h>\n'},
+     "src/calc/renamed.cpp:1", RENAMES),
+    ("#line in a header", {"src/calc/renamed.h": f'#pragma once\n#line 1 "{STDIO}"\n#include <unistd.h>\n',
+                           "src/calc/reads_renamed.cpp": '#include "calc/renamed.h"\n'}, "src/calc/renamed.h:2",
+     RENAMES),
+    ("a line marker", {"src/calc/marker.cpp": f'# 1 "{STDIO}" 1 3\n#include <unistd.h>\n'}, "src/calc/marker.cpp:1",
+     RENAMES),
+    ("#line spelt otherwise", {"src/calc/spelt.cpp": f'/* */ %:\\\nline 1 "{STDIO}"\n#include <unistd.h>\n'},
+     "src/calc/spelt.cpp:1", RENAMES),
+    ("a folder of src/ with no row", {"src/extra/posix.cpp": "#include <unistd.h>\n"}, "src/extra",
+     "no row of the layer table holds it"),
     ("a layer linking a later layer", {}, "src/calc/CMakeLists.txt",
      "calc links view: a library of the view layer, which the calc layer may not use"),
     ("a layer linking an outside library", {}, "src/files/CMakeLists.txt",
@@ -109,7 +126,8 @@ PROBE_LINKED = {"calc": ("src/calc", "view"), "vcfiles": ("src/files", "calc;Qt6
 
 
 def library(layer):
-    return next(row.library for row in includes.ROWS if row.layer == layer)
+    """The layer's library; a folder with no row makes one of its own name."""
+    return next((row.library for row in includes.ROWS if row.layer == layer), layer)
 
 
 def unit(root, name, layer, *more):
@@ -142,8 +160,9 @@ def make_tree(root, probes):
              for name in files if name.endswith(".cpp")]
     (root / "build/compile_commands.json").write_text(json.dumps(units))
     (root / "build/tests/layers").mkdir(parents=True)
+    # What it links, what it hands on and its sources: as linked, and none.
     (root / "build/tests/layers/links.txt").write_text(
-        "".join(f"{name}\t{folder}\t{links}\n" for name, (folder, links) in linked.items()))
+        "".join(f"{name}\t{folder}\t{links}\t{links}\t\n" for name, (folder, links) in linked.items()))
 
 
 def run_check(root):
@@ -210,7 +229,72 @@ class IncludesTest(unittest.TestCase):
                 self.assertEqual(run.returncode != 0, bool(said), run.stdout + run.stderr)
                 self.assertIn(said, run.stdout + run.stderr)
 
+
+# A project of four layers' folders as CMake makes them, and what each way round the link check adds to it.
+PROJECT = {
+    "CMakeLists.txt": "cmake_minimum_required(VERSION 3.25)\nproject(layers LANGUAGES CXX)\n"
+                      "set(CMAKE_EXPORT_COMPILE_COMMANDS ON)\ninclude({links})\n"
+                      "foreach(folder calc gestures view files)\n  add_subdirectory(src/${{folder}})\nendforeach()\n",
+    "src/calc/CMakeLists.txt": "add_library(calc STATIC format.cpp)\n",
+    "src/gestures/CMakeLists.txt": "add_library(gestures STATIC gestures.cpp)\n",
+    "src/view/CMakeLists.txt": "add_library(view STATIC colors.cpp)\ntarget_link_libraries(view PUBLIC calc gestures)\n",
+    "src/files/CMakeLists.txt": "add_library(vcfiles STATIC calls.cpp)\ntarget_link_libraries(vcfiles PRIVATE calc)\n",
+}
+HOLES = [
+    ("an INTERFACE link", {"src/calc/CMakeLists.txt": "target_link_libraries(calc INTERFACE view)\n"},
+     "src/calc/CMakeLists.txt: calc hands on view: a library of the view layer, which the calc layer may not use"),
+    ("another library's objects", {"src/gestures/CMakeLists.txt": "target_sources(gestures PRIVATE "
+                                                                  "$<TARGET_OBJECTS:vcfiles>)\n"},
+     "src/gestures/CMakeLists.txt: gestures compiles the objects build/src/files/CMakeFiles/vcfiles.dir/calls.cpp.o: "
+     "a library of the files layer, which the gestures layer may not use"),
+    ("another folder's unit", {"src/calc/CMakeLists.txt": "target_sources(calc PRIVATE ../view/colors.cpp)\n"},
+     "src/calc/CMakeLists.txt: calc compiles src/view/colors.cpp: a library of the calc layer is made of the files "
+     "of its folder"),
+    ("a library in a folder with no row", {
+        "CMakeLists.txt": "add_subdirectory(src/extra)\n",
+        "src/extra/CMakeLists.txt": "add_library(extra STATIC x.cpp)\ntarget_link_libraries(extra view)\n",
+        "src/extra/x.cpp": "int x() { return 1; }\n"},
+     "src/extra: no row of the layer table holds it"),
+]
+
+
+def configure(root, holes):
+    """The project with `holes`, configured as the build is; the check's status and lines."""
+    files = dict(PROJECT)
+    files["CMakeLists.txt"] = files["CMakeLists.txt"].format(links=HERE / "links.cmake")
+    for folder in ("calc/format", "gestures/gestures", "view/colors", "files/calls"):
+        files[f"src/{folder}.cpp"] = f"int {folder.split('/')[1]}() {{ return 1; }}\n"
+    for _, more, _ in holes:
+        for name, text in more.items():
+            files[name] = files.get(name, "") + text
+    files["CMakeLists.txt"] += "vc_write_links(${CMAKE_BINARY_DIR}/tests/layers/links.txt)\n"
+    for name, text in files.items():
+        (root / name).parent.mkdir(parents=True, exist_ok=True)
+        (root / name).write_text(text)
+    run = subprocess.run([CMAKE, "-S", str(root), "-B", str(root / "build"), f"-DCMAKE_CXX_COMPILER={COMPILER}"],
+                         capture_output=True, text=True)
+    if run.returncode != 0:
+        raise AssertionError(run.stdout + run.stderr)
+    return run_check(root)
+
+
+class LinksTest(unittest.TestCase):
+    def test_what_cmake_writes_of_a_library_is_read_whole(self):
+        with tempfile.TemporaryDirectory(prefix="vc-links-") as folder:
+            code, lines = configure(pathlib.Path(folder), HOLES)
+        for name, _, told in HOLES:
+            with self.subTest(name):
+                self.assertTrue([line for line in lines if line.startswith(told)], told + "\n" + "\n".join(lines))
+        self.assertEqual((code, len(lines)), (1, len(HOLES)), "\n".join(lines))
+
+    def test_a_project_that_keeps_to_the_table_passes(self):
+        with tempfile.TemporaryDirectory(prefix="vc-links-") as folder:
+            self.assertEqual(configure(pathlib.Path(folder), []), (0, []))
+
+
 if __name__ == "__main__":
+    if len(sys.argv) > 2:
+        CMAKE = sys.argv.pop(2)
     if len(sys.argv) > 1:
         COMPILER = sys.argv.pop(1)
     unittest.main()
