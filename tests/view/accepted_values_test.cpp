@@ -51,25 +51,29 @@ public:
         }
     }
 
+    // How many draws in a hundred leave play for a limit or a number far beyond
+    // it; the rest stay near play, so that figures of every size are read.
+    void setWildness(int percent) { wild_ = percent; }
+
     // An amount no table looks up: any int.
     int amount() {
-        switch (upTo(6)) {
+        if (upTo(100) >= wild_) return std::uniform_int_distribution<int>(-100, 500)(rng_);
+        switch (upTo(4)) {
         case 0: return pick<int>({INT_MIN, INT_MAX, INT_MIN + 1, INT_MAX - 1});
         case 1: return pick<int>({0, 1, -1});
         case 2: return std::uniform_int_distribution<int>(INT_MIN, INT_MAX)(rng_);
-        case 3: return std::uniform_int_distribution<int>(-5000, 5000)(rng_);
-        default: return std::uniform_int_distribution<int>(-100, 500)(rng_);
+        default: return std::uniform_int_distribution<int>(-5000, 5000)(rng_);
         }
     }
 
     // A floating-point amount: any number within -1e15..1e15.
     double number() {
-        switch (upTo(6)) {
+        if (upTo(100) >= wild_) return std::round(std::uniform_real_distribution<double>(-10, 60)(rng_) * 10) / 10;
+        switch (upTo(4)) {
         case 0: return pick<double>({1e15, -1e15, DBL_MIN, -DBL_MIN, 5e-324});
         case 1: return pick<double>({0.0, 0.1, -0.1, 100.0, -100.0});
         case 2: return std::uniform_real_distribution<double>(-1e12, 1e12)(rng_);
-        case 3: return std::uniform_real_distribution<double>(-1000, 1000)(rng_);
-        default: return std::round(std::uniform_real_distribution<double>(-10, 60)(rng_) * 10) / 10;
+        default: return std::uniform_real_distribution<double>(-1000, 1000)(rng_);
         }
     }
 
@@ -87,6 +91,7 @@ public:
 
 private:
     std::mt19937 rng_;
+    int wild_ = 100;
 };
 
 json drawBuild(Draw& d, std::string_view character) {
@@ -133,34 +138,42 @@ std::string nodeFault(const Node& n, const std::function<bool(const Node&)>& all
     return "";
 }
 
-// One build text per character and seed: accepted, and every figure of it true.
+// Build texts per character and seed, from near play to every key at its limits:
+// accepted, and every figure of them true.
 TEST(AcceptedValues, EveryFigureOfEveryAcceptedBuildIsANumber) {
     const Env env = panels_test::englishEnv();
-    int checked = 0;
-    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    int checked = 0, dealing = 0;
+    for (unsigned seed = 1; seed <= 8; ++seed) {
         Draw d(seed);
-        for (std::string_view character : calc::data::themecharacters()) {
-            const std::string text = drawBuild(d, character).dump();
-            const share::BuildCheck c = share::checkBuildText(text);
-            ASSERT_TRUE(c.build) << "seed " << seed << " " << character << ": refused: " << c.error << "\n" << text;
-            calc::MyHomePageState s;
-            share::applyBuild(s, *c.build);
-            calc::recompute(s, c.build->themeIndex);
-            const std::string where = "seed " + std::to_string(seed) + " " + std::string(character) + ": ";
-            EXPECT_EQ(true_figures::fault(s), "") << where << text;
-            EXPECT_EQ(nodeFault(buildHome(s, env), {}), "") << where << text;
-            // A gain whose divisor is zero shows "NaN" or "Infinity", as its formula stands.
-            const Node dialog = panelAnalysisDialog(s, env);
-            for (const Node& option : dialog.children) {
-                const std::string id = option.key.substr(option.key.find('-') + 1);
-                EXPECT_EQ(nodeFault(option, [&](const Node& n) { return true_figures::zeroDivisor(s, id, n.key); }),
-                          "")
-                    << where << text;
+        for (std::string_view character : calc::data::themecharacters())
+            for (int wildness : {0, 5, 30, 100}) {
+                d.setWildness(wildness);
+                const std::string text = drawBuild(d, character).dump();
+                const share::BuildCheck c = share::checkBuildText(text);
+                ASSERT_TRUE(c.build) << "seed " << seed << " " << character << ": refused: " << c.error << "\n"
+                                     << text;
+                calc::MyHomePageState s;
+                share::applyBuild(s, *c.build);
+                calc::recompute(s, c.build->themeIndex);
+                const std::string where = "seed " + std::to_string(seed) + " " + std::string(character) + " wild " +
+                                          std::to_string(wildness) + ": ";
+                EXPECT_EQ(true_figures::fault(s), "") << where << text;
+                EXPECT_EQ(nodeFault(buildHome(s, env), {}), "") << where << text;
+                // A gain whose divisor is zero shows "NaN" or "Infinity", as its formula stands.
+                const Node dialog = panelAnalysisDialog(s, env);
+                for (const Node& option : dialog.children) {
+                    const std::string id = option.key.substr(option.key.find('-') + 1);
+                    EXPECT_EQ(
+                        nodeFault(option, [&](const Node& n) { return true_figures::zeroDivisor(s, id, n.key); }), "")
+                        << where << text;
+                }
+                ++checked;
+                if (s.hit1dmgexp > 0) ++dealing;
             }
-            ++checked;
-        }
     }
-    EXPECT_EQ(checked, 6 * 15);
+    EXPECT_EQ(checked, 8 * 15 * 4);
+    // Not only builds that deal nothing: most near play deal damage.
+    EXPECT_GT(dealing, checked / 4) << dealing << " of " << checked;
 }
 
 }  // namespace
