@@ -18,8 +18,8 @@ namespace share {
 // ---- Values the engine looks up ----
 
 // Which values of an integer key the engine can take: a table's keys for the
-// values it looks up. An amount it only adds up may be any int: its sums are
-// made wide enough for it.
+// values it looks up, and the enemy levels its DEF factor can divide by. An
+// amount it only adds up may be any int: its sums are made wide enough for it.
 enum class Range {
     CharacterLevel,  // 1, 10, 20, ..., 90
     WeaponLevel,     // 1, 5, 10, ..., 90
@@ -32,7 +32,7 @@ enum class Range {
     GobletMain,      // piece 4: 1..11
     CircletMain,     // piece 5: 1..7
     EnemyType,       // 1..113
-    EnemyLevel,      // 1..100: the DEF factor divides by the level plus 100 and more
+    EnemyLevel,      // 1..100: at -(level + 200) the DEF factor's divisor is zero
     BuffLevel,       // 1..15
     PartyCount,      // 1..4
 };
