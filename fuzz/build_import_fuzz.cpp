@@ -1,11 +1,13 @@
 // Coverage-guided fuzzing of the build-text import. For every input: the check
-// never crashes; a text it accepts is valid UTF-8, survives a compute pass, and
-// its export reads back to the same export.
+// never crashes; a text it accepts is valid UTF-8, survives a compute pass with
+// every figure true (calc/true_figures.h), and its export reads back to the same
+// export.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "calc/engine/pipeline.h"
+#include "calc/true_figures.h"
 #include "share/buildimport.h"
 #include "share/buildtext.h"
 #include "fuzz_fail.h"
@@ -24,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     calc::MyHomePageState s;
     share::applyBuild(s, *check.build);
     calc::recompute(s, check.build->themeIndex);
+    if (const std::string f = true_figures::fault(s); !f.empty()) fail("an accepted build shows a figure untrue", f);
     const std::string exported = share::buildText(s);
 
     share::BuildCheck again = share::checkBuildText(exported);

@@ -57,6 +57,10 @@ std::optional<calc::BuildValue> readValue(const FieldInfo& f, const json& v, boo
         return calc::BuildValue{v.get<bool>()};
     case FieldKind::Double:
         if (!v.is_number()) return wrongKind();
+        if (!usableAmount(v.get<double>())) {
+            error = amountRefusal(std::string(f.buildKey), v);
+            return std::nullopt;
+        }
         return calc::BuildValue{v.get<double>()};
     case FieldKind::Int: {
         const std::optional<int> n = jsonInt(v);

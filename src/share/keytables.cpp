@@ -34,6 +34,7 @@ constexpr KeyRange kRanges[] = {
     {"artifact3mainstatcat", Range::SandsMain},
     {"artifact4mainstatcat", Range::GobletMain},
     {"artifact5mainstatcat", Range::CircletMain},
+    {"enemylv", Range::EnemyLevel},
     {"enemytype", Range::EnemyType},
     {"bennetqlv", Range::BuffLevel},
     {"kujoelv", Range::BuffLevel},
@@ -65,6 +66,7 @@ constexpr Span interval(Range r) {
     case Range::GobletMain: return {1, 11};
     case Range::CircletMain: return {1, 7};
     case Range::EnemyType: return {1, 113};
+    case Range::EnemyLevel: return {1, 100};
     case Range::BuffLevel: return {1, 15};
     case Range::PartyCount: return {1, 4};
     default: return {0, -1};
@@ -177,6 +179,13 @@ Message describeRange(Range r) {
         return words("within %1..%2", {named(std::to_string(s.lo)), named(std::to_string(s.hi))});
     }
     }
+}
+
+bool usableAmount(double v) { return v >= -1e15 && v <= 1e15; }
+
+Message amountRefusal(const std::string& key, const nlohmann::json& v) {
+    return words("%1: %2 is not %3",
+                 {named(key), named(v.dump()), words("within %1..%2", {named("-1e15"), named("1e15")})});
 }
 
 Message describeJson(const nlohmann::json& v, bool whole) {

@@ -18,8 +18,8 @@ namespace share {
 // ---- Values the engine looks up ----
 
 // Which values of an integer key the engine can take: a table's keys for the
-// values it looks up. An amount it only adds up may be any int: its sums are
-// made wide enough for it.
+// values it looks up, and the enemy levels its DEF factor can divide by. An
+// amount it only adds up may be any int: its sums are made wide enough for it.
 enum class Range {
     CharacterLevel,  // 1, 10, 20, ..., 90
     WeaponLevel,     // 1, 5, 10, ..., 90
@@ -32,6 +32,7 @@ enum class Range {
     GobletMain,      // piece 4: 1..11
     CircletMain,     // piece 5: 1..7
     EnemyType,       // 1..113
+    EnemyLevel,      // 1..100: at -(level + 200) the DEF factor's divisor is zero
     BuffLevel,       // 1..15
     PartyCount,      // 1..4
 };
@@ -40,6 +41,13 @@ std::optional<Range> rangeOf(std::string_view buildKey);
 bool inRange(Range r, long long v);
 // What the range allows, for messages: "one of 1, 10, 20, ..., 90", "within 1..15".
 Message describeRange(Range r);
+
+// A floating-point amount (a sub stat's percent) the engine can use: within
+// -1e15..1e15. Products of a few amounts beyond it overflow the figures they feed
+// ("Infinity", "NaN"); within it every figure stays a number.
+bool usableAmount(double v);
+// "<key>: <value> is not within -1e15..1e15".
+Message amountRefusal(const std::string& key, const nlohmann::json& v);
 
 // ---- JSON kinds ----
 

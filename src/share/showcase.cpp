@@ -128,8 +128,9 @@ bool setsubstatfromuid(int piece, const json& e, const std::string& at, Reader& 
     } else if (beyondDouble(*v)) {
         problem = words("%1: %2", {named(where), words("a number is out of range")});
     } else if (stem->kind == StemKind::Percent) {
-        if (v->is_number()) value = v->get<double>();
-        else problem = Reader::wrongKind(where, words("a number"), *v);
+        if (!v->is_number()) problem = Reader::wrongKind(where, words("a number"), *v);
+        else if (!usableAmount(v->get<double>())) problem = amountRefusal(where, *v);
+        else value = v->get<double>();
     } else if (const std::optional<int> n = jsonInt(*v); !n) {
         problem = Reader::wrongKind(where, words("an integer"), *v);
     } else {

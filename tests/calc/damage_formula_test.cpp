@@ -129,6 +129,72 @@ TEST(Kernel, ImmuneElementGivesZero) {
     EXPECT_EQ(r.c, 0.0);
 }
 
+TEST(Kernel, TotalsBelowZeroDealNoneBelowZero) {
+    // Typed values may bring ATK, a DMG bonus or CRIT DMG below zero.
+    struct Case {
+        const char* name;
+        HitTerms terms;
+        Triple expected;
+    };
+    const Case cases[] = {
+        {"ATK below zero",
+         {.base = {-1000, -1000, -1000},
+          .bonusFactor = 1.5,
+          .defFactor = 0.5,
+          .resMultiplier = 1,
+          .critDmg = 100,
+          .critRate = 50},
+         {0, 0, 0}},
+        {"DMG bonus below -100 %",
+         {.base = {1000, 1000, 1000},
+          .bonusFactor = -2,
+          .defFactor = 0.5,
+          .resMultiplier = 1,
+          .critDmg = 100,
+          .critRate = 50},
+         {0, 0, 0}},
+        {"CRIT DMG below -100 %: only the critical kinds",
+         {.base = {1000, 1000, 1000},
+          .bonusFactor = 1,
+          .defFactor = 0.5,
+          .resMultiplier = 1,
+          .critDmg = -300,
+          .critRate = 100},
+         {500, 0, 0}},
+        {"a negative CRIT Rate in the expectation",
+         {.base = {1000, 1000, 1000},
+          .bonusFactor = 1,
+          .defFactor = 0.5,
+          .resMultiplier = 1,
+          .critDmg = 100,
+          .critRate = -200},
+         {500, 0, 1000}},
+        {"an immune enemy: no minus sign on a zero",
+         {.base = {-1000, -1000, -1000},
+          .bonusFactor = 1,
+          .defFactor = 0.5,
+          .resMultiplier = 0,
+          .critDmg = 100,
+          .critRate = 50},
+         {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const Triple r = damage(c.terms);
+        EXPECT_EQ(r.nc, c.expected.nc) << c.name;
+        EXPECT_EQ(r.exp, c.expected.exp) << c.name;
+        EXPECT_EQ(r.c, c.expected.c) << c.name;
+        EXPECT_FALSE(std::signbit(r.nc) || std::signbit(r.exp) || std::signbit(r.c)) << c.name;
+    }
+    // Not a number stays one: the caller's business, never hidden as 0.
+    const Triple nan = damage({.base = {NAN, NAN, NAN},
+                               .bonusFactor = 1,
+                               .defFactor = 1,
+                               .resMultiplier = 1,
+                               .critDmg = 100,
+                               .critRate = 50});
+    EXPECT_TRUE(std::isnan(nan.nc) && std::isnan(nan.exp) && std::isnan(nan.c));
+}
+
 // A state with the stats the flat terms read, every condition off.
 class FlatTerms : public ::testing::Test {
 protected:

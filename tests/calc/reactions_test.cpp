@@ -1,6 +1,8 @@
 // Amplifying and transformative reactions.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "calc/engine/stages.h"
 
 namespace {
@@ -86,6 +88,29 @@ TEST_F(ReactionStage, ResistanceMultiplierOfEachReactionsElement) {
     EXPECT_DOUBLE_EQ(s.swirlDMGonElectro, 867.6 * 0.5);
     EXPECT_DOUBLE_EQ(s.shatteredDMG, 2169 * 0.9);
     EXPECT_DOUBLE_EQ(s.swirlDMGonHydro, 867.6 * 0.25);
+}
+
+TEST_F(ReactionStage, MasteryBelowZeroReadsAsNone) {
+    // Manual values and sub stats may bring the total below zero; at -1400 and
+    // -2000 the shares' denominators are zero, beyond them the shares turn.
+    s.witch4pOn = s.thunderbird4pOn = true;
+    engine::reactions(s);
+    const MyHomePageState none = s;
+    for (long long em : {-1LL, -1400LL, -1500LL, -2000LL, -2001LL, 6LL * INT_MIN}) {
+        s.allEM = em;
+        engine::reactions(s);
+        EXPECT_EQ(s.basicmeltpercent, 0.0) << em;
+        EXPECT_EQ(s.basicsuperconductpercent, 0.0) << em;
+        for (double MyHomePageState::*f :
+             {&MyHomePageState::vaporizeDMGpercent, &MyHomePageState::meltDMGpercent,
+              &MyHomePageState::superconductDMGpercent, &MyHomePageState::overloadDMGpercent,
+              &MyHomePageState::electrochargedDMGpercent, &MyHomePageState::shatteredDMGpercent,
+              &MyHomePageState::swirlDMGpercent, &MyHomePageState::superconductDMG, &MyHomePageState::overloadDMG,
+              &MyHomePageState::electrochargedDMG, &MyHomePageState::shatteredDMG, &MyHomePageState::swirlDMGonHydro,
+              &MyHomePageState::swirlDMGonPyro, &MyHomePageState::swirlDMGonElectro,
+              &MyHomePageState::swirlDMGonCryo})
+            EXPECT_EQ(s.*f, none.*f) << em;
+    }
 }
 
 TEST_F(ReactionStage, LevelWithoutABaseDealsNothing) {

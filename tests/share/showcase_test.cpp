@@ -211,6 +211,8 @@ TEST(Showcase, FaultyEntriesAreRefusedWhole) {
          "sands: flat.reliquarySubstats[0].statValue: expected an integer, got a number with a decimal point or exponent"},
         {"text on a percent sub stat", [](json& d) { subs(d, 5)[3]["statValue"] = "10.5"; },
          "circlet: flat.reliquarySubstats[3].statValue: expected a number, got a string"},
+        {"percent sub stat far beyond play", [](json& d) { subs(d, 5)[3]["statValue"] = -1e300; },
+         "circlet: flat.reliquarySubstats[3].statValue: -1e+300 is not within -1e15..1e15"},
         {"no statValue", [](json& d) { subs(d, 4)[2].erase("statValue"); },
          "goblet: flat.reliquarySubstats[2].statValue missing"},
         {"whole sub stat beyond the field", [](json& d) { subs(d, 3)[0]["statValue"] = 2147483648LL; },

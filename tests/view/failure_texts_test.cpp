@@ -111,6 +111,7 @@ std::vector<share::Message> everyKindOfFailure() {
         content::cannotLaunchWords("https://video.example/1", share::words(std::string(content::kLauncherRefused))));
     for (int r = 0; r <= static_cast<int>(share::Range::PartyCount); ++r)
         out.push_back(share::describeRange(static_cast<share::Range>(r)));
+    out.push_back(share::amountRefusal("stat1atkpercent", 1e300));
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 
 #include <nlohmann/json.hpp>
 
@@ -214,6 +215,14 @@ TEST(TransferButtons, RefusedTextsChangeNothingAndNameTheKey) {
         {"buff level 0", set("monaqlv", 0), "monaqlv: 0 is not within 1..15"},
         {"party of 5", set("yunjinpartynum", 5), "yunjinpartynum: 5 is not within 1..4"},
         {"team refinement 0", set("freedomswornref", 0), "freedomswornref: 0 is not within 1..5"},
+        // The DEF factor divides by zero at an enemy level of -(level + 200).
+        {"enemy level -280", set("enemylv", -280), "enemylv: -280 is not within 1..100"},
+        {"enemy level 0", set("enemylv", 0), "enemylv: 0 is not within 1..100"},
+        {"enemy level 101", set("enemylv", 101), "enemylv: 101 is not within 1..100"},
+        {"enemy level at the int limit", set("enemylv", INT_MIN), "enemylv: -2147483648 is not within 1..100"},
+        // Sub stats far beyond play overflow the figures they feed.
+        {"sub stat 1e300", set("stat1atkpercent", 1e300), "stat1atkpercent: 1e+300 is not within -1e15..1e15"},
+        {"sub stat -1.01e15", set("stat5CDpercent", -1.01e15), "stat5CDpercent: -1.01e+15 is not within -1e15..1e15"},
         // Accepted, and the state stays as it was.
         {"null optional key", set("enemylv", nullptr), nullptr},
         {"members in another order", [](const std::string& t) { return json::parse(t).dump(); }, nullptr},
@@ -292,6 +301,8 @@ TEST(TransferButtons, ImportDataEndsQuietlyOrShowsTheError) {
         {"not JSON", std::string("level 90"), "Error: the text is not valid JSON (line 1, column 1)"},
         {"wrong kind", std::string("{\"character\":\"yelan\",\"level\":\"90\"}"),
          "Error: level: expected an integer, got a string"},
+        {"enemy level out of range", set("enemylv", -280)(raidenBuild()),
+         "Error: enemylv: -280 is not within 1..100"},
     };
     for (const Case& c : cases) {
         Harness h(buildHome);

@@ -10,8 +10,10 @@ namespace {
 double cappedRate(double rate) { return rate < 100 ? rate : 100; }
 
 // Amplifying share of Elemental Mastery, numerator and denominator formed as whole
-// numbers before the division.
+// numbers before the division; a total below zero reads as none, as in the
+// reactions themselves.
 double amplifying(long long em) {
+    if (em < 0) em = 0;
     const long long numerator = 25 * em;
     const long long denominator = 9 * (em + 1400);
     return static_cast<double>(numerator) / static_cast<double>(denominator);

@@ -113,6 +113,12 @@ Triple baseDamage(const MyHomePageState& s, double scaled, unsigned flats, FlatO
 
 Triple flatdmg(const MyHomePageState& s, unsigned flats) { return baseDamage(s, 0.0, flats, FlatOrder::Kit); }
 
+namespace {
+// A hit deals no damage below none: a negative total (ATK, a DMG bonus or a
+// CRIT DMG brought below zero by typed values) reads as 0. Not a number stays.
+double noneBelowZero(double d) { return d <= 0 ? 0.0 : d; }
+}  // namespace
+
 Triple damage(const HitTerms& t) {
     const double critFactor = 1.0 + t.critDmg / 100.0;
     const double expFactor = dmgexpfactor(t.critDmg, t.critRate);
@@ -125,6 +131,9 @@ Triple damage(const HitTerms& t) {
         r.c = t.base.c * critFactor * t.bonusFactor * t.defFactor * t.resMultiplier;
         r.exp = t.base.exp * t.bonusFactor * t.defFactor * t.resMultiplier * expFactor;
     }
+    r.nc = noneBelowZero(r.nc);
+    r.c = noneBelowZero(r.c);
+    r.exp = noneBelowZero(r.exp);
     return r;
 }
 

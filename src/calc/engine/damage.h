@@ -76,7 +76,8 @@ struct HitTerms {
     double critRate;       // CRIT Rate in percent, before the cap
     Order order = Order::Chained;
 };
-// The three results, multiplied left to right in the attack's order.
+// The three results, multiplied left to right in the attack's order; a result
+// below zero (from typed totals below zero) is 0.
 Triple damage(const HitTerms& t);
 
 // Writes a result triple into three fields.

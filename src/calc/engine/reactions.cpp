@@ -4,7 +4,10 @@
 namespace calc::engine {
 
 void reactions(MyHomePageState& s) {
-    const double em = s.allEM;
+    // No mastery below zero exists in play; a negative total (manual values and
+    // sub stats may bring one) reads as none, where both shares would divide by
+    // zero or turn negative.
+    const double em = s.allEM > 0 ? static_cast<double>(s.allEM) : 0.0;
     const double base = s.reactionbasemap.value(s.level, 0.0);  // 0 for a level with no entry
     const double a = 25.0 * em / (9.0 * (em + 1400.0));
     const double t = 16.0 * em / (em + 2000.0);
