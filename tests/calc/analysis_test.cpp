@@ -588,26 +588,34 @@ TEST(PanelAnalysis, AtkRowIsTheRatioOfTwoEnginePasses) {
         calc::artifactstatcontrol(s, "B", "maiden");
         s.namisenstacks = 2;
     };
-    for (const EngineTarget& c : kEngineTargets) {
-        if (c.theme == kYelanTheme) continue;  // her first row is HP
-        auto without = fullPass(c.theme, 0, noFlats);
-        ASSERT_FALSE(without->echo4pOn);
-        const std::vector<Option> options = analysis::panelAnalysis(*without);
-        ASSERT_GT(options.size(), c.option) << without->currentcharacter;
-        const analysis::Row* atk = findRow(options[c.option], "ATK");
-        ASSERT_NE(atk, nullptr);
-        const double steps[] = {10, 5.8};
-        for (std::size_t i = 0; i < 2; ++i) {
-            auto with = fullPass(c.theme, steps[i], noFlats);
-            ASSERT_EQ(with->basicatk, without->basicatk);
-            const double engineGain = (*with).*c.target * 100 / (*without).*c.target - 100;
-            EXPECT_EQ(fmt::one(atk->pairs[i].gain), fmt::one(engineGain))
-                << without->currentcharacter << " " << atk->pairs[i].step;
-            EXPECT_NEAR(atk->pairs[i].gain, engineGain, 1e-9)
-                << without->currentcharacter << " " << atk->pairs[i].step;
-            EXPECT_GT(engineGain, 0) << without->currentcharacter;
+    // Where a row weighs the added ATK by the crit factor, a burst crit rate shows which rate it takes.
+    const Edit withCatch = [&](S& s) {
+        noFlats(s);
+        calc::weaponstatcontrol(s, "catch");
+        s.weaponref = 5;
+    };
+    for (const auto& [what, build] : {std::pair<const char*, Edit>{"no flats", noFlats}, {"The Catch R5", withCatch}})
+        for (const EngineTarget& c : kEngineTargets) {
+            SCOPED_TRACE(what);
+            if (c.theme == kYelanTheme) continue;  // her first row is HP
+            auto without = fullPass(c.theme, 0, build);
+            ASSERT_FALSE(without->echo4pOn);
+            const std::vector<Option> options = analysis::panelAnalysis(*without);
+            ASSERT_GT(options.size(), c.option) << without->currentcharacter;
+            const analysis::Row* atk = findRow(options[c.option], "ATK");
+            ASSERT_NE(atk, nullptr);
+            const double steps[] = {10, 5.8};
+            for (std::size_t i = 0; i < 2; ++i) {
+                auto with = fullPass(c.theme, steps[i], build);
+                ASSERT_EQ(with->basicatk, without->basicatk);
+                const double engineGain = (*with).*c.target * 100 / (*without).*c.target - 100;
+                EXPECT_EQ(fmt::one(atk->pairs[i].gain), fmt::one(engineGain))
+                    << without->currentcharacter << " " << atk->pairs[i].step;
+                EXPECT_NEAR(atk->pairs[i].gain, engineGain, 1e-9)
+                    << without->currentcharacter << " " << atk->pairs[i].step;
+                EXPECT_GT(engineGain, 0) << without->currentcharacter;
+            }
         }
-    }
 }
 
 // The Damage Bonus row against two full passes, with the manual bonus to all damage
