@@ -3,6 +3,7 @@
 // ATK row equals the ratio of two full passes, with and without the ATK step.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -262,12 +263,14 @@ TEST(PanelAnalysis, BurstCritRateCountsWhereTheAttackCountsIt) {
     check({
         {"Raiden: CR 96", "raiden", withCatch, {{"Crit Rate", {"2.0", "2.0"}}, {"Crit Damage", {"4.9", "3.8"}}}},
         {"Ayaka: CR 95", "ayaka", [](S& s) { s.allCR = 90, s.burstCR = 5; }, {{"Crit Rate", {"2.6", "2.0"}}}},
-        {"Eula: CR 95", "eula", [](S& s) { s.allCR = 90, s.burstCR = 5; }, {{"Crit Rate", {"2.6", "2.0"}}}},
         {"Ayaka at 100 or more", "ayaka", [](S& s) { s.allCR = 95, s.burstCR = 5; },
          {{"Crit Rate", {"0.0", "0.0"}}, {"Crit Damage", {"5.0", "3.9"}}}},
-        {"Yae counts it", "yae", withCatch, {{"Crit Rate", {"2.0", "2.0"}}}},
-        // Pyronado's expectation counts the burst rate, so her rows do too.
+        // Pyronado's and the rain sword's expectations count the burst rate, so their rows do too.
         {"Xiangling counts it", "xiangling", withCatch, {{"Crit Rate", {"2.0", "2.0"}}}},
+        {"Xingqiu counts it", "xingqiu", withCatch, {{"Crit Rate", {"2.0", "2.0"}}}},
+        // The Lightfall Sword's expectation does not, nor does Yae's skill.
+        {"Eula does not", "eula", [](S& s) { s.allCR = 90, s.burstCR = 5; }, {{"Crit Rate", {"5.3", "2.1"}}}},
+        {"Yae does not", "yae", withCatch, {{"Crit Rate", {"5.3", "2.1"}}}},
         {"Hu Tao's charged attack does not", "hutao", withCatch, {{"Crit Rate", {"5.3", "2.1"}}}},
         {"Havoc does not", "tartaglia", withCatch, {{"Crit Rate", {"5.3", "2.1"}}}},
         {"Yelan does not", "yelan", withCatch, {{"Crit Rate", {"5.3", "2.1"}}}},
@@ -585,26 +588,34 @@ TEST(PanelAnalysis, AtkRowIsTheRatioOfTwoEnginePasses) {
         calc::artifactstatcontrol(s, "B", "maiden");
         s.namisenstacks = 2;
     };
-    for (const EngineTarget& c : kEngineTargets) {
-        if (c.theme == kYelanTheme) continue;  // her first row is HP
-        auto without = fullPass(c.theme, 0, noFlats);
-        ASSERT_FALSE(without->echo4pOn);
-        const std::vector<Option> options = analysis::panelAnalysis(*without);
-        ASSERT_GT(options.size(), c.option) << without->currentcharacter;
-        const analysis::Row* atk = findRow(options[c.option], "ATK");
-        ASSERT_NE(atk, nullptr);
-        const double steps[] = {10, 5.8};
-        for (std::size_t i = 0; i < 2; ++i) {
-            auto with = fullPass(c.theme, steps[i], noFlats);
-            ASSERT_EQ(with->basicatk, without->basicatk);
-            const double engineGain = (*with).*c.target * 100 / (*without).*c.target - 100;
-            EXPECT_EQ(fmt::one(atk->pairs[i].gain), fmt::one(engineGain))
-                << without->currentcharacter << " " << atk->pairs[i].step;
-            EXPECT_NEAR(atk->pairs[i].gain, engineGain, 1e-9)
-                << without->currentcharacter << " " << atk->pairs[i].step;
-            EXPECT_GT(engineGain, 0) << without->currentcharacter;
+    // Where a row weighs the added ATK by the crit factor, a burst crit rate shows which rate it takes.
+    const Edit withCatch = [&](S& s) {
+        noFlats(s);
+        calc::weaponstatcontrol(s, "catch");
+        s.weaponref = 5;
+    };
+    for (const auto& [what, build] : {std::pair<const char*, Edit>{"no flats", noFlats}, {"The Catch R5", withCatch}})
+        for (const EngineTarget& c : kEngineTargets) {
+            SCOPED_TRACE(what);
+            if (c.theme == kYelanTheme) continue;  // her first row is HP
+            auto without = fullPass(c.theme, 0, build);
+            ASSERT_FALSE(without->echo4pOn);
+            const std::vector<Option> options = analysis::panelAnalysis(*without);
+            ASSERT_GT(options.size(), c.option) << without->currentcharacter;
+            const analysis::Row* atk = findRow(options[c.option], "ATK");
+            ASSERT_NE(atk, nullptr);
+            const double steps[] = {10, 5.8};
+            for (std::size_t i = 0; i < 2; ++i) {
+                auto with = fullPass(c.theme, steps[i], build);
+                ASSERT_EQ(with->basicatk, without->basicatk);
+                const double engineGain = (*with).*c.target * 100 / (*without).*c.target - 100;
+                EXPECT_EQ(fmt::one(atk->pairs[i].gain), fmt::one(engineGain))
+                    << without->currentcharacter << " " << atk->pairs[i].step;
+                EXPECT_NEAR(atk->pairs[i].gain, engineGain, 1e-9)
+                    << without->currentcharacter << " " << atk->pairs[i].step;
+                EXPECT_GT(engineGain, 0) << without->currentcharacter;
+            }
         }
-    }
 }
 
 // The Damage Bonus row against two full passes, with the manual bonus to all damage
@@ -624,6 +635,84 @@ TEST(PanelAnalysis, DamageBonusRowIsTheRatioOfTwoEnginePasses) {
         const double engineGain = (*with).*c.target * 100 / (*without).*c.target - 100;
         EXPECT_NEAR(bonus->pairs[0].gain, engineGain, 1e-9) << options[c.option].id;
     }
+}
+
+// The crit rows against full passes with the flower's CRIT Rate or CRIT DMG sub stat
+// raised by each step, for every option, with and without a burst crit rate: each
+// row takes the crit that its attack's expectation takes.
+TEST(PanelAnalysis, CritRowsAreTheRatioOfTwoEnginePasses) {
+    struct Stat {
+        const char* row;
+        double S::*value;
+        bool S::*on;
+        double S::*total;
+        double steps[2];
+    };
+    const Stat stats[] = {
+        {"Crit Rate", &S::stat1CRpercent, &S::stat1CRpercentOn, &S::allCR, {10, 3.9}},
+        {"Crit Damage", &S::stat1CDpercent, &S::stat1CDpercentOn, &S::allCD, {10, 7.8}},
+    };
+    const Edit theCatch = [](S& s) {
+        calc::weaponstatcontrol(s, "catch");
+        s.weaponref = 5;
+    };
+    const Edit everyOption = [](S& s) {
+        for (bool S::*f :
+             {&S::paramitapapilioOn, &S::royaldescentOn, &S::crimsononiOn, &S::ittoc6On, &S::baneofallevilOn,
+              &S::xianglingc6On, &S::eulac4On, &S::ayatoc1On, &S::yaec6On, &S::raidenc2On})
+            s.*f = true;
+    };
+    struct Build {
+        const char* what;
+        Edit edit;
+        double rateWithBurst = 0;  // allCR + burstCR set to this by the manual CRIT Rate; 0: as it comes
+    };
+    const Build builds[] = {
+        {"as it comes", [](S&) {}},
+        {"The Catch R5", theCatch},
+        {"The Catch R5, every option on", [&](S& s) { theCatch(s), everyOption(s); }},
+        // 86 without the burst rate, 98 with it: the steps cross 100 only for the attacks that count it.
+        {"The Catch R5 at 86 + 12", theCatch, 98},
+    };
+    auto pass = [](int theme, const Build& b, const Stat& stat, double step) {
+        auto s = std::make_unique<S>();
+        calc::recompute(*s, theme);
+        b.edit(*s);
+        calc::recompute(*s, theme);
+        if (b.rateWithBurst > 0) {
+            s->manualCRpercentOn = true;
+            s->manualCRpercent = static_cast<int>(std::lround(b.rateWithBurst - s->allCR - s->burstCR));
+        }
+        if (!(s.get()->*stat.on)) s.get()->*stat.value = 0;
+        s.get()->*stat.on = true;
+        s.get()->*stat.value += step;
+        calc::recompute(*s, theme);
+        return s;
+    };
+    bool sawBurstRate = false, sawCap = false;
+    for (const Build& b : builds)
+        for (const EngineTarget& c : kEngineTargets)
+            for (const Stat& stat : stats) {
+                auto without = pass(c.theme, b, stat, 0);
+                const std::vector<Option> options = analysis::panelAnalysis(*without);
+                ASSERT_GT(options.size(), c.option) << without->currentcharacter;
+                const std::string where = std::string(options[c.option].id) + ", " + b.what + ": " + stat.row;
+                const analysis::Row* row = findRow(options[c.option], stat.row);
+                ASSERT_NE(row, nullptr) << where;
+                sawBurstRate = sawBurstRate || without->burstCR > 0;
+                for (std::size_t i = 0; i < 2; ++i) {
+                    auto with = pass(c.theme, b, stat, stat.steps[i]);
+                    ASSERT_NEAR(with.get()->*stat.total - without.get()->*stat.total, stat.steps[i], 1e-9) << where;
+                    const double engineGain = (*with).*c.target * 100 / (*without).*c.target - 100;
+                    sawCap = sawCap || (stat.steps[i] == 3.9 && without->allCR + without->burstCR < 100 &&
+                                        with->allCR + with->burstCR > 100);
+                    EXPECT_NEAR(row->pairs[i].gain, engineGain, 1e-9) << where << " " << row->pairs[i].step;
+                    EXPECT_EQ(fmt::one(row->pairs[i].gain), fmt::one(engineGain))
+                        << where << " " << row->pairs[i].step;
+                }
+            }
+    EXPECT_TRUE(sawBurstRate);
+    EXPECT_TRUE(sawCap) << "no step crossed the cap with the burst rate";
 }
 
 }  // namespace

@@ -1,17 +1,19 @@
 // Each character's options. Where a row's closed form would contradict the figure the
 // home screen shows for the same attack, the row follows the engine: the crit inputs
-// the attack's expectation uses, the caps of the terms Energy Recharge and HP feed,
-// and no reaction on a Physical hit.
+// the attack's expectation uses (taken from its kit, never restated here), the caps of
+// the terms Energy Recharge and HP feed, and no reaction on a Physical hit.
 #include "calc/analysis/analysis.h"
 
 #include "calc/analysis/forms.h"
 #include "calc/engine/damage.h"
+#include "calc/kits/kit.h"
 #include "calc/kits/talents.h"
 
 namespace calc::analysis {
 namespace {
 
 using namespace forms;
+using kits::Crit;
 
 // Echoes of an Offering 4-piece, Yun Jin's burst and Shenhe's quill: flat additions
 // to a hit's base, in the amounts the engine adds to its expectation.
@@ -27,8 +29,8 @@ Option option(std::string_view id, std::string_view target, std::vector<Row> row
 
 // A target whose base grows with ATK alone: every row but its own last ones is a
 // common form.
-std::vector<Row> commonRows(const S& s, double critRate, double critDamage, double bonus, long long res) {
-    return {atkRatioRow(s), critRateRow(critRate, critDamage), critDamageRow(critRate, critDamage),
+std::vector<Row> commonRows(const S& s, Crit crit, double bonus, long long res) {
+    return {atkRatioRow(s), critRateRow(crit.rate, crit.damage), critDamageRow(crit.rate, crit.damage),
             damageBonusRow(bonus), resRow(res)};
 }
 
@@ -39,7 +41,8 @@ Option ganyu(const S& s) {
     const double arrowBonus = bonusFactor({s.bonusCryoDMGpercent, s.bonusChargedATKDMGpercent, s.bonusDMGpercent});
     const double bloomBonus =
         bonusFactor({s.bonusCryoDMGpercent, s.bloomBonusChargedATKDMGpercent, s.bonusDMGpercent});
-    const double e = expectation(s.allCR, s.allCD);
+    const Crit crit = kits::frostflakeCrit(s);
+    const double e = expectation(crit.rate, crit.damage);
     const double def = defFactor(s);
     const double d = s.frostflakealldmgexp;
     // The step adds k x basicatk to both hits' ATK, the bloom's term first; the quill
@@ -58,13 +61,14 @@ Option ganyu(const S& s) {
         (s.allatk * s.frostflakedmgpercent / 100 + q) * (arrowBonus + 0.1) * def * s.enemyCryores * e;
     Row bonus{"Damage Bonus", {{kOneStep, (bloom + arrow) * 100 / d - 100}}};
     return option("ganyu", "Frostflake Arrow All",
-                  {std::move(atk), critRateRow(s.allCR, s.allCD), critDamageRow(s.allCR, s.allCD), std::move(bonus),
-                   resRow(s.enemyCryoresv), emRow(s)});
+                  {std::move(atk), critRateRow(crit.rate, crit.damage), critDamageRow(crit.rate, crit.damage),
+                   std::move(bonus), resRow(s.enemyCryoresv), emRow(s)});
 }
 
 Option yoimiya(const S& s) {
     const double bonus = bonusFactor({s.bonusPyroDMGpercent, s.bonusNormalATKDMGpercent, s.bonusDMGpercent});
-    const double e = expectation(s.allCR, s.allCD);
+    const Crit crit = kits::teikaFireDanceCrit(s);
+    const double e = expectation(crit.rate, crit.damage);
     const double def = defFactor(s);
     // One loop: hits 1 and 4 twice. Only the talent part grows with the step; the
     // Echoes and Yun Jin terms stay as they are.
@@ -77,7 +81,7 @@ Option yoimiya(const S& s) {
     });
     Option o{.id = "yoimiya",
              .target = {{"Teika Fire Dance"}, {"/", false}, {"per loop"}},
-             .rows = {std::move(atk), critRateRow(s.allCR, s.allCD), critDamageRow(s.allCR, s.allCD),
+             .rows = {std::move(atk), critRateRow(crit.rate, crit.damage), critDamageRow(crit.rate, crit.damage),
                       damageBonusRow(bonus), resRow(s.enemyPyroresv)}};
     return o;
 }
@@ -85,15 +89,14 @@ Option yoimiya(const S& s) {
 // ---- Cryo and Physical bursts ----
 
 Option ayaka(const S& s) {
-    const double rate = s.allCR + s.burstCR;
+    const Crit crit = kits::soumetsuCuttingCrit(s);
     Row atk = stepRow("ATK", kAtkSteps, [&](double k) {
         return k * s.basicatk * s.soumetsucuttingdmgpercent / 100 *
                (1 + s.bonusCryoDMGpercent / 100 + s.bonusBurstDMGpercent / 100 + s.bonusDMGpercent / 100) *
-               defFactor(s) * s.enemyCryores * expectation(rate, s.allCD) * 100 / s.soumetsucuttingdmgexp;
+               defFactor(s) * s.enemyCryores * expectation(crit.rate, crit.damage) * 100 / s.soumetsucuttingdmgexp;
     });
-    std::vector<Row> rows =
-        commonRows(s, rate, s.allCD, bonusFactor({s.bonusCryoDMGpercent, s.bonusBurstDMGpercent, s.bonusDMGpercent}),
-                   s.enemyCryoresv);
+    std::vector<Row> rows = commonRows(
+        s, crit, bonusFactor({s.bonusCryoDMGpercent, s.bonusBurstDMGpercent, s.bonusDMGpercent}), s.enemyCryoresv);
     rows.front() = std::move(atk);
     rows.push_back(emRow(s));
     return option("ayaka", "Soumetsu(Cutting)", std::move(rows));
@@ -102,7 +105,7 @@ Option ayaka(const S& s) {
 Option eula(const S& s) {
     const double c4 = s.eulac4On ? 25.0 : 0.0;
     return option("eula", "Lightfall Sword",
-                  commonRows(s, s.allCR + s.burstCR, s.allCD,
+                  commonRows(s, kits::lightfallSwordCrit(s),
                              bonusFactor({s.bonusPhysicalDMGpercent, s.bonusDMGpercent, s.bonusBurstDMGpercent, c4}),
                              s.enemyPhysicalresv));
 }
@@ -111,7 +114,7 @@ Option eula(const S& s) {
 
 Option raiden(const S& s) {
     const double bonus = bonusFactor({s.bonusElectroDMGpercent, s.bonusBurstDMGpercent, s.bonusDMGpercent});
-    std::vector<Row> rows = commonRows(s, s.allCR + s.burstCR, s.allCD, bonus, s.enemyElectroresv);
+    std::vector<Row> rows = commonRows(s, kits::musounohitotachiCrit(s), bonus, s.enemyElectroresv);
     // More Energy Recharge raises the Engulfing Lightning ATK, the Emblem burst bonus
     // (each up to its cap) and her own Electro bonus, 0.4 % a point.
     struct ErStep {
@@ -139,7 +142,7 @@ Option raiden(const S& s) {
 
 Option yae(const S& s) {
     const double bonus = bonusFactor({s.bonusElectroDMGpercent, s.bonusSkillDMGpercent, s.bonusDMGpercent});
-    std::vector<Row> rows = commonRows(s, s.allCR + s.burstCR, s.allCD, bonus, s.enemyElectroresv);
+    std::vector<Row> rows = commonRows(s, kits::sesshouSakuraCrit(s), bonus, s.enemyElectroresv);
     // Her Elemental Mastery turns into Skill DMG bonus (0.15 % a point); no reaction counts.
     rows.push_back(
         {"EM", {{kEmSteps[0].text, addedToFactor(bonus, 0.15)}, {kEmSteps[1].text, addedToFactor(bonus, 0.0345)}}});
@@ -150,7 +153,7 @@ Option yae(const S& s) {
 
 Option hutao(const S& s) {
     const bool pyro = s.paramitapapilioOn;
-    std::vector<Row> rows = commonRows(s, s.allCR, s.allCD,
+    std::vector<Row> rows = commonRows(s, kits::hutaoChargedCrit(s),
                                        bonusFactor({pyro ? s.bonusPyroDMGpercent : s.bonusPhysicalDMGpercent,
                                                     s.bonusChargedATKDMGpercent, s.bonusDMGpercent}),
                                        pyro ? s.enemyPyroresv : s.enemyPhysicalresv);
@@ -183,7 +186,7 @@ Option xiangling(const S& s) {
     // Her sixth constellation's Pyro bonus starts with Pyronado, so Pyronado lacks it.
     const double ownPyro = s.bonusPyroDMGpercent - (s.xianglingc6On ? 15.0 : 0.0);
     const double bonus = bonusFactor({ownPyro, s.bonusBurstDMGpercent, s.bonusDMGpercent});
-    std::vector<Row> rows = commonRows(s, s.allCR + s.burstCR, s.allCD, bonus, s.enemyPyroresv);
+    std::vector<Row> rows = commonRows(s, kits::pyronadoCrit(s), bonus, s.enemyPyroresv);
     rows.push_back(emRow(s));
     rows.push_back(stepRow("Energy Recharge", kErSteps,
                            [&](double step) { return addedToFactor(bonus, emblemStep(s, step) / 100); }));
@@ -202,8 +205,7 @@ Option itto(const S& s) {
         return atk * (mv / 100) + crimson + redhorn;
     };
     const double k0 = base(s.allatk, s.alldef);
-    const double critDamage = s.allCD + (s.ittoc6On ? 70.0 : 0.0);  // his charged attacks' extra CRIT DMG
-    std::vector<Row> rows = commonRows(s, s.allCR, critDamage,
+    std::vector<Row> rows = commonRows(s, kits::kesagiriComboCrit(s),
                                        bonusFactor({geo ? s.bonusGeoDMGpercent : s.bonusPhysicalDMGpercent,
                                                     s.bonusChargedATKDMGpercent, s.bonusDMGpercent}),
                                        geo ? s.enemyGeoresv : s.enemyPhysicalresv);
@@ -220,7 +222,7 @@ Option itto(const S& s) {
 Option xiao(const S& s) {
     const bool anemo = s.baneofallevilOn;
     return option("xiao", "High Plunge Damage",
-                  commonRows(s, s.allCR, s.allCD,
+                  commonRows(s, kits::xiaoHighPlungeCrit(s),
                              bonusFactor({anemo ? s.bonusAnemoDMGpercent : s.bonusPhysicalDMGpercent,
                                           s.bonusDMGpercent, s.bonusPlungeATKDMGpercent}),
                              anemo ? s.enemyAnemoresv : s.enemyPhysicalresv));
@@ -244,7 +246,7 @@ Option ayato(const S& s) {
     const double base = s.allatk * (m / 100) + namisen + echoesTerm(s) + yunjinTerm(s);
     double bonus = bonusFactor({s.bonusHydroDMGpercent, s.bonusNormalATKDMGpercent, s.bonusDMGpercent});
     if (s.ayatoc1On) bonus += 0.4;
-    std::vector<Row> rows = commonRows(s, s.allCR, s.allCD, bonus, s.enemyHydroresv);
+    std::vector<Row> rows = commonRows(s, kits::shunsuikenCrit(s), bonus, s.enemyHydroresv);
     rows.front() = flatsAwareAtkRow(s, m, base);
     // More HP grows the Namisen term alone.
     rows.push_back(stepRow("HP", kAtkSteps, [&](double k) {
@@ -255,7 +257,7 @@ Option ayato(const S& s) {
 
 Option havoc(const S& s) {
     std::vector<Row> rows = commonRows(
-        s, s.allCR, s.allCD, bonusFactor({s.bonusHydroDMGpercent, s.bonusBurstDMGpercent, s.bonusDMGpercent}),
+        s, kits::havocMeleeCrit(s), bonusFactor({s.bonusHydroDMGpercent, s.bonusBurstDMGpercent, s.bonusDMGpercent}),
         s.enemyHydroresv);
     rows.push_back(emRow(s));
     return option("tartaglia-havoc", "Havoc:Obliteration Melee Damage", std::move(rows));
@@ -264,8 +266,8 @@ Option havoc(const S& s) {
 // Judged on the loop's first hit: every other row scales all six hits alike.
 Option ragingTide(const S& s) {
     std::vector<Row> rows = commonRows(
-        s, s.allCR, s.allCD, bonusFactor({s.bonusHydroDMGpercent, s.bonusNormalATKDMGpercent, s.bonusDMGpercent}),
-        s.enemyHydroresv);
+        s, kits::ragingTideHitCrit(s),
+        bonusFactor({s.bonusHydroDMGpercent, s.bonusNormalATKDMGpercent, s.bonusDMGpercent}), s.enemyHydroresv);
     const double m = s.ragingtidehit1dmgpercent;
     rows.front() = flatsAwareAtkRow(s, m, s.allatk * (m / 100) + echoesTerm(s) + yunjinTerm(s));
     Option o = option("tartaglia-ragingtide", "Raging Tide Normal Attack Damage", std::move(rows));
@@ -275,9 +277,9 @@ Option ragingTide(const S& s) {
 }
 
 // Rain sword and Exquisite Throw: Energy Recharge counts only through the Emblem.
-std::vector<Row> hydroBurstRows(const S& s, Row first) {
+std::vector<Row> hydroBurstRows(const S& s, Row first, Crit crit) {
     const double bonus = bonusFactor({s.bonusHydroDMGpercent, s.bonusBurstDMGpercent, s.bonusDMGpercent});
-    std::vector<Row> rows = commonRows(s, s.allCR, s.allCD, bonus, s.enemyHydroresv);
+    std::vector<Row> rows = commonRows(s, crit, bonus, s.enemyHydroresv);
     rows.front() = std::move(first);
     rows.push_back(stepRow("Energy Recharge", kErSteps,
                            [&](double step) { return addedToFactor(bonus, emblemStep(s, step) / 100); }));
@@ -285,10 +287,13 @@ std::vector<Row> hydroBurstRows(const S& s, Row first) {
 }
 
 Option xingqiu(const S& s) {
-    return option("xingqiu", "Guhua Sword:Raincutter rain sword Damage", hydroBurstRows(s, atkRatioRow(s)));
+    return option("xingqiu", "Guhua Sword:Raincutter rain sword Damage",
+                  hydroBurstRows(s, atkRatioRow(s), kits::raincutterCrit(s)));
 }
 
-Option yelan(const S& s) { return option("yelan", "Exquisite Throw Damage", hydroBurstRows(s, hpRatioRow(s))); }
+Option yelan(const S& s) {
+    return option("yelan", "Exquisite Throw Damage", hydroBurstRows(s, hpRatioRow(s), kits::exquisiteThrowCrit(s)));
+}
 
 struct Entry {
     std::string_view character;

@@ -42,6 +42,10 @@ Attack cryo(double S::*multiplier, engine::ResultFields3 out, double S::*typeBon
             .order = Order::PerKind};
 }
 
+const Attack kSoumetsuCutting = cryo(&S::soumetsucuttingdmgpercent,
+                                     {&S::soumetsucuttingdmgnc, &S::soumetsucuttingdmgexp, &S::soumetsucuttingdmgc},
+                                     &S::bonusBurstDMGpercent, kQuill, CritRate::AllPlusBurst);
+
 const Attack kAttacks[] = {
     cryo(&S::hit1dmgpercent, {&S::cyrohit1dmgnc, &S::cyrohit1dmgexp, &S::cyrohit1dmgc}, &S::bonusNormalATKDMGpercent,
          kHitFlats),
@@ -62,9 +66,7 @@ const Attack kAttacks[] = {
     cryo(&S::hplungedmgpercent, {&S::cyrohplungedmgnc, &S::cyrohplungedmgexp, &S::cyrohplungedmgc},
          &S::bonusPlungeATKDMGpercent),
     cryo(&S::hyoukadmgpercent, {&S::hyoukadmgnc, &S::hyoukadmgexp, &S::hyoukadmgc}, &S::bonusSkillDMGpercent),
-    cryo(&S::soumetsucuttingdmgpercent,
-         {&S::soumetsucuttingdmgnc, &S::soumetsucuttingdmgexp, &S::soumetsucuttingdmgc}, &S::bonusBurstDMGpercent,
-         kQuill, CritRate::AllPlusBurst),
+    kSoumetsuCutting,
     cryo(&S::soumetsubloomdmgpercent, {&S::soumetsubloomdmgnc, &S::soumetsubloomdmgexp, &S::soumetsubloomdmgc},
          &S::bonusBurstDMGpercent, kQuill, CritRate::AllPlusBurst),
 };
@@ -72,6 +74,8 @@ const Attack kAttacks[] = {
 }  // namespace
 
 TalentTable ayakaTalents() { return kRows; }
+
+Crit soumetsuCuttingCrit(const S& s) { return critOf(s, kSoumetsuCutting); }
 
 KitSpec ayakaKit() { return {.character = "ayaka", .talents = ayakaTalents, .attacks = kAttacks}; }
 

@@ -51,13 +51,14 @@ engine::Triple shunsuiken(const S& s, double atkPart, double namisen) {
     double bonus =
         1.0 + s.bonusHydroDMGpercent / 100.0 + s.bonusNormalATKDMGpercent / 100.0 + s.bonusDMGpercent / 100.0;
     if (s.ayatoc1On) bonus += 0.4;
+    const Crit crit = shunsuikenCrit(s);
     return engine::damage({
         .base = base,
         .bonusFactor = bonus,
         .defFactor = engine::enemydeffactor(s),
         .resMultiplier = s.enemyHydrores,
-        .critDmg = s.allCD,
-        .critRate = s.allCR,
+        .critDmg = crit.damage,
+        .critRate = crit.rate,
     });
 }
 
@@ -80,6 +81,8 @@ void afterAttacks(S& s) {
 }  // namespace
 
 TalentTable ayatoTalents() { return kRows; }
+
+Crit shunsuikenCrit(const S& s) { return critOf(s, CritRate::All); }
 
 KitSpec ayatoKit() {
     return {.character = "ayato", .talents = ayatoTalents, .attacks = kAttacks, .afterAttacks = afterAttacks};

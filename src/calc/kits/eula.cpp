@@ -47,9 +47,11 @@ const Attack kAttacks[] = {
 };
 
 // A burst attack: its bonus sum is element + all + burst (+ the sword's own 25),
-// added in that order, which the regular attack's element + type + all is not.
+// added in that order, which the regular attack's element + type + all is not. All
+// three take the crit of the Lightfall Sword.
 void burstAttack(S& s, double scaled, Element element, unsigned flats, double extraBonus,
                  const engine::ResultFields3& out) {
+    const Crit crit = lightfallSwordCrit(s);
     const engine::Triple base = engine::baseDamage(s, scaled, flats);
     const double bonus =
         1.0 + (engine::elementBonus(s, element) + s.bonusDMGpercent + s.bonusBurstDMGpercent + extraBonus) / 100.0;
@@ -58,8 +60,8 @@ void burstAttack(S& s, double scaled, Element element, unsigned flats, double ex
                                   .bonusFactor = bonus,
                                   .defFactor = engine::enemydeffactor(s),
                                   .resMultiplier = engine::resMultiplier(s, element),
-                                  .critDmg = s.allCD,
-                                  .critRate = s.allCR}));
+                                  .critDmg = crit.damage,
+                                  .critRate = crit.rate}));
 }
 
 void afterAttacks(S& s) {
@@ -78,6 +80,9 @@ void afterAttacks(S& s) {
 }  // namespace
 
 TalentTable eulaTalents() { return kRows; }
+
+// Her burst attacks count no burst crit rate.
+Crit lightfallSwordCrit(const S& s) { return critOf(s, CritRate::All); }
 
 KitSpec eulaKit() {
     return {.character = "eula", .talents = eulaTalents, .attacks = kAttacks, .afterAttacks = afterAttacks};

@@ -28,22 +28,26 @@ const TalentRow kRows[] = {
 // clang-format on
 
 // All Cryo, all on ATK, the Shenhe quill their only flat term.
+// The arrow and its bloom land together and take the same crit.
+const Attack kFrostflake = {.multiplier = &S::frostflakedmgpercent,
+                            .out = {&S::frostflakedmgnc, &S::frostflakedmgexp, &S::frostflakedmgc},
+                            .element = Element::Cryo,
+                            .typeBonus = &S::bonusChargedATKDMGpercent,
+                            .flats = kQuill};
+const Attack kFrostflakeBloom = {
+    .multiplier = &S::frostflakebloomdmgpercent,
+    .out = {&S::frostflakebloomdmgnc, &S::frostflakebloomdmgexp, &S::frostflakebloomdmgc},
+    .element = Element::Cryo,
+    .typeBonus = &S::bloomBonusChargedATKDMGpercent,
+    .flats = kQuill};
 const Attack kAttacks[] = {
     {.multiplier = &S::ganyucaimdmgpercent,
      .out = {&S::ganyucaimdmgnc, &S::ganyucaimdmgexp, &S::ganyucaimdmgc},
      .element = Element::Cryo,
      .typeBonus = &S::bonusChargedATKDMGpercent,
      .flats = kQuill},
-    {.multiplier = &S::frostflakedmgpercent,
-     .out = {&S::frostflakedmgnc, &S::frostflakedmgexp, &S::frostflakedmgc},
-     .element = Element::Cryo,
-     .typeBonus = &S::bonusChargedATKDMGpercent,
-     .flats = kQuill},
-    {.multiplier = &S::frostflakebloomdmgpercent,
-     .out = {&S::frostflakebloomdmgnc, &S::frostflakebloomdmgexp, &S::frostflakebloomdmgc},
-     .element = Element::Cryo,
-     .typeBonus = &S::bloomBonusChargedATKDMGpercent,
-     .flats = kQuill},
+    kFrostflake,
+    kFrostflakeBloom,
     {.multiplier = &S::trailoftheqilindmgpercent,
      .out = {&S::trailoftheqilindmgnc, &S::trailoftheqilindmgexp, &S::trailoftheqilindmgc},
      .element = Element::Cryo,
@@ -68,6 +72,8 @@ void afterAttacks(S& s) {
 }  // namespace
 
 TalentTable ganyuTalents() { return kRows; }
+
+Crit frostflakeCrit(const S& s) { return critOf(s, kFrostflake); }
 
 KitSpec ganyuKit() {
     return {.character = "ganyu", .talents = ganyuTalents, .attacks = kAttacks, .afterAttacks = afterAttacks};

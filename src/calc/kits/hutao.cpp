@@ -59,6 +59,8 @@ constexpr std::array<Attack, 9> weaponAttacks(Element e) {
 }
 constexpr auto kPhysical = weaponAttacks(Element::Physical);
 constexpr auto kPyro = weaponAttacks(Element::Pyro);
+constexpr std::size_t kCharged = 5;  // the charged attack's place among them
+static_assert(kPhysical[kCharged].multiplier == &S::chargedattackdmgpercent);
 
 constexpr Attack soother(double S::*multiplier) {
     return {.multiplier = multiplier,
@@ -97,6 +99,8 @@ void afterAttacks(S& s) {
 }  // namespace
 
 TalentTable hutaoTalents() { return kRows; }
+
+Crit hutaoChargedCrit(const S& s) { return critOf(s, (s.paramitapapilioOn ? kPyro : kPhysical)[kCharged]); }
 
 KitSpec hutaoKit() { return {.character = "hutao", .talents = hutaoTalents, .afterAttacks = afterAttacks}; }
 

@@ -73,7 +73,8 @@ constexpr std::array<Attack, 10> weaponAttacks(Element e) {
 }
 constexpr auto kPhysical = weaponAttacks(Element::Physical);
 constexpr auto kGeo = weaponAttacks(Element::Geo);
-constexpr std::size_t kKesagiri = 2;  // the first two entries
+constexpr std::size_t kKesagiri = 2;  // the first two entries, the combo slash first
+static_assert(kPhysical[0].multiplier == &S::aratakikesagiricomboslashdmgpercent);
 
 const Attack kMasatsuZetsugi = {.multiplier = &S::masatsuzetsugiakaushiburstdmgpercent,
                                 .out = {&S::masatsuzetsugiakaushiburstdmgnc, &S::masatsuzetsugiakaushiburstdmgexp,
@@ -87,6 +88,7 @@ const Attack kMasatsuZetsugi = {.multiplier = &S::masatsuzetsugiakaushiburstdmgp
 void kesagiri(S& s, const Attack& a) {
     const double own = s.allatk * (s.*a.multiplier) / 100 + (s.crimsononiOn ? 0.35 * s.alldef : 0.0);
     const engine::Triple base = engine::baseDamage(s, own, a.flats, a.flatOrder);
+    const Crit crit = critOf(s, a);
     engine::store(s, a.out,
                   engine::damage({
                       .base = base,
@@ -94,8 +96,8 @@ void kesagiri(S& s, const Attack& a) {
                                                             s.bonusDMGpercent),
                       .defFactor = engine::enemydeffactor(s),
                       .resMultiplier = engine::resMultiplier(s, a.element),
-                      .critDmg = s.allCD + a.extraCritDmg(s),
-                      .critRate = s.allCR,
+                      .critDmg = crit.damage,
+                      .critRate = crit.rate,
                       .order = a.order,
                   }));
 }
@@ -111,6 +113,8 @@ void afterAttacks(S& s) {
 }  // namespace
 
 TalentTable ittoTalents() { return kRows; }
+
+Crit kesagiriComboCrit(const S& s) { return critOf(s, (s.royaldescentOn ? kGeo : kPhysical)[0]); }
 
 KitSpec ittoKit() { return {.character = "itto", .talents = ittoTalents, .afterAttacks = afterAttacks}; }
 

@@ -6,18 +6,23 @@ namespace calc::kits {
 
 using namespace calc::engine;
 
+Crit critOf(const S& s, CritRate rate, WhenOn extraDamage) {
+    return {.rate = rate == CritRate::AllPlusBurst ? s.allCR + s.burstCR : s.allCR,
+            .damage = s.allCD + extraDamage(s)};
+}
+
 Triple evaluate(const S& s, const Attack& a) {
     const double scaled = scalingStat(s, a.stat) * (s.*a.multiplier) / 100.0;
     const Triple base = baseDamage(s, scaled, a.flats, a.flatOrder);
     const double typeBonus = a.typeBonus ? s.*a.typeBonus : 0.0;
-    const double rate = a.critRate == CritRate::AllPlusBurst ? s.allCR + s.burstCR : s.allCR;
+    const Crit crit = critOf(s, a);
     return damage({
         .base = base,
         .bonusFactor = dmgbonusfactor(elementBonus(s, a.element), typeBonus, s.bonusDMGpercent),
         .defFactor = enemydeffactor(s, a.defIgnore(s)),
         .resMultiplier = resMultiplier(s, a.element),
-        .critDmg = s.allCD + a.extraCritDmg(s),
-        .critRate = rate,
+        .critDmg = crit.damage,
+        .critRate = crit.rate,
         .order = a.order,
     });
 }

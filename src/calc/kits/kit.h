@@ -27,6 +27,13 @@ enum class CritRate {
     AllPlusBurst,  // allCR + burstCR (burst attacks that the kit names)
 };
 
+// What an attack's expectation takes for crit: CRIT Rate before its cap, CRIT DMG.
+struct Crit {
+    double rate = 0.0;
+    double damage = 0.0;
+};
+Crit critOf(const S& s, CritRate rate, WhenOn extraDamage = {});
+
 // One attack whose formula is regular:
 //   base  = stat x multiplier / 100 + flats (per result kind)
 //   bonus = dmgbonusfactor(element bonus, type bonus, bonusDMGpercent)
@@ -45,6 +52,8 @@ struct Attack {
     engine::Order order = engine::Order::Chained;
     engine::FlatOrder flatOrder = engine::FlatOrder::Kit;
 };
+
+inline Crit critOf(const S& s, const Attack& a) { return critOf(s, a.critRate, a.extraCritDmg); }
 
 // The three results of an attack from the current state.
 engine::Triple evaluate(const S& s, const Attack& a);
@@ -84,5 +93,24 @@ KitSpec xingqiuKit();
 KitSpec xianglingKit();
 KitSpec yelanKit();
 KitSpec tartagliaKit();
+
+// The crit inputs of the attacks the panel analysis measures, read from the same
+// declarations the kits compute those attacks' expectations with, so that its crit
+// rows describe the figure the home screen shows.
+Crit frostflakeCrit(const S& s);        // Frostflake Arrow and its bloom
+Crit teikaFireDanceCrit(const S& s);    // Yoimiya's normal hits under her skill
+Crit soumetsuCuttingCrit(const S& s);   // Ayaka's burst
+Crit musounohitotachiCrit(const S& s);  // Raiden's burst
+Crit hutaoChargedCrit(const S& s);      // Hu Tao's charged attack, Physical or Pyro
+Crit lightfallSwordCrit(const S& s);    // Eula's burst
+Crit kesagiriComboCrit(const S& s);     // Itto's combo slash
+Crit xiaoHighPlungeCrit(const S& s);    // Xiao's high plunge
+Crit sesshouSakuraCrit(const S& s);     // Yae's skill
+Crit shunsuikenCrit(const S& s);        // Ayato's Shunsuiken strikes
+Crit pyronadoCrit(const S& s);          // Xiangling's burst
+Crit havocMeleeCrit(const S& s);        // Tartaglia's melee burst
+Crit ragingTideHitCrit(const S& s);     // Tartaglia's melee normal hits
+Crit raincutterCrit(const S& s);        // Xingqiu's rain sword
+Crit exquisiteThrowCrit(const S& s);    // Yelan's burst
 
 }  // namespace calc::kits

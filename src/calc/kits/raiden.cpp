@@ -86,6 +86,7 @@ void afterAttacks(S& s) {
     // The Resolve term joins the multiplier before the division by 100. The Musou
     // charged attack and plunges count as burst damage only.
     const double ignore = s.raidenc2On ? 0.6 : 0.0;
+    const Crit crit = musounohitotachiCrit(s);
     for (const Musou& m : kMusou) {
         const double base = s.allatk * (s.*m.multiplier + s.*m.perStack * s.resolvestacks) / 100.0;
         engine::store(s, m.out,
@@ -95,8 +96,8 @@ void afterAttacks(S& s) {
                                                                 s.bonusDMGpercent),
                           .defFactor = engine::enemydeffactor(s, ignore),
                           .resMultiplier = s.enemyElectrores,
-                          .critDmg = s.allCD,
-                          .critRate = s.allCR + s.burstCR,
+                          .critDmg = crit.damage,
+                          .critRate = crit.rate,
                       }));
     }
     s.musouisshinenergyrestorationpercent = (s.allER - 100) * 0.6;
@@ -107,6 +108,9 @@ void afterAttacks(S& s) {
 }  // namespace
 
 TalentTable raidenTalents() { return kRows; }
+
+// Every Musou attack counts the burst crit rate.
+Crit musounohitotachiCrit(const S& s) { return critOf(s, CritRate::AllPlusBurst); }
 
 KitSpec raidenKit() {
     return {.character = "raiden", .talents = raidenTalents, .attacks = kAttacks, .afterAttacks = afterAttacks};

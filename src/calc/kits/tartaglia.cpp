@@ -46,6 +46,15 @@ constexpr Attack hydro(double S::*multiplier, engine::ResultFields3 out, double 
     return {.multiplier = multiplier, .out = out, .element = Element::Hydro, .typeBonus = typeBonus, .flats = flats};
 }
 
+// The six Raging Tide hits take the same crit; the first stands for them.
+constexpr Attack kRagingTideHit1 =
+    hydro(&S::ragingtidehit1dmgpercent, {&S::ragingtidehit1dmgnc, &S::ragingtidehit1dmgexp, &S::ragingtidehit1dmgc},
+          &S::bonusNormalATKDMGpercent, kNormal);
+constexpr Attack kHavocMelee =
+    hydro(&S::havocobliterationmeleedmgpercent,
+          {&S::havocobliterationmeleedmgnc, &S::havocobliterationmeleedmgexp, &S::havocobliterationmeleedmgc},
+          &S::bonusBurstDMGpercent);
+
 const Attack kAttacks[] = {
     hydro(&S::tartagliacaimdmgpercent, {&S::tartagliacaimdmgnc, &S::tartagliacaimdmgexp, &S::tartagliacaimdmgc},
           &S::bonusChargedATKDMGpercent),
@@ -56,8 +65,7 @@ const Attack kAttacks[] = {
     hydro(&S::ragingtidestancechangedmgpercent,
           {&S::ragingtidestancechangedmgnc, &S::ragingtidestancechangedmgexp, &S::ragingtidestancechangedmgc},
           &S::bonusSkillDMGpercent),
-    hydro(&S::ragingtidehit1dmgpercent, {&S::ragingtidehit1dmgnc, &S::ragingtidehit1dmgexp, &S::ragingtidehit1dmgc},
-          &S::bonusNormalATKDMGpercent, kNormal),
+    kRagingTideHit1,
     hydro(&S::ragingtidehit2dmgpercent, {&S::ragingtidehit2dmgnc, &S::ragingtidehit2dmgexp, &S::ragingtidehit2dmgc},
           &S::bonusNormalATKDMGpercent, kNormal),
     hydro(&S::ragingtidehit3dmgpercent, {&S::ragingtidehit3dmgnc, &S::ragingtidehit3dmgexp, &S::ragingtidehit3dmgc},
@@ -73,9 +81,7 @@ const Attack kAttacks[] = {
           &S::bonusChargedATKDMGpercent),
     hydro(&S::riptideslashdmgpercent, {&S::riptideslashdmgnc, &S::riptideslashdmgexp, &S::riptideslashdmgc},
           &S::bonusSkillDMGpercent),
-    hydro(&S::havocobliterationmeleedmgpercent,
-          {&S::havocobliterationmeleedmgnc, &S::havocobliterationmeleedmgexp, &S::havocobliterationmeleedmgc},
-          &S::bonusBurstDMGpercent),
+    kHavocMelee,
     hydro(&S::havocobliterationrangeddmgpercent,
           {&S::havocobliterationrangeddmgnc, &S::havocobliterationrangeddmgexp, &S::havocobliterationrangeddmgc},
           &S::bonusBurstDMGpercent),
@@ -96,6 +102,9 @@ void afterAttacks(S& s) {
 }  // namespace
 
 TalentTable tartagliaTalents() { return kRows; }
+
+Crit havocMeleeCrit(const S& s) { return critOf(s, kHavocMelee); }
+Crit ragingTideHitCrit(const S& s) { return critOf(s, kRagingTideHit1); }
 
 KitSpec tartagliaKit() {
     return {.character = "tartaglia", .talents = tartagliaTalents, .attacks = kAttacks, .afterAttacks = afterAttacks};

@@ -49,16 +49,18 @@ const Attack kSwings[] = {
          &S::bonusBurstDMGpercent),
 };
 
-// A Pyro attack whose multiplier or Pyro bonus is not a state field as it stands.
+// A Pyro attack whose multiplier or Pyro bonus is not a state field as it stands;
+// Pyronado and Oil Meets Fire.
 Triple pyroHit(const S& s, double multiplier, double pyroBonus, double typeBonus) {
     const double base = s.allatk * multiplier / 100.0;
+    const Crit crit = pyronadoCrit(s);
     return damage({
         .base = {base, base, base},
         .bonusFactor = dmgbonusfactor(pyroBonus, typeBonus, s.bonusDMGpercent),
         .defFactor = enemydeffactor(s),
         .resMultiplier = s.enemyPyrores,
-        .critDmg = s.allCD,
-        .critRate = s.allCR + s.burstCR,
+        .critDmg = crit.damage,
+        .critRate = crit.rate,
     });
 }
 
@@ -78,6 +80,8 @@ void afterAttacks(S& s) {
 }  // namespace
 
 TalentTable xianglingTalents() { return kRows; }
+
+Crit pyronadoCrit(const S& s) { return critOf(s, CritRate::AllPlusBurst); }
 
 KitSpec xianglingKit() {
     return {.character = "xiangling", .talents = xianglingTalents, .attacks = kGuoba, .afterAttacks = afterAttacks};

@@ -73,6 +73,9 @@ void afterAttacks(S& s) { run(s, s.baneofallevilOn ? kAnemo : kPhysical); }
 
 TalentTable xiaoTalents() { return kRows; }
 
+// The high plunge is the last of the weapon attacks.
+Crit xiaoHighPlungeCrit(const S& s) { return critOf(s, (s.baneofallevilOn ? kAnemo : kPhysical).back()); }
+
 KitSpec xiaoKit() {
     return {.character = "xiao", .talents = xiaoTalents, .attacks = kSkill, .afterAttacks = afterAttacks};
 }

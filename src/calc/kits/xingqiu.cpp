@@ -25,13 +25,12 @@ const TalentRow kRows[] = {
 
 // One rain sword: Hydro on ATK, the burst crit rate counted. The constellation that
 // strengthens the skill does not reach it.
-const Attack kAttacks[] = {
-    {.multiplier = &S::raincutterdmgpercent,
-     .out = {&S::raincutterdmgnc, &S::raincutterdmgexp, &S::raincutterdmgc},
-     .element = Element::Hydro,
-     .typeBonus = &S::bonusBurstDMGpercent,
-     .critRate = CritRate::AllPlusBurst},
-};
+const Attack kRaincutter = {.multiplier = &S::raincutterdmgpercent,
+                            .out = {&S::raincutterdmgnc, &S::raincutterdmgexp, &S::raincutterdmgc},
+                            .element = Element::Hydro,
+                            .typeBonus = &S::bonusBurstDMGpercent,
+                            .critRate = CritRate::AllPlusBurst};
+const Attack kAttacks[] = {kRaincutter};
 
 // The two Fatal Rainscreen strikes: the fourth constellation scales their base by 1.5
 // before any factor, so all three values grow alike.
@@ -64,6 +63,8 @@ void afterAttacks(S& s) {
 }  // namespace
 
 TalentTable xingqiuTalents() { return kRows; }
+
+Crit raincutterCrit(const S& s) { return critOf(s, kRaincutter); }
 
 KitSpec xingqiuKit() {
     return {.character = "xingqiu", .talents = xingqiuTalents, .attacks = kAttacks, .afterAttacks = afterAttacks};

@@ -41,6 +41,11 @@ Attack electro(double S::*multiplier, engine::ResultFields3 out, double S::*type
 }
 constexpr unsigned kHitFlats = engine::kYunJin | engine::kEchoes;
 
+// Her skill's totem: no burst crit rate, as it is no burst.
+const Attack kSesshouSakura =
+    electro(&S::sesshousakuradmgpercent, {&S::sesshousakuradmgnc, &S::sesshousakuradmgexp, &S::sesshousakuradmgc},
+            &S::bonusSkillDMGpercent, engine::kFlatNone, WhenOn{0.6, &S::yaec6On});
+
 const Attack kAttacks[] = {
     electro(&S::hit1dmgpercent, {&S::yaehit1dmgnc, &S::yaehit1dmgexp, &S::yaehit1dmgc}, &S::bonusNormalATKDMGpercent,
             kHitFlats),
@@ -56,8 +61,7 @@ const Attack kAttacks[] = {
             &S::bonusPlungeATKDMGpercent),
     electro(&S::hplungedmgpercent, {&S::yaehplungedmgnc, &S::yaehplungedmgexp, &S::yaehplungedmgc},
             &S::bonusPlungeATKDMGpercent),
-    electro(&S::sesshousakuradmgpercent, {&S::sesshousakuradmgnc, &S::sesshousakuradmgexp, &S::sesshousakuradmgc},
-            &S::bonusSkillDMGpercent, engine::kFlatNone, WhenOn{0.6, &S::yaec6On}),
+    kSesshouSakura,
     electro(&S::tenkokenshindmgpercent, {&S::tenkokenshindmgnc, &S::tenkokenshindmgexp, &S::tenkokenshindmgc},
             &S::bonusBurstDMGpercent),
     electro(&S::tenkothunderboltdmgpercent,
@@ -75,6 +79,8 @@ void afterTalents(S& s) {
 }  // namespace
 
 TalentTable yaeTalents() { return kRows; }
+
+Crit sesshouSakuraCrit(const S& s) { return critOf(s, kSesshouSakura); }
 
 KitSpec yaeKit() {
     return {.character = "yae", .talents = yaeTalents, .attacks = kAttacks, .afterTalents = afterTalents};

@@ -26,6 +26,11 @@ const TalentRow kRows[] = {
 // clang-format on
 
 // All Hydro, no flat term, no burst crit rate; everything but the charged shot on HP.
+const Attack kExquisiteThrow = {.multiplier = &S::exquisitethrowdmgpercent,
+                                .out = {&S::exquisitethrowdmgnc, &S::exquisitethrowdmgexp, &S::exquisitethrowdmgc},
+                                .element = Element::Hydro,
+                                .typeBonus = &S::bonusBurstDMGpercent,
+                                .stat = Scaling::Hp};
 const Attack kAttacks[] = {
     {.multiplier = &S::yelancaimdmgpercent,
      .out = {&S::yelancaimdmgnc, &S::yelancaimdmgexp, &S::yelancaimdmgc},
@@ -46,11 +51,7 @@ const Attack kAttacks[] = {
      .element = Element::Hydro,
      .typeBonus = &S::bonusBurstDMGpercent,
      .stat = Scaling::Hp},
-    {.multiplier = &S::exquisitethrowdmgpercent,
-     .out = {&S::exquisitethrowdmgnc, &S::exquisitethrowdmgexp, &S::exquisitethrowdmgc},
-     .element = Element::Hydro,
-     .typeBonus = &S::bonusBurstDMGpercent,
-     .stat = Scaling::Hp},
+    kExquisiteThrow,
 };
 
 // A Hydro hit on a base that is not stat x multiplier / 100.
@@ -77,6 +78,8 @@ void afterAttacks(S& s) {
 }  // namespace
 
 TalentTable yelanTalents() { return kRows; }
+
+Crit exquisiteThrowCrit(const S& s) { return critOf(s, kExquisiteThrow); }
 
 KitSpec yelanKit() {
     return {.character = "yelan", .talents = yelanTalents, .attacks = kAttacks, .afterAttacks = afterAttacks};

@@ -70,13 +70,14 @@ const TeikaHit kTeika[] = {
 Triple teikaHit(const S& s, double plainMultiplier) {
     const double scaled = s.allatk * (plainMultiplier * s.teikafiredancebonuspercent / 100.0) / 100.0;
     const Triple base = baseDamage(s, scaled, kYunJin | kEchoes);
+    const Crit crit = teikaFireDanceCrit(s);
     return damage({
         .base = base,
         .bonusFactor = dmgbonusfactor(s.bonusPyroDMGpercent, s.bonusNormalATKDMGpercent, s.bonusDMGpercent),
         .defFactor = enemydeffactor(s),
         .resMultiplier = s.enemyPyrores,
-        .critDmg = s.allCD,
-        .critRate = s.allCR,
+        .critDmg = crit.damage,
+        .critRate = crit.rate,
         .order = Order::PerKind,
     });
 }
@@ -97,6 +98,9 @@ void afterAttacks(S& s) {
 }  // namespace
 
 TalentTable yoimiyaTalents() { return kRows; }
+
+// Normal hits, no burst crit rate.
+Crit teikaFireDanceCrit(const S& s) { return critOf(s, CritRate::All); }
 
 KitSpec yoimiyaKit() {
     return {.character = "yoimiya", .talents = yoimiyaTalents, .attacks = kCharged, .afterAttacks = afterAttacks};
