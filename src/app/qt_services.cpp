@@ -43,12 +43,30 @@ void QtServices::showSnackBar(const std::string& text, view::SnackKind kind) {
     snack_->setProperty("color", color);
     snack_->setProperty("closable", kind != view::SnackKind::Plain);
     snack_->setVisible(true);
-    if (kind == view::SnackKind::Plain) snackTimer_.start(4000);
+    if (kind == view::SnackKind::Plain) snackTimer_.start(plainSnackMs);
+}
+
+void QtServices::queueSnackBar(const std::string& text, view::SnackKind kind) {
+    if (snack_ && (snack_->isVisible() || !waitingSnacks_.empty())) {
+        waitingSnacks_.emplace_back(text, kind);
+        return;
+    }
+    showSnackBar(text, kind);
 }
 
 void QtServices::hideSnackBar() {
     snackTimer_.stop();
     if (snack_) snack_->setVisible(false);
+    // A turn later: a bar the same handler shows at once (a failed request's
+    // error after its progress) goes first, and the waiting one after it.
+    if (!waitingSnacks_.empty()) QMetaObject::invokeMethod(this, &QtServices::showWaitingSnack, Qt::QueuedConnection);
+}
+
+void QtServices::showWaitingSnack() {
+    if (waitingSnacks_.empty() || !snack_ || snack_->isVisible()) return;
+    auto [text, kind] = std::move(waitingSnacks_.front());
+    waitingSnacks_.pop_front();
+    showSnackBar(text, kind);
 }
 
 void QtServices::readClipboard(std::function<void(std::optional<std::string>)> done) {

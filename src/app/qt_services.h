@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,7 +34,10 @@ public:
     void attachWindow(QQuickItem* snackBar);
 
     void showSnackBar(const std::string& text, view::SnackKind kind) override;
+    void queueSnackBar(const std::string& text, view::SnackKind kind) override;
     void hideSnackBar() override;
+    // How long a plain bar shows.
+    int plainSnackMs = 4000;
     void readClipboard(std::function<void(std::optional<std::string>)> done) override;
     void writeClipboard(const std::string& text) override;
     void pickFile(const std::string& extension, std::uint64_t maxBytes, const view::FileDialogWords& words,
@@ -94,8 +98,12 @@ private:
     // The text with every secret's value replaced: nothing logged or shown holds one.
     std::string withoutSecrets(std::string text) const;
 
+    // The first bar that waits, once the place is free.
+    void showWaitingSnack();
+
     QPointer<QQuickItem> snack_;
     QTimer snackTimer_;
+    std::deque<std::pair<std::string, view::SnackKind>> waitingSnacks_;
     view::Secrets secrets_;
     std::vector<std::string> secretForms_;  // each secret as it is and as an address holds it
     FileDialogs dialogs_;

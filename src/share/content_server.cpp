@@ -256,7 +256,9 @@ DBuild dbuildFromItem(std::string_view itemJson) { return dbuildFrom(json::parse
 DVideo dvideoFromItem(std::string_view itemJson) { return dvideoFrom(json::parse(itemJson)); }
 
 std::optional<double> parseDecimal(std::string_view text) {
-    std::string_view s = trimBlanks(text);
+    // White space only: a direction mark or another invisible character makes
+    // the text no number, whatever it turns or hides when shown.
+    std::string_view s = trimWhiteSpace(text);
     bool negative = false;
     if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
         negative = s.front() == '-';
@@ -305,11 +307,12 @@ VersionReply readVersion(int status, std::string_view body, std::string_view own
         return r;
     }
     const std::string& text = version->get_ref<const std::string&>();
-    if (text.size() > kMaxVersionChars) {
+    // Counted as the number is read, without the white space around it.
+    if (const std::size_t chars = characterCount(trimWhiteSpace(text)); chars > kMaxVersionChars) {
         // Not the short number a release is named by: nothing is stored or announced.
         r.failure =
-            Failure{std::string(kUnreadable), "the version is " + std::to_string(text.size()) +
-                                                  " bytes long, more than " + std::to_string(kMaxVersionChars)};
+            Failure{std::string(kUnreadable), "the version is " + std::to_string(chars) +
+                                                  " characters long, more than " + std::to_string(kMaxVersionChars)};
         return r;
     }
     r.serverversion = text;

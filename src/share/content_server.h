@@ -19,8 +19,9 @@ inline constexpr int kPageSize = 24;
 // The longest text the cards show of a record (a title, a user, a description);
 // a longer one is cut. Enough for a paragraph, little to lay out.
 inline constexpr std::size_t kMaxShownChars = 1000;
-// The longest server version taken: release numbers are short, and the drawer
-// names the version in a line of its own.
+// The longest server version taken, in characters less the white space around
+// it: release numbers are short, and the drawer names the version in a line of
+// its own.
 inline constexpr std::size_t kMaxVersionChars = 32;
 
 // filter is "ALL" (exactly) or a character key, inserted unchanged.

@@ -89,6 +89,12 @@ bool blankOrFormat(std::uint32_t c) {
     return std::any_of(std::begin(kRanges), std::end(kRanges), [c](Range r) { return c >= r.from && c <= r.to; });
 }
 
+// Unicode's White_Space property, no more.
+bool whiteSpace(std::uint32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
 std::string hex(std::uint32_t c, int digits) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string s(static_cast<std::size_t>(digits), '0');
@@ -147,14 +153,16 @@ std::string withoutBlanks(std::string_view text) {
     return out;
 }
 
-std::string_view trimBlanks(std::string_view text) {
+std::string_view trimWhiteSpace(std::string_view text) {
     const std::vector<Char> cs = characters(text);
-    auto blank = [](const Char& c) { return blankOrFormat(c.code); };
+    auto blank = [](const Char& c) { return whiteSpace(c.code); };
     const auto first = std::find_if_not(cs.begin(), cs.end(), blank);
     if (first == cs.end()) return {};
     const auto last = std::find_if_not(cs.rbegin(), cs.rend(), blank);
     return text.substr(first->at, last->at + last->size - first->at);
 }
+
+std::size_t characterCount(std::string_view text) { return characters(text).size(); }
 
 std::string shortenedPath(std::string_view path, std::size_t chars) {
     const std::vector<Char> cs = characters(path);

@@ -27,9 +27,13 @@ bool holdsControls(std::string_view text);
 bool holdsBlanks(std::string_view text);
 // The text without its blanks, format characters and control characters.
 std::string withoutBlanks(std::string_view text);
-// The text less the blanks and format characters before and after it, as
-// holdsBlanks counts them (a no-break space, U+3000, U+FEFF, a tab, a newline).
-std::string_view trimBlanks(std::string_view text);
+// The text less Unicode's White_Space before and after it (a tab, a newline,
+// U+00A0, U+2028, U+3000 ...), and nothing else: a format character (U+200B,
+// U+FEFF, a direction mark) stays, as part of the text.
+std::string_view trimWhiteSpace(std::string_view text);
+// The number of characters (code points) of UTF-8 text; a byte that starts no
+// valid sequence counts as one.
+std::size_t characterCount(std::string_view text);
 
 // A path of more than `chars` characters cut in its middle: its start, "…", and
 // its last part, the file's name (itself cut in its middle where it alone is too

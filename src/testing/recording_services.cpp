@@ -12,6 +12,9 @@ bool isOwned(const std::weak_ptr<void>& owner) {
 void RecordingServices::showSnackBar(const std::string& text, SnackKind kind) {
     calls.push_back({"snack", text, {}, kind});
 }
+void RecordingServices::queueSnackBar(const std::string& text, SnackKind kind) {
+    calls.push_back({"snack", text, "waits", kind});
+}
 void RecordingServices::hideSnackBar() { calls.push_back({"hideSnack", {}, {}, {}}); }
 
 void RecordingServices::readClipboard(std::function<void(std::optional<std::string>)> done) {
@@ -117,11 +120,21 @@ std::vector<RecordingServices::Call> RecordingServices::callsOf(std::string_view
 }
 
 std::optional<RecordingServices::Call> RecordingServices::visibleSnack() const {
-    for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
-        if (it->what == "hideSnack") return std::nullopt;
-        if (it->what == "snack") return *it;
+    std::optional<Call> shown;
+    std::deque<Call> waiting;
+    for (const Call& c : calls) {
+        if (c.what == "hideSnack") {
+            shown.reset();
+            if (!waiting.empty()) {
+                shown = waiting.front();
+                waiting.pop_front();
+            }
+        } else if (c.what == "snack") {
+            if (c.arg2 == "waits" && (shown || !waiting.empty())) waiting.push_back(c);
+            else shown = c;
+        }
     }
-    return std::nullopt;
+    return shown;
 }
 
 }  // namespace view::testing

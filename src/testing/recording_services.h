@@ -44,6 +44,8 @@ public:
     std::deque<PendingTimer> timers;
 
     void showSnackBar(const std::string& text, SnackKind kind) override;
+    // Recorded as "snack" with arg2 "waits".
+    void queueSnackBar(const std::string& text, SnackKind kind) override;
     void hideSnackBar() override;
     void readClipboard(std::function<void(std::optional<std::string>)> done) override;
     void writeClipboard(const std::string& text) override;
@@ -70,7 +72,9 @@ public:
 
     // Calls of one kind, in order.
     std::vector<Call> callsOf(std::string_view what) const;
-    // The last snack bar shown and not hidden since, if any.
+    // The snack bar showing, if any: the last shown and not hidden since, or
+    // the first that waited for the place hidden last. (The window lets a bar
+    // shown right after a hide go before one that waits; this does not.)
     std::optional<Call> visibleSnack() const;
 };
 

@@ -96,8 +96,12 @@ class Services {
 public:
     virtual ~Services() = default;
 
-    // The text is shown as given (translate before).
+    // The text is shown as given (translate before), in place of the bar showing.
     virtual void showSnackBar(const std::string& text, SnackKind kind) = 0;
+    // The same, but the bar waits until the one showing is closed or has timed
+    // out (shown at once when none shows); bars that wait show in turn.
+    virtual void queueSnackBar(const std::string& text, SnackKind kind) = 0;
+    // Hides the bar showing; the first bar that waits shows next.
     virtual void hideSnackBar() = 0;
 
     virtual void readClipboard(std::function<void(std::optional<std::string>)> done) = 0;

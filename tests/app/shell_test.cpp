@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <memory>
 #include <string>
 
 #include "app/application.h"
+#include "app/qt_services.h"
 #include "app/renderer.h"
 #include "drive/lib/driver.h"
 #include "layout_window.h"
@@ -76,6 +78,46 @@ TEST_F(ShellWindowTest, ThePatternDrawnOverThePanelsShowsTheRedSnackBarOnce) {
     // A drag that stops short of the pattern shows nothing.
     driver->dragPath(column, {{x, y}, {x, y + 150}, {x + 150, y + 150}});
     EXPECT_EQ(shown, 1);
+}
+
+TEST_F(ShellWindowTest, ASecondPatternsBarWaitsUntilTheFirstIsClosed) {
+    start(1920, 1080);
+    QQuickItem* column = item("statscolumn");
+    ASSERT_NE(column, nullptr);
+    const double x = column->width() / 2 - 80, y = 120;
+    ::testing::internal::CaptureStdout();
+    for (int i = 0; i < 2; ++i) driver->dragPath(column, {{x, y}, {x, y + 150}, {x + 150, y + 150}, {x + 150, y}});
+    const std::string console = ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(occurrences(console, "spoilermode:true\n"), 2) << console;
+    EXPECT_EQ(shown, 1) << "the second bar waits";
+    QQuickItem* close = snack->findChild<QQuickItem*>(QStringLiteral("snackclose"));
+    ASSERT_NE(close, nullptr);
+    driver->click(close);
+    ASSERT_TRUE(waitUntil([&] { return snack->isVisible(); })) << "the second bar follows the first";
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(snack->property("text").toString(), QStringLiteral("Unreleased Content Mode Activated"));
+    driver->click(close);
+    EXPECT_FALSE(snack->isVisible());
+}
+
+TEST_F(ShellWindowTest, ABarThatWaitsShowsWhenThePlainOneTimesOut) {
+    start(1280, 800);
+    QtServices& services = application->services();
+    services.plainSnackMs = 50;
+    services.showSnackBar("saved", view::SnackKind::Plain);
+    services.queueSnackBar("first", view::SnackKind::Error);
+    services.queueSnackBar("second", view::SnackKind::Error);
+    EXPECT_EQ(snack->property("text").toString(), QStringLiteral("saved"));
+    ASSERT_TRUE(waitUntil([&] { return snack->property("text").toString() == QStringLiteral("first"); }));
+    EXPECT_TRUE(snack->isVisible());
+    // A bar shown at once by the code that hid this one goes first; the waiting one after it.
+    services.hideSnackBar();
+    services.showSnackBar("an error", view::SnackKind::Error);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(snack->property("text").toString(), QStringLiteral("an error"));
+    services.hideSnackBar();
+    ASSERT_TRUE(waitUntil([&] { return snack->property("text").toString() == QStringLiteral("second"); }));
+    EXPECT_TRUE(snack->isVisible());
 }
 
 TEST_F(ShellWindowTest, ASliderUnderTheDetectorKeepsItsDragAndTheModeStaysOff) {

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -95,6 +96,31 @@ TEST(SnackBar, ALongTextScrollsInABarOfAThirdOfTheWindowAndLeavesThePageReachabl
         const auto [text, view] = heights(r.starting("scroll: "));
         EXPECT_LE(view + 28, height / 3.0 + 0.5) << r.starting("scroll: ");
         EXPECT_GT(text, view) << "the text scrolls inside the bar";
+    }
+}
+
+TEST(SnackBar, TheRedBarOfAFailedLaunchStandsApartFromTheRedTab) {
+    // The first outside site's tab is as red as the error bar: the bar's edge shows where it starts.
+    QTemporaryDir dir;
+    const std::string shot = dir.path().toStdString() + "/tab.png";
+    for (const std::pair<int, int> size : {std::pair{390, 844}, std::pair{1366, 768}}) {
+        SCOPED_TRACE(size.first);
+        const Printed r = run("setting outsideSite1 ftp://site.example/\nsize " + std::to_string(size.first) + " " +
+                              std::to_string(size.second) +
+                              "\ntap menu\ntap toolbox\ntap sitebutton\nwait\nwhere snacktext\nshot " + shot + "\n");
+        ASSERT_EQ(r.status, 0) << r.all();
+        ASSERT_TRUE(r.starting("snack error: ").starts_with("snack error: Could not launch")) << r.all();
+        // The bar stands on the window's foot, its text's height and 28 high, at least 48.
+        const std::string where = r.starting("where: ");
+        const double textHeight = std::stod(where.substr(where.find(" h=") + 3));
+        const int top = size.second - static_cast<int>(std::max(48.0, textHeight + 28));
+        const QImage image(QString::fromStdString(shot));
+        ASSERT_EQ(image.height(), size.second);
+        const int x = image.width() / 4;
+        const QColor page = image.pixelColor(x, top - 40), edge = image.pixelColor(x, top - 1),
+                     bar = image.pixelColor(x, top + 4);
+        ASSERT_EQ(page, bar) << "the page behind is the bar's red";
+        EXPECT_GT(page.red() - edge.red(), 40) << "no edge between the page and the bar";
     }
 }
 

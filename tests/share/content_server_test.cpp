@@ -240,10 +240,13 @@ TEST(ContentVersion, DecimalNumbersAreReadWhole) {
         {"1.6.1", std::nullopt}, {"1,6", std::nullopt}, {"", std::nullopt}, {" ", std::nullopt},
         {"v1.6", std::nullopt}, {"1e", std::nullopt}, {".", std::nullopt}, {"nan", std::nullopt},
         {"0x10", std::nullopt}, {"1 6", std::nullopt},
-        // Every Unicode blank around the number goes, as an address's blanks count;
-        // one inside it does not.
-        {"\u00a01.6", 1.6}, {"1.6\u3000", 1.6}, {"\ufeff\u200b 1.6\u2028\u0085", 1.6}, {"\u00a0", std::nullopt},
-        {"1\u00a06", std::nullopt}, {"1.6\u00ad", 1.6}, {"\u00a0-\u00a01.6", std::nullopt},
+        // Unicode's white space around the number goes; one inside it does not.
+        {"\u00a01.6", 1.6}, {"1.6\u3000", 1.6}, {"\t\u1680 1.6\u2028\u0085\u202f", 1.6}, {"\u00a0", std::nullopt},
+        {"1\u00a06", std::nullopt}, {"\u00a0-\u00a01.6", std::nullopt},
+        // Any other invisible character is part of the text, which is then no number.
+        {"\u202e1.6", std::nullopt}, {"\u200f1.6", std::nullopt}, {"1.6\u200e", std::nullopt},
+        {"\u00ad1.6", std::nullopt}, {"1.6\u00ad", std::nullopt}, {"\u200b1.6", std::nullopt},
+        {"\ufeff1.6", std::nullopt}, {"\u06001.6", std::nullopt}, {"\u180e1.6", std::nullopt},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -272,6 +275,7 @@ TEST(ContentVersion, RepliesAndWhatTheyStore) {
         std::optional<bool> newer;
         bool failed;
     };
+    const std::string wide6 = "\u3000\u3000\u3000\u3000\u3000\u3000", thirtyTwo = "2." + std::string(30, '0');
     const Case cases[] = {
         {"same", 200, reply("1.5"), "1.5", false, false},
         {"newer", 200, reply("1.6"), "1.6", true, false},
@@ -292,6 +296,11 @@ TEST(ContentVersion, RepliesAndWhatTheyStore) {
         // A longer text is not a release number: nothing is stored or announced.
         {"33 characters", 200, reply("2." + std::string(31, '0')), std::nullopt, std::nullopt, true},
         {"300,000 digits", 200, reply(std::string(300000, '9')), std::nullopt, std::nullopt, true},
+        // The bound counts characters, less the white space around them.
+        {"twelve wide blanks around", 200, reply(wide6 + "1.6" + wide6), wide6 + "1.6" + wide6, true, false},
+        {"32 characters in blanks", 200, reply(" \u00a0" + thirtyTwo + "\u3000\n"),
+         " \u00a0" + thirtyTwo + "\u3000\n", true, false},
+        {"32 characters and an invisible one", 200, reply(thirtyTwo + "\u200b"), std::nullopt, std::nullopt, true},
     };
     for (const Case& c : cases) {
         sc::VersionReply v = sc::readVersion(c.status, c.body, "1.5");

@@ -63,6 +63,20 @@ TEST(PanelDojo, OpensWithBothStripsLoadingAndEveryPagerButtonDisabled) {
     for (const char* key : {"prev", "next", "vprev", "vnext"}) EXPECT_FALSE(t.enabled(key)) << key;
 }
 
+TEST(PanelDojo, PagerButtonsAreOutlinedInTheThemeColour) {
+    // A white fill would be lost on the near-white page: the buttons are clear,
+    // with an outline and a chevron in the theme's colour.
+    Dojo t;
+    const view::Color primary = t.h.store.env().theme.primary;
+    for (const char* key : {"prev", "next", "vprev", "vnext"}) {
+        const Node* b = t.h.find(key);
+        ASSERT_TRUE(b) << key;
+        EXPECT_EQ(b->bg, 0u) << key;
+        EXPECT_EQ(b->fg2, primary) << key;
+        EXPECT_EQ(b->fg, primary) << key;
+    }
+}
+
 TEST(PanelDojo, RepliesFillTheirStripAndPager) {
     Dojo t;
     ASSERT_TRUE(t.answerVerified(list(items({{2, "yelan"}, {1, "ganyu"}}), 3)));

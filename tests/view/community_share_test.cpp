@@ -207,6 +207,18 @@ TEST(VersionCheck, AGoodReplySetsTheDrawerNoticeAndAFailedOneChangesNothing) {
         {"newer", reply("1.6"), "1.6", true, "New version 1.6 is available,please update"},
         {"same", reply("1.5"), "1.5", false, "This is the latest version"},
         {"not a number", reply("1.6.1"), "1.6.1", false, "This is the latest version"},
+        // White space around the number is read past and not shown; a direction
+        // override or a soft hyphen makes the text no number, so nothing names it.
+        {"wide blanks around",
+         reply("\u3000\u3000\u3000\u3000\u3000\u3000"
+               "1.6\u3000\u3000\u3000\u3000\u3000\u3000"),
+         "\u3000\u3000\u3000\u3000\u3000\u3000"
+         "1.6\u3000\u3000\u3000\u3000\u3000\u3000",
+         true, "New version 1.6 is available,please update"},
+        {"line separators around", reply("\u20281.6\u2029"), "\u20281.6\u2029", true,
+         "New version 1.6 is available,please update"},
+        {"right-to-left override", reply("\u202E1.6"), "\u202E1.6", false, "This is the latest version"},
+        {"soft hyphen", reply("\u00AD1.6"), "\u00AD1.6", false, "This is the latest version"},
         {"number, not text", reply(1.6), "1.5", false, "This is the latest version"},
         {"404", {404, R"({"data":null})", ""}, "1.5", false, "This is the latest version"},
         {"no reply", {0, "", "refused"}, "1.5", false, "This is the latest version"},

@@ -6,6 +6,7 @@
 
 #include "calc/state/registry.h"
 #include "options_support.h"
+#include "texts_support.h"
 
 using namespace options_test;
 
@@ -132,15 +133,37 @@ TEST(OptionsBuffs, DropDownsOfferTheirLevelsAndStoreThePick) {
 
 TEST(OptionsBuffs, LabelsFollowTheRefinementsPicked) {
     Home home;
-    EXPECT_EQ(home.at(kSection + "elegyfortheendbuffOn").text, "Elegy for the End: EM +100ATK +20%");
+    EXPECT_EQ(home.at(kSection + "elegyfortheendbuffOn").text, "Elegy for the End: EM +100 ATK +20%");
     EXPECT_EQ(home.at(kSection + "freedomswornbuffOn").text,
               "Freedom-Sworn: Normal Attack/Charged Attack/Plunge Attack +16% ATK +20%");
     home.press(kSection + "elegyfortheendref", 5);
     home.press(kSection + "freedomswornref", 3);
-    EXPECT_EQ(home.at(kSection + "elegyfortheendbuffOn").text, "Elegy for the End: EM +200ATK +40%");
+    EXPECT_EQ(home.at(kSection + "elegyfortheendbuffOn").text, "Elegy for the End: EM +200 ATK +40%");
     EXPECT_EQ(home.at(kSection + "freedomswornbuffOn").text,
               "Freedom-Sworn: Normal Attack/Charged Attack/Plunge Attack +24% ATK +30%");
     EXPECT_EQ(chipLabels(home.at(kSection + "resonance")),
               (std::vector<std::string>{"2 Pyro: ATK + 25%", "2 Cryo: Crit Rate +15%",
                                         "2 Geo: DMG +15% Enemy GEO res -20%"}));
+}
+
+TEST(OptionsBuffs, WeaponChipsKeepTheirNumbersApartFromTheNextWordInEveryLanguage) {
+    for (const char* tag : {"en", "zh-Hans-CN", "ja-JP"}) {
+        SCOPED_TRACE(tag);
+        const nlohmann::json table = texts_test::langTable(tag);
+        std::map<std::string, std::string, std::less<>> words;
+        for (auto it = table.begin(); it != table.end(); ++it) words[it.key()] = it.value().get<std::string>();
+        auto tr = [&words](const std::string& key) { return words.at(key); };
+        view::testing::Harness h(view::buildHome, 1280, 800, view::Translator(words));
+        auto label = [&h](const std::string& key) { return h.find(kSection + key)->text; };
+        for (int r : {1, 5}) {
+            ASSERT_TRUE(h.fire(kSection + "elegyfortheendref", r));
+            ASSERT_TRUE(h.fire(kSection + "freedomswornref", r));
+            EXPECT_EQ(label("elegyfortheendbuffOn"), tr("Elegy for the End") + ": " + tr("EM") + " +" +
+                                                         std::to_string(25 * r + 75) + " " + tr("ATK") + " +" +
+                                                         std::to_string(5 * r + 15) + "%");
+            EXPECT_EQ(label("freedomswornbuffOn"),
+                      tr("Freedom-Sworn") + ": " + tr("Normal Attack/Charged Attack/Plunge Attack") + " +" +
+                          std::to_string(4 * r + 12) + "% " + tr("ATK") + " +" + std::to_string(5 * r + 15) + "%");
+        }
+    }
 }

@@ -67,6 +67,13 @@ TEST(StrokePattern, DrawnOverTheGridSwitchesTheModeOnAtOnce) {
     release(h);
     EXPECT_EQ(count(h.services.callsOf("log"), "spoilermode:true"), 2);
     EXPECT_EQ(h.services.callsOf("snack").size(), 2u);
+    // The second bar waits for the first: closing one leaves the other.
+    EXPECT_EQ(h.services.callsOf("snack").back().arg2, "waits");
+    h.services.hideSnackBar();
+    ASSERT_TRUE(h.services.visibleSnack().has_value());
+    EXPECT_EQ(h.services.visibleSnack()->arg, kSnack);
+    h.services.hideSnackBar();
+    EXPECT_FALSE(h.services.visibleSnack().has_value());
 }
 
 TEST(StrokePattern, DragsShortOfThePatternChangeNothing) {

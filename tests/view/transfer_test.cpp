@@ -315,6 +315,20 @@ TEST(TransferButtons, ImportDataEndsQuietlyOrShowsTheError) {
     }
 }
 
+TEST(TransferButtons, AnImportedFileIsLoggedByItsLengthOnly) {
+    // Whatever the player picked, a build or a file of notes picked by mistake,
+    // no part of it reaches the console.
+    const std::string notes = "my passwords: hunter2 " + std::string(2000, 'x');
+    for (const std::string& file : {raidenBuild(), notes}) {
+        Harness h(buildHome);
+        h.services.pickedFile = file;
+        h.fire("importdata");
+        EXPECT_TRUE(logged(h, "Import Data: read a file of " + std::to_string(file.size()) + " bytes"));
+        for (const auto& c : h.services.callsOf("log"))
+            EXPECT_EQ(c.arg.find(file.substr(0, 12)), std::string::npos) << c.arg;
+    }
+}
+
 TEST(TransferButtons, ExportReportsOnlyAFailedWrite) {
     using share::FileFailure;
     using Old = FileFailure::OldFile;

@@ -112,6 +112,17 @@ ApplicationWindow {
         onVisibleChanged: snackScroll.contentY = 0
         // The bar is a surface: a press on it never reaches what lies under it.
         MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: (wheel) => { wheel.accepted = true } }
+        // Its shadow along the top sets it apart from a page of its own colour
+        // (a red bar over the red tab of the outside sites).
+        Rectangle {
+            objectName: "snackedge"
+            anchors { left: parent.left; right: parent.right; bottom: parent.top }
+            height: 6
+            gradient: Gradient {
+                GradientStop { position: 0; color: "#00000000" }
+                GradientStop { position: 1; color: "#80000000" }
+            }
+        }
         Flickable {
             id: snackScroll
             objectName: "snackscroll"

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "calc/data/characters.h"
+#include "share/shown_text.h"
 #include "view/home/frame.h"
 #include "view/home/slots.h"
 #include "view/pages/app_icon_page.h"
@@ -84,7 +85,9 @@ Node homeDrawer(const calc::MyHomePageState& s, const Env& env) {
 
     ListTileSpec website = tileSpec(env.tr("Official Website"), "web");
     if (s.newversionavailable) {
-        website.subtitle = env.tr("New version ") + s.serverversion + env.tr(" is available,please update");
+        // The number as it was read: the white space around it would break the line.
+        website.subtitle = env.tr("New version ") + std::string(share::trimWhiteSpace(s.serverversion)) +
+                           env.tr(" is available,please update");
         website.subtitleColor = red();
     } else {
         website.subtitle = env.tr("This is the latest version");

@@ -16,7 +16,8 @@ void activatespoilermode(Context& ctx, bool value) {
     ctx.update([&ctx](calc::MyHomePageState& s) {
         s.spoilermode = true;
         ctx.services().log(std::string("spoilermode:") + (s.spoilermode ? "true" : "false"));
-        ctx.services().showSnackBar(ctx.env().tr("Unreleased Content Mode Activated"), SnackKind::Error);
+        // A bar from an earlier pattern is not replaced: this one waits its turn.
+        ctx.services().queueSnackBar(ctx.env().tr("Unreleased Content Mode Activated"), SnackKind::Error);
     });
 }
 

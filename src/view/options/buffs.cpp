@@ -126,7 +126,7 @@ std::vector<Node> usualBuffs(const State& s, const Env& env) {
     gap10();
     const long long e = s.elegyfortheendref, f = s.freedomswornref;
     out.push_back(toggle("elegyfortheendbuffOn",
-                         t("Elegy for the End") + ": " + t("EM") + " +" + whole(25 * e + 75) + t("ATK") + " +" +
+                         t("Elegy for the End") + ": " + t("EM") + " +" + whole(25 * e + 75) + " " + t("ATK") + " +" +
                              whole(5 * e + 15) + "%",
                          s, &S::elegyfortheendbuffOn, green(400), green(200)));
     out.push_back(levelPicker(s, "elegyfortheendref", t("Refinement") + ":", &S::elegyfortheendref, 5, true));

@@ -11,7 +11,8 @@ Node pushedPage(const Env& env, std::string_view title, Node body) {
 Node pager(const std::string& prefix, const Env& env, float width, int page, int pageCount, Action onPrevious,
            Action onNext) {
     const float part = width / 3;
-    const ButtonStyle outlined{kWhite, env.theme.primary};
+    // Clear, with an outline that shows it on the near-white page.
+    const ButtonStyle outlined{.foreground = env.theme.primary, .outline = env.theme.primary};
     Node previous = button(prefix + "prev", "", "chevron_left", outlined, std::move(onPrevious));
     previous.enabled = page != 1;
     // Equality only: a page past the count (a count of 0) still offers the next one.

@@ -133,7 +133,8 @@ void importbuildfile(Context& ctx) {
                 ctx.services().log("Import Data: the file is not UTF-8 text; nothing imported");
                 return;
             }
-            ctx.services().log(share::clipped(r.bytes));
+            // The player may have picked another file than a build: only its length is logged.
+            ctx.services().log("Import Data: read a file of " + std::to_string(r.bytes.size()) + " bytes");
             if (auto error = transfer::setbuild(ctx, r.bytes)) transfer::showError(ctx, *error);
         });
 }
