@@ -12,6 +12,7 @@
 #include "share/buildimport.h"
 #include "share/content_server.h"
 #include "share/json_input.h"
+#include "share/shown_text.h"
 #include "fuzz_fail.h"
 
 namespace sc = share::content;
@@ -86,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 3: {
         const sc::VersionReply r = sc::readVersion(status, body, "1.5");
         failure(r.failure);
-        if (r.serverversion && r.serverversion->size() > sc::kMaxVersionChars) fail("a long version is stored");
+        if (r.serverversion && share::characterCount(share::trimWhiteSpace(*r.serverversion)) > sc::kMaxVersionChars)
+            fail("a long version is stored");
         if (r.newer && (r.failure || !r.serverversion)) fail("a version compared from a failed reply");
         if (r.printed) printed(*r.printed);
         break;

@@ -324,7 +324,7 @@ TEST_F(HomeWindowTest, AClosedSectionShowsTheCurrentFiguresTheMomentItOpens) {
         {"section-usualbuffs", {300, 24}, "elegyfortheendbuffOn", [](S& s) { s.elegyfortheendref = 3; },
          [](const S& s) {
              const int r = s.elegyfortheendref;
-             return QStringLiteral("Elegy for the End: EM +%1ATK +%2%").arg(25 * r + 75).arg(5 * r + 15);
+             return QStringLiteral("Elegy for the End: EM +%1 ATK +%2%").arg(25 * r + 75).arg(5 * r + 15);
          }},
     };
     // clang-format on

@@ -4,14 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QCoreApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <memory>
 #include <string>
 
 #include "app/application.h"
-#include "app/qt_services.h"
 #include "app/renderer.h"
 #include "drive/lib/driver.h"
 #include "layout_window.h"
@@ -98,26 +96,6 @@ TEST_F(ShellWindowTest, ASecondPatternsBarWaitsUntilTheFirstIsClosed) {
     EXPECT_EQ(snack->property("text").toString(), QStringLiteral("Unreleased Content Mode Activated"));
     driver->click(close);
     EXPECT_FALSE(snack->isVisible());
-}
-
-TEST_F(ShellWindowTest, ABarThatWaitsShowsWhenThePlainOneTimesOut) {
-    start(1280, 800);
-    QtServices& services = application->services();
-    services.plainSnackMs = 50;
-    services.showSnackBar("saved", view::SnackKind::Plain);
-    services.queueSnackBar("first", view::SnackKind::Error);
-    services.queueSnackBar("second", view::SnackKind::Error);
-    EXPECT_EQ(snack->property("text").toString(), QStringLiteral("saved"));
-    ASSERT_TRUE(waitUntil([&] { return snack->property("text").toString() == QStringLiteral("first"); }));
-    EXPECT_TRUE(snack->isVisible());
-    // A bar shown at once by the code that hid this one goes first; the waiting one after it.
-    services.hideSnackBar();
-    services.showSnackBar("an error", view::SnackKind::Error);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(snack->property("text").toString(), QStringLiteral("an error"));
-    services.hideSnackBar();
-    ASSERT_TRUE(waitUntil([&] { return snack->property("text").toString() == QStringLiteral("second"); }));
-    EXPECT_TRUE(snack->isVisible());
 }
 
 TEST_F(ShellWindowTest, ASliderUnderTheDetectorKeepsItsDragAndTheModeStaysOff) {

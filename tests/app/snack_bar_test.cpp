@@ -124,6 +124,30 @@ TEST(SnackBar, TheRedBarOfAFailedLaunchStandsApartFromTheRedTab) {
     }
 }
 
+class WaitingBars : public testing::HomeWindow {};
+
+TEST_F(WaitingBars, OneShowsWhenThePlainBarTimesOutAndAfterABarShownAtOnce) {
+    start(1280, 800);
+    QQuickItem* snack = application->window()->findChild<QQuickItem*>(QStringLiteral("snackbar"));
+    ASSERT_NE(snack, nullptr);
+    QtServices& services = application->services();
+    services.plainSnackMs = 50;
+    services.showSnackBar("saved", view::SnackKind::Plain);
+    services.queueSnackBar("first", view::SnackKind::Error);
+    services.queueSnackBar("second", view::SnackKind::Error);
+    EXPECT_EQ(snack->property("text").toString(), QStringLiteral("saved"));
+    ASSERT_TRUE(testing::waitUntil([&] { return snack->property("text").toString() == QStringLiteral("first"); }));
+    EXPECT_TRUE(snack->isVisible());
+    // A bar shown at once by the code that hid this one goes first; the waiting one after it.
+    services.hideSnackBar();
+    services.showSnackBar("an error", view::SnackKind::Error);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(snack->property("text").toString(), QStringLiteral("an error"));
+    services.hideSnackBar();
+    ASSERT_TRUE(testing::waitUntil([&] { return snack->property("text").toString() == QStringLiteral("second"); }));
+    EXPECT_TRUE(snack->isVisible());
+}
+
 TEST(SnackBar, EscapeClosesItWhenNothingAboveTakesTheKeyAndItsCrossIsATabStop) {
     QTemporaryDir dir;
     const std::string red = "size 1366 768\nfile " + dir.path().toStdString() + "\ntap importdata\n";
