@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "app/assets.h"
 #include "app/home_layout.h"
@@ -74,6 +75,9 @@ namespace {
 
 constexpr const char* kNotRead =
     "could not read the settings %1: %2. The defaults are used, and the language and character you pick will not be kept";
+constexpr const char* kNotReadYet =
+    "could not read the settings %1 yet: %2. The defaults are used until it answers; the language and character you "
+    "pick are saved then";
 constexpr const char* kNotSaved =
     "could not save the settings %1: %2. The language and character you pick will not be kept";
 constexpr const char* kPerhapsSaved =
@@ -99,12 +103,18 @@ view::Translator loadTable(const QString& folder, const view::Locale& l) {
     return view::Translator::fromJson(f.readAll().toStdString());
 }
 
-// The device's locale with the script it names: the system's first language for
-// its texts ("zh-Hans-CN" of LC_ALL=zh_Hans_CN.UTF-8, "zh-CN" of zh_CN). QLocale's
-// name() drops the script, and its script() guesses one where none is named.
+// The device's locale. A Unix desktop names it in the environment, with the
+// script where it has one; QLocale's name() drops the script, and its
+// uiLanguages() puts LANGUAGE's bare "ja" before LANG's ja_JP. Elsewhere the
+// system's first language for its texts.
 view::Locale deviceLocale() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
+    const auto var = [](const char* name) { return qEnvironmentVariable(name).toStdString(); };
+    return systemLocale({var("LC_ALL"), var("LC_MESSAGES"), var("LANG"), var("LANGUAGE")});
+#else
     const QStringList languages = QLocale::system().uiLanguages();
     return view::parseDeviceLocale(languages.isEmpty() ? std::string() : languages.front().toStdString());
+#endif
 }
 
 view::Platform currentPlatform() {
@@ -122,6 +132,22 @@ view::Platform currentPlatform() {
 }
 
 }  // namespace
+
+view::Locale systemLocale(const LocaleEnvironment& env) {
+    const std::string& name = !env.all.empty() ? env.all : !env.messages.empty() ? env.messages : env.lang;
+    view::Locale device = view::parseDeviceLocale(name);
+    if (device.language.empty() || device.language == "C" || device.language == "POSIX") return {"C", "", ""};
+    for (std::size_t at = 0; at <= env.language.size();) {
+        std::size_t end = env.language.find(':', at);
+        if (end == std::string::npos) end = env.language.size();
+        const view::Locale entry = view::parseDeviceLocale(std::string_view(env.language).substr(at, end - at));
+        at = end + 1;
+        if (entry.language != device.language) continue;
+        if (device.script.empty()) device.script = entry.script;
+        if (device.country.empty()) device.country = entry.country;
+    }
+    return device;
+}
 
 std::optional<view::Platform> platformNamed(std::string_view name) {
     std::string n(name);
@@ -203,8 +229,8 @@ Application::~Application() {
 
 bool Application::start() {
     // The settings are read while the window loads.
-    prefs_ = std::make_unique<Preferences>(options_.settingsFile);
-    prefs_->saveWait = options_.settingsAnswer;
+    settings_ = std::make_unique<SettingsStore>(options_.settingsFile);
+    settings_->saveWait = settings_->readWait = options_.settingsAnswer;
     pictures_ = std::make_unique<WebPictures>();
     pictures_->log = [this](const QString& line) {
         if (services_) services_->log(line.toStdString());
@@ -236,11 +262,11 @@ bool Application::start() {
 
     services_ = std::make_unique<QtServices>(*engine_);
     services_->attachWindow(window_->findChild<QQuickItem*>(QStringLiteral("snackbar")));
-    RuntimeSettings runtime = loadRuntimeSettings(*prefs_);
+    RuntimeSettings runtime = loadRuntimeSettings(*settings_);
     services_->setSecrets(std::move(runtime.secrets));
     if (options_.prepareServices) options_.prepareServices(*services_);
-    const std::string settingsFile = share::visibleControls(prefs_->file());
-    const share::Message unread = prefs_->readFault();
+    const std::string settingsFile = share::visibleControls(settings_->file());
+    const share::Message unread = settings_->readFault();
     if (!unread.empty())
         services_->log("settings: cannot read " + settingsFile + ": " + unread.english() +
                        "; the defaults are used and nothing is saved");
@@ -248,38 +274,81 @@ bool Application::start() {
     auto tell = [this](const char* form, const share::Message& why) {
         services_->showSnackBar(
             view::sayAfter(store_->env(),
-                           "Error: ", share::words(form, {share::named(share::shownPath(prefs_->file())), why})),
+                           "Error: ", share::words(form, {share::named(share::shownPath(settings_->file())), why})),
             view::SnackKind::Error);
     };
-    prefs_->unsaved = [this, tell, settingsFile](const Preferences::Unsaved& what) {
+    settings_->unsaved = [this, tell, settingsFile](const SettingsStore::Unsaved& what) {
         services_->log("settings: cannot save " + settingsFile + ": " + what.why.english() +
                        (what.perhaps ? "; whether the language and character chosen are kept is not known"
                                      : "; the language and character chosen will not be kept"));
         tell(what.perhaps ? kPerhapsSaved : kNotSaved, what.why);
     };
-    prefs_->unanswered = [this, tell, settingsFile](const share::FileFailure& why, bool kept) {
+    settings_->unanswered = [this, tell, settingsFile](const share::FileFailure& why, bool outlivesWindow) {
         const bool inUse = why.cause == share::FileFailure::Cause::InUse;
         const share::Message words = share::fileFailureMessage(why);
         const std::string until = inUse ? "that program lets go of it" : "it answers";
-        services_->log("settings: cannot save " + settingsFile + ": " + words.english() + "; what is chosen " +
-                       (kept ? "is saved once " + until : "may be lost if the window is closed before " + until));
-        if (inUse) tell(kept ? kNotSavedWhileInUse : kMayBeLostWhileInUse, words);
-        else tell(kept ? kNotSavedYet : kMayBeLost, words);
+        services_->log(
+            "settings: cannot save " + settingsFile + ": " + words.english() + "; what is chosen " +
+            (outlivesWindow ? "is saved once " + until : "may be lost if the window is closed before " + until));
+        if (inUse) tell(outlivesWindow ? kNotSavedWhileInUse : kMayBeLostWhileInUse, words);
+        else tell(outlivesWindow ? kNotSavedYet : kMayBeLost, words);
+    };
+    settings_->savedLate = [this, settingsFile] {
+        services_->log("settings: " + settingsFile + " answered: what was chosen is saved");
+        services_->showSnackBar(
+            view::say(store_->env(), share::words("The file answered: %1 is saved",
+                                                  {share::named(share::shownPath(settings_->file()))})),
+            view::SnackKind::Plain);
+    };
+    settings_->readUnanswered = [this, tell, settingsFile](const share::Message& why) {
+        readToldUnanswered_ = true;
+        services_->log("settings: cannot read " + settingsFile + " yet: " + why.english() +
+                       "; the defaults are used until it answers, and what is chosen is saved then");
+        tell(kNotReadYet, why);
+    };
+    settings_->readLate = [this, tell, settingsFile](const share::Message& fault, const QStringList& taken) {
+        if (!fault.empty()) {
+            services_->log("settings: cannot read " + settingsFile + ": " + fault.english() +
+                           "; the defaults are used and nothing is saved");
+            tell(kNotRead, fault);
+            return;
+        }
+        services_->log("settings: " + settingsFile + " answered late: what it holds is used");
+        if (std::exchange(readToldUnanswered_, false))
+            services_->showSnackBar(
+                view::say(store_->env(), share::words("The file answered: the settings %1 are read",
+                                                      {share::named(share::shownPath(settings_->file()))})),
+                view::SnackKind::Plain);
+        // What the store held, where nothing was chosen meanwhile: made current, not saved again.
+        applyingRead_ = true;
+        try {
+            if (taken.contains(QStringLiteral("selectedThemeId")) && !options_.themeIndex)
+                store_->setThemeIndex(settings_->themeIndex());
+            if (taken.contains(QStringLiteral("locale")) && !options_.locale)
+                store_->setLocale(view::startLocale(settings_->locale(), deviceLocale()));
+        } catch (const std::exception& e) {
+            showError(QString::fromStdString(e.what()));
+        }
+        applyingRead_ = false;
     };
     // (It stays readable once lost.)
     if (const int lost = leftoverWatcherLostNotice(); lost >= 0) {
         auto* notifier = new QSocketNotifier(static_cast<qintptr>(lost), QSocketNotifier::Read, this);
         connect(notifier, &QSocketNotifier::activated, this, [this, notifier] {
             notifier->setEnabled(false);
-            prefs_->watcherLost();
+            settings_->watcherLost();
         });
     }
     for (const std::string& line : settingNotes(runtime.build)) services_->log(line);
     services_->refuseAddresses(refusedServiceAddresses(runtime.build));
 
     view::Store::Hooks hooks;
-    hooks.saveThemeIndex = [this](int i) { prefs_->saveThemeIndex(i); };
-    hooks.saveLocale = [this](const view::Locale& l) { prefs_->saveLocale(l); };
+    hooks.saveThemeIndex = [this](int i) {
+        if (!applyingRead_) settings_->saveThemeIndex(i);
+    };
+    hooks.saveLocale = [this](const view::Locale& l) {
+        if (!applyingRead_) settings_->saveLocale(l);
+    };
     hooks.loadTranslator = [this](const view::Locale& l) { return loadTable(options_.tables, l); };
     hooks.render = [this] {
         if (renderer_) renderer_->render();
@@ -292,8 +361,8 @@ bool Application::start() {
     renderer_ = std::make_unique<Renderer>(*store_, *engine_, stage);
     keyboard_ = std::make_unique<KeyboardFocus>(window_, *engine_);
 
-    int theme = options_.themeIndex.value_or(prefs_->themeIndex());
-    view::Locale locale = options_.locale.value_or(view::startLocale(prefs_->locale(), deviceLocale()));
+    int theme = options_.themeIndex.value_or(settings_->themeIndex());
+    view::Locale locale = options_.locale.value_or(view::startLocale(settings_->locale(), deviceLocale()));
     try {
         store_->start(theme, locale);
         if (!unread.empty()) tell(kNotRead, unread);

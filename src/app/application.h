@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "view/locale.h"
@@ -25,14 +26,15 @@ class Renderer;
 class WebPictures;
 class KeyboardFocus;
 class QtServices;
-class Preferences;
+class SettingsStore;
 
 struct StartOptions {
     bool maximize = true;  // desktop start-up maximises the window once it is ready
     bool show = true;
     int width = 1280, height = 800;
     QString settingsFile;  // empty: the platform's preference store
-    // A save of the store not back after this is told in red (a share that does not answer).
+    // A save of the store not back after this, or its read not answered, is
+    // told in red (a share that does not answer).
     std::chrono::milliseconds settingsAnswer{5000};
     std::optional<int> themeIndex;  // start values that override the saved ones (tools, tests)
     std::optional<view::Locale> locale;
@@ -60,7 +62,7 @@ public:
     view::Store& store() { return *store_; }
     Renderer& renderer() { return *renderer_; }
     QtServices& services() { return *services_; }
-    const Preferences& preferences() const { return *prefs_; }
+    const SettingsStore& settingsStore() const { return *settings_; }
     QQuickWindow* window() const { return window_; }
     QQmlApplicationEngine& engine() { return *engine_; }
     const QString& startError() const { return startError_; }
@@ -75,18 +77,32 @@ private:
     std::unique_ptr<WebPictures> pictures_;  // shut down before the engine goes
     std::unique_ptr<QQmlApplicationEngine> engine_;
     std::unique_ptr<QtServices> services_;
-    std::unique_ptr<Preferences> prefs_;
+    std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<view::Store> store_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<KeyboardFocus> keyboard_;
     QQuickWindow* window_ = nullptr;
     QString startError_;
     bool quitAsked_ = false;
+    bool applyingRead_ = false;        // a late read's values made current: not saved again
+    bool readToldUnanswered_ = false;  // the red bar said the store's read does not answer
 };
 
 // Style, names and fonts, and Qt's console lines cleaned as the application's
 // are (share::consoleLine); call before the QGuiApplication exists.
 void prepareProcess();
+
+// The locale variables of a process's environment (an empty one counts as unset).
+struct LocaleEnvironment {
+    std::string all, messages, lang;  // LC_ALL, LC_MESSAGES, LANG
+    std::string language;             // LANGUAGE: gettext's list of languages, "ja:en"
+};
+// The device's locale as the system has it: the first of LC_ALL, LC_MESSAGES and
+// LANG that is set, with the script its name gives ("zh_Hans_CN.UTF-8").
+// LANGUAGE only adds, from its entries of that same language in their order,
+// a script or a country the locale leaves out; under the C or POSIX locale
+// (or none) it is ignored, as gettext ignores it, and the locale is C.
+view::Locale systemLocale(const LocaleEnvironment& env);
 
 // "linux", "windows", "macos", "android" or "ios", any case (tools and scripts).
 std::optional<view::Platform> platformNamed(std::string_view name);

@@ -368,7 +368,7 @@ bool PointerInput::keepFromItems(QObject* watched, QEvent* e) {
         pe->clearPassiveGrabbers(pt);
         Press* p = find(pt.id());
         if (p->fate != Press::Fate::ClosesAList) p->fate = Press::Fate::Cancelled;
-        if (std::exchange(p->kept, true)) continue;
+        if (std::exchange(p->keptFromItems, true)) continue;
         // The views it went past on its way are told it ended once the window
         // has handed it on.
         QTimer::singleShot(0, this, [this, serial = p->serial] {
@@ -475,7 +475,7 @@ PointerInput::Step PointerInput::stepOf(QPointerEvent* e, const QEventPoint& pt,
 void PointerInput::moved(QPointerEvent* e, const QEventPoint& pt, Press& p, qint64 stamp, bool touch) {
     // What watched a kept press after the last item it was kept from lets it
     // go too, before the window hands the event on.
-    if (p.kept && !e->passiveGrabbers(pt).isEmpty()) e->clearPassiveGrabbers(pt);
+    if (p.keptFromItems && !e->passiveGrabbers(pt).isEmpty()) e->clearPassiveGrabbers(pt);
     const QPointF at = pt.position();
     const QPointF d = at - p.at;
     const double distance = QGuiApplication::styleHints()->startDragDistance();

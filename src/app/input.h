@@ -118,7 +118,7 @@ private:
         // Kept from the items it landed on (in a view another press dragged,
         // or all of them beside an open list): the window hands it to the sink
         // alone.
-        bool kept = false;
+        bool keptFromItems = false;
         // The view this drag moves for a control that lost it: where the drag
         // took it over, where the view stood then, and the drag's last points
         // (time, position along the way it moves), for the fling at the lift.

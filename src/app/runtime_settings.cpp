@@ -71,10 +71,10 @@ std::vector<std::string> settingNotes(const view::BuildSettings& b) {
     return lines;
 }
 
-RuntimeSettings loadRuntimeSettings(const Preferences& prefs) {
+RuntimeSettings loadRuntimeSettings(const SettingsStore& store) {
     RuntimeSettings r;
     for (const RuntimeSetting& s : kRuntimeSettings) {
-        std::string stored = prefs.text(QStringLiteral("services/") + QLatin1String(s.name));
+        std::string stored = store.text(QStringLiteral("services/") + QLatin1String(s.name));
         if (!stored.empty()) s.field(r) = stored;
         QString v = qEnvironmentVariable(s.env);
         if (!v.isEmpty()) s.field(r) = v.toStdString();

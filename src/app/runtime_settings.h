@@ -10,7 +10,7 @@
 
 namespace app {
 
-class Preferences;
+class SettingsStore;
 
 // The build settings and the outside services' secrets: the defaults of
 // view/settings.h, then the settings store's group "services" (keys
@@ -24,7 +24,7 @@ struct RuntimeSettings {
     view::BuildSettings build;
     view::Secrets secrets;
 };
-RuntimeSettings loadRuntimeSettings(const Preferences& prefs);
+RuntimeSettings loadRuntimeSettings(const SettingsStore& store);
 // True for the names above.
 bool isRuntimeSetting(std::string_view name);
 // The service addresses that are set and are never asked (share/address.h,

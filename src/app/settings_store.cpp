@@ -58,12 +58,12 @@ SavesOnTheirWay& savesOnTheirWay() {
     return *saves;
 }
 
-// What the store's file holds, read once (a share that does not answer is
-// given up with the wait for it); its fault, empty when it could be read or is
+// What the store's file holds, read once; its fault, empty when it could be read or is
 // not there.
-share::Message readStore(const QString& file, const io::Abandon& abandoned, QVariantMap* values) {
+share::Message readStore(const QString& file, QVariantMap* values) {
     const std::string path = QFile::encodeName(file).toStdString();
-    const io::WholeFile f = io::readFile(path.c_str(), settings_file::kMostBytes, abandoned);
+    // Never given up: a read that answers late is taken when it comes.
+    const io::WholeFile f = io::readFile(path.c_str(), settings_file::kMostBytes, io::Abandon::none());
     if (f.tooLarge) return share::fileFailureMessage(share::FileFailure::system(EFBIG));
     const bool none = f.failure.cause == share::FileFailure::Cause::System && f.failure.code == ENOENT;
     if (f.failure.failed() && !none) return share::fileFailureMessage(f.failure);
@@ -79,7 +79,7 @@ share::Message readStore(const QString& file, const io::Abandon& abandoned, QVar
 }  // namespace
 
 // What the thread that reads the store hands over.
-struct Preferences::Read {
+struct SettingsStore::Read {
     std::mutex m;
     std::condition_variable came;
     bool done = false;
@@ -87,20 +87,21 @@ struct Preferences::Read {
     // machine may start the thread late.
     std::optional<std::chrono::steady_clock::time_point> began;
     Values got;
-    io::Abandon abandoned;  // the window has stopped waiting for it
+    QObject* receiver = nullptr;  // told when it is done, while the SettingsStore lasts
 };
 
 // What the thread that writes the store shares with the window's side.
-struct Preferences::Saving {
+struct SettingsStore::Saving {
     std::mutex m;
     std::condition_variable idle;
     QVariantMap pending;   // the latest value of each key not yet handed to the store
     QVariantMap inFlight;  // those handed to it, not yet back
     bool writing = false;
     std::uint64_t asked = 0, back = 0;  // saves asked, and come back from the store
-    QObject* receiver = nullptr;        // while the Preferences lasts
+    QObject* receiver = nullptr;        // while the SettingsStore lasts
     bool toldDenied = false;
     bool denialOnItsWay = false;  // posted to the receiver, not yet told
+    bool backOnItsWay = false;    // the last round's end, posted to the receiver
     bool lockWaited = false;      // the save waits for a lock another process holds on the store
 };
 
@@ -120,8 +121,8 @@ std::vector<settings_file::Entry> entriesOf(const QVariantMap& values) {
 // when nothing is on its way any more, and a read of the store in this process
 // waits for the last round; the platform's other stores are written through
 // QSettings.
-void Preferences::writeSaves(const std::shared_ptr<Saving>& s, const QString& iniPath, const QString& file,
-                             const std::function<void(const Unsaved&)>& denied) {
+void SettingsStore::writeSaves(const std::shared_ptr<Saving>& s, const QString& iniPath, const QString& file,
+                               const std::function<void(const Unsaved&)>& denied, const std::function<void()>& back) {
     std::unique_ptr<QSettings> store;
     for (;;) {
         QVariantMap batch;
@@ -137,6 +138,19 @@ void Preferences::writeSaves(const std::shared_ptr<Saving>& s, const QString& in
                     std::lock_guard<std::mutex> count(saves.m);
                     if (--saves.count[file] == 0) saves.count.erase(file);
                     saves.back.notify_all();
+                }
+                if (s->receiver) {
+                    s->backOnItsWay = true;
+                    QMetaObject::invokeMethod(
+                        s->receiver,
+                        [s, back] {
+                            {
+                                std::lock_guard<std::mutex> told(s->m);
+                                s->backOnItsWay = false;
+                            }
+                            back();
+                        },
+                        Qt::QueuedConnection);
                 }
                 s->idle.notify_all();
                 return;
@@ -180,16 +194,20 @@ void Preferences::writeSaves(const std::shared_ptr<Saving>& s, const QString& in
     }
 }
 
-Preferences::Preferences(const QString& iniPath, std::chrono::milliseconds wait)
+SettingsStore::SettingsStore(const QString& iniPath, std::chrono::milliseconds wait)
     : iniPath_(iniPath),
       storeFile_(storeFile(iniPath)),
       read_(std::make_shared<Read>()),
       saving_(std::make_shared<Saving>()),
       receiver_(std::make_unique<QObject>()),
-      answer_(std::make_unique<QTimer>()) {
+      answer_(std::make_unique<QTimer>()),
+      unread_(std::make_unique<QTimer>()) {
     saving_->receiver = receiver_.get();
+    read_->receiver = receiver_.get();
     answer_->setSingleShot(true);
     QObject::connect(answer_.get(), &QTimer::timeout, receiver_.get(), [this] { checkAnswered(); });
+    unread_->setSingleShot(true);
+    QObject::connect(unread_.get(), &QTimer::timeout, receiver_.get(), [this] { checkRead(); });
     const QString file = storeFile_;
     {
         SavesOnTheirWay& saves = savesOnTheirWay();
@@ -200,7 +218,7 @@ Preferences::Preferences(const QString& iniPath, std::chrono::milliseconds wait)
     askedAt_ = std::chrono::steady_clock::now();
     // The thread is never waited for past the bound: a share that does not
     // answer holds it, never the window.
-    std::thread([read = read_, iniPath, file] {
+    std::thread([read = read_, iniPath, file, self = this] {
         {
             std::lock_guard<std::mutex> hold(read->m);
             read->began = std::chrono::steady_clock::now();
@@ -208,7 +226,7 @@ Preferences::Preferences(const QString& iniPath, std::chrono::milliseconds wait)
         read->came.notify_all();
         Values got{{}, {}, file};
         if (!file.isEmpty()) {
-            got.fault = readStore(file, read->abandoned, &got.values);
+            got.fault = readStore(file, &got.values);
         } else {
             const std::unique_ptr<QSettings> store = openStore(iniPath);
             for (const QString& key : store->allKeys()) got.values.insert(key, store->value(key));
@@ -218,17 +236,29 @@ Preferences::Preferences(const QString& iniPath, std::chrono::milliseconds wait)
         read->got = std::move(got);
         read->done = true;
         read->came.notify_all();
+        if (read->receiver)
+            QMetaObject::invokeMethod(
+                read->receiver, [self] { self->readLanded(); }, Qt::QueuedConnection);
     }).detach();
 }
 
-Preferences::~Preferences() {
+SettingsStore::~SettingsStore() {
+    // Choices held for a read that has not answered go to the store as it is
+    // when it answers, as any save does.
+    if (late_ && !meanwhile_.isEmpty()) {
+        late_ = false;
+        for (auto v = meanwhile_.cbegin(); v != meanwhile_.cend(); ++v) save(v.key(), v.value());
+    }
     std::unique_lock<std::mutex> lock(saving_->m);
     saving_->idle.wait_for(lock, quitWait, [this] { return !saving_->writing; });
-    // What the thread tells from now on goes nowhere.
+    // What the threads tell from now on goes nowhere.
     saving_->receiver = nullptr;
+    lock.unlock();
+    std::lock_guard<std::mutex> hold(read_->m);
+    read_->receiver = nullptr;
 }
 
-const Preferences::Values& Preferences::values() const {
+const SettingsStore::Values& SettingsStore::values() const {
     if (values_) return *values_;
     std::unique_lock<std::mutex> lock(read_->m);
     // A thread not yet begun is the machine's delay, not the share's: it is
@@ -236,21 +266,66 @@ const Preferences::Values& Preferences::values() const {
     const auto until = [this] { return read_->began ? *read_->began + wait_ : askedAt_ + wait_ + kSavesWait; };
     while (!read_->done && std::chrono::steady_clock::now() < until()) read_->came.wait_until(lock, until());
     if (read_->done) return *(values_ = read_->got);
-    // Not waited for any longer: a read that the share answers with an
-    // interruption is no longer asked again.
-    read_->abandoned.giveUp();
-    values_ = Values{{}, share::fileFailureMessage(share::FileFailure::noAnswer()), storeFile_};
+    // The defaults until it answers; told as one that does not answer only
+    // once it has been silent for readWait.
+    late_ = true;
+    values_ = Values{{}, {}, storeFile_};
+    const auto began = read_->began.value_or(std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(began + readWait - std::chrono::steady_clock::now());
+    unread_->start(std::max(left, std::chrono::milliseconds(0)));
     return *values_;
 }
 
-std::string Preferences::file() const { return values().file.toStdString(); }
+void SettingsStore::checkRead() {
+    if (!late_ || toldUnread_) return;
+    toldUnread_ = true;
+    if (readUnanswered) readUnanswered(share::fileFailureMessage(share::FileFailure::noAnswer()));
+}
 
-share::Message Preferences::readFault() const { return values().fault; }
+void SettingsStore::readLanded() {
+    if (!late_) return;  // taken in time, or never asked for
+    late_ = false;
+    unread_->stop();
+    Values got;
+    {
+        std::lock_guard<std::mutex> hold(read_->m);
+        got = read_->got;
+    }
+    const QVariantMap chosen = std::exchange(meanwhile_, {});
+    if (!got.fault.empty()) {
+        // A store that could not be read is left as it is: the choices held for it go.
+        values_->fault = got.fault;
+        if (!storeFile_.isEmpty() && !chosen.isEmpty()) settingsSettled(QFile::encodeName(storeFile_).toStdString());
+        if (readLate) readLate(got.fault, {});
+        return;
+    }
+    values_->file = got.file;
+    QStringList taken;
+    for (auto v = got.values.cbegin(); v != got.values.cend(); ++v)
+        if (!chosen.contains(v.key())) {
+            values_->values.insert(v.key(), v.value());
+            taken.push_back(v.key());
+        }
+    for (auto v = chosen.cbegin(); v != chosen.cend(); ++v) save(v.key(), v.value());
+    if (readLate) readLate({}, taken);
+}
 
-void Preferences::save(const QString& key, const QVariant& value) {
+std::string SettingsStore::file() const { return values().file.toStdString(); }
+
+share::Message SettingsStore::readFault() const { return values().fault; }
+
+void SettingsStore::save(const QString& key, const QVariant& value) {
     // A store that could not be read is left as it is: the player has been told.
     if (!values().fault.empty()) return;
     values_->values.insert(key, value);
+    if (late_) {
+        // Held for the read; should the process end first, the leftover
+        // watcher sets them in the store as it is then.
+        meanwhile_.insert(key, value);
+        if (!storeFile_.isEmpty()) watchSettings(QFile::encodeName(storeFile_).toStdString(), entriesOf(meanwhile_));
+        return;
+    }
     {
         std::lock_guard<std::mutex> hold(saving_->m);
         saving_->pending.insert(key, value);
@@ -273,8 +348,9 @@ void Preferences::save(const QString& key, const QVariant& value) {
             auto denied = [this](const Unsaved& why) {
                 if (unsaved) unsaved(why);
             };
-            std::thread([s = saving_, path = iniPath_, file = storeFile_, denied] {
-                writeSaves(s, path, file, denied);
+            auto back = [this] { savesBack(); };
+            std::thread([s = saving_, path = iniPath_, file = storeFile_, denied, back] {
+                writeSaves(s, path, file, denied, back);
             }).detach();
         }
     }
@@ -284,7 +360,7 @@ void Preferences::save(const QString& key, const QVariant& value) {
     }
 }
 
-void Preferences::checkAnswered() {
+void SettingsStore::checkAnswered() {
     std::uint64_t back, asked;
     bool inUse;
     {
@@ -305,7 +381,18 @@ void Preferences::checkAnswered() {
     }
 }
 
-void Preferences::watcherLost() {
+void SettingsStore::savesBack() {
+    {
+        std::lock_guard<std::mutex> hold(saving_->m);
+        if (saving_->writing || saving_->toldDenied || saving_->denialOnItsWay) return;
+    }
+    if (!toldUnanswered_) return;
+    // Told as held, now written: the words that it is not saved yet are false.
+    toldUnanswered_ = toldLost_ = false;
+    if (savedLate) savedLate();
+}
+
+void SettingsStore::watcherLost() {
     if (!toldUnanswered_ || toldLost_) return;
     {
         std::lock_guard<std::mutex> hold(saving_->m);
@@ -315,36 +402,39 @@ void Preferences::watcherLost() {
     if (unanswered) unanswered(whyUnanswered_, false);
 }
 
-bool Preferences::answered() const {
+bool SettingsStore::answered() const {
+    // A read that has not answered: until it does, or is told as one that does not.
+    if (late_) return toldUnread_;
     std::lock_guard<std::mutex> hold(saving_->m);
     const bool lostUntold = toldUnanswered_ && !toldLost_ && saving_->writing && leftoverWatcherLost();
-    return (toldUnanswered_ && !lostUntold) || (!saving_->writing && !saving_->denialOnItsWay);
+    return (toldUnanswered_ && !lostUntold) ||
+           (!saving_->writing && !saving_->denialOnItsWay && !saving_->backOnItsWay);
 }
 
-int Preferences::themeIndex() const {
+int SettingsStore::themeIndex() const {
     bool ok = false;
     int i = values().values.value(QStringLiteral("selectedThemeId")).toInt(&ok);
     return ok && view::isThemeIndex(i) ? i : view::kDefaultThemeIndex;
 }
 
-void Preferences::saveThemeIndex(int index) { save(QStringLiteral("selectedThemeId"), index); }
+void SettingsStore::saveThemeIndex(int index) { save(QStringLiteral("selectedThemeId"), index); }
 
-std::optional<std::string> Preferences::locale() const {
+std::optional<std::string> SettingsStore::locale() const {
     QVariant v = values().values.value(QStringLiteral("locale"));
     if (!v.isValid()) return std::nullopt;
     return v.toString().toStdString();
 }
 
-void Preferences::saveLocale(const view::Locale& l) {
+void SettingsStore::saveLocale(const view::Locale& l) {
     save(QStringLiteral("locale"), QString::fromStdString(l.stored()));
 }
 
-void Preferences::saveRuntimeSetting(std::string_view name, const std::string& value) {
+void SettingsStore::saveRuntimeSetting(std::string_view name, const std::string& value) {
     save(QStringLiteral("services/") + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
          QString::fromStdString(value));
 }
 
-std::string Preferences::text(const QString& key) const {
+std::string SettingsStore::text(const QString& key) const {
     return values().values.value(key).toString().toStdString();
 }
 

@@ -118,7 +118,7 @@ public:
         helloBy_ = Clock::now() + kHelloBound;
         try {
             std::thread([this] { keep(); }).detach();
-            kept_ = true;
+            keeperRuns_ = true;
         } catch (const std::system_error&) {
             // None to hear it or replace it: a fork is in its loop already.
             state_ = State::Watching;
@@ -210,7 +210,7 @@ private:
     void dropWatcher() {
         lost_ = true;
         if (watcher_ > 0) ::kill(watcher_, SIGKILL);
-        if (!kept_) return end();
+        if (!keeperRuns_) return end();
         (void)!::write(wake_[1], "", 1);
         settled_.notify_all();
     }
@@ -357,7 +357,7 @@ private:
     std::condition_variable settled_;  // a watcher heard from, or none left
     State state_ = State::Never;
     bool lost_ = false;          // the watcher is gone or does not read: the keeper replaces it
-    bool kept_ = false;          // the keeper thread runs
+    bool keeperRuns_ = false;    // the keeper thread runs
     bool removedAtEnd_ = false;  // none watching at the end: what was on its way is removed here
     int unheard_ = 0;            // watchers started in a row that have not said they watch
     int socket_ = -1;
@@ -387,16 +387,16 @@ std::vector<settings_file::Entry> entriesOf(const std::string& lines) {
 }
 
 // A Found as a message carries it: its numbers in a line.
-std::string textOf(const settings_file::Found& f) {
+std::string formatFound(const settings_file::Found& f) {
     std::ostringstream out;
     out << f.exists << ' ' << f.dev << ' ' << f.ino << ' ' << f.size << ' ' << f.mtime << ' ' << f.ctime << ' '
-        << f.text;
+        << f.leavesHash;
     return out.str();
 }
-std::optional<settings_file::Found> foundOf(const std::string& text) {
+std::optional<settings_file::Found> parseFound(const std::string& text) {
     settings_file::Found f;
     std::istringstream in(text);
-    if (!(in >> f.exists >> f.dev >> f.ino >> f.size >> f.mtime >> f.ctime >> f.text)) return std::nullopt;
+    if (!(in >> f.exists >> f.dev >> f.ino >> f.size >> f.mtime >> f.ctime >> f.leavesHash)) return std::nullopt;
     return f;
 }
 
@@ -432,7 +432,7 @@ std::optional<settings_file::Found> foundOf(const std::string& text) {
         case Tell::Saved: settings.erase(text); break;
         case Tell::Found:
             if (nul == std::string::npos) break;
-            if (const auto f = foundOf(text.substr(nul + 1))) found[text.substr(0, nul)] = *f;
+            if (const auto f = parseFound(text.substr(nul + 1))) found[text.substr(0, nul)] = *f;
             break;
         }
     }
@@ -484,7 +484,7 @@ void watchSettings(const std::string& path, const std::vector<settings_file::Ent
 }
 void settingsSettled(const std::string& path) { Leftovers::get().tell(Tell::Saved, path); }
 void settingsFound(const std::string& path, const settings_file::Found& found) {
-    Leftovers::get().tell(Tell::Found, path + '\0' + textOf(found));
+    Leftovers::get().tell(Tell::Found, path + '\0' + formatFound(found));
 }
 bool leftoverWatcherLost() { return Leftovers::get().lost(); }
 int leftoverWatcherLostNotice() { return Leftovers::get().lostNotice(); }

@@ -22,7 +22,7 @@ struct Found {
     bool exists = false;
     std::uint64_t dev = 0, ino = 0, size = 0;
     std::int64_t mtime = 0, ctime = 0;  // in nanoseconds
-    std::uint64_t text = 0;             // textHash of the text it leaves there
+    std::uint64_t leavesHash = 0;       // textHash of the text it leaves there
     bool operator==(const Found&) const = default;
 };
 

@@ -85,9 +85,9 @@ void makeFolders(const std::string& file) {
 std::int64_t nanoseconds(const timespec& t) { return std::int64_t{t.tv_sec} * 1000000000 + t.tv_nsec; }
 
 // The file at a store's path (none where `st` is null) and the text a save leaves there.
-Found foundOf(const struct stat* st, std::string_view leaves) {
+Found foundAt(const struct stat* st, std::string_view leaves) {
     Found f;
-    f.text = textHash(leaves);
+    f.leavesHash = textHash(leaves);
     if (!st) return f;
     f.exists = true;
     f.dev = st->st_dev;
@@ -101,9 +101,9 @@ Found foundOf(const struct stat* st, std::string_view leaves) {
 // Whether the store, locked, is still what a save found: the same file, not
 // written since, or the text that save left there.
 bool stillFound(const Found& found, const Locked& store) {
-    Found now = foundOf(store.fd >= 0 ? &store.st : nullptr, store.text);
-    if (now.exists && now.text == found.text) return true;
-    now.text = found.text;
+    Found now = foundAt(store.fd >= 0 ? &store.st : nullptr, store.text);
+    if (now.exists && now.leavesHash == found.leavesHash) return true;
+    now.leavesHash = found.leavesHash;
     return now == found;
 }
 
@@ -129,7 +129,7 @@ share::FileFailure saveWhereFound(const std::string& path, const std::vector<Ent
             *newer = true;
             return {};
         }
-        if (!onlyOn) settingsFound(path, foundOf(store.fd >= 0 ? &store.st : nullptr, changed));
+        if (!onlyOn) settingsFound(path, foundAt(store.fd >= 0 ? &store.st : nullptr, changed));
         if (changed == store.text) return {};
         if (!spot.exists) makeFolders(spot.resolved);
         // Never given up: a save the share holds lands when it answers.
@@ -165,8 +165,8 @@ void saveUntold(const std::string& path, const std::vector<Entry>& entries, cons
 
 void storeRead(const std::string& path, std::string_view text) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) settingsFound(path, foundOf(&st, text));
-    else if (errno == ENOENT) settingsFound(path, foundOf(nullptr, text));
+    if (::stat(path.c_str(), &st) == 0) settingsFound(path, foundAt(&st, text));
+    else if (errno == ENOENT) settingsFound(path, foundAt(nullptr, text));
 }
 
 std::uint64_t textHash(std::string_view text) {

@@ -104,12 +104,19 @@ int openWithoutWaiting(const char* name, int flags, bool (*plain)(const struct s
 share::FileFailure syncFolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Made after the rename, which is not undone: an interrupted call is made
+    // again until it answers.
+    int interruptions = 0;
+    int fd;
+    while ((fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) < 0 && errno == EINTR &&
+           askAgain(interruptions, Abandon::none())) {}
     // A folder that may be written in but not read (a drop box) cannot be
     // opened to be synced: it is one that cannot be synced.
     if (fd < 0) return errno == EACCES || errno == EPERM ? share::FileFailure() : lastError();
     share::FileFailure why;
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP && errno != EOPNOTSUPP)
+    int synced;
+    while ((synced = ::fsync(fd)) != 0 && errno == EINTR && askAgain(interruptions, Abandon::none())) {}
+    if (synced != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP && errno != EOPNOTSUPP)
         why = lastError();
     ::close(fd);
     return why;

@@ -76,7 +76,7 @@ int openWithoutWaiting(const char* name, int flags, bool (*plain)(const struct s
 // Syncs the folder that holds `path`, so that a name made or renamed in it
 // lasts through a power cut as the file's synced bytes do. A file system that
 // cannot sync a folder, or a folder the process may not open (a drop box), is no
-// failure of the file's.
+// failure of the file's. An interrupted open or sync is made again until it answers.
 share::FileFailure syncFolderOf(const std::string& path);
 
 }  // namespace app::io

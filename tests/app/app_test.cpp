@@ -279,7 +279,7 @@ TEST(RuntimeSettings, StoreThenEnvironment) {
     qunsetenv("VC_CONTENT_SERVER");
     qputenv("VC_SHOWCASE_SERVER", "http://127.0.0.1:8080");
     qputenv("VC_SHOWCASE_KEY", "env-key");
-    RuntimeSettings r = loadRuntimeSettings(Preferences(ini));
+    RuntimeSettings r = loadRuntimeSettings(SettingsStore(ini));
     qunsetenv("VC_SHOWCASE_SERVER");
     qunsetenv("VC_SHOWCASE_KEY");
     EXPECT_EQ(r.build.contentServer, "http://127.0.0.1:1337");
@@ -288,7 +288,7 @@ TEST(RuntimeSettings, StoreThenEnvironment) {
     EXPECT_EQ(r.secrets.showcaseKey, "env-key");
 
     // Nothing is built in.
-    RuntimeSettings none = loadRuntimeSettings(Preferences(dir.filePath("empty.ini")));
+    RuntimeSettings none = loadRuntimeSettings(SettingsStore(dir.filePath("empty.ini")));
     EXPECT_EQ(none.build.contentServer, "");
     EXPECT_EQ(none.build.showcaseServer, "");
     EXPECT_EQ(none.secrets.uploadToken, "");

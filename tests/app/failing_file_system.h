@@ -12,6 +12,8 @@
 //   fsyncError   every sync of a new file fails with this error; fsyncDirError
 //           every sync of the folder; openDirError  every open of the folder
 //           itself (one the process may write in but not read: a drop box);
+//           dirErrors  only that many of the folder's syncs and opens fail so
+//           (an interrupted call, answered when made again);
 //   fallocateError  taking a file's room first fails with this error (a full
 //           disk, or a file system that cannot);
 //   renameError  a rename is made, then answered with this error (EIO, or
@@ -50,6 +52,7 @@ public:
         int fsyncError = 0;
         int fsyncDirError = 0;
         int openDirError = 0;
+        int dirErrors = -1;  // -1: every one
         int fallocateError = 0;
         int renameError = 0;
         bool renameLoses = false;
@@ -250,15 +253,22 @@ private:
         }
         case FUSE_FSYNCDIR:
             calls_.push_back("fsyncdir");
-            reply(in->unique, faults_.fsyncDirError);
+            reply(in->unique, dirError(faults_.fsyncDirError));
             break;
         case FUSE_FALLOCATE: reply(in->unique, faults_.fallocateError); break;
         case FUSE_OPENDIR:
-            if (faults_.openDirError) reply(in->unique, faults_.openDirError);
+            if (const int error = dirError(faults_.openDirError)) reply(in->unique, error);
             else answerCommon(*in);
             break;
         default: answerCommon(*in); break;
         }
+    }
+
+    // The folder's fault for this call, counted down.
+    int dirError(int error) {
+        if (!error || faults_.dirErrors == 0) return 0;
+        if (faults_.dirErrors > 0) --faults_.dirErrors;
+        return error;
     }
 
     Faults faults_;

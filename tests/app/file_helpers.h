@@ -46,6 +46,13 @@ inline bool put(const std::string& path, const std::string& bytes) {
     return static_cast<bool>(out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).flush());
 }
 
+// How many times `part` stands in `text`.
+inline int countOf(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
 // Every name in the folder, hidden ones too.
 inline std::set<std::string> namesIn(const std::string& folder) {
     std::set<std::string> names;

@@ -253,6 +253,9 @@ TEST(ReplaceWrite, AFailedRenameOrSyncSaysWhatBecameOfTheFile) {
          {.openDirError = EIO},
          "Input/output error. It is not known whether the file was written",
          "new"},
+        // Interrupted, and answered when made again.
+        {"the folder's sync interrupted", {.fsyncDirError = EINTR, .dirErrors = 2}, "", "new"},
+        {"the folder's open for its sync interrupted", {.openDirError = EINTR, .dirErrors = 2}, "", "new"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -306,9 +306,10 @@ TEST(StalledFile, AFileWhoseReadsAreAlwaysInterruptedIsAskedAtAPaceAndLetGoOnceT
     const Case cases[] = {
         {"Import Data", false, "size 992 700\nfile %1\ntap importdata\n",
          "snack error: Error: could not read %1: the file does not answer\n"},
+        // Its answer is taken whenever it comes: asked again at the same pace.
         {"the settings store", true, "size 992 700\nget currentcharacter\nwait 1500\n",
-         "snack error: Error: could not read the settings %1: the file does not answer. The defaults are used, and "
-         "the language and character you pick will not be kept\n"},
+         "snack error: Error: could not read the settings %1 yet: the file does not answer. The defaults are used "
+         "until it answers; the language and character you pick are saved then\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -327,8 +328,9 @@ TEST(StalledFile, AFileWhoseReadsAreAlwaysInterruptedIsAskedAtAPaceAndLetGoOnceT
         EXPECT_GT(asked, 0);
         // A few dozen in the seconds before the red bar, not thousands.
         EXPECT_LT(asked, 200);
-        EXPECT_TRUE(waitUntil([&] { return share.interruptedLetGo(); }, 10000))
-            << "still asked after the red bar: " << share.interruptedReads() << " reads";
+        if (!c.store)
+            EXPECT_TRUE(waitUntil([&] { return share.interruptedLetGo(); }, 10000))
+                << "still asked after the red bar: " << share.interruptedReads() << " reads";
     }
 }
 

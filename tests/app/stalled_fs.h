@@ -5,8 +5,9 @@
 // test lets them be (or after `holdMs`), and answering a look-up of a name that
 // starts with "hang" only after `holdMs` (that it is not there). It also holds
 // interrupted.txt, whose every read fails with EINTR, and takes new files; the
-// writes to one whose name starts with "slow" are answered as reads are; a file
-// made here is read and opened for writing at once. The whole share can also
+// writes to one whose name starts with "slow" are answered as reads are, and so
+// is the first read of one whose name starts with "late" (a disk spinning up, a
+// network home); any other file made here is read and opened for writing at once. The whole share can also
 // freeze: every request held until the test thaws it, then answered in the
 // order it came, or all but its renames, held on. Mounting needs /dev/fuse and the right to mount (root); where
 // either is missing, unavailable() says why and the tests skip.
@@ -109,6 +110,7 @@ private:
         bool lookup = false;        // answered as a name that is not there
         std::uint64_t writeTo = 0;  // a write to this file, of these bytes
         std::string bytes;
+        std::uint64_t readFrom = 0;  // a read of this file made here
     };
     using Made = File;
 
@@ -122,6 +124,11 @@ private:
         std::lock_guard<std::mutex> hold(madeLock_);
         const auto m = made_.find(node);
         return m == made_.end() ? std::string() : m->second.bytes;
+    }
+    std::string madeName(std::uint64_t node) const {
+        std::lock_guard<std::mutex> hold(madeLock_);
+        const Made* made = madeFile(node);
+        return made ? made->name : std::string();
     }
     // Under madeLock_.
     const Made* madeFile(std::uint64_t node) const {
@@ -148,6 +155,11 @@ private:
     void answer(const Held& h) {
         if (h.lookup) return reply(h.unique, ENOENT);
         if (h.writeTo) return write(h);
+        if (h.readFrom) {
+            const std::string bytes = bytesOf(h.readFrom);
+            const std::size_t from = std::min<std::size_t>(h.offset, bytes.size());
+            return reply(h.unique, 0, bytes.data() + from, std::min<std::size_t>(h.size, bytes.size() - from));
+        }
         const std::size_t from = std::min<std::size_t>(h.offset, content_.size());
         const std::size_t n = std::min<std::size_t>(h.size, content_.size() - from);
         reply(h.unique, 0, content_.data() + from, n);
@@ -288,6 +300,15 @@ private:
             if (in->nodeid == kInterrupted) {
                 ++interruptedReads_;
                 reply(in->unique, EINTR);
+                break;
+            }
+            // (Its first read only: the rest of the file comes at once.)
+            if (in->nodeid != kFile && read->offset == 0 && madeName(in->nodeid).rfind("late", 0) == 0 &&
+                !answerNow_) {
+                ++readsAsked_;
+                Held h{in->unique, read->offset, read->size, std::chrono::steady_clock::now()};
+                h.readFrom = in->nodeid;
+                held_.push_back(h);
                 break;
             }
             if (in->nodeid != kFile) {  // a file made here answers at once, with what it holds

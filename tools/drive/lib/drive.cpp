@@ -233,7 +233,7 @@ private:
         // word that it does not answer.
         testing::waitUntil([&] { return app_->services().fileWorkInFlight() == 0 || quitting(); }, 30000);
         // The same for the settings store's last save.
-        testing::waitUntil([&] { return app_->preferences().answered() || quitting(); }, 30000);
+        testing::waitUntil([&] { return app_->settingsStore().answered() || quitting(); }, 30000);
         testing::waitUntil(
             [&] { return !app_->renderer().animating(false) && !inMotion(app_->window()->contentItem()); }, 10000);
     }
@@ -328,7 +328,7 @@ private:
     void locale(const std::string& tag) {
         auto l = localeOf(tag);
         if (!l) fail("no locale " + tag + " (en, zh-Hans-CN, ja-JP)");
-        if (!app_) return Preferences(settingsFile_).saveLocale(*l);
+        if (!app_) return SettingsStore(settingsFile_).saveLocale(*l);
         app_->store().setLocale(*l);
         settle();
     }
@@ -336,7 +336,7 @@ private:
     void theme(const std::string& w) {
         int i = toInt(w, "the theme");
         if (i < 0 || i > 14) fail("no theme " + w + " (0 to 14)");
-        if (!app_) return Preferences(settingsFile_).saveThemeIndex(i);
+        if (!app_) return SettingsStore(settingsFile_).saveThemeIndex(i);
         app_->store().setThemeIndex(i);
         settle();
     }
@@ -352,7 +352,7 @@ private:
         std::string name = word(rest);
         if (!isRuntimeSetting(name)) fail("no setting " + name);
         if (app_) fail("settings are read at start: give them before the first action");
-        Preferences(settingsFile_).saveRuntimeSetting(name, rest);
+        SettingsStore(settingsFile_).saveRuntimeSetting(name, rest);
     }
 
     void file(const std::string& rest) {
