@@ -1,219 +1,212 @@
-# The sanitizer, thread-sanitizer and fuzz steps of .ci/run, fitted to the time
-# left (sourced by .ci/run, which defines step, left, whole, cores, ran, notrun).
-#
-# Estimates, as multiples of what this run's default build (B) and default tests
-# (T) took: measured on one machine at 8 and at 2 cores, then rounded up.
-asan_libs_b=0.80   # the sanitizer build of the Qt-free test programs
-asan_rest_b=0.75   # ... of the rest (the window's tests, the driver, the tools)
-asan_libs_t=0.50   # their tests
-asan_app_t=1.80    # the window's tests
-tsan_b=0.80        # the thread sanitizer's build of the window's tests
-tsan_t=2.00        # the tests labelled threads
-fuzz_b=0.10        # the fuzz targets' build
+# The steps of .ci/run after ./test, in the time left (sourced by .ci/run, with
+# .ci/lib.sh): the sanitizer floor, fuzzing, the shards of the window's tests under
+# the sanitizers and of the tests labelled threads under the thread sanitizer, and
+# more seeds of the gesture test.
 
-est() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%d", a * b + 1 }'; }
+# The labels CI selects by. Every test carries one of these (tests/labels.py).
+ci_floor_labels='^(calc|share|gestures|view|files)$' # the Qt-free test programs
+ci_window_labels='^(app|drive)$'                     # the window's tests, the driver's scripts
+ci_threads_labels='^threads$'                        # beside app or files: the thread sanitizer's
+ci_tree_labels='^tree$'                              # checks of the tree: none of the build's code
 
-# ctest_sharded DIR NAME LABELS SECONDS JOBS: runs the tests of the build tree
-# DIR whose labels match LABELS in shards, JOBS at once, while the next shard
-# fits in SECONDS (all of them when SECONDS is "whole"). Shards start at one that moves on with each
-# commit, so runs that cannot run them all run different ones.
-ctest_sharded() {
-  local dir=$1 name=$2 labels=$3 seconds=$4 jobs=$5
-  # Each test's own limit, as the presets give it.
-  local timeout=600
-  [ "$dir" = build-tsan ] && timeout=900
-  local -a names=()
-  mapfile -t names < <(ctest --test-dir "$dir" -N -L "$labels" | sed -n 's/^ *Test *#[0-9]*: //p')
-  local n=${#names[@]}
-  if [ "$n" = 0 ]; then
-    echo ".ci/run: $name: no tests labelled $labels in $dir" >&2
-    return 1
-  fi
-  local shards=$(( n < 20 ? 1 : 20 ))
-  if [ "$seconds" = whole ]; then shards=1; fi
-  local size=$(( (n + shards - 1) / shards ))
-  shards=$(( (n + size - 1) / size ))
-  local first=$(( $(git rev-list --count HEAD 2>/dev/null || echo 0) % shards ))
-  local begun=$(date +%s) done=0 failed=0 k i lo hi regex s took longest=0 need
-  local -a skipped=()
-  for ((k = 0; k < shards; k++)); do
-    i=$(( (first + k) % shards ))
-    lo=$(( i * size )); hi=$(( lo + size < n ? lo + size : n ))
-    [ "$lo" -ge "$hi" ] && continue
-    if [ "$seconds" != whole ]; then
-      # The next shard is estimated as the slowest so far, with half again of room.
-      need=$(( longest * 3 / 2 ))
-      if [ "$done" = 0 ]; then need=$(( seconds / shards )); fi
-      if [ $(( $(date +%s) - begun + need )) -gt "$seconds" ]; then
-        skipped+=("$(( lo + 1 ))-$hi"); continue
-      fi
-    fi
-    regex=$(printf '%s\n' "${names[@]:lo:hi-lo}" | sed 's/[][\\.*+?^$(){}|]/\\&/g' | paste -sd'|')
-    s=$(date +%s)
-    # (Run under step, whose || keeps errexit off in here: a failure is counted.)
-    ctest --test-dir "$dir" --output-on-failure --timeout "$timeout" -j "$jobs" -L "$labels" -R "^($regex)\$" || failed=1
-    took=$(( $(date +%s) - s ))
-    [ "$took" -gt "$longest" ] && longest=$took
-    done=$(( done + hi - lo ))
-  done
-  if [ "${#skipped[@]}" = 0 ]; then
-    ran+=("$name: all $n tests")
-  else
-    # Every name not run goes to a file; the summary names the shards and the file.
-    local list=$dir/not-run.txt r
-    : >"$list"
-    for r in "${skipped[@]}"; do printf '%s\n' "${names[@]:${r%-*}-1:${r#*-}-${r%-*}+1}" >>"$list"; done
-    ran+=("$name: $done of $n tests (shards of $size, from the one at test $(( first * size + 1 )))")
-    notrun+=("$name: $(( n - done )) tests, at positions ${skipped[*]} of 'ctest --test-dir $dir -N -L \"$labels\"', named in $list")
-  fi
-  return "$failed"
-}
+# The sanitizers' build of the window and the driver, and the thread sanitizer's
+# build, as multiples of what this run's build of the floor took (measured on this
+# project at two and at eight cores: about 0.95 and 1.0), with room. A build that
+# runs out of time anyway is stopped, and its tests are named as not run.
+app_build_f=1.2
+tsan_build_f=1.3
 
-# build_within DIR SECONDS TARGET...: builds the targets; given up once SECONDS
-# have passed, with timeout's status 124.
-build_within() {
-  local dir=$1 seconds=$2
-  shift 2
-  local -a targets=()
-  local t
-  for t in "$@"; do targets+=(--target "$t"); done
-  if [ "$seconds" = whole ]; then
-    cmake --build "$dir" -j "$cores" "${targets[@]}"
-  else
-    timeout "$seconds" cmake --build "$dir" -j "$cores" "${targets[@]}"
-  fi
-}
+floor_targets=(test_calc test_share test_gestures test_view test_files)
 
-ci_scaled() {
-  local B=$1 T=$2
+ci_jobs() {
   # Most tests wait on the window's timers: twice the cores, four at least, eight at most.
-  ctest_jobs=$(( cores * 2 < 4 ? 4 : cores * 2 > 8 ? 8 : cores * 2 ))
-  local e_fuzz=$(( $(est "$fuzz_b" "$B") + 3 * 60 ))
-  local e_asan_libs=$(( $(est "$asan_libs_b" "$B") + $(est "$asan_libs_t" "$T") ))
-  local e_asan_app=$(( $(est "$asan_rest_b" "$B") + $(est "$asan_app_t" "$T") ))
-  local e_tsan=$(( $(est "$tsan_b" "$B") + $(est "$tsan_t" "$T") ))
-  local all=$(( e_fuzz + e_asan_libs + e_asan_app + e_tsan ))
-  local L
-  L=$(left)
-  echo "== the rest: estimated $all s (fuzz $e_fuzz, sanitizer $e_asan_libs + $e_asan_app," \
-       "thread sanitizer $e_tsan), $L s left before the spare time"
-  if [ "$whole" = 1 ] || [ "$all" -le "$L" ]; then
-    ci_whole
-    return
-  fi
+  ctest_jobs=$((cores * 2 < 4 ? 4 : cores * 2 > 8 ? 8 : cores * 2))
+}
 
-  # Fuzz: a short run of each target (its build is small).
-  local fs=$(( L / 20 / 3 ))
-  [ "$fs" -gt 60 ] && fs=60
-  [ "$fs" -lt 15 ] && fs=15
-  step "fuzz: build" fuzz_build
-  local name
-  for name in build_import showcase content_server; do step "fuzz: $name, $fs s" fuzz/run.sh "$name" "$fs"; done
-  ran+=("fuzz: each target $fs s (60 s in a whole run)")
-
-  # The sanitizers: the Qt-free tests first (the compute and the file library), then
-  # the window's tests and the thread sanitizer's share the rest by their estimates.
-  L=$(left)
-  if [ "$(est 1.3 "$e_asan_libs")" -le "$L" ]; then
-    cmake --preset sanitize >/dev/null
-    local rc=0
-    step "sanitizers: build the Qt-free tests" \
-      build_within build-sanitize "$L" test_calc test_share test_gestures test_view test_files || rc=$?
-    if [ "$rc" = 124 ]; then
-      notrun+=("sanitizers: every test (the build of the Qt-free ones did not end in $L s)")
-      notrun+=("thread sanitizer: every test")
-      return
-    fi
-    [ "$rc" = 0 ] || return "$rc"
-    step "sanitizers: the Qt-free tests" ctest --test-dir build-sanitize --output-on-failure --timeout 600 -j "$ctest_jobs" \
-      -L '^(calc|share|gestures|view|files)$'
-    ran+=("sanitizers: every test of calc, share, gestures, view and the file library")
-  else
-    notrun+=("sanitizers: every test (estimated $e_asan_libs s for the Qt-free ones alone, $L s left)")
-    notrun+=("thread sanitizer: every test")
-    return
-  fi
-
-  L=$(left)
-  local app_b tsan_build share_a
-  app_b=$(est "$asan_rest_b" "$B")
-  tsan_build=$(est "$tsan_b" "$B")
-  # Both builds and a shard of each fit: the time left in proportion to the two.
-  if [ $(( app_b + tsan_build + (e_asan_app - app_b + e_tsan - tsan_build) / 10 )) -le "$L" ]; then
-    share_a=$(( L * e_asan_app / (e_asan_app + e_tsan) ))
-    sanitize_app "$share_a" "$app_b"
-    tsan_app "$(left)" "$tsan_build"
-    return
-  fi
-  # One fits: which one goes by the commit, so that runs take turns.
-  if [ $(( $(git rev-list --count HEAD 2>/dev/null || echo 0) % 2 )) = 0 ]; then
-    sanitize_app "$L" "$app_b"
-    notrun+=("thread sanitizer: every test (its build and the sanitizer's do not both fit; the next commit runs it)")
-  else
-    tsan_app "$L" "$tsan_build"
-    notrun+=("sanitizers: the window's tests (their build and the thread sanitizer's do not both fit; the next commit runs them)")
-  fi
+# The floor, whatever the time: the Qt-free tests under the address and
+# undefined-behaviour sanitizers. Where it does not end within the budget, the run
+# fails (step). Sets floor_build_s.
+ci_floor() {
+  part "sanitizer floor"
+  cmake --preset sanitize >/dev/null
+  local s t names ms=0 n
+  s=$(ci_now)
+  step "sanitizers: build the Qt-free tests" cmake --build build-sanitize -j "$cores" --target "${floor_targets[@]}"
+  floor_build_s=$(($(ci_now) - s))
+  s=$(ci_now)
+  step "sanitizers: the Qt-free tests" ctest --test-dir build-sanitize --output-on-failure --timeout 600 \
+    -j "$ctest_jobs" -L "$ci_floor_labels"
+  ran+=("sanitizers: every test of calc, share, gestures, view and the file library (the floor)")
+  # What the sanitizers cost against the default build, for the first shard after it.
+  mapfile -t names < <(ci_list_tests build-sanitize "$ci_floor_labels")
+  for n in "${names[@]}"; do ms=$((ms + ${ci_cost[$n]:-0})); done
+  t=$(($(ci_now) - s))
+  [ "$ms" -gt 0 ] && ci_ratio_seen=$((t * 1000 * 1000 / ms))
+  echo "== the floor took $t s against ${ms} ms of the same tests in the default build"
 }
 
 fuzz_build() {
   cmake --preset fuzz >/dev/null &&
     cmake --build build-fuzz -j "$cores" --target fuzz_build_import fuzz_showcase fuzz_content_server
 }
+fuzz_targets=(build_import showcase content_server)
 
-# sanitize_app SECONDS ESTIMATED-BUILD: the window's tests under the sanitizers.
-sanitize_app() {
-  local seconds=$1 b=$2 s
-  if [ "$b" -ge "$seconds" ]; then
-    notrun+=("sanitizers: the window's tests (their build, estimated $b s, does not fit in $seconds s)")
+# Each fuzz target for a twentieth of the time left, shared (at most 60 s each);
+# not at all where that is under 10 s.
+ci_fuzz() {
+  part "fuzz"
+  local L fs name
+  L=$(left)
+  fs=$((L / 20 / ${#fuzz_targets[@]}))
+  [ "$fs" -gt 60 ] && fs=60
+  if [ "$fs" -lt 10 ]; then
+    notrun+=("fuzz: every target ($L s left before the spare time)")
     return
   fi
-  local rc=0
-  s=$(date +%s)
-  step "sanitizers: build the rest" build_within build-sanitize "$seconds" all || rc=$?
-  if [ "$rc" = 124 ]; then
-    notrun+=("sanitizers: the window's tests (their build did not end in $seconds s)")
+  if ! fit_step "fuzz: build" "$L" fuzz_build; then
+    notrun+=("fuzz: every target (its build did not end in $L s)")
     return
   fi
-  [ "$rc" = 0 ] || return "$rc"
-  step "sanitizers: the window's tests" \
-    ctest_sharded build-sanitize "sanitizers, the window's tests" '^app$' $(( seconds - $(date +%s) + s )) \
-    "$ctest_jobs"
+  for name in "${fuzz_targets[@]}"; do
+    # libFuzzer stops itself; the room is for its start and its last report.
+    fit_step "fuzz: $name, $fs s" $((fs + 60)) fuzz/run.sh "$name" "$fs" ||
+      fail "fuzz: $name" "did not stop after $fs s"
+  done
+  ran+=("fuzz: each target $fs s (60 s in a whole run)")
 }
 
-# tsan_app SECONDS ESTIMATED-BUILD: the tests labelled threads under the thread sanitizer.
-tsan_app() {
-  local seconds=$1 b=$2 s
-  if [ "$b" -ge "$seconds" ]; then
-    notrun+=("thread sanitizer: every test (its build, estimated $b s, does not fit in $seconds s)")
+# ci_fitted_set PART BUILD-DIR PRESET FACTOR NAME LABELS JOBS ROTATION TARGET...:
+# the build, where it is expected to fit, then the shards while time is left.
+ci_fitted_set() {
+  local what=$1 dir=$2 preset=$3 factor=$4 name=$5 labels=$6 jobs=$7 rotation=$8
+  shift 8
+  part "$what"
+  local L b
+  L=$(left)
+  b=$(awk -v f="$factor" -v b="$floor_build_s" 'BEGIN { printf "%d", f * b + 1 }')
+  if [ "$b" -ge "$L" ]; then
+    notrun+=("$what: every test (its build, expected to take $b s, does not fit in $L s)")
     return
   fi
-  cmake --preset tsan >/dev/null
-  local rc=0
-  s=$(date +%s)
-  step "thread sanitizer: build" build_within build-tsan "$seconds" test_app test_files || rc=$?
-  if [ "$rc" = 124 ]; then
-    notrun+=("thread sanitizer: every test (its build did not end in $seconds s)")
+  cmake --preset "$preset" >/dev/null
+  local -a targets=()
+  local t
+  for t in "$@"; do targets+=(--target "$t"); done
+  if ! fit_step "$what: build" "$L" cmake --build "$dir" -j "$cores" "${targets[@]}"; then
+    notrun+=("$what: every test (the build did not end in $L s)")
     return
   fi
-  [ "$rc" = 0 ] || return "$rc"
+  L=$(left)
+  if [ "$L" -le 0 ]; then
+    notrun+=("$what: every test (no time left after the build)")
+    return
+  fi
+  step "$what: shards" ci_shards "$name" "$dir" "$labels" "$L" "$jobs" "$rotation"
+}
+
+ci_window() {
+  ci_fitted_set "sanitizers: the window's tests" build-sanitize sanitize "$app_build_f" \
+    "sanitizers, the window's tests" "$ci_window_labels" "$ctest_jobs" "$1" test_app drive
+}
+ci_threads() {
   # As the tsan preset sets them (tests/tsan_suppressions.txt says why).
   export TSAN_OPTIONS="suppressions=$PWD/tests/tsan_suppressions.txt:second_deadlock_stack=1:history_size=7:die_after_fork=0"
-  step "thread sanitizer: the tests labelled threads" \
-    ctest_sharded build-tsan "thread sanitizer" '^threads$' $(( seconds - $(date +%s) + s )) 4
+  ci_fitted_set "thread sanitizer" build-tsan tsan "$tsan_build_f" \
+    "thread sanitizer" "$ci_threads_labels" 4 "$1" test_app test_files
 }
 
-# Every step whole, as on a machine with time enough.
+# The gesture test with more seeds than ./test gives it (VC_GESTURE_SEEDS=FIRST:COUNT
+# replaces its own), in batches while time is left, each as large as the seeds
+# before it say fits; in a whole run, VC_CI_SEEDS of them (2000). Seeds start at a
+# number the commit gives, so commits try different ones.
+gesture_tests='(^|/)Gestures\.'
+ci_gestures() {
+  part "gesture seeds"
+  local rotation=$1 n
+  n=$(ctest --test-dir build -N -R "$gesture_tests" | sed -n 's/^Total Tests: //p')
+  if [ "${n:-0}" = 0 ]; then
+    notrun+=("gesture seeds: the build has no Gestures test")
+    return
+  fi
+  local first=$((1000000 + rotation % 1000 * 10000)) count=20 next took s rc L
+  next=$first
+  if [ "$whole" = 1 ]; then
+    step "gesture seeds $first to $((first + ${VC_CI_SEEDS:-2000} - 1))" env VC_GESTURE_SEEDS="$first:${VC_CI_SEEDS:-2000}" \
+      ctest --test-dir build --output-on-failure -j "$ctest_jobs" -R "$gesture_tests"
+    ran+=("gesture seeds: $first to $((first + ${VC_CI_SEEDS:-2000} - 1))")
+    return
+  fi
+  while :; do
+    L=$(left)
+    [ "$L" -ge 5 ] || break
+    s=$(ci_now)
+    rc=0
+    fit_step "gesture seeds $next to $((next + count - 1))" "$L" env VC_GESTURE_SEEDS="$next:$count" \
+      ctest --test-dir build --output-on-failure -j "$ctest_jobs" -R "$gesture_tests" || rc=$?
+    took=$(($(ci_now) - s))
+    if [ "$rc" = 124 ]; then
+      notrun+=("gesture seeds: $next to $((next + count - 1)) (stopped at the end of the time)")
+      break
+    fi
+    next=$((next + count))
+    # The next batch: what the time left holds at the rate seen, less a quarter;
+    # at most four times this one.
+    count=$((took > 0 ? (L - took) * 3 / 4 * count / took : count * 4))
+    [ "$count" -gt $(((next - first) * 4)) ] && count=$(((next - first) * 4))
+    [ "$count" -ge 1 ] || break
+  done
+  if [ "$next" = "$first" ]; then
+    notrun+=("gesture seeds: none ($(left) s left)")
+  else
+    ran+=("gesture seeds: $first to $((next - 1)), $((next - first)) seeds (VC_GESTURE_SEEDS=$first:$((next - first)))")
+  fi
+}
+
+# The floor, then the rest fitted to the time left: fuzz, then the two sanitizers'
+# shards (which goes first goes by the commit, so that where only one fits they
+# take turns), then the gesture seeds in what is left.
+ci_scaled() {
+  ci_jobs
+  ci_read_costs build
+  local rotation
+  rotation=$(ci_rotation)
+  ci_floor
+  ci_fuzz
+  ci_turns "$rotation"
+  if [ "$turn_first" = 0 ]; then
+    ci_window "$turn_rotation"
+    ci_threads "$turn_rotation"
+  else
+    ci_threads "$turn_rotation"
+    ci_window "$turn_rotation"
+  fi
+  ci_gestures "$rotation"
+}
+
+# Every step whole, whatever the time; the tests also at the optimisation that ships.
 ci_whole() {
-  cmake --preset sanitize >/dev/null
-  step "sanitizers: build" cmake --build --preset sanitize
-  step "sanitizers: every test" ctest --preset sanitize
+  ci_jobs
+  ci_read_costs build
+  ci_floor
+  part "sanitizers: the window's tests"
+  step "sanitizers: build the rest" cmake --build build-sanitize -j "$cores"
+  step "sanitizers: every other test" ctest --test-dir build-sanitize --output-on-failure --timeout 600 \
+    -j "$ctest_jobs" -LE "^(calc|share|gestures|view|files|tree)\$"
   ran+=("sanitizers: every test")
+  part "thread sanitizer"
   cmake --preset tsan >/dev/null
-  step "thread sanitizer: build" cmake --build --preset tsan --target test_app test_files
+  step "thread sanitizer: build" cmake --build build-tsan -j "$cores" --target test_app test_files
   step "thread sanitizer: the tests labelled threads" ctest --preset tsan
   ran+=("thread sanitizer: every test labelled threads")
+  part "fuzz"
   step "fuzz: build" fuzz_build
   local name
-  for name in build_import showcase content_server; do step "fuzz: $name, 60 s" fuzz/run.sh "$name" 60; done
+  for name in "${fuzz_targets[@]}"; do step "fuzz: $name, 60 s" fuzz/run.sh "$name" 60; done
   ran+=("fuzz: each target 60 s")
+  ci_gestures "$(ci_rotation)"
+  part "the shipped optimisation"
+  cmake --preset shipped >/dev/null
+  step "the shipped optimisation: build" cmake --build build-shipped -j "$cores"
+  step "the shipped optimisation: every test" ctest --preset shipped
+  ran+=("every test, its own code built as the application ships")
 }
