@@ -126,7 +126,11 @@ private:
         QPointF anchor;
         double start = 0;
         std::vector<std::pair<qint64, double>> track;
-        QPointer<QObject> drawer;  // the open drawer the drag moves, from `start`
+        QPointer<QObject> drawer;  // the drawer the drag moves, from `start`
+        // Whether the drawer follows its own drag from its edge (Qt's), not
+        // the rule's: the rule takes it over where another item takes the
+        // finger from it, and settles it at the lift if Qt does not.
+        bool drawersOwn = false;
         // The selectable text under a finger (its watcher took the press), and
         // whether the finger's hold selected a word there.
         QPointer<QQuickItem> text;
@@ -145,6 +149,12 @@ private:
     // A move of the press (the lift's last position too), and its lift.
     void moved(QPointerEvent* e, const QEventPoint& pt, Press& p, qint64 stamp, bool touch);
     void lifted(QPointerEvent* e, const QEventPoint& pt, Press& p, qint64 stamp, bool touch);
+    // The pointer handlers that watch a lifting finger are told their watch
+    // ended before the lift reaches them. Qt 6.4's single-point handlers read
+    // a finger's lift as a mouse's (the buttons it holds from the touch
+    // event's memory), and some kept the lifted finger as theirs: at the next
+    // touch without it, Qt warned that it was neither cancelled nor released.
+    static void endWatches(QPointerEvent* e, const QEventPoint& pt);
     // A finger's long press: the text whose watcher took it, the hold once its
     // time has passed, and its end.
     void watcherGrabbed(QObject* grabber, QPointingDevice::GrabTransition transition, const QPointerEvent* e,
@@ -195,6 +205,12 @@ private:
     QObject* drawerToward(QPointF d) const;
     static void dragDrawer(Press& p, QPointF at, qint64 time);
     static void letDrawerGo(Press& p, qint64 time);
+    // The drawer's own drag of the press (Qt's): found by the grab its panel
+    // takes, and taken over by the rule once another item has the finger.
+    void followDrawersOwnDrag(QPointerEvent* e, const QEventPoint& pt, Press& p);
+    // After the window has handed a lift on: a drawer its drag left part open
+    // with nothing moving it settles, open or shut.
+    void settleDrawerLater(const Press& p);
     // A press soon after a double click, where it was: its third click.
     bool thirdClick(QPointF at) const;
     // A view under the point that moves on its own, stopped.
