@@ -229,11 +229,14 @@ const QQuickItem* popupOf(const QQuickItem* it) {
 // Whether the item lies in what a drag moves, is the shade of the popup that
 // is in (the popups' layer takes a press there), or floats over it where the
 // finger landed: a button over the page (the floating one) is in the page for
-// a finger.
+// a finger, and all the window is in a drawer dragged.
 bool inOrOver(const QQuickItem* dragged, const QQuickItem* item, QPointF at) {
     if (!dragged || !item) return false;
     if (item == dragged || dragged->isAncestorOf(item)) return true;
     if (item->inherits("QQuickOverlay")) return item->isAncestorOf(dragged);
+    // The whole window is a dragged drawer or its shade.
+    if (dragged->inherits("QQuickPopupItem") && dragged->parent() && dragged->parent()->inherits("QQuickDrawer"))
+        return true;
     return dragged->isVisible() && popupOf(item) == popupOf(dragged) &&
            dragged->mapRectToScene(QRectF(0, 0, dragged->width(), dragged->height())).contains(at);
 }
@@ -639,16 +642,31 @@ void PointerInput::letDrawerGo(Press& p, qint64 time) {
 }
 
 void PointerInput::followDrawersOwnDrag(QPointerEvent* e, const QEventPoint& pt, Press& p) {
+    // The drawer of a panel (a child of the drawer) while it opens.
+    auto opening = [](QObject* grabber) -> QObject* {
+        QObject* drawer = grabber && grabber->inherits("QQuickPopupItem") ? grabber->parent() : nullptr;
+        const bool shows = drawer && drawer->inherits("QQuickDrawer") && !drawer->property("opened").toBool() &&
+                           drawer->property("position").toDouble() > 0;
+        return shows ? drawer : nullptr;
+    };
     QObject* grabber = e->exclusiveGrabber(pt);
-    // The drawer's panel (a child of the drawer) took the finger: its own
-    // drag from its edge.
-    const bool panel = grabber && grabber->inherits("QQuickPopupItem") && grabber->parent() &&
-                       grabber->parent()->inherits("QQuickDrawer");
     if (!p.drawer) {
-        if (panel) p.drawer = grabber->parent(), p.drawersOwn = true;
+        // Its panel has the finger, or watches it, as it opens from the
+        // edge after the finger: the drawer's own drag.
+        p.drawer = opening(grabber);
+        p.drawerHeld = p.drawer;
+        for (const QPointer<QObject>& watcher : e->passiveGrabbers(pt))
+            if (!p.drawer) p.drawer = opening(watcher);
+        p.drawersOwn = p.drawer;
         return;
     }
-    if (!p.drawersOwn || (panel && grabber->parent() == p.drawer)) return;
+    if (!p.drawersOwn) return;
+    if (grabber && grabber->inherits("QQuickPopupItem") && grabber->parent() == p.drawer) {
+        p.drawerHeld = true;
+        return;
+    }
+    // Followed by a watch alone, it is settled at the lift.
+    if (!p.drawerHeld) return;
     // An item took the finger from the panel (one that a finger landing beside
     // pressed was handed this finger too), and the drawer, told nothing more,
     // would stand where it was. It follows the finger on from there.

@@ -131,6 +131,7 @@ private:
         // the rule's: the rule takes it over where another item takes the
         // finger from it, and settles it at the lift if Qt does not.
         bool drawersOwn = false;
+        bool drawerHeld = false;  // and its panel held the finger
         // The selectable text under a finger (its watcher took the press), and
         // whether the finger's hold selected a word there.
         QPointer<QQuickItem> text;
