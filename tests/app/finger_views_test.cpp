@@ -525,6 +525,33 @@ TEST_F(ViewsWindow, AMouseDragScrollsThePickersAndTheDrawerAsItDoesThePage) {
     }
 }
 
+// The driver presses a tile of the open drawer that is wholly in sight where
+// it stands, as a player's click does: its list does not scroll first.
+TEST_F(ViewsWindow, TheDriverLeavesTheDrawersListWhereItStandsForATileInSight) {
+    for (const QSize size : {QSize(1366, 768), QSize(390, 844)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        startPhone(size.width(), size.height());
+        QObject* drawer = application->renderer().drawerPopup();
+        QMetaObject::invokeMethod(drawer, "open");
+        ASSERT_TRUE(waitUntil([&] { return drawer->property("opened").toBool(); }));
+        settle();
+        auto* list = drawer->property("flick").value<QQuickItem*>();
+        ASSERT_TRUE(list);
+        const QRectF shown = sceneRect(list);
+        int tried = 0;
+        for (QQuickItem* tile : findAll([](QQuickItem* i) { return kindOf(i) == "tile"; })) {
+            if (!list->isAncestorOf(tile) || !shown.contains(sceneRect(tile))) continue;
+            SCOPED_TRACE(application->renderer().keyOf(tile));
+            const double at = list->property("contentY").toDouble();
+            driver->reveal(tile);
+            EXPECT_EQ(list->property("contentY").toDouble(), at) << "the list scrolled";
+            ++tried;
+        }
+        EXPECT_GT(tried, 3);
+        application.reset();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Phones, FingerViews,
                          ::testing::Values(Phone{"linux", view::Platform::Linux}, Phone{"ios", view::Platform::IOS},
                                            Phone{"android", view::Platform::Android}),
