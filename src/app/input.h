@@ -15,8 +15,8 @@
 //    slider the drag goes across loses it as a control does (a slider then
 //    takes back the value a click on its track gave it).
 //  - As a phone's list does once it scrolls: a press inside what another
-//    press drags (its view and the views around it, or the drawer, the shade
-//    of its popup too) is cancelled, whether it came before the drag began or
+//    press drags (its view and the views around it and what floats over them,
+//    such as the floating button, or the drawer: the whole window) is cancelled, whether it came before the drag began or
 //    after and whichever lifts first: it taps nothing, a slider keeps its
 //    value, and it drags nothing more. One that lands while the drag goes on
 //    belongs to the view whatever comes next, the dragging finger's pause or
@@ -56,7 +56,10 @@
 //  - An open drawer follows a sideways drag toward its edge that starts on it
 //    or on its shade and that no control keeps, and closes once it is past
 //    half its width (or flung that way); a click after a double click (a triple
-//    click) keeps the selection it makes, as the double click's does.
+//    click) keeps the selection it makes, as the double click's does. A drawer
+//    opening from its edge after a finger (its own drag) is followed on by the
+//    rule when another item takes that finger from it, and either way ends
+//    open or shut when the finger lifts or is cancelled.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointF>
