@@ -220,6 +220,27 @@ QQuickItem* draggedItem(QQuickItem* view, QObject* drawer) {
     return inside;
 }
 
+// The popup an item is in, null for the window's own layer.
+const QQuickItem* popupOf(const QQuickItem* it) {
+    while (it && !it->inherits("QQuickPopupItem")) it = it->parentItem();
+    return it;
+}
+
+// Whether the item lies in what a drag moves, is the shade of the popup that
+// is in (the popups' layer takes a press there), or floats over it where the
+// finger landed: a button over the page (the floating one) is in the page for
+// a finger, and all the window is in a drawer dragged.
+bool inOrOver(const QQuickItem* dragged, const QQuickItem* item, QPointF at) {
+    if (!dragged || !item) return false;
+    if (item == dragged || dragged->isAncestorOf(item)) return true;
+    if (item->inherits("QQuickOverlay")) return item->isAncestorOf(dragged);
+    // The whole window is a dragged drawer or its shade.
+    if (dragged->inherits("QQuickPopupItem") && dragged->parent() && dragged->parent()->inherits("QQuickDrawer"))
+        return true;
+    return dragged->isVisible() && popupOf(item) == popupOf(dragged) &&
+           dragged->mapRectToScene(QRectF(0, 0, dragged->width(), dragged->height())).contains(at);
+}
+
 }  // namespace
 
 bool PointerInput::inDraggedView(QPointerEvent* e, const QEventPoint& pt, const Press& self) const {
@@ -228,12 +249,8 @@ bool PointerInput::inDraggedView(QPointerEvent* e, const QEventPoint& pt, const 
     for (const QPointer<QObject>& watcher : e->passiveGrabbers(pt))
         if (QQuickItem* item = grabberItem(watcher)) pressed.push_back(item);
     auto inside = [&](const QQuickItem* dragged) {
-        // Inside it, or on the shade of the popup it is in (the popups' layer
-        // takes a press there).
-        return dragged && std::any_of(pressed.begin(), pressed.end(), [&](const QQuickItem* item) {
-                   return item == dragged || dragged->isAncestorOf(item) ||
-                          (item->inherits("QQuickOverlay") && item->isAncestorOf(dragged));
-               });
+        return std::any_of(pressed.begin(), pressed.end(),
+                           [&](const QQuickItem* item) { return inOrOver(dragged, item, self.at); });
     };
     if (std::any_of(self.lost.begin(), self.lost.end(), [&](const QPointer<QQuickItem>& v) { return inside(v); }))
         return true;
@@ -347,7 +364,6 @@ bool PointerInput::keepFromItems(QObject* watched, QEvent* e) {
     if (!item || !sink_ || !pe->pointingDevice() ||
         pe->pointingDevice()->type() != QInputDevice::DeviceType::TouchScreen)
         return false;
-    // Only an event that holds nothing but such presses: the item keeps any other point.
     const QList<QEventPoint>& points = pe->points();
     auto keptHere = [&](const QEventPoint& pt) {
         const auto press =
@@ -356,12 +372,20 @@ bool PointerInput::keepFromItems(QObject* watched, QEvent* e) {
         // drawer's edge would follow it and be left part open).
         return pt.state() == QEventPoint::Pressed && press != presses_.end() &&
                (press->fate == Press::Fate::ClosesAList ||
-                std::any_of(press->lost.begin(), press->lost.end(), [&](const QPointer<QQuickItem>& view) {
-                    return view && (view == item || view->isAncestorOf(item));
-                }));
+                std::any_of(press->lost.begin(), press->lost.end(),
+                            [&](const QPointer<QQuickItem>& view) { return inOrOver(view, item, press->at); }));
     };
-    if (points.isEmpty() || !std::all_of(points.begin(), points.end(), keptHere)) return false;
+    // Only an event whose other points the item does not have: it keeps
+    // those. One that merely comes along (a finger dragging elsewhere) is
+    // kept from it too, or the item that took the press would take that
+    // finger as well.
+    auto others = [&](const QEventPoint& pt) {
+        return keptHere(pt) || (pt.state() != QEventPoint::Pressed && pe->exclusiveGrabber(pt) != item);
+    };
+    if (std::none_of(points.begin(), points.end(), keptHere) || !std::all_of(points.begin(), points.end(), others))
+        return false;
     for (const QEventPoint& pt : points) {
+        if (!keptHere(pt)) continue;
         pe->setExclusiveGrabber(pt, sink_);
         // What watched it on its way here (the stroke area, a text) lets it go,
         // told as Qt tells a grab's end.
@@ -446,7 +470,13 @@ void PointerInput::pointer(QPointerEvent* e) {
         if (!p) continue;
         moved(e, pt, *p, stamp, touch);
         if (step == Step::Up) lifted(e, pt, *p, stamp, touch);
+        if (touch && pt.state() == QEventPoint::Released) endWatches(e, pt);
     }
+}
+
+void PointerInput::endWatches(QPointerEvent* e, const QEventPoint& pt) {
+    for (const QPointer<QObject>& watcher : e->passiveGrabbers(pt))
+        if (watcher && watcher->inherits("QQuickPointerHandler")) e->removePassiveGrabber(pt, watcher);
 }
 
 PointerInput::Step PointerInput::stepOf(QPointerEvent* e, const QEventPoint& pt, bool touch) {
@@ -485,6 +515,7 @@ void PointerInput::moved(QPointerEvent* e, const QEventPoint& pt, Press& p, qint
         // A move made before the hold's time, however late it was read: no hold.
         if (p.held && stamp - p.stamp < holdMs()) endHold(p, stamp);
     }
+    followDrawersOwnDrag(e, pt, p);
     // Taken before the move reaches anyone: the move that goes past the drag
     // distance is the view's first.
     QObject* grabber = e->exclusiveGrabber(pt);
@@ -532,7 +563,8 @@ void PointerInput::lifted(QPointerEvent* e, const QEventPoint& pt, Press& p, qin
         p.fate != Press::Fate::Taps && !p.moved && !(grabber && grabber->inherits("QQuickFlickable")))
         takeAway(e, pt, at, true);
     if (!cancel) fling(p, stamp);
-    if (p.drawer) letDrawerGo(p, cancel ? -1 : stamp);
+    if (p.drawer && !p.drawersOwn) letDrawerGo(p, cancel ? -1 : stamp);
+    if (p.drawer) settleDrawerLater(p);
     const Press press = std::move(p);
     presses_.erase(presses_.begin() + (&p - presses_.data()));
     if (press.fate == Press::Fate::Taps && !press.moved && !cancel && !(touch && tapSlidOff(e, pt, at, press)))
@@ -590,21 +622,83 @@ QObject* PointerInput::drawerToward(QPointF d) const {
 }
 
 void PointerInput::dragDrawer(Press& p, QPointF at, qint64 time) {
-    const double width = p.drawer->property("width").toDouble();
-    if (width <= 0) return;
     const double toward = p.drawer->property("edge").toInt() == Qt::RightEdge ? 1 : -1;
-    const double moved = (at.x() - p.anchor.x()) * toward;
-    p.drawer->setProperty("position", std::clamp(p.start - moved / width, 0.0, 1.0));
     p.track.emplace_back(time, at.x() * toward);
     while (p.track.size() > 2 && time - p.track.front().first > 100) p.track.erase(p.track.begin());
+    const double width = p.drawer->property("width").toDouble();
+    if (p.drawersOwn || width <= 0) return;
+    const double moved = (at.x() - p.anchor.x()) * toward;
+    p.drawer->setProperty("position", std::clamp(p.start - moved / width, 0.0, 1.0));
 }
 
 void PointerInput::letDrawerGo(Press& p, qint64 time) {
-    // Flung toward its edge as a phone's drawer takes it: faster than a slow hand.
+    // Flung as a phone's drawer takes it (faster than a slow hand): toward
+    // its edge it shuts, away from it it opens; else it opens from half its
+    // width.
     constexpr double kFling = 500;
-    const bool flung = time >= 0 && dragSpeed(p, time) > kFling;
-    const bool closes = flung || p.drawer->property("position").toDouble() < 0.5;
+    const double speed = time >= 0 ? dragSpeed(p, time) : 0;
+    const bool closes = speed > kFling || (speed >= -kFling && p.drawer->property("position").toDouble() < 0.5);
     QMetaObject::invokeMethod(p.drawer, closes ? "close" : "settleOpen");
+}
+
+void PointerInput::followDrawersOwnDrag(QPointerEvent* e, const QEventPoint& pt, Press& p) {
+    // The drawer of a panel (a child of the drawer) while it opens.
+    auto opening = [](QObject* grabber) -> QObject* {
+        QObject* drawer = grabber && grabber->inherits("QQuickPopupItem") ? grabber->parent() : nullptr;
+        const bool shows = drawer && drawer->inherits("QQuickDrawer") && !drawer->property("opened").toBool() &&
+                           drawer->property("position").toDouble() > 0;
+        return shows ? drawer : nullptr;
+    };
+    QObject* grabber = e->exclusiveGrabber(pt);
+    if (!p.drawer) {
+        // Its panel has the finger, or watches it, as it opens from the
+        // edge after the finger: the drawer's own drag.
+        p.drawer = opening(grabber);
+        p.drawerHeld = p.drawer;
+        for (const QPointer<QObject>& watcher : e->passiveGrabbers(pt))
+            if (!p.drawer) p.drawer = opening(watcher);
+        p.drawersOwn = p.drawer;
+        return;
+    }
+    if (!p.drawersOwn) return;
+    if (grabber && grabber->inherits("QQuickPopupItem") && grabber->parent() == p.drawer) {
+        p.drawerHeld = true;
+        return;
+    }
+    // Followed by a watch alone, it is settled at the lift.
+    if (!p.drawerHeld) return;
+    // An item took the finger from the panel (one that a finger landing beside
+    // pressed was handed this finger too), and the drawer, told nothing more,
+    // would stand where it was. It follows the finger on from there.
+    p.drawersOwn = false;
+    takeAway(e, pt, pt.position(), true);
+    p.anchor = pt.position();
+    p.start = p.drawer->property("position").toDouble();
+}
+
+namespace {
+
+// Whether something moves the drawer now: its opening or closing, or its
+// slide back open.
+bool drawerMoves(const QObject* drawer) {
+    if (drawer->property("settling").toBool()) return true;
+    for (const char* transition : {"enter", "exit"})
+        if (const auto* t = drawer->property(transition).value<QObject*>(); t && t->property("running").toBool())
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void PointerInput::settleDrawerLater(const Press& p) {
+    QTimer::singleShot(0, this, [this, drawer = p.drawer] {
+        if (!drawer || !drawer->property("visible").toBool() || drawerMoves(drawer)) return;
+        // Another finger drags it now.
+        if (std::any_of(presses_.begin(), presses_.end(), [&](const Press& o) { return o.drawer == drawer; })) return;
+        const double position = drawer->property("position").toDouble();
+        if (drawer->property("opened").toBool() && position >= 1) return;
+        QMetaObject::invokeMethod(drawer, position < 0.5 ? "close" : "settleOpen");
+    });
 }
 
 void PointerInput::tapped(QPointerEvent* e, const QEventPoint& pt, const Press& press) {

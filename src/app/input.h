@@ -15,8 +15,8 @@
 //    slider the drag goes across loses it as a control does (a slider then
 //    takes back the value a click on its track gave it).
 //  - As a phone's list does once it scrolls: a press inside what another
-//    press drags (its view and the views around it, or the drawer, the shade
-//    of its popup too) is cancelled, whether it came before the drag began or
+//    press drags (its view and the views around it and what floats over them,
+//    such as the floating button, or the drawer: the whole window) is cancelled, whether it came before the drag began or
 //    after and whichever lifts first: it taps nothing, a slider keeps its
 //    value, and it drags nothing more. One that lands while the drag goes on
 //    belongs to the view whatever comes next, the dragging finger's pause or
@@ -56,7 +56,10 @@
 //  - An open drawer follows a sideways drag toward its edge that starts on it
 //    or on its shade and that no control keeps, and closes once it is past
 //    half its width (or flung that way); a click after a double click (a triple
-//    click) keeps the selection it makes, as the double click's does.
+//    click) keeps the selection it makes, as the double click's does. A drawer
+//    opening from its edge after a finger (its own drag) is followed on by the
+//    rule when another item takes that finger from it, and either way ends
+//    open or shut when the finger lifts or is cancelled.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointF>
@@ -126,7 +129,12 @@ private:
         QPointF anchor;
         double start = 0;
         std::vector<std::pair<qint64, double>> track;
-        QPointer<QObject> drawer;  // the open drawer the drag moves, from `start`
+        QPointer<QObject> drawer;  // the drawer the drag moves, from `start`
+        // Whether the drawer follows its own drag from its edge (Qt's), not
+        // the rule's: the rule takes it over where another item takes the
+        // finger from it, and settles it at the lift if Qt does not.
+        bool drawersOwn = false;
+        bool drawerHeld = false;  // and its panel held the finger
         // The selectable text under a finger (its watcher took the press), and
         // whether the finger's hold selected a word there.
         QPointer<QQuickItem> text;
@@ -145,6 +153,12 @@ private:
     // A move of the press (the lift's last position too), and its lift.
     void moved(QPointerEvent* e, const QEventPoint& pt, Press& p, qint64 stamp, bool touch);
     void lifted(QPointerEvent* e, const QEventPoint& pt, Press& p, qint64 stamp, bool touch);
+    // The pointer handlers that watch a lifting finger are told their watch
+    // ended before the lift reaches them. Qt 6.4's single-point handlers read
+    // a finger's lift as a mouse's (the buttons it holds from the touch
+    // event's memory), and some kept the lifted finger as theirs: at the next
+    // touch without it, Qt warned that it was neither cancelled nor released.
+    static void endWatches(QPointerEvent* e, const QEventPoint& pt);
     // A finger's long press: the text whose watcher took it, the hold once its
     // time has passed, and its end.
     void watcherGrabbed(QObject* grabber, QPointingDevice::GrabTransition transition, const QPointerEvent* e,
@@ -195,6 +209,12 @@ private:
     QObject* drawerToward(QPointF d) const;
     static void dragDrawer(Press& p, QPointF at, qint64 time);
     static void letDrawerGo(Press& p, qint64 time);
+    // The drawer's own drag of the press (Qt's): found by the grab its panel
+    // takes, and taken over by the rule once another item has the finger.
+    void followDrawersOwnDrag(QPointerEvent* e, const QEventPoint& pt, Press& p);
+    // After the window has handed a lift on: a drawer its drag left part open
+    // with nothing moving it settles, open or shut.
+    void settleDrawerLater(const Press& p);
     // A press soon after a double click, where it was: its third click.
     bool thirdClick(QPointF at) const;
     // A view under the point that moves on its own, stopped.

@@ -7,8 +7,10 @@
 // The mouse's drag does in the pickers and the drawer what it does on the page.
 #include <gtest/gtest.h>
 
+#include <QPointingDevice>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <map>
 #include <set>
 
 #include "views_window.h"
@@ -171,6 +173,10 @@ TEST_P(FingerViews, AFingerInAViewAnotherDragsTapsNothing) {
         // The slider in the page, the drag in the weapon column inside it.
         {"the Lv slider",           1366,  768,  "level",           {0.3, 0.2},   {},          {600, 600},   false},
         {"the weapon card",         1366,  768,  "weaponcard",      {0.5, 0.15},  {},          {600, 600},   false},
+        // Over the page, outside it: at a phone's size the page is dragged, at
+        // a desktop's the damage column in it.
+        {"the floating button",     390,   844,  "panelanalysis",   {0.5, 0.5},   {},          {40, 700},    false},
+        {"the floating button",     1366,  768,  "panelanalysis",   {0.5, 0.5},   {},          {1100, 600},  false},
     };
     // clang-format on
     const struct Timing {
@@ -251,6 +257,107 @@ TEST_P(FingerViews, AFingerInAViewAnotherDragsTapsNothing) {
         EXPECT_NE(snapshot(), before) << "alone, the touch taps nothing either";
         application.reset();
     }
+}
+
+// A swipe in from the window's left edge that another finger joins once the
+// drawer follows it (landing on the shade or on the drawer's panel, lifting
+// before or after it, or landing in the very event it lifts in) leaves the
+// drawer open or shut, never part open, and the window at rest; the landing
+// finger taps nothing. Long and quick, the swipe opens it.
+TEST_P(FingerViews, AnEdgeSwipeThatAnotherFingerJoinsLeavesTheDrawerOpenOrShut) {
+    enum class Second { LiftsLast, LiftsFirst, LandsAsItLifts };
+    const struct Case {
+        const char* name;
+        QPointF at;  // where the second finger lands, by the window's size
+        Second second;
+    } cases[] = {
+        {"on the shade, lifted last", {0.8, 0.7}, Second::LiftsLast},
+        {"on the shade, lifted first", {0.8, 0.7}, Second::LiftsFirst},
+        {"on the shade as the first lifts", {0.8, 0.7}, Second::LandsAsItLifts},
+        {"on the drawer's panel, lifted last", {0.05, 0.35}, Second::LiftsLast},
+        {"on the drawer's panel as the first lifts", {0.05, 0.35}, Second::LandsAsItLifts},
+    };
+    for (const QSize size : {QSize(390, 844), QSize(1366, 768)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        startPhone(size.width(), size.height());
+        QObject* drawer = application->renderer().drawerPopup();
+        ASSERT_TRUE(drawer);
+        QQuickItem* root = application->window()->contentItem();
+        const QPointF edge(2, size.height() / 2.0);
+        const std::string before = snapshot();
+        for (const Case& c : cases)
+            for (const double length : {200.0, 60.0}) {
+                SCOPED_TRACE(std::string(c.name) + ", a swipe of " + std::to_string(int(length)) + " px");
+                const QPointF at(size.width() * c.at.x(), size.height() * c.at.y());
+                driver->touch(root, edge);
+                driver->touchMoveBy({length, 0});
+                ASSERT_GT(drawer->property("position").toDouble(), 0) << "the drawer does not follow the finger";
+                if (c.second == Second::LandsAsItLifts) {
+                    driver->liftAsSecondLands(at);
+                } else {
+                    driver->touchSecond(at);
+                    if (c.second == Second::LiftsFirst) driver->liftSecond();
+                    driver->lift();
+                }
+                driver->liftSecond();
+                EXPECT_TRUE(driver->waitStill())
+                    << "the window is still busy: the drawer stands at " << drawer->property("position").toDouble();
+                const double position = drawer->property("position").toDouble();
+                const bool opened = drawer->property("opened").toBool();
+                EXPECT_TRUE((opened && position == 1) || (!drawer->property("visible").toBool() && position == 0))
+                    << "the drawer stands at " << position;
+                if (length == 200 && c.second != Second::LiftsFirst) {
+                    EXPECT_TRUE(opened) << "a long quick swipe left it shut";
+                }
+                QMetaObject::invokeMethod(drawer, "close");
+                settle();
+                EXPECT_EQ(snapshot(), before) << "the landing finger tapped";
+            }
+        application.reset();
+    }
+}
+
+// A point handler that watched a finger landing while another swiped across
+// it (the name card's selectable text, the stroke area over it) is told its
+// watch ended as the finger lifts: none keeps the finger for its own, nor
+// does Qt warn at the next touch that it was neither cancelled nor released
+// (the fixture's teardown fails on that warning).
+TEST_P(FingerViews, EveryPointHandlerThatWatchedALiftingFingerIsToldItsEnd) {
+    startPhone();
+    // A swipe on the page first: the driver's touch screen is there from it on.
+    driver->swipeAt({QPointF(50, 732), QPointF(50, 762)});
+    EXPECT_TRUE(driver->waitStill());
+    // Each handler's watches of a finger, begun and not yet ended.
+    std::map<std::pair<QObject*, int>, int> watching;
+    std::vector<QMetaObject::Connection> connections;
+    for (const QInputDevice* device : QInputDevice::devices())
+        if (const auto* pointing = qobject_cast<const QPointingDevice*>(device))
+            connections.push_back(QObject::connect(pointing, &QPointingDevice::grabChanged,
+                                                   [&](QObject* grabber, QPointingDevice::GrabTransition t,
+                                                       const QPointerEvent*, const QEventPoint& pt) {
+                                                       if (!grabber || !grabber->inherits("QQuickPointHandler"))
+                                                           return;
+                                                       int& open = watching[{grabber, pt.id()}];
+                                                       if (t == QPointingDevice::GrabPassive) open = 1;
+                                                       if (t == QPointingDevice::UngrabPassive ||
+                                                           t == QPointingDevice::CancelGrabPassive)
+                                                           open = 0;
+                                                   }));
+    // On the name card (its words, the stroke area over it), swiped
+    // sideways; then a swipe on the page.
+    driver->secondDuringSwipe({QPointF(281, 91), true});
+    driver->swipeAt({QPointF(321, 143), QPointF(123, 203)});
+    EXPECT_TRUE(driver->waitStill());
+    driver->swipeAt({QPointF(50, 732), QPointF(50, 762)});
+    EXPECT_TRUE(driver->waitStill());
+    for (const QMetaObject::Connection& c : connections) QObject::disconnect(c);
+    int landing = 0;  // watches of the finger that landed (the second down)
+    for (const auto& [watch, open] : watching) {
+        landing += watch.second == 1;
+        EXPECT_EQ(open, 0) << watch.first->metaObject()->className() << " " << watch.first->objectName().toStdString()
+                           << " still watches finger " << watch.second;
+    }
+    EXPECT_GT(landing, 0) << "no handler watched the landing finger";
 }
 
 // A finger on an entry of the open enemy list taps nothing when another
@@ -414,6 +521,33 @@ TEST_F(ViewsWindow, AMouseDragScrollsThePickersAndTheDrawerAsItDoesThePage) {
         startPhone(1366, 768);
         s.open();
         swipeEveryView(s, false);
+        application.reset();
+    }
+}
+
+// The driver presses a tile of the open drawer that is wholly in sight where
+// it stands, as a player's click does: its list does not scroll first.
+TEST_F(ViewsWindow, TheDriverLeavesTheDrawersListWhereItStandsForATileInSight) {
+    for (const QSize size : {QSize(1366, 768), QSize(390, 844)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        startPhone(size.width(), size.height());
+        QObject* drawer = application->renderer().drawerPopup();
+        QMetaObject::invokeMethod(drawer, "open");
+        ASSERT_TRUE(waitUntil([&] { return drawer->property("opened").toBool(); }));
+        settle();
+        auto* list = drawer->property("flick").value<QQuickItem*>();
+        ASSERT_TRUE(list);
+        const QRectF shown = sceneRect(list);
+        int tried = 0;
+        for (QQuickItem* tile : findAll([](QQuickItem* i) { return kindOf(i) == "tile"; })) {
+            if (!list->isAncestorOf(tile) || !shown.contains(sceneRect(tile))) continue;
+            SCOPED_TRACE(application->renderer().keyOf(tile));
+            const double at = list->property("contentY").toDouble();
+            driver->reveal(tile);
+            EXPECT_EQ(list->property("contentY").toDouble(), at) << "the list scrolled";
+            ++tried;
+        }
+        EXPECT_GT(tried, 3);
         application.reset();
     }
 }

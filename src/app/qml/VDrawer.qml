@@ -33,9 +33,16 @@ Drawer {
             open()
         }
     }
-    // Back open after a drag let it go short of closing.
+    // Back open after a drag let it go short of closing. One that opened it
+    // from the edge and lost the finger on the way stays part open, neither
+    // shut nor opened, and open() alone does nothing then: it closes to open
+    // from where it stands.
     readonly property alias settling: back.running
-    function settleOpen() { back.start() }
+    function settleOpen() {
+        if (opened) { back.start(); return }
+        close()
+        open()
+    }
     NumberAnimation { id: back; target: root; property: "position"; to: 1.0; duration: 150; easing.type: Easing.OutCubic }
     onOpened: instant = false
     onClosed: instant = false

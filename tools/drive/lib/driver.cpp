@@ -177,10 +177,15 @@ void Driver::reveal(QQuickItem* it, QRectF need) {
         if (high - low > view || low < 0) shift(p, low);
         else if (high > view) shift(p, high - view);
     }
-    // Its middle and its ends, where a press or a slider's handle goes.
+    // Its middle, where a press goes, and a slider's ends, where its handle
+    // may stand. Another control's ends may lie under what stands beside them
+    // (the grip of a list's scroll bar over a drawer tile's edge) where no
+    // press goes.
     const double y = it->height() / 2;
+    const bool slider = it->inherits("QQuickSlider");
     for (QPointF local : {QPointF(it->width() / 2, y), QPointF(4, y), QPointF(it->width() - 4, y)})
         if (covered(it, local)) return revealAtTop(it);
+        else if (!slider) break;
     spin(10);
 }
 
