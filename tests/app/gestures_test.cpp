@@ -199,9 +199,9 @@ private:
     }
     // A line kept in the script when it ran.
     bool tryLine(const std::string& line) {
-        if (!lines_.line(line).empty()) return false;
-        script_.push_back(line);
-        return true;
+        const std::string why = lines_.line(line);
+        script_.push_back(why.empty() ? line : "# " + line + " (did not run: " + why + ")");
+        return why.empty();
     }
     // A line of a gesture: it must run (the generator makes only such).
     void must(const std::string& line) {
@@ -337,8 +337,10 @@ private:
         if (r < 70) return clamp(QPointF(rnd_.between(1, 8), rnd_.between(60, config_.height - 60)));
         return clamp(QPointF(rnd_.between(2, config_.width - 3), rnd_.between(2, config_.height - 3)));
     }
+    // On the screen, in whole pixels as the script gives them.
     QPointF clamp(QPointF p) const {
-        return {std::clamp(p.x(), 1.0, config_.width - 2.0), std::clamp(p.y(), 1.0, config_.height - 2.0)};
+        return {std::round(std::clamp(p.x(), 1.0, config_.width - 2.0)),
+                std::round(std::clamp(p.y(), 1.0, config_.height - 2.0))};
     }
     // A move from a point that keeps the finger on the screen: mostly along
     // one way, short (a tremor a tap allows) or long.
@@ -371,12 +373,12 @@ private:
         int finger = 0;  // 1 to 3; 0 for the mouse
         enum { Waiting, Down, Gone } state = Waiting;
         QPointF at;
+        QPointF landed;
         int moves = 0;
-        double travelled = 0;
+        double reach = 0;  // how far it went from where it landed
         bool alone = false;       // nothing else was down at its landing
         bool joined = false;      // something else landed while it was down
         bool onSlider = false;    // it landed on a slider
-        bool cancelled = false;
     };
 
     bool sliderAt(QPointF p) {
@@ -397,8 +399,13 @@ private:
             return n;
         };
         bool meant = false;
+        // A drag begun alone on a slider moves it, and the mouse's always
+        // does, however it ends.
+        auto slid = [&](const Actor& a) {
+            if ((a.alone || !a.finger) && a.onSlider) meant = true;
+        };
         auto land = [&](Actor& a) {
-            a.at = landing();
+            a.at = a.landed = landing();
             a.alone = down() == 0;
             for (Actor& o : actors)
                 if (o.state == Actor::Down) o.joined = true;
@@ -409,9 +416,10 @@ private:
         };
         auto lift = [&](Actor& a) {
             a.state = Actor::Gone;
-            // A lone still touch is a tap; a drag begun alone on a slider moves it.
-            if (a.alone && !a.joined && !a.cancelled && a.travelled <= 4) meant = true;
-            if (a.alone && a.onSlider) meant = true;
+            // A lone still touch is a tap, and a still click is one whatever
+            // the fingers do.
+            if ((a.finger ? a.alone && !a.joined : true) && a.reach <= 4) meant = true;
+            slid(a);
             must(a.finger ? "up " + std::to_string(a.finger) : std::string("release"));
         };
         land(actors.front());
@@ -428,16 +436,20 @@ private:
                 Actor& a = *rnd_.of(active);
                 if (a.moves >= 2) continue;  // two strokes at most: three draw the hidden mode's pattern
                 const QPointF by = moveFrom(a.at);
+                if (std::abs(by.x()) + std::abs(by.y()) < 1) continue;
                 ++a.moves;
-                a.travelled += std::hypot(by.x(), by.y());
                 a.at += by;
+                a.reach = std::max(a.reach, std::hypot(a.at.x() - a.landed.x(), a.at.y() - a.landed.y()));
                 const std::string move = num(by.x()) + "," + num(by.y());
                 if (a.finger) must("move " + std::to_string(a.finger) + " " + move + (rnd_.chance(20) ? " slow" : ""));
                 else must("moveby " + move);
             } else if (r < 72) {
                 must("rest " + std::to_string(rnd_.chance(25) ? rnd_.between(500, 900) : rnd_.between(20, 200)));
             } else if (r < 75 && std::none_of(active.begin(), active.end(), [](Actor* a) { return !a->finger; })) {
-                for (Actor* a : active) a->cancelled = true, a->state = Actor::Gone;
+                for (Actor* a : active) {
+                    a->state = Actor::Gone;
+                    slid(*a);
+                }
                 must("cancel");
             } else {
                 lift(*rnd_.of(active));
