@@ -578,7 +578,7 @@ private:
         if (driver_->pointIsDown(n)) fail("finger " + std::to_string(n) + " is down already");
         driver_->pointDown(n, at);
     }
-    // `slow`: 10 px every 60 ms, too slow for a fling at the lift.
+    // `slow`: 10 px every 30 ms, too slow for a fling at the lift.
     void move(std::string rest) {
         const int n = fingerNumber(rest);
         if (!app_ || !driver_->pointIsDown(n)) fail("finger " + std::to_string(n) + " is not down");
@@ -586,7 +586,7 @@ private:
         if (slow) rest.resize(rest.size() - 4);
         for (std::string w = word(rest); !w.empty(); w = word(rest)) {
             const std::vector<QPointF> by = movesFrom(QPointF(), w);
-            driver_->pointMove(n, by.back(), 10, slow ? 60 : 8);
+            driver_->pointMove(n, by.back(), 10, slow ? 30 : 8);
         }
     }
     void up(std::string rest) {
@@ -919,7 +919,7 @@ private:
     bool unanswered_ = false;
     bool hoverWas_ = false;
     std::optional<testing::Driver::SecondFinger> second_;  // the resting finger of the next swipe
-    bool mouseDown_ = false;  // between press and release
+    bool mouseDown_ = false;                               // between press and release
 };
 
 // Replaces $1 ... $9 with the run's arguments.
