@@ -145,6 +145,8 @@ public:
     }
     ~Session() { QGuiApplication::styleHints()->setUseHoverEffects(hoverWas_); }
 
+    Application* application() const { return app_.get(); }
+
     // A signal has quit the application: the script goes no further.
     bool quitting() const { return app_ && app_->quitAsked(); }
 
@@ -181,6 +183,15 @@ public:
         if (command == "get") return get(rest);
         if (command == "clicks") return taps(rest, false);
         if (command == "where") return where(word(rest));
+        if (command == "down") return down(rest);
+        if (command == "move") return move(rest);
+        if (command == "up") return up(rest);
+        if (command == "cancel") return cancel();
+        if (command == "rest") return restFingers(rest);
+        if (command == "press") return press(rest);
+        if (command == "moveby") return moveBy(rest);
+        if (command == "release") return release();
+        if (command == "wheelat") return wheelAt(rest);
         fail("no command " + command);
     }
 
@@ -548,6 +559,75 @@ private:
         second_ = second;
     }
 
+    // The numbered fingers: each lands, moves and lifts on its own line, the
+    // others resting meanwhile; nothing is waited for (`wait` does that).
+    int fingerNumber(std::string& rest) {
+        const int n = toInt(word(rest), "the finger's number");
+        if (n < 1 || n > 3) fail("a finger's number is 1, 2 or 3");
+        return n;
+    }
+    QPointF windowPoint(std::string& rest) {
+        const double x = toDouble(word(rest), "X"), y = toDouble(word(rest), "Y");
+        started();
+        onScreen({QPointF(x, y)});
+        return {x, y};
+    }
+    void down(std::string rest) {
+        const int n = fingerNumber(rest);
+        const QPointF at = windowPoint(rest);
+        if (driver_->pointIsDown(n)) fail("finger " + std::to_string(n) + " is down already");
+        driver_->pointDown(n, at);
+    }
+    // `slow`: 10 px every 30 ms, too slow for a fling at the lift.
+    void move(std::string rest) {
+        const int n = fingerNumber(rest);
+        if (!app_ || !driver_->pointIsDown(n)) fail("finger " + std::to_string(n) + " is not down");
+        const bool slow = rest.size() >= 4 && rest.compare(rest.size() - 4, 4, "slow") == 0;
+        if (slow) rest.resize(rest.size() - 4);
+        for (std::string w = word(rest); !w.empty(); w = word(rest)) {
+            const std::vector<QPointF> by = movesFrom(QPointF(), w);
+            driver_->pointMove(n, by.back(), 10, slow ? 30 : 8);
+        }
+    }
+    void up(std::string rest) {
+        const int n = fingerNumber(rest);
+        if (!app_ || !driver_->pointIsDown(n)) fail("finger " + std::to_string(n) + " is not down");
+        driver_->pointUp(n);
+    }
+    void cancel() {
+        if (!app_ || !driver_->anyPointDown()) fail("cancel needs a finger down");
+        driver_->cancelPoints();
+    }
+    void restFingers(std::string rest) {
+        const int ms = toInt(word(rest), "MS");
+        started();
+        driver_->restPoints(std::max(0, ms));
+    }
+    // The mouse's left button at the window's point X,Y, its moves, its release.
+    void press(std::string rest) {
+        const QPointF at = windowPoint(rest);
+        if (mouseDown_) fail("the mouse's button is down already");
+        mouseDown_ = true;
+        driver_->mousePressAt(at);
+    }
+    void moveBy(std::string rest) {
+        if (!mouseDown_) fail("moveby needs the mouse's button down (press X Y)");
+        for (std::string w = word(rest); !w.empty(); w = word(rest)) driver_->moveBy(movesFrom(QPointF(), w).back());
+    }
+    void release() {
+        if (!mouseDown_) fail("release needs the mouse's button down (press X Y)");
+        mouseDown_ = false;
+        driver_->release();
+    }
+    // A wheel notch (or turn) at the window's point X,Y; its glide goes on.
+    void wheelAt(std::string rest) {
+        const QPointF at = windowPoint(rest);
+        const int dx = toInt(word(rest), "DX"), dy = toInt(word(rest), "DY");
+        const std::string mod = word(rest);
+        if (!mod.empty() && mod != "shift") fail("wheelat takes X Y DX DY and, after them, only shift: " + mod);
+        driver_->wheelAt(at, QPoint(dx, dy), mod.empty() ? Qt::NoModifier : Qt::ShiftModifier, 40);
+    }
+
     // A finger held still on the item's centre for MS milliseconds (1000, a long
     // press; 50 is a tap), then lifted.
     void hold(std::string rest) {
@@ -839,6 +919,7 @@ private:
     bool unanswered_ = false;
     bool hoverWas_ = false;
     std::optional<testing::Driver::SecondFinger> second_;  // the resting finger of the next swipe
+    bool mouseDown_ = false;                               // between press and release
 };
 
 // Replaces $1 ... $9 with the run's arguments.
@@ -859,20 +940,26 @@ std::string substitute(const std::string& line, const std::vector<std::string>& 
 
 }  // namespace
 
+// One line of a script: its command run, a failure thrown.
+void runLine(Session& session, std::string line, const std::vector<std::string>& args) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string rest = substitute(line, args);
+    std::string command = word(rest);
+    if (command.empty() || command[0] == '#') return;
+    session.exec(command, rest);
+    if (session.quitting()) return;
+    session.checkDialogs();
+}
+
 int run(std::istream& script, std::ostream& out, const Options& options) {
     Session session(out, options);
     std::string line;
     int number = 0;
     while (std::getline(script, line)) {
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         try {
-            std::string rest = substitute(line, options.args);
-            std::string command = word(rest);
-            if (command.empty() || command[0] == '#') continue;
-            session.exec(command, rest);
+            runLine(session, line, options.args);
             if (session.quitting()) break;
-            session.checkDialogs();
         } catch (const Failure& f) {
             out << "error: line " << number << ": " << f.why << std::endl;
             return 1;
@@ -881,5 +968,25 @@ int run(std::istream& script, std::ostream& out, const Options& options) {
     }
     return 0;
 }
+
+struct Lines::Impl {
+    Impl(std::ostream& out, const Options& options) : session(out, options), args(options.args) {}
+    Session session;
+    std::vector<std::string> args;
+};
+
+Lines::Lines(std::ostream& out, const Options& options) : impl_(std::make_unique<Impl>(out, options)) {}
+Lines::~Lines() = default;
+
+std::string Lines::line(const std::string& text) {
+    try {
+        runLine(impl_->session, text, impl_->args);
+    } catch (const Failure& f) {
+        return f.why.empty() ? std::string("failed") : f.why;
+    }
+    return {};
+}
+
+Application* Lines::application() const { return impl_->session.application(); }
 
 }  // namespace app::drive

@@ -3,10 +3,15 @@
 // actions in, what a player sees out. The commands are listed in README.md.
 #include <QString>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "view/services.h"
+
+namespace app {
+class Application;
+}
 
 namespace app::drive {
 
@@ -21,5 +26,23 @@ struct Options {
 // signal quit the application; at the first line that cannot run it prints
 // "error: line N: why" and returns 1.
 int run(std::istream& script, std::ostream& out, const Options& options = {});
+
+// A script fed a line at a time, for a test that looks at the window between
+// its lines: each line runs as run runs it, in one session.
+class Lines {
+public:
+    explicit Lines(std::ostream& out, const Options& options = {});
+    ~Lines();
+    Lines(const Lines&) = delete;
+    Lines& operator=(const Lines&) = delete;
+    // Runs one line: why it could not run, empty when it ran.
+    std::string line(const std::string& text);
+    // Once a line has started it.
+    Application* application() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace app::drive

@@ -583,4 +583,85 @@ void Driver::hold(QQuickItem* it, QPointF local, int ms) {
     lift();
 }
 
+// The numbered fingers. The first to land starts their clock with its own
+// stamp; every later event is stamped from it as far on as the gesture means.
+void Driver::sendPoint(int n, int state) {
+    const auto self = std::find_if(points_.begin(), points_.end(), [n](const auto& p) { return p.first == n; });
+    const bool first = state == int(QEventPoint::State::Pressed) && points_.size() == 1;
+    if (first) pointsAfter_ = 0;
+    const TouchStamp stamp(window(), first ? std::nullopt : std::optional<qint64>(pointsBase_ + pointsAfter_),
+                           pointsBase_);
+    {
+        auto seq = QTest::touchEvent(window(), touchScreen());
+        for (const auto& [other, at] : points_)
+            if (other != n) seq.move(10 + other, at.toPoint(), window()).stationary(10 + other);
+        const QPoint at = self->second.toPoint();
+        switch (QEventPoint::State(state)) {
+        case QEventPoint::State::Pressed: seq.press(10 + n, at, window()); break;
+        case QEventPoint::State::Released: seq.release(10 + n, at, window()); break;
+        default: seq.move(10 + n, at, window()); break;
+        }
+    }
+    if (state == int(QEventPoint::State::Released)) points_.erase(self);
+}
+
+void Driver::pointDown(int n, QPointF scene) {
+    points_.emplace_back(n, scene);
+    sendPoint(n, int(QEventPoint::State::Pressed));
+    restPoints(10);
+}
+
+void Driver::pointMove(int n, QPointF by, double step, int stepMs) {
+    const auto self = std::find_if(points_.begin(), points_.end(), [n](const auto& p) { return p.first == n; });
+    if (self == points_.end()) return;
+    const QPointF from = self->second;
+    const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(by.x(), by.y()) / step)));
+    for (int i = 1; i <= steps; ++i) {
+        QThread::msleep(static_cast<unsigned long>(stepMs));
+        pointsAfter_ += stepMs;
+        // Found again: the vector may not move, but the lookup keeps it plain.
+        for (auto& p : points_)
+            if (p.first == n) p.second = from + by * (double(i) / steps);
+        sendPoint(n, int(QEventPoint::State::Updated));
+        QCoreApplication::processEvents();
+    }
+}
+
+void Driver::pointUp(int n) {
+    if (!pointIsDown(n)) return;
+    sendPoint(n, int(QEventPoint::State::Released));
+    restPoints(10);
+}
+
+void Driver::cancelPoints() {
+    if (points_.empty()) return;
+    // As the platform's cancel reaches the window: one event of the screen,
+    // every finger on it.
+    QList<QEventPoint> fingers;
+    for (const auto& [n, at] : points_)
+        fingers.append(QEventPoint(10 + n, QEventPoint::State::Released, at, window()->mapToGlobal(at)));
+    QTouchEvent cancel(QEvent::TouchCancel, touchScreen(), Qt::NoModifier, fingers);
+    cancel.setTimestamp(quint64(pointsBase_ + pointsAfter_));
+    QCoreApplication::sendEvent(window(), &cancel);
+    points_.clear();
+    spin(10);
+}
+
+void Driver::restPoints(int ms) {
+    spin(ms);
+    if (!points_.empty()) pointsAfter_ += ms;
+}
+
+bool Driver::pointIsDown(int n) const {
+    return std::any_of(points_.begin(), points_.end(), [n](const auto& p) { return p.first == n; });
+}
+
+bool Driver::anyPointDown() const { return !points_.empty(); }
+
+void Driver::mousePressAt(QPointF scene) {
+    send(QEvent::MouseMove, scene, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, scene, Qt::LeftButton, Qt::LeftButton);
+    spin(10);
+}
+
 }  // namespace app::testing

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QGuiApplication;
@@ -152,6 +153,22 @@ public:
     };
     void secondDuringSwipe(const SecondFinger& second) { plan_ = second; }
 
+    // Fingers by number, each landing, moving and lifting in its own time:
+    // every event of the screen holds every numbered finger on it, the others
+    // still; `cancelPoints` is the system taking them all away (a call comes,
+    // a gesture of its own). Apart from the fingers above: none of theirs is
+    // down meanwhile.
+    void pointDown(int n, QPointF scene);
+    void pointMove(int n, QPointF by, double step = 10, int stepMs = 8);
+    void pointUp(int n);
+    void cancelPoints();
+    // The numbered fingers stay as they are for ms, on their clock too.
+    void restPoints(int ms);
+    bool pointIsDown(int n) const;
+    bool anyPointDown() const;
+    // The mouse's left button pressed at a window point; moveBy and release go on from it.
+    void mousePressAt(QPointF scene);
+
 private:
     void send(int type, QPointF scenePos, int button, int buttons);
     // The finger down at a window point.
@@ -194,6 +211,10 @@ private:
     // swipe, and a fling's speed, by the stamps.
     qint64 touchBase_ = 0, touchAfter_ = 0;
     std::optional<SecondFinger> plan_;  // the second finger of the next swipe
+    // The numbered fingers: touch ids 10 + n, where each is; their clock as the finger's.
+    void sendPoint(int n, int state);
+    std::vector<std::pair<int, QPointF>> points_;
+    qint64 pointsBase_ = 0, pointsAfter_ = 0;
     static inline quint64 clock_ = 1000000;
 };
 
