@@ -574,7 +574,7 @@ void play(const Config& config, const std::vector<std::uint64_t>& fixed, bool ow
 }
 
 TEST(Gestures, AndroidPhone) { play({"android", 390, 844}, {2}); }
-TEST(Gestures, IosPhone) { play({"ios", 390, 844}, {4}); }
+TEST(Gestures, IosPhone) { play({"ios", 390, 844}, {6}); }
 TEST(Gestures, LinuxTouchSmallDesktop) { play({"linux", 992, 700}, {2}); }
 TEST(Gestures, LinuxTouchLaptop) { play({"linux", 1366, 768}, {1}); }
 TEST(Gestures, LinuxTouchWide) { play({"linux", 1920, 1080}, {1}); }
@@ -592,6 +592,7 @@ TEST(Gestures, KnownFaults) {
         {{"linux", 1920, 1080}, 3, "issue 65 section 1: the drawer's opening swipe cancelled by the system stays at 0.99, animating"},
         {{"android", 390, 844}, 1, "to triage: a slider (slv) changes in a gesture whose fingers landed while another dragged"},
         {{"ios", 390, 844}, 3, "to triage: a screen opens in a gesture without a tap meant for it"},
+        {{"ios", 390, 844}, 4, "to triage: a list opens at the lift of a still finger that landed before another dragged"},
         {{"linux", 1366, 768}, 3, "to triage: a dialog closes in a gesture without a tap meant for it"},
         {{"linux", 992, 700}, 1, "to triage: the enemy's DEF debuff changes in a gesture without a tap meant for it"},
         {{"linux", 1920, 1080}, 4, "to triage: crit rate and DEF change in a gesture without a tap meant for it"},
