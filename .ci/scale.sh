@@ -116,7 +116,7 @@ ci_threads() {
 }
 
 # The gesture test with more seeds than ./test gives it (VC_GESTURE_SEEDS=FIRST:COUNT
-# replaces its own), in batches while time is left, each as large as the seeds
+# replaces its own), in batches while time is left, each as large as the batches
 # before it say fits; in a whole run, VC_CI_SEEDS of them (2000). Seeds start at a
 # number the commit gives, so commits try different ones.
 gesture_tests='(^|/)Gestures\.'
