@@ -103,7 +103,7 @@ TEST(SnackBar, TheRedBarOfAFailedLaunchStandsApartFromTheRedTab) {
     // The first outside site's tab is as red as the error bar: the bar's edge shows where it starts.
     QTemporaryDir dir;
     const std::string shot = dir.path().toStdString() + "/tab.png";
-    for (const std::pair<int, int> size : {std::pair{390, 844}, std::pair{1366, 768}}) {
+    for (const std::pair<int, int>& size : {std::pair{390, 844}, std::pair{1366, 768}}) {
         SCOPED_TRACE(size.first);
         const Printed r = run("setting outsideSite1 ftp://site.example/\nsize " + std::to_string(size.first) + " " +
                               std::to_string(size.second) +

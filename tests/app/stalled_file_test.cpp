@@ -328,9 +328,10 @@ TEST(StalledFile, AFileWhoseReadsAreAlwaysInterruptedIsAskedAtAPaceAndLetGoOnceT
         EXPECT_GT(asked, 0);
         // A few dozen in the seconds before the red bar, not thousands.
         EXPECT_LT(asked, 200);
-        if (!c.store)
+        if (!c.store) {
             EXPECT_TRUE(waitUntil([&] { return share.interruptedLetGo(); }, 10000))
                 << "still asked after the red bar: " << share.interruptedReads() << " reads";
+        }
     }
 }
 
