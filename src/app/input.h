@@ -1,7 +1,8 @@
 #pragma once
 // The window's pointer gestures, mouse and touch alike, in one place. It watches
 // every pointer event before the window hands it to an item, and keeps these
-// rules:
+// rules (each in an input_*.cpp named for it; the made-up release that views
+// are sent, which rests on Qt's internals, in input_qt_release.cpp):
 //  - A drag is never a tap, and it scrolls one view at the pointer's pace: a
 //    press that goes further than the drag distance ends on nothing, and moves
 //    the nearest view around it that scrolls the drag's way (along its longer

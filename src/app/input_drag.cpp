@@ -1,0 +1,135 @@
+// A drag scrolls one view at the pointer's pace: which view, how it follows,
+// and its fling at the lift; a touch stops a view that moves on its own.
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <algorithm>
+#include <cmath>
+
+#include "app/input.h"
+#include "app/input_parts.h"
+#include "app/wheel_scroll.h"
+
+namespace app {
+namespace {
+
+// The innermost visible item under the window point, drawn last.
+QQuickItem* itemAt(QQuickItem* it, QPointF scene) {
+    QList<QQuickItem*> children = it->childItems();
+    std::stable_sort(children.begin(), children.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
+    for (auto c = children.rbegin(); c != children.rend(); ++c)
+        if ((*c)->isVisible() && (*c)->contains((*c)->mapFromScene(scene))) return itemAt(*c, scene);
+    return it;
+}
+
+}  // namespace
+
+bool PointerInput::takesDrags(const QObject* grabber, bool across, bool touch) const {
+    if (grabber == sink_) return true;
+    const auto* item = qobject_cast<const QQuickItem*>(grabber);
+    // Nothing to take it from, or a pointer handler, which has its own rule.
+    if (!item) return true;
+    // A slider moves along its track only.
+    if (item->inherits("QQuickSlider")) return across == (item->property("orientation").toInt() == Qt::Horizontal);
+    // The mouse selects; a finger's drag scrolls, a word its long press
+    // selected or not (it has no handles to drag).
+    if (item->inherits("QQuickTextEdit") || item->inherits("QQuickTextInput")) return !touch;
+    // A view that took the press keeps a drag it can follow; a row's drag up
+    // or down goes to the page around it.
+    if (item->inherits("QQuickFlickable")) return movesAlong(item, across);
+    // A scroll bar's thumb moves along the bar only.
+    if (item->inherits("QQuickScrollBar")) return across == (item->property("orientation").toInt() == Qt::Horizontal);
+    if (const QQuickItem* thumb = item->parentItem(); thumb && thumb->objectName() == QLatin1String("thumb"))
+        return across == thumb->property("across").toBool();
+    return item->keepMouseGrab() || item->keepTouchGrab();
+}
+
+bool PointerInput::movesAlong(const QQuickItem* view, bool across) {
+    if (!view->inherits("QQuickFlickable") || !view->property("interactive").toBool()) return false;
+    const int direction = view->property("flickableDirection").toInt();
+    const bool room = across ? view->property("contentWidth").toReal() > view->width()
+                             : view->property("contentHeight").toReal() > view->height();
+    // Flickable.AutoFlickDirection (0) goes where the content is larger;
+    // HorizontalFlick is 1, VerticalFlick 2, both 3.
+    return room && (direction == 0 || (direction & (across ? 1 : 2)));
+}
+
+QQuickItem* PointerInput::viewFor(QObject* grabber, bool across) {
+    for (auto* it = qobject_cast<QQuickItem*>(grabber); it; it = it->parentItem())
+        if (movesAlong(it, across)) return it;
+    return nullptr;
+}
+
+QQuickItem* PointerInput::viewToward(QObject* grabber, bool across, double by) {
+    for (auto* it = qobject_cast<QQuickItem*>(grabber); it; it = it->parentItem()) {
+        if (!movesAlong(it, across)) continue;
+        const auto [low, high] = contentRange(*it, across);
+        const double at = it->property(contentPos(across)).toDouble();
+        // A drag up (or left) takes the content towards its end.
+        if (by < 0 ? at < high - 0.5 : at > low + 0.5) return it;
+    }
+    return viewFor(grabber, across);
+}
+
+QQuickItem* PointerInput::popupViewAt(QQuickItem* layer, QPointF at, bool across, double by) {
+    // The popup on top that lies under the point; a modal one hides what is under it.
+    QList<QQuickItem*> popups = layer->childItems();
+    std::stable_sort(popups.begin(), popups.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
+    for (auto it = popups.rbegin(); it != popups.rend(); ++it)
+        if ((*it)->isVisible() && (*it)->inherits("QQuickPopupItem") && (*it)->contains((*it)->mapFromScene(at)))
+            return viewToward(itemAt(*it, at), across, by);
+    return nullptr;
+}
+
+bool PointerInput::takesViewsDrag(QObject* grabber) { return grabber && grabber->inherits("QQuickFlickable"); }
+
+void PointerInput::undoTrackClick(QObject* grabber) {
+    if (grabber && grabber->inherits("QQuickSlider") && grabber->metaObject()->indexOfMethod("dragTaken()") >= 0)
+        QMetaObject::invokeMethod(grabber, "dragTaken");
+}
+
+void PointerInput::follow(Press& p, QPointF at, qint64 time) {
+    if (!p.view) return;
+    const double along = p.across ? at.x() : at.y();
+    const auto [low, high] = contentRange(*p.view, p.across);
+    // The content goes with the finger: down the screen, towards its start.
+    // On whole pixels: the view rounds a part of one when it thinks itself
+    // still, and that stopped the fling just begun.
+    const double to = std::clamp(std::round(p.start - (along - (p.across ? p.anchor.x() : p.anchor.y()))), low, high);
+    p.view->setProperty(contentPos(p.across), to);
+    p.track.emplace_back(time, along);
+    // A fling takes its speed from the drag's last moments only.
+    while (p.track.size() > 2 && time - p.track.front().first > 100) p.track.erase(p.track.begin());
+}
+
+double PointerInput::dragSpeed(const Press& p, qint64 time) {
+    if (p.track.size() < 2) return 0;
+    const auto& [t0, x0] = p.track.front();
+    const auto& [t1, x1] = p.track.back();
+    // A finger that rested before the lift flings nothing.
+    if (t1 <= t0 || time - t1 > 50) return 0;
+    return (x1 - x0) * 1000.0 / double(t1 - t0);
+}
+
+void PointerInput::fling(Press& p, qint64 time) {
+    if (!p.view) return;
+    const double limit = p.view->property("maximumFlickVelocity").toDouble();
+    const double speed = std::clamp(dragSpeed(p, time), -limit, limit);
+    if (std::abs(speed) < 100) return;
+    QMetaObject::invokeMethod(p.view, "flick", Q_ARG(qreal, p.across ? speed : 0.0),
+                              Q_ARG(qreal, p.across ? 0.0 : speed));
+}
+
+bool PointerInput::stopGlideAt(QPointF at) const {
+    bool stopped = false;
+    for (WheelScroll* wheel : WheelScroll::all()) {
+        QQuickItem* view = wheel->view();
+        if (!view || view->window() != window_ || !view->isVisible() || !wheel->moving()) continue;
+        if (!view->contains(view->mapFromScene(at))) continue;
+        // A fling ends as the view sees the press; a wheel's glide here.
+        wheel->stop();
+        stopped = true;
+    }
+    return stopped;
+}
+
+}  // namespace app

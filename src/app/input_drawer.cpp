@@ -1,0 +1,106 @@
+// An open drawer follows a sideways drag toward its edge, and settles at the
+// lift; one that opens from the edge after a finger is followed too.
+#include <QPointerEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+#include <algorithm>
+
+#include "app/input.h"
+
+namespace app {
+
+QObject* PointerInput::drawerToward(QPointF d) const {
+    // The drawer's panel stands in the popups' layer while it shows, and the
+    // whole window is it or its shade, unless a popup stands over it.
+    QObject* top = nullptr;
+    for (QQuickItem* layer : window_->contentItem()->childItems())
+        if (layer->inherits("QQuickOverlay"))
+            for (QQuickItem* panel : layer->childItems())
+                if (panel->isVisible()) top = panel->parent();
+    if (!top || !top->inherits("QQuickDrawer") || top->property("position").toDouble() <= 0) return nullptr;
+    const int edge = top->property("edge").toInt();
+    return (edge == Qt::LeftEdge && d.x() < 0) || (edge == Qt::RightEdge && d.x() > 0) ? top : nullptr;
+}
+
+void PointerInput::dragDrawer(Press& p, QPointF at, qint64 time) {
+    const double toward = p.drawer->property("edge").toInt() == Qt::RightEdge ? 1 : -1;
+    p.track.emplace_back(time, at.x() * toward);
+    while (p.track.size() > 2 && time - p.track.front().first > 100) p.track.erase(p.track.begin());
+    const double width = p.drawer->property("width").toDouble();
+    if (p.drawersOwn || width <= 0) return;
+    const double moved = (at.x() - p.anchor.x()) * toward;
+    p.drawer->setProperty("position", std::clamp(p.start - moved / width, 0.0, 1.0));
+}
+
+void PointerInput::letDrawerGo(Press& p, qint64 time) {
+    // Flung as a phone's drawer takes it (faster than a slow hand): toward
+    // its edge it shuts, away from it it opens; else it opens from half its
+    // width.
+    constexpr double kFling = 500;
+    const double speed = time >= 0 ? dragSpeed(p, time) : 0;
+    const bool closes = speed > kFling || (speed >= -kFling && p.drawer->property("position").toDouble() < 0.5);
+    QMetaObject::invokeMethod(p.drawer, closes ? "close" : "settleOpen");
+}
+
+void PointerInput::followDrawersOwnDrag(QPointerEvent* e, const QEventPoint& pt, Press& p) {
+    // The drawer of a panel (a child of the drawer) while it opens.
+    auto opening = [](QObject* grabber) -> QObject* {
+        QObject* drawer = grabber && grabber->inherits("QQuickPopupItem") ? grabber->parent() : nullptr;
+        const bool shows = drawer && drawer->inherits("QQuickDrawer") && !drawer->property("opened").toBool() &&
+                           drawer->property("position").toDouble() > 0;
+        return shows ? drawer : nullptr;
+    };
+    QObject* grabber = e->exclusiveGrabber(pt);
+    if (!p.drawer) {
+        // Its panel has the finger, or watches it, as it opens from the
+        // edge after the finger: the drawer's own drag.
+        p.drawer = opening(grabber);
+        p.drawerHeld = p.drawer;
+        for (const QPointer<QObject>& watcher : e->passiveGrabbers(pt))
+            if (!p.drawer) p.drawer = opening(watcher);
+        p.drawersOwn = p.drawer;
+        return;
+    }
+    if (!p.drawersOwn) return;
+    if (grabber && grabber->inherits("QQuickPopupItem") && grabber->parent() == p.drawer) {
+        p.drawerHeld = true;
+        return;
+    }
+    // Followed by a watch alone, it is settled at the lift.
+    if (!p.drawerHeld) return;
+    // An item took the finger from the panel (one that a finger landing beside
+    // pressed was handed this finger too), and the drawer, told nothing more,
+    // would stand where it was. It follows the finger on from there.
+    p.drawersOwn = false;
+    takeAway(e, pt, pt.position(), true);
+    p.anchor = pt.position();
+    p.start = p.drawer->property("position").toDouble();
+}
+
+namespace {
+
+// Whether something moves the drawer now: its opening or closing, or its
+// slide back open.
+bool drawerMoves(const QObject* drawer) {
+    if (drawer->property("settling").toBool()) return true;
+    for (const char* transition : {"enter", "exit"})
+        if (const auto* t = drawer->property(transition).value<QObject*>(); t && t->property("running").toBool())
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void PointerInput::settleDrawerLater(const Press& p) {
+    QTimer::singleShot(0, this, [this, drawer = p.drawer] {
+        if (!drawer || !drawer->property("visible").toBool() || drawerMoves(drawer)) return;
+        // Another finger drags it now.
+        if (std::any_of(presses_.begin(), presses_.end(), [&](const Press& o) { return o.drawer == drawer; })) return;
+        const double position = drawer->property("position").toDouble();
+        if (drawer->property("opened").toBool() && position >= 1) return;
+        QMetaObject::invokeMethod(drawer, position < 0.5 ? "close" : "settleOpen");
+    });
+}
+
+}  // namespace app
