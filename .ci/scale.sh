@@ -45,9 +45,9 @@ ci_floor() {
   echo "== the floor took $t s against ${ms} ms of the same tests in the default build"
 }
 
+fuzz_build_targets=(fuzz_build_import fuzz_showcase fuzz_content_server)
 fuzz_build() {
-  cmake --preset fuzz >/dev/null &&
-    cmake --build build-fuzz -j "$cores" --target fuzz_build_import fuzz_showcase fuzz_content_server
+  cmake --preset fuzz >/dev/null && cmake --build build-fuzz -j "$cores" --target "${fuzz_build_targets[@]}"
 }
 fuzz_targets=(build_import showcase content_server)
 
@@ -63,7 +63,9 @@ ci_fuzz() {
     notrun+=("fuzz: every target ($L s left before the spare time)")
     return
   fi
-  if ! fit_step "fuzz: build" "$L" fuzz_build; then
+  # fit_step bounds an outside command: the build, not the shell function around it.
+  cmake --preset fuzz >/dev/null || fail "fuzz: configure" "cmake --preset fuzz failed"
+  if ! fit_step "fuzz: build" "$L" cmake --build build-fuzz -j "$cores" --target "${fuzz_build_targets[@]}"; then
     notrun+=("fuzz: every target (its build did not end in $L s)")
     return
   fi
