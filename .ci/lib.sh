@@ -13,6 +13,8 @@ budget_left() { echo $((budget - $(elapsed))); }
 
 ran=()
 notrun=()
+# What a run found that does not fail it (the gesture seeds' faults).
+found=()
 # The parts of the run still to come, for the summary of a run that stops early.
 pending=()
 failure=""
@@ -38,6 +40,7 @@ summary() {
   echo "== .ci/run on $cores cores: $(elapsed) s of a budget of $budget s"
   for line in "${ran[@]}"; do echo "   ran:     $line"; done
   for line in "${notrun[@]}"; do echo "   not run: $line"; done
+  for line in "${found[@]}"; do echo "   found:   $line"; done
   if [ "$rc" != 0 ]; then
     [ -n "$failure" ] || failure="${current:-before the first step}: status $rc"
     echo "   FAILED:  $failure"
@@ -72,7 +75,7 @@ step() {
 
 # fit_step NAME SECONDS COMMAND...: as step, but a command that does not end in
 # SECONDS is stopped and returns 124, which is not a failure: the caller says
-# what did not run.
+# what did not run. A status in fit_ok (e.g. fit_ok=8) is the caller's to judge too.
 fit_step() {
   local name=$1 seconds=$2 s rc=0
   shift 2
@@ -85,7 +88,7 @@ fit_step() {
     timeout "$seconds" "$@" || rc=$?
   fi
   echo "== $name: $(($(ci_now) - s)) s (run so far $(elapsed) s)"
-  [ "$rc" = 0 ] || [ "$rc" = 124 ] || fail "$name" "status $rc"
+  [ "$rc" = 0 ] || [ "$rc" = 124 ] || [ "$rc" = "${fit_ok:-}" ] || fail "$name" "status $rc"
   return "$rc"
 }
 

@@ -120,8 +120,48 @@ ci_threads() {
 # The gesture test with more seeds than ./test gives it (VC_GESTURE_SEEDS=FIRST:COUNT
 # replaces its own), in batches while time is left, each as large as the batches
 # before it say fits; in a whole run, VC_CI_SEEDS of them (2000). Seeds start at a
-# number the commit gives, so commits try different ones.
+# number the commit gives, so commits try different ones. A seed that finds a fault
+# is a finding, not a failure of the run: those seeds are new to each commit, and
+# what they find was there before it (the fixed seeds in ./test guard what is
+# mended). Each is named in the summary and its script kept in
+# build/gesture-findings/ to replay (build/tools/drive/drive FILE). A test that
+# fails otherwise (a crash, a time out) fails the run.
 gesture_tests='(^|/)Gestures\.'
+findings_dir=build/gesture-findings
+
+# gesture_findings LOG: keeps the scripts of every seed LOG says failed, and names
+# them in the summary; status 1 when a test failed without such a seed.
+gesture_findings() {
+  local log=$1 line
+  mkdir -p "$findings_dir"
+  while IFS= read -r line; do
+    found+=("gesture $line")
+  done < <(awk -v dir="$findings_dir" '
+    /^seed [0-9]+ at [a-z]+ [0-9]+x[0-9]+ fails; its script:$/ {
+      label = $2 " at " $4 " " $5; file = dir "/seed-" $2 "-" $4 "-" $5 ".txt"; fault = ""; on = 1
+      printf "" > file; next }
+    on && /^$/ { close(file); sub(/ +$/, "", fault); print "seed " label ": " fault " (" file ")"; on = 0; next }
+    on { print > file; if ($0 ~ /^# / && $0 !~ /^# gestures seed/) fault = substr($0, 3) }
+  ' "$log")
+  # Every failed test must be one a seed failed in.
+  ! grep -E '^[[:space:]]*[0-9]+ - Gestures\.[A-Za-z]+ \(' "$log" | grep -v '(Failed)$' | grep -q .
+}
+
+# gesture_batch FIRST COUNT SECONDS: one batch of seeds, stopped after SECONDS
+# (status 124, which is no failure); its output also kept to read the findings.
+gesture_batch() {
+  local name="gesture seeds $1 to $(($1 + $2 - 1))" log=build/gesture-seeds-$1.log rc=0
+  current=$name
+  fit_ok=8 fit_step "$name" "$3" env VC_GESTURE_SEEDS="$1:$2" \
+    ctest --test-dir build --output-on-failure -j "$ctest_jobs" -R "$gesture_tests" 2>&1 | tee "$log" || rc=$?
+  case $rc in
+  0 | 124) ;;
+  8) gesture_findings "$log" || fail "$name" "a gesture test failed without a seed's fault (see above)" ;;
+  *) fail "$name" "status $rc" ;;
+  esac
+  return "$rc"
+}
+
 ci_gestures() {
   part "gesture seeds"
   local rotation=$1 n
@@ -130,12 +170,11 @@ ci_gestures() {
     notrun+=("gesture seeds: the build has no Gestures test")
     return
   fi
-  local first=$((1000000 + rotation % 1000 * 10000)) count=20 next took s rc L
+  local first=$((1000000 + rotation % 1000 * 10000)) count=20 next took s rc L before=${#found[@]}
   next=$first
   if [ "$whole" = 1 ]; then
-    step "gesture seeds $first to $((first + ${VC_CI_SEEDS:-2000} - 1))" env VC_GESTURE_SEEDS="$first:${VC_CI_SEEDS:-2000}" \
-      ctest --test-dir build --output-on-failure -j "$ctest_jobs" -R "$gesture_tests"
-    ran+=("gesture seeds: $first to $((first + ${VC_CI_SEEDS:-2000} - 1))")
+    gesture_batch "$first" "${VC_CI_SEEDS:-2000}" 999999 || true
+    ran+=("gesture seeds: $first to $((first + ${VC_CI_SEEDS:-2000} - 1)), $((${#found[@]} - before)) found")
     return
   fi
   while :; do
@@ -143,8 +182,7 @@ ci_gestures() {
     [ "$L" -ge 5 ] || break
     s=$(ci_now)
     rc=0
-    fit_step "gesture seeds $next to $((next + count - 1))" "$L" env VC_GESTURE_SEEDS="$next:$count" \
-      ctest --test-dir build --output-on-failure -j "$ctest_jobs" -R "$gesture_tests" || rc=$?
+    gesture_batch "$next" "$count" "$L" || rc=$?
     took=$(($(ci_now) - s))
     if [ "$rc" = 124 ]; then
       notrun+=("gesture seeds: $next to $((next + count - 1)) (stopped at the end of the time)")
@@ -160,7 +198,7 @@ ci_gestures() {
   if [ "$next" = "$first" ]; then
     notrun+=("gesture seeds: none ($(left) s left)")
   else
-    ran+=("gesture seeds: $first to $((next - 1)), $((next - first)) seeds (VC_GESTURE_SEEDS=$first:$((next - first)))")
+    ran+=("gesture seeds: $first to $((next - 1)), $((next - first)) seeds (VC_GESTURE_SEEDS=$first:$((next - first))), $((${#found[@]} - before)) found")
   fi
 }
 

@@ -212,6 +212,13 @@ void PointerInput::moved(QPointerEvent* e, const QEventPoint& pt, Press& p, qint
     }
     if (p.drawer) dragDrawer(p, at, stamp);
     if (p.view) follow(p, at, stamp);
+    // The presses down as it drags remember what it holds: one whose points
+    // come in other events (fingers beside the mouse's drag) is cancelled by
+    // it at its next one, though the drag may have ended by then.
+    if (QQuickItem* holds = p.moved && !p.idle() ? dragHolds(p) : nullptr)
+        for (Press& other : presses_)
+            if (&other != &p && std::find(other.lost.begin(), other.lost.end(), holds) == other.lost.end())
+                other.lost.emplace_back(holds);
 }
 
 void PointerInput::lifted(QPointerEvent* e, const QEventPoint& pt, Press& p, qint64 stamp, bool touch) {
@@ -224,7 +231,11 @@ void PointerInput::lifted(QPointerEvent* e, const QEventPoint& pt, Press& p, qin
         takeAway(e, pt, at, true);
     if (!cancel) fling(p, stamp);
     if (p.drawer && !p.drawersOwn) letDrawerGo(p, cancel ? -1 : stamp);
-    if (p.drawer) settleDrawerLater(p);
+    // The drawer it moved; after the last lift, whatever drawer shows: one
+    // left part open by a drag that lost it (to Qt's own edge drag beside
+    // another finger's) settles too.
+    if (QObject* drawer = p.drawer ? p.drawer.data() : presses_.size() == 1 ? shownDrawer() : nullptr)
+        settleDrawerLater(drawer);
     const Press press = std::move(p);
     presses_.erase(presses_.begin() + (&p - presses_.data()));
     if (press.fate == Press::Fate::Taps && !press.moved && !cancel && !(touch && tapSlidOff(e, pt, at, press)))
@@ -242,6 +253,7 @@ void PointerInput::pressed(int id, QPointF at, qint64 stamp) {
     // A click on a desktop still clicks what a wheel's glide brought under it.
     if (id >= 0 && stopGlideAt(at)) press.fate = Press::Fate::StopsAGlide;
     press.twice = id < 0 && thirdClick(at);
+    press.beside = dialogBeside(at);
     // As on a phone, a touch beside an open list only closes it.
     if (id >= 0) press.closes = openListsBeside(at);
     if (!press.closes.empty()) press.fate = Press::Fate::ClosesAList;
@@ -253,7 +265,7 @@ void PointerInput::pressed(int id, QPointF at, qint64 stamp) {
     // one taps nothing there, whatever the other finger does next. Nor does
     // one on a list that a touch beside closes, whichever came first.
     for (Press& other : presses_) {
-        if (QQuickItem* dragged = draggedItem(other.view, other.drawer)) press.lost.emplace_back(dragged);
+        if (QQuickItem* dragged = dragHolds(other)) press.lost.emplace_back(dragged);
         press.lost.insert(press.lost.end(), other.closes.begin(), other.closes.end());
         other.lost.insert(other.lost.end(), press.closes.begin(), press.closes.end());
     }

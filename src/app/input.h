@@ -17,7 +17,8 @@
 //    takes back the value a click on its track gave it).
 //  - As a phone's list does once it scrolls: a press inside what another
 //    press drags (its view and the views around it and what floats over them,
-//    such as the floating button, or the drawer: the whole window) is cancelled, whether it came before the drag began or
+//    such as the floating button, or the drawer, or a drag that moves no
+//    view: the whole window) is cancelled, whether it came before the drag began or
 //    after and whichever lifts first: it taps nothing, a slider keeps its
 //    value, and it drags nothing more. One that lands while the drag goes on
 //    belongs to the view whatever comes next, the dragging finger's pause or
@@ -26,6 +27,8 @@
 //    it pressed, taps it; a touch beside an open drop-down list only closes it:
 //    no item takes it (nothing scrolls, the drawer's edge does not follow it),
 //    and a press on the list (before it or while it is down) picks nothing.
+//  - A tap on a modal dialog's barrier (press and lift beside the dialog on
+//    top) closes it; nothing else there does.
 //  - What a press kept from the items or cancelled went past on its way is told
 //    it ended, so that every gesture leaves every view at rest: the pointer
 //    handlers that watched it lose their grab of it as Qt takes one away, and
@@ -119,6 +122,9 @@ private:
         // dragged as it landed, the lists a touch beside closed.
         std::vector<QPointer<QQuickItem>> lost;
         std::vector<QPointer<QQuickItem>> closes;  // the lists it closed, a finger beside them
+        // The modal dialog on top that it landed beside (its popup item): a tap
+        // there closes it.
+        QPointer<QQuickItem> beside;
         // Kept from the items it landed on (in a view another press dragged,
         // or all of them beside an open list): the window hands it to the sink
         // alone.
@@ -191,10 +197,17 @@ private:
     // a cancel (a slider's track click undone), and with `watchers` from the
     // pointer handlers that watch it too.
     void takeAway(QPointerEvent* e, const QEventPoint& pt, QPointF at, bool watchers);
+    // What another press's drag holds for a finger: its view or drawer
+    // (draggedItem), or, for a drag that moves neither (along a slider, on
+    // the stroke area, on nothing), the whole window; null before it drags.
+    QQuickItem* dragHolds(const Press& other) const;
     // Whether what the point presses (or watches it) lies in a view or a
     // drawer that another press drags or that it lost, or is the shade of the
     // popup it is in.
     bool inDraggedView(QPointerEvent* e, const QEventPoint& pt, const Press& self) const;
+    // The modal dialog on top (its popup item) when the point lies beside it,
+    // on its barrier; else null.
+    QQuickItem* dialogBeside(QPointF at) const;
     // The open drop-down lists (their popups) that the point lies beside.
     std::vector<QPointer<QQuickItem>> openListsBeside(QPointF at) const;
     // A finger that lifts within the drag distance of where it went down (it
@@ -215,7 +228,9 @@ private:
     void followDrawersOwnDrag(QPointerEvent* e, const QEventPoint& pt, Press& p);
     // After the window has handed a lift on: a drawer its drag left part open
     // with nothing moving it settles, open or shut.
-    void settleDrawerLater(const Press& p);
+    void settleDrawerLater(QObject* drawer);
+    // The drawer that shows, open or part open; else null.
+    QObject* shownDrawer() const;
     // A press soon after a double click, where it was: its third click.
     bool thirdClick(QPointF at) const;
     // A view under the point that moves on its own, stopped.

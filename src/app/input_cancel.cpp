@@ -48,9 +48,13 @@ bool PointerInput::inDraggedView(QPointerEvent* e, const QEventPoint& pt, const 
     };
     if (std::any_of(self.lost.begin(), self.lost.end(), [&](const QPointer<QQuickItem>& v) { return inside(v); }))
         return true;
-    return std::any_of(presses_.begin(), presses_.end(), [&](const Press& other) {
-        return other.id != self.id && inside(draggedItem(other.view, other.drawer));
-    });
+    return std::any_of(presses_.begin(), presses_.end(),
+                       [&](const Press& other) { return other.id != self.id && inside(dragHolds(other)); });
+}
+
+QQuickItem* PointerInput::dragHolds(const Press& other) const {
+    if (QQuickItem* dragged = draggedItem(other.view, other.drawer)) return dragged;
+    return other.moved && !other.idle() && window_ ? window_->contentItem() : nullptr;
 }
 
 bool PointerInput::keepFromItems(QObject* watched, QEvent* e) {

@@ -92,8 +92,18 @@ bool drawerMoves(const QObject* drawer) {
 
 }  // namespace
 
-void PointerInput::settleDrawerLater(const Press& p) {
-    QTimer::singleShot(0, this, [this, drawer = p.drawer] {
+QObject* PointerInput::shownDrawer() const {
+    if (!window_) return nullptr;
+    for (QQuickItem* layer : window_->contentItem()->childItems())
+        if (layer->inherits("QQuickOverlay"))
+            for (QQuickItem* panel : layer->childItems())
+                if (panel->isVisible() && panel->parent() && panel->parent()->inherits("QQuickDrawer"))
+                    return panel->parent();
+    return nullptr;
+}
+
+void PointerInput::settleDrawerLater(QObject* drawer) {
+    QTimer::singleShot(0, this, [this, drawer = QPointer<QObject>(drawer)] {
         if (!drawer || !drawer->property("visible").toBool() || drawerMoves(drawer)) return;
         // Another finger drags it now.
         if (std::any_of(presses_.begin(), presses_.end(), [&](const Press& o) { return o.drawer == drawer; })) return;

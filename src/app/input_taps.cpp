@@ -25,6 +25,22 @@ QQuickItem* tapWatcher(const QObject* grabber) {
 
 }  // namespace
 
+QQuickItem* PointerInput::dialogBeside(QPointF at) const {
+    if (!window_) return nullptr;
+    QQuickItem* top = nullptr;
+    for (QQuickItem* layer : window_->contentItem()->childItems()) {
+        if (!layer->inherits("QQuickOverlay")) continue;
+        for (QQuickItem* popup : layer->childItems())
+            if (popup->isVisible() && popup->inherits("QQuickPopupItem") && (!top || popup->z() >= top->z()))
+                top = popup;
+    }
+    QObject* dialog = top ? top->parent() : nullptr;
+    if (!dialog || !dialog->inherits("QQuickDialog") || !dialog->property("modal").toBool() ||
+        top->contains(top->mapFromScene(at)))
+        return nullptr;
+    return top;
+}
+
 std::vector<QPointer<QQuickItem>> PointerInput::openListsBeside(QPointF at) const {
     std::vector<QPointer<QQuickItem>> lists;
     if (!window_) return lists;
@@ -79,6 +95,13 @@ bool PointerInput::thirdClick(QPointF at) const {
 }
 
 void PointerInput::tapped(QPointerEvent* e, const QEventPoint& pt, const Press& press) {
+    // A tap on a dialog's barrier closes it, however long it was; nothing
+    // else there does (a drag from it, a finger beside another's, a finger's
+    // lift that another's drag cancelled): Qt's close on a release outside
+    // came for those too, from whichever finger the event named first.
+    if (QQuickItem* popup = press.beside;
+        popup && popup->isVisible() && !popup->contains(popup->mapFromScene(pt.position())))
+        if (QObject* dialog = popup->parent()) QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
     // A click that does not drag leaves no text selected, but for the word a
     // double click selects.
     if (auto* text = qobject_cast<QQuickItem*>(e->exclusiveGrabber(pt));

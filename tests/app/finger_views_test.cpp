@@ -317,9 +317,10 @@ TEST_P(FingerViews, AnEdgeSwipeThatAnotherFingerJoinsLeavesTheDrawerOpenOrShut) 
     }
 }
 
-// A point handler that watched a finger landing while another swiped across
-// it (the name card's selectable text, the stroke area over it) is told its
-// watch ended as the finger lifts: none keeps the finger for its own, nor
+// A point handler that watched a finger (the name card's selectable text, the
+// stroke area over it, with another finger resting there or landing while the
+// first swipes across) is told its watch ended as the finger lifts, and one
+// landing during the swipe never reaches a handler: none keeps a finger, nor
 // does Qt warn at the next touch that it was neither cancelled nor released
 // (the fixture's teardown fails on that warning).
 TEST_P(FingerViews, EveryPointHandlerThatWatchedALiftingFingerIsToldItsEnd) {
@@ -327,37 +328,45 @@ TEST_P(FingerViews, EveryPointHandlerThatWatchedALiftingFingerIsToldItsEnd) {
     // A swipe on the page first: the driver's touch screen is there from it on.
     driver->swipeAt({QPointF(50, 732), QPointF(50, 762)});
     EXPECT_TRUE(driver->waitStill());
-    // Each handler's watches of a finger, begun and not yet ended.
-    std::map<std::pair<QObject*, int>, int> watching;
-    std::vector<QMetaObject::Connection> connections;
-    for (const QInputDevice* device : QInputDevice::devices())
-        if (const auto* pointing = qobject_cast<const QPointingDevice*>(device))
-            connections.push_back(QObject::connect(pointing, &QPointingDevice::grabChanged,
-                                                   [&](QObject* grabber, QPointingDevice::GrabTransition t,
-                                                       const QPointerEvent*, const QEventPoint& pt) {
-                                                       if (!grabber || !grabber->inherits("QQuickPointHandler"))
-                                                           return;
-                                                       int& open = watching[{grabber, pt.id()}];
-                                                       if (t == QPointingDevice::GrabPassive) open = 1;
-                                                       if (t == QPointingDevice::UngrabPassive ||
-                                                           t == QPointingDevice::CancelGrabPassive)
-                                                           open = 0;
-                                                   }));
-    // On the name card (its words, the stroke area over it), swiped
-    // sideways; then a swipe on the page.
-    driver->secondDuringSwipe({QPointF(281, 91), true});
-    driver->swipeAt({QPointF(321, 143), QPointF(123, 203)});
-    EXPECT_TRUE(driver->waitStill());
-    driver->swipeAt({QPointF(50, 732), QPointF(50, 762)});
-    EXPECT_TRUE(driver->waitStill());
-    for (const QMetaObject::Connection& c : connections) QObject::disconnect(c);
-    int landing = 0;  // watches of the finger that landed (the second down)
-    for (const auto& [watch, open] : watching) {
-        landing += watch.second == 1;
-        EXPECT_EQ(open, 0) << watch.first->metaObject()->className() << " " << watch.first->objectName().toStdString()
-                           << " still watches finger " << watch.second;
+    // A finger resting there before the swipe, and one landing during it
+    // (kept from the items, the handlers too, as the swipe holds the window).
+    for (bool late : {false, true}) {
+        SCOPED_TRACE(late ? "landing during the swipe" : "resting before it");
+        // Each handler's watches of a finger, begun and not yet ended.
+        std::map<std::pair<QObject*, int>, int> watching;
+        std::vector<QMetaObject::Connection> connections;
+        for (const QInputDevice* device : QInputDevice::devices())
+            if (const auto* pointing = qobject_cast<const QPointingDevice*>(device))
+                connections.push_back(QObject::connect(pointing, &QPointingDevice::grabChanged,
+                                                       [&](QObject* grabber, QPointingDevice::GrabTransition t,
+                                                           const QPointerEvent*, const QEventPoint& pt) {
+                                                           if (!grabber || !grabber->inherits("QQuickPointHandler"))
+                                                               return;
+                                                           int& open = watching[{grabber, pt.id()}];
+                                                           if (t == QPointingDevice::GrabPassive) open = 1;
+                                                           if (t == QPointingDevice::UngrabPassive ||
+                                                               t == QPointingDevice::CancelGrabPassive)
+                                                               open = 0;
+                                                       }));
+        // On the name card (its words, the stroke area over it), swiped
+        // sideways; then a swipe on the page.
+        driver->secondDuringSwipe({QPointF(281, 91), late});
+        driver->swipeAt({QPointF(321, 143), QPointF(123, 203)});
+        EXPECT_TRUE(driver->waitStill());
+        driver->swipeAt({QPointF(50, 732), QPointF(50, 762)});
+        EXPECT_TRUE(driver->waitStill());
+        for (const QMetaObject::Connection& c : connections) QObject::disconnect(c);
+        int second = 0;  // watches of the second finger (the one that rests or lands)
+        for (const auto& [watch, open] : watching) {
+            second += watch.second == 1;
+            EXPECT_EQ(open, 0) << watch.first->metaObject()->className() << " "
+                               << watch.first->objectName().toStdString() << " still watches finger " << watch.second;
+        }
+        EXPECT_FALSE(watching.empty()) << "no handler watched a finger";
+        if (late) {
+            EXPECT_EQ(second, 0) << "a finger landing during a swipe reached a handler";
+        }
     }
-    EXPECT_GT(landing, 0) << "no handler watched the landing finger";
 }
 
 // A finger on an entry of the open enemy list taps nothing when another

@@ -15,14 +15,17 @@
 
 #include <QAbstractAnimation>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStyleHints>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -35,6 +38,7 @@
 #include "calc/state/registry.h"
 #include "drive/lib/drive.h"
 #include "drive/lib/driver.h"
+#include "qt_warnings.h"
 #include "views_window.h"
 
 namespace app {
@@ -65,50 +69,6 @@ public:
 private:
     QTimer timer_;
     qint64 now_ = 0;
-};
-
-// Every warning Qt prints (or anything worse) while one lives.
-class Warnings {
-public:
-    Warnings() {
-        const std::lock_guard lock(mutex());
-        previous_ = qInstallMessageHandler(&Warnings::handle);
-        current() = this;
-    }
-    ~Warnings() {
-        const std::lock_guard lock(mutex());
-        qInstallMessageHandler(previous_);
-        current() = nullptr;
-    }
-    std::vector<std::string> take() {
-        const std::lock_guard lock(mutex());
-        return std::exchange(seen_, {});
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        QtMessageHandler previous = nullptr;
-        {
-            const std::lock_guard lock(mutex());
-            if (Warnings* self = current()) {
-                previous = self->previous_;
-                if (type != QtDebugMsg && type != QtInfoMsg)
-                    self->seen_.push_back(std::string(context.category ? context.category : "") + ": " +
-                                          message.toStdString());
-            }
-        }
-        if (previous) previous(type, context, message);
-    }
-    static std::mutex& mutex() {
-        static std::mutex m;
-        return m;
-    }
-    static Warnings*& current() {
-        static Warnings* p = nullptr;
-        return p;
-    }
-    QtMessageHandler previous_ = nullptr;
-    std::vector<std::string> seen_;
 };
 
 // The same numbers from a seed on every machine and library.
@@ -395,11 +355,14 @@ private:
         QPointF at;
         QPointF landed;
         int moves = 0;
-        double reach = 0;       // how far it went from where it landed
+        double reach = 0;       // how far it went from where it landed, along x or y
         bool free = false;      // nothing else dragged at its landing
         bool crossed = false;   // something else dragged while it was down
         bool onSlider = false;  // it landed on a slider
     };
+
+    // How far a finger goes and still taps, as the window has it.
+    static double slop() { return QGuiApplication::styleHints()->startDragDistance(); }
 
     bool sliderAt(QPointF p) {
         return testing::findItem(topSurface(), [&](QQuickItem* i) {
@@ -428,7 +391,7 @@ private:
         auto land = [&](Actor& a) {
             a.at = a.landed = landing();
             for (const Actor& o : actors)
-                if (o.state == Actor::Down && o.reach > 4) a.crossed = true;
+                if (o.state == Actor::Down && o.reach > slop()) a.crossed = true;
             a.free = !a.crossed;
             a.onSlider = sliderAt(a.at);
             a.state = Actor::Down;
@@ -439,7 +402,7 @@ private:
             a.state = Actor::Gone;
             // A still touch is a tap unless another finger dragged during it,
             // and a still click is one whatever the fingers do.
-            if ((a.finger ? !a.crossed : true) && a.reach <= 4) meant = true;
+            if ((a.finger ? !a.crossed : true) && a.reach <= slop()) meant = true;
             slid(a);
             must(a.finger ? "up " + std::to_string(a.finger) : std::string("release"));
         };
@@ -460,8 +423,8 @@ private:
                 if (std::abs(by.x()) + std::abs(by.y()) < 1) continue;
                 ++a.moves;
                 a.at += by;
-                a.reach = std::max(a.reach, std::hypot(a.at.x() - a.landed.x(), a.at.y() - a.landed.y()));
-                if (a.reach > 4)
+                a.reach = std::max({a.reach, std::abs(a.at.x() - a.landed.x()), std::abs(a.at.y() - a.landed.y())});
+                if (a.reach > slop())
                     for (Actor& o : actors)
                         if (&o != &a && o.state == Actor::Down) o.crossed = true;
                 const std::string move = num(by.x()) + "," + num(by.y());
@@ -528,7 +491,7 @@ private:
     Config config_;
     Random rnd_;
     StepClock clock_;
-    Warnings warnings_;
+    testing::QtWarnings warnings_;
     std::ostringstream out_;
     drive::Lines lines_;
     std::vector<std::string> script_;
@@ -573,11 +536,56 @@ void play(const Config& config, const std::vector<std::uint64_t>& fixed, bool ow
         std::cout << "let pass " << tolerated << " times (issue 65 section 3): " << kHandlerWarning << "\n";
 }
 
-TEST(Gestures, AndroidPhone) { play({"android", 390, 844}, {2}); }
-TEST(Gestures, IosPhone) { play({"ios", 390, 844}, {6}); }
+TEST(Gestures, AndroidPhone) { play({"android", 390, 844}, {2, 1}); }
+TEST(Gestures, IosPhone) { play({"ios", 390, 844}, {6, 4, 6910004}); }
 TEST(Gestures, LinuxTouchSmallDesktop) { play({"linux", 992, 700}, {2}); }
-TEST(Gestures, LinuxTouchLaptop) { play({"linux", 1366, 768}, {1}); }
-TEST(Gestures, LinuxTouchWide) { play({"linux", 1920, 1080}, {1}); }
+TEST(Gestures, LinuxTouchLaptop) { play({"linux", 1366, 768}, {1, 3}); }
+TEST(Gestures, LinuxTouchWide) { play({"linux", 1920, 1080}, {1, 4, 6910005}); }
+
+// Gestures that seeds found wrong, as the lines that replay them at
+// 1366x768, and how many screens are open after each.
+TEST(Gestures, FoundBySeeds) {
+    testing::qtApp();
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::size_t screens;
+    };
+    // The weapon picker's barrier lies at (79, 124), its second row at (835,
+    // 267); on the home screen, the weapon card at (512, 155) opens it, and a
+    // sideways drag at (170, 480) moves nothing.
+    const std::string picker = "tap weaponcard";
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"a finger swiping from the barrier after another tapped in the dialog",
+         {picker, "wait", "down 1 79 124", "down 2 835 267", "up 2", "move 1 100,0 slow", "move 1 81,0", "up 1"}, 2},
+        {"a finger swiping from the barrier while another rests in the dialog",
+         {picker, "wait", "down 1 79 124", "down 2 835 267", "move 2 -4,-8", "move 1 100,0 slow", "up 2", "move 1 81,0", "up 1"}, 2},
+        {"a finger on the barrier cancelled", {picker, "wait", "down 1 79 124", "cancel"}, 2},
+        {"a finger on the barrier while the mouse drags in the dialog, lifted after it",
+         {picker, "wait", "down 2 79 124", "press 700 400", "moveby 0,202", "release", "up 2"}, 2},
+        {"a tap on the barrier", {picker, "wait", "down 1 79 124", "up 1"}, 1},
+        {"a long press on the barrier", {picker, "wait", "down 1 79 124", "rest 900", "up 1"}, 1},
+        {"a click on the barrier", {picker, "wait", "press 79 124", "release"}, 1},
+        {"a finger landing on a card while another drags, moving nothing",
+         {"down 1 170 480", "move 1 150,0", "down 2 512 155", "up 2", "move 1 100,0", "up 1"}, 1},
+        {"a finger resting on a card while another drags, moving nothing",
+         {"down 2 512 155", "down 1 170 480", "move 1 150,0", "up 2", "up 1"}, 1},
+        {"a tap on the card", {"down 2 512 155", "up 2"}, 2},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ostringstream out;
+        drive::Lines lines(out);
+        std::vector<std::string> all = {"platform linux", "size 1366 768", "wait"};
+        all.insert(all.end(), c.lines.begin(), c.lines.end());
+        all.push_back("wait 3000");
+        for (const std::string& l : all) ASSERT_EQ(lines.line(l), "") << l;
+        EXPECT_EQ(lines.application()->store().roots().size(), c.screens);
+        EXPECT_EQ(*calc::fieldText(lines.application()->store().state(), "weapon"), "amos");
+    }
+}
 
 // Seeds that find faults the window still has on main; each runs once
 // VC_GESTURE_KNOWN_FAULTS=1 (with the pointer handlers' warning failing too).
@@ -589,13 +597,9 @@ TEST(Gestures, KnownFaults) {
     };
     // clang-format off
     const std::vector<Known> known = {
-        {{"linux", 1920, 1080}, 3, "issue 65 section 1: the drawer's opening swipe cancelled by the system stays at 0.99, animating"},
-        {{"android", 390, 844}, 1, "to triage: a slider (slv) changes in a gesture whose fingers landed while another dragged"},
-        {{"ios", 390, 844}, 3, "to triage: a screen opens in a gesture without a tap meant for it"},
-        {{"ios", 390, 844}, 4, "to triage: a list opens at the lift of a still finger that landed before another dragged"},
-        {{"linux", 1366, 768}, 3, "to triage: a dialog closes in a gesture without a tap meant for it"},
-        {{"linux", 992, 700}, 1, "to triage: the enemy's DEF debuff changes in a gesture without a tap meant for it"},
-        {{"linux", 1920, 1080}, 4, "to triage: crit rate and DEF change in a gesture without a tap meant for it"},
+        {{"linux", 1920, 1080}, 3, "issue 65 section 3: the pointer handlers' warning, after a drawer's opening swipe the system cancelled"},
+        {{"ios", 390, 844}, 3, "issue 65 section 3: the pointer handlers' warning"},
+        {{"linux", 992, 700}, 1, "issue 65 section 3: the pointer handlers' warning, in the drawer"},
         {{"android", 390, 844}, 4, "issue 65 section 3: the pointer handlers' warning (let pass without VC_GESTURE_KNOWN_FAULTS=1)"},
     };
     // clang-format on

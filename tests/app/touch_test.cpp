@@ -22,7 +22,7 @@
 #include "drive/lib/drive.h"
 #include "drive/lib/driver.h"
 #include "layout_window.h"
-#include "pointer_warnings.h"
+#include "qt_warnings.h"
 #include "calc/state/field_text.h"
 #include "calc/state/registry.h"
 
@@ -242,7 +242,7 @@ protected:
         testing::qtApp();
         std::istringstream in(script);
         std::ostringstream out;
-        const testing::PointerWarnings warnings;
+        const testing::QtWarnings warnings(&testing::QtWarnings::isPointerWarning);
         status = drive::run(in, out, {});
         // Qt's pointer bookkeeping agrees with the rules: no handler was left
         // holding a finger they kept or cancelled.

@@ -23,7 +23,7 @@
 #include "drive/lib/driver.h"
 #include "fake_content_server.h"
 #include "layout_window.h"
-#include "pointer_warnings.h"
+#include "qt_warnings.h"
 #include "view/home/slots.h"
 #include "view/node.h"
 
@@ -438,7 +438,7 @@ protected:
 
     Services services;
     view::Platform platform = view::Platform::Linux;
-    PointerWarnings pointerWarnings;
+    QtWarnings pointerWarnings{&QtWarnings::isPointerWarning};
 };
 
 }  // namespace app::testing

@@ -9,8 +9,9 @@ Dialog {
     property alias flick: flickItem
     modal: true
     focus: true  // Tab goes round its own controls; a field of it may hold the focus at once
-    // A tap on the barrier closes it; a swipe that only starts there is no tap.
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnReleaseOutside
+    // A tap on the barrier closes it (PointerInput: a swipe that only starts
+    // there, or a finger beside another's drag, is no tap).
+    closePolicy: Popup.CloseOnEscape
     anchors.centerIn: parent
     padding: 24
     topPadding: 12
