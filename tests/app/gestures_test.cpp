@@ -543,7 +543,8 @@ TEST(Gestures, LinuxTouchLaptop) { play({"linux", 1366, 768}, {1, 3}); }
 TEST(Gestures, LinuxTouchWide) { play({"linux", 1920, 1080}, {1, 4, 6910005}); }
 
 // Gestures that seeds found wrong, as the lines that replay them at
-// 1366x768, and how many screens are open after each.
+// 1366x768, and how many screens are open after each; none prints a Qt
+// warning.
 TEST(Gestures, FoundBySeeds) {
     testing::qtApp();
     struct Case {
@@ -572,11 +573,16 @@ TEST(Gestures, FoundBySeeds) {
         {"a finger resting on a card while another drags, moving nothing",
          {"down 2 512 155", "down 1 170 480", "move 1 150,0", "up 2", "up 1"}, 1},
         {"a tap on the card", {"down 2 512 155", "up 2"}, 2},
+        {"the mouse held on a damage row's heading while a finger drags the page",
+         {"press 1100 140", "down 1 700 400", "move 1 0,137", "up 1", "release"}, 1},
+        {"the mouse held on the stroke area while a finger drags the page",
+         {"press 170 300", "down 1 700 400", "move 1 0,137", "up 1", "release"}, 1},
     };
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::ostringstream out;
+        const testing::QtWarnings warnings;
         drive::Lines lines(out);
         std::vector<std::string> all = {"platform linux", "size 1366 768", "wait"};
         all.insert(all.end(), c.lines.begin(), c.lines.end());
@@ -584,6 +590,7 @@ TEST(Gestures, FoundBySeeds) {
         for (const std::string& l : all) ASSERT_EQ(lines.line(l), "") << l;
         EXPECT_EQ(lines.application()->store().roots().size(), c.screens);
         EXPECT_EQ(*calc::fieldText(lines.application()->store().state(), "weapon"), "amos");
+        EXPECT_EQ(warnings.seen(), std::vector<std::string>{});
     }
 }
 

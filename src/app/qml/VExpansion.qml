@@ -58,7 +58,19 @@ Item {
         Item {
             anchors.fill: parent
             z: 3
-            PointHandler { objectName: "tapwatch"; acceptedButtons: Qt.LeftButton }
+            // One for fingers, one for the rest: a handler that watched the
+            // mouse's press and then saw a finger's event without it warned
+            // that the mouse's point was neither cancelled nor released.
+            PointHandler {
+                objectName: "tapwatch"
+                acceptedButtons: Qt.LeftButton
+                acceptedDevices: PointerDevice.TouchScreen
+            }
+            PointHandler {
+                objectName: "tapwatch"
+                acceptedButtons: Qt.LeftButton
+                acceptedDevices: PointerDevice.AllDevices & ~PointerDevice.TouchScreen
+            }
         }
     }
     Item { id: bodyItem; y: root.headerHeight; width: root.width; visible: root.open }

@@ -12,13 +12,20 @@ Item {
     Item {
         anchors.fill: parent
         z: 1000
+        // One for fingers, one for the rest: a handler that watched the
+        // mouse's press and then saw a finger's event without it warned that
+        // the mouse's point was neither cancelled nor released.
         PointHandler {
-            id: watch
+            id: fingers
             acceptedButtons: Qt.LeftButton
-            onActiveChanged: if (active) {
-                const p = watch.point
-                root.started(p.scenePressPosition, p.device.type === PointerDevice.TouchScreen ? p.id : -1)
-            }
+            acceptedDevices: PointerDevice.TouchScreen
+            onActiveChanged: if (active) root.started(fingers.point.scenePressPosition, fingers.point.id)
+        }
+        PointHandler {
+            id: others
+            acceptedButtons: Qt.LeftButton
+            acceptedDevices: PointerDevice.AllDevices & ~PointerDevice.TouchScreen
+            onActiveChanged: if (active) root.started(others.point.scenePressPosition, -1)
         }
     }
 }
