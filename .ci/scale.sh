@@ -170,7 +170,7 @@ ci_gestures() {
     notrun+=("gesture seeds: the build has no Gestures test")
     return
   fi
-  local first=$((1000000 + rotation % 1000 * 10000)) count=20 next took s rc L before=${#found[@]}
+  local first=$((1000000 + rotation % 1000 * 10000)) count=20 next took s rc L before=${#found[@]} stopped=0
   next=$first
   if [ "$whole" = 1 ]; then
     gesture_batch "$first" "${VC_CI_SEEDS:-2000}" 999999 || true
@@ -186,6 +186,7 @@ ci_gestures() {
     took=$(($(ci_now) - s))
     if [ "$rc" = 124 ]; then
       notrun+=("gesture seeds: $next to $((next + count - 1)) (stopped at the end of the time)")
+      stopped=1
       break
     fi
     next=$((next + count))
@@ -196,7 +197,7 @@ ci_gestures() {
     [ "$count" -ge 1 ] || break
   done
   if [ "$next" = "$first" ]; then
-    notrun+=("gesture seeds: none ($(left) s left)")
+    [ "$stopped" = 1 ] || notrun+=("gesture seeds: none ($(left) s left)")
   else
     ran+=("gesture seeds: $first to $((next - 1)), $((next - first)) seeds (VC_GESTURE_SEEDS=$first:$((next - first))), $((${#found[@]} - before)) found")
   fi

@@ -265,7 +265,7 @@ void PointerInput::pressed(int id, QPointF at, qint64 stamp) {
     // one taps nothing there, whatever the other finger does next. Nor does
     // one on a list that a touch beside closes, whichever came first.
     for (Press& other : presses_) {
-        if (QQuickItem* dragged = dragHolds(other)) press.lost.emplace_back(dragged);
+        if (QQuickItem* dragged = dragHolds(other, true)) press.lost.emplace_back(dragged);
         press.lost.insert(press.lost.end(), other.closes.begin(), other.closes.end());
         other.lost.insert(other.lost.end(), press.closes.begin(), press.closes.end());
     }

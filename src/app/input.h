@@ -200,7 +200,9 @@ private:
     // What another press's drag holds for a finger: its view or drawer
     // (draggedItem), or, for a drag that moves neither (along a slider, on
     // the stroke area, on nothing), the whole window; null before it drags.
-    QQuickItem* dragHolds(const Press& other) const;
+    // For a finger `landing`, a press that drags nothing more (cancelled) and
+    // moves holds the whole window too: no new touch taps while one moves.
+    QQuickItem* dragHolds(const Press& other, bool landing = false) const;
     // Whether what the point presses (or watches it) lies in a view or a
     // drawer that another press drags or that it lost, or is the shade of the
     // popup it is in.

@@ -52,9 +52,9 @@ bool PointerInput::inDraggedView(QPointerEvent* e, const QEventPoint& pt, const 
                        [&](const Press& other) { return other.id != self.id && inside(dragHolds(other)); });
 }
 
-QQuickItem* PointerInput::dragHolds(const Press& other) const {
+QQuickItem* PointerInput::dragHolds(const Press& other, bool landing) const {
     if (QQuickItem* dragged = draggedItem(other.view, other.drawer)) return dragged;
-    return other.moved && !other.idle() && window_ ? window_->contentItem() : nullptr;
+    return other.moved && (landing || !other.idle()) && window_ ? window_->contentItem() : nullptr;
 }
 
 bool PointerInput::keepFromItems(QObject* watched, QEvent* e) {

@@ -572,6 +572,9 @@ TEST(Gestures, FoundBySeeds) {
          {"down 1 170 480", "move 1 150,0", "down 2 512 155", "up 2", "move 1 100,0", "up 1"}, 1},
         {"a finger resting on a card while another drags, moving nothing",
          {"down 2 512 155", "down 1 170 480", "move 1 150,0", "up 2", "up 1"}, 1},
+        {"a finger landing on a card while another moves, kept from the items by the mouse's drag",
+         {"press 170 480", "moveby 150,0", "down 1 700 400", "release", "move 1 0,137", "down 2 512 155", "up 2",
+          "up 1"}, 1},
         {"a tap on the card", {"down 2 512 155", "up 2"}, 2},
         {"the mouse held on a damage row's heading while a finger drags the page",
          {"press 1100 140", "down 1 700 400", "move 1 0,137", "up 1", "release"}, 1},
@@ -594,8 +597,9 @@ TEST(Gestures, FoundBySeeds) {
     }
 }
 
-// Seeds that find faults the window still has on main; each runs once
-// VC_GESTURE_KNOWN_FAULTS=1 (with the pointer handlers' warning failing too).
+// Seeds that found the pointer handlers' warning, which ./test still lets
+// pass (counted) as it may yet print elsewhere; each runs once
+// VC_GESTURE_KNOWN_FAULTS=1, where the warning fails.
 TEST(Gestures, KnownFaults) {
     struct Known {
         Config config;
