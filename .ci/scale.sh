@@ -143,8 +143,16 @@ gesture_findings() {
     on && /^$/ { close(file); sub(/ +$/, "", fault); print "seed " label ": " fault " (" file ")"; on = 0; next }
     on { print > file; if ($0 ~ /^# / && $0 !~ /^# gestures seed/) fault = substr($0, 3) }
   ' "$log")
-  # Every failed test must be one a seed failed in.
-  ! grep -E '^[[:space:]]*[0-9]+ - Gestures\.[A-Za-z]+ \(' "$log" | grep -v '(Failed)$' | grep -q .
+  # Every test ctest lists as failed must have failed on a seed in its own
+  # output (a skipped test is listed too, apart; a crash or time out is not Failed).
+  awk '
+    /Test +#[0-9]+: Gestures\.[A-Za-z]+ / { t = $0; sub(/.*Test +#[0-9]+: /, "", t); sub(/ .*/, "", t) }
+    /^seed [0-9]+ at [a-z]+ [0-9]+x[0-9]+ fails; its script:$/ { seeded[t] = 1 }
+    /^The following tests FAILED:$/ { failed = 1; next }
+    failed && /^[[:space:]]+[0-9]+ - / { n = $3; if ($4 != "(Failed)" || !(n in seeded)) bad = 1; next }
+    failed { failed = 0 }
+    END { exit bad }
+  ' "$log"
 }
 
 # gesture_batch FIRST COUNT SECONDS: one batch of seeds, stopped after SECONDS

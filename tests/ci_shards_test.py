@@ -4,6 +4,7 @@ while the next fits by what those before took, a shard cut at the end of the tim
 is told as not run, the rotation covers every shard within a few commits (also in
 a clone of depth 1, also where one sanitizer runs per commit), and a step that
 fails or ends past the budget fails the run, naming it and what it kept from running.
+A gesture seed's fault in CI's extra seeds is named, and any other failure fails.
 
 Usage: ci_shards_test.py SOURCE_DIR
 """
@@ -226,6 +227,53 @@ step "step three" takes 1
         rc, out, _, _ = bash(self.FAKE_RUN % "20", budget=100)
         self.assertEqual(rc, 0, out)
         self.assertNotIn("FAILED", out)
+
+
+class GestureFindings(unittest.TestCase):
+    """What CI's extra gesture seeds found is named, not a failure; any other failure fails."""
+    LOG = """\
+1/3 Test #830: Gestures.KnownFaults ..............***Skipped   0.11 sec
+2/3 Test #827: Gestures.LinuxTouchLaptop .........***Failed  615.36 sec
+Running main() from gtest_main.cc
+seed 6940037 at linux 1366x768 fails; its script:
+# gestures seed 6940037
+down 1 2 3
+# not at rest a second after a gesture
+
+3/3 Test #828: Gestures.LinuxTouchWide ...........%s
+Running main() from gtest_main.cc
+
+The following tests did not run:
+\t830 - Gestures.KnownFaults (Skipped)
+
+The following tests FAILED:
+\t827 - Gestures.LinuxTouchLaptop (Failed)
+%s
+Errors while running CTest
+"""
+
+    def test_only_failures_on_a_seed_are_findings(self):
+        passed = ("   Passed  634.11 sec", "")
+        for wide, fails in [(passed, True), (("***Failed  9.0 sec", "\t828 - Gestures.LinuxTouchWide (Failed)"), False),
+                            (("***Exception: SegFault  9.0 sec", "\t828 - Gestures.LinuxTouchWide (SEGFAULT)"), False),
+                            (("***Timeout 900.0 sec", "\t828 - Gestures.LinuxTouchWide (Timeout)"), False)]:
+            with self.subTest(wide=wide[0]):
+                log = self.LOG % wide
+                rc, out, _, _ = bash(f"""
+. "$SOURCE/.ci/scale.sh"
+findings_dir=$work/findings
+cat >"$work/log" <<'LOG'
+{log}LOG
+rc=0
+gesture_findings "$work/log" || rc=$?
+printf 'found: %s\n' "${{found[@]}}"
+cat "$work/findings/seed-6940037-linux-1366x768.txt"
+exit $rc
+""")
+                self.assertEqual(rc == 0, fails, out)
+                self.assertIn("found: gesture seed 6940037 at linux 1366x768: not at rest a second after a gesture (",
+                              out)
+                self.assertIn("# gestures seed 6940037\ndown 1 2 3\n", out)
 
 
 if __name__ == "__main__":
