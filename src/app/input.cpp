@@ -184,7 +184,7 @@ void PointerInput::moved(QPointerEvent* e, const QEventPoint& pt, Press& p, qint
     // lifts first, and drags nothing more.
     if (p.fate != Press::Fate::Cancelled && inDraggedView(e, pt, p)) {
         p.fate = Press::Fate::Cancelled;
-        takeAway(e, pt, at, true);
+        takeAway(e, pt, p, at, true);
         grabber = sink_;
     }
     if (p.moved && grabber != sink_ &&
@@ -194,7 +194,7 @@ void PointerInput::moved(QPointerEvent* e, const QEventPoint& pt, Press& p, qint
         // would follow it too. A finger's watchers in views go as well; what
         // watches from outside them (the popups' layer, for a drawer's edge)
         // stays.
-        takeAway(e, pt, at, !touch);
+        takeAway(e, pt, p, at, !touch);
         if (touch) dropWatchersInViews(e, pt);
         const double by = p.across ? d.x() : d.y();
         if (p.idle()) {
@@ -228,7 +228,7 @@ void PointerInput::lifted(QPointerEvent* e, const QEventPoint& pt, Press& p, qin
     // A touch that stopped a view, or closed a list, taps nothing under it.
     if (QObject* grabber = e->exclusiveGrabber(pt);
         p.fate != Press::Fate::Taps && !p.moved && !(grabber && grabber->inherits("QQuickFlickable")))
-        takeAway(e, pt, at, true);
+        takeAway(e, pt, p, at, true);
     if (!cancel) fling(p, stamp);
     if (p.drawer && !p.drawersOwn) letDrawerGo(p, cancel ? -1 : stamp);
     // The drawer it moved; after the last lift, whatever drawer shows: one
@@ -252,6 +252,7 @@ void PointerInput::pressed(int id, QPointF at, qint64 stamp) {
     if (id >= 0) QTimer::singleShot(holdMs(), this, [this, serial = press.serial] { holdTimeUp(serial); });
     // A click on a desktop still clicks what a wheel's glide brought under it.
     if (id >= 0 && stopGlideAt(at)) press.fate = Press::Fate::StopsAGlide;
+    if (id < 0) stopFlingsAt(at);
     press.twice = id < 0 && thirdClick(at);
     press.beside = dialogBeside(at);
     // As on a phone, a touch beside an open list only closes it.
@@ -272,10 +273,12 @@ void PointerInput::pressed(int id, QPointF at, qint64 stamp) {
     presses_.push_back(press);
 }
 
-void PointerInput::takeAway(QPointerEvent* e, const QEventPoint& pt, QPointF at, bool watchers) {
+void PointerInput::takeAway(QPointerEvent* e, const QEventPoint& pt, const Press& p, QPointF at, bool watchers) {
     QObject* grabber = e->exclusiveGrabber(pt);
     undoTrackClick(grabber);
     letViewsGo(grabber, at);
+    if (auto* item = qobject_cast<QQuickItem*>(grabber); p.first && p.first != item && p.first != sink_.data())
+        letViewsGo(p.first, at, item);
     e->setExclusiveGrabber(pt, sink_);
     if (watchers) e->clearPassiveGrabbers(pt);
 }

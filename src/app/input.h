@@ -35,7 +35,8 @@
 //    each view under a kept one (a column and the page around it alike) sees
 //    a release once the window has handed it on.
 //  - A touch on a view that moves on its own (a fling, a wheel's glide) stops it
-//    and does nothing else: it is no tap, and a drag from it scrolls.
+//    and does nothing else: it is no tap, and a drag from it scrolls. A click
+//    stops a fling under it too, and clicks.
 //  - Every tap counts: a finger's second tap soon after the first on a control
 //    without a double-tap action is a tap of its own, as the mouse's is.
 //  - A tap on what watches for taps without taking the press (a damage row's
@@ -146,6 +147,9 @@ private:
         // whether the finger's hold selected a word there.
         QPointer<QQuickItem> text;
         bool held = false;
+        // The first item that took a finger's press: the views around it saw
+        // the press through their filters, whatever took it from it after.
+        QPointer<QQuickItem> first;
         quint64 serial = 0;  // tells this press from a later one with its id
         // Whether it does nothing but what its fate left it: no tap, no hold, no drag.
         bool idle() const { return fate == Fate::ClosesAList || fate == Fate::Cancelled; }
@@ -167,7 +171,7 @@ private:
     // touch without it, Qt warned that it was neither cancelled nor released.
     static void endWatches(QPointerEvent* e, const QEventPoint& pt);
     // A finger's long press: the text whose watcher took it, the hold once its
-    // time has passed, and its end.
+    // time has passed, and its end. The first item that took a finger's press.
     void watcherGrabbed(QObject* grabber, QPointingDevice::GrabTransition transition, const QPointerEvent* e,
                         const QEventPoint& pt);
     void holdTimeUp(quint64 serial);
@@ -195,8 +199,10 @@ private:
     static void undoTrackClick(QObject* grabber);
     // The press of the point goes to the sink, its control's and views' as
     // a cancel (a slider's track click undone), and with `watchers` from the
-    // pointer handlers that watch it too.
-    void takeAway(QPointerEvent* e, const QEventPoint& pt, QPointF at, bool watchers);
+    // pointer handlers that watch it too. The views around the first item
+    // that took it are told it ended as well: the popups' layer takes a
+    // finger from a control in a modal dialog while another rests beside it.
+    void takeAway(QPointerEvent* e, const QEventPoint& pt, const Press& p, QPointF at, bool watchers);
     // What another press's drag holds for a finger: its view or drawer
     // (draggedItem), or, for a drag that moves neither (along a slider, on
     // the stroke area, on nothing), the whole window; null before it drags.
@@ -237,6 +243,10 @@ private:
     bool thirdClick(QPointF at) const;
     // A view under the point that moves on its own, stopped.
     bool stopGlideAt(QPointF at) const;
+    // The flings under a click, stopped before it goes on to what it clicks:
+    // a view that saw it go to a text, which keeps the mouse, stopped but
+    // stayed "moving" for good.
+    void stopFlingsAt(QPointF at) const;
     // A finger's second tap on a control that has no double-tap action.
     bool plainSecondTap(QObject* watched, QEvent* e) const;
     // A finger's press on its way to an item in what it lost as it landed, or

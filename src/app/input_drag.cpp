@@ -7,6 +7,7 @@
 
 #include "app/input.h"
 #include "app/input_parts.h"
+#include "app/input_qt_release.h"
 #include "app/wheel_scroll.h"
 
 namespace app {
@@ -130,6 +131,14 @@ bool PointerInput::stopGlideAt(QPointF at) const {
         stopped = true;
     }
     return stopped;
+}
+
+void PointerInput::stopFlingsAt(QPointF at) const {
+    if (!window_) return;
+    std::vector<QQuickItem*> views;
+    viewsAt(window_->contentItem(), at, views);
+    for (QQuickItem* view : views)
+        if (view->property("flicking").toBool()) QMetaObject::invokeMethod(view, "cancelFlick");
 }
 
 }  // namespace app

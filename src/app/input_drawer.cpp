@@ -73,7 +73,7 @@ void PointerInput::followDrawersOwnDrag(QPointerEvent* e, const QEventPoint& pt,
     // pressed was handed this finger too), and the drawer, told nothing more,
     // would stand where it was. It follows the finger on from there.
     p.drawersOwn = false;
-    takeAway(e, pt, pt.position(), true);
+    takeAway(e, pt, p, pt.position(), true);
     p.anchor = pt.position();
     p.start = p.drawer->property("position").toDouble();
 }

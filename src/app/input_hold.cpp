@@ -13,6 +13,11 @@ namespace app {
 
 void PointerInput::watcherGrabbed(QObject* grabber, QPointingDevice::GrabTransition transition, const QPointerEvent*,
                                   const QEventPoint& pt) {
+    if (transition == QPointingDevice::GrabExclusive) {
+        if (Press* p = find(pt.id()); p && !p->first && grabber != sink_.data())
+            p->first = qobject_cast<QQuickItem*>(grabber);
+        return;
+    }
     if (transition != QPointingDevice::GrabPassive || !grabber || grabber->objectName() != QLatin1String("holdwatch"))
         return;
     QQuickItem* text = grabberItem(grabber);

@@ -20,10 +20,11 @@ void sendMadeUpRelease(QQuickItem* view, QPointF scene) {
     QMetaObject::invokeMethod(view, "cancelFlick");
 }
 
-// The views around what had the press.
-void letViewsGo(QObject* grabber, QPointF scene) {
+// The views around what had the press, but those around `but`.
+void letViewsGo(QObject* grabber, QPointF scene, const QQuickItem* but) {
     for (auto* it = qobject_cast<QQuickItem*>(grabber); it; it = it->parentItem())
-        if (it->inherits("QQuickFlickable")) sendMadeUpRelease(it, scene);
+        if (it->inherits("QQuickFlickable") && !(but && (it == but || it->isAncestorOf(but))))
+            sendMadeUpRelease(it, scene);
 }
 
 // Every view under the window point: a press there went past each of them on

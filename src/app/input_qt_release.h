@@ -16,8 +16,8 @@ namespace app {
 // A made-up release sent to the view, and its fling from the moves it saw
 // cancelled.
 void sendMadeUpRelease(QQuickItem* view, QPointF scene);
-// The same for every view around what had the press.
-void letViewsGo(QObject* grabber, QPointF scene);
+// The same for every view around what had the press, but those around `but`.
+void letViewsGo(QObject* grabber, QPointF scene, const QQuickItem* but = nullptr);
 // Every view under the window point, which a press there went past.
 void viewsAt(QQuickItem* it, QPointF scene, std::vector<QQuickItem*>& views);
 

@@ -71,7 +71,7 @@ bool PointerInput::tapSlidOff(QPointerEvent* e, const QEventPoint& pt, QPointF a
     if (!owner && control->inherits("QQuickAbstractButton")) owner = control, tap = "clicked";
     if (!owner) return false;
     // The control lets the release go as a cancel, and the tap comes once.
-    takeAway(e, pt, at, false);
+    takeAway(e, pt, p, at, false);
     QMetaObject::invokeMethod(owner, tap, Qt::QueuedConnection);
     return true;
 }

@@ -544,7 +544,7 @@ TEST(Gestures, LinuxTouchWide) { play({"linux", 1920, 1080}, {1, 4, 6910005}); }
 
 // Gestures that seeds found wrong, as the lines that replay them at
 // 1366x768, and how many screens are open after each; none prints a Qt
-// warning.
+// warning or leaves a view moving.
 TEST(Gestures, FoundBySeeds) {
     testing::qtApp();
     struct Case {
@@ -580,10 +580,20 @@ TEST(Gestures, FoundBySeeds) {
          {"press 1100 140", "down 1 700 400", "move 1 0,137", "up 1", "release"}, 1},
         {"the mouse held on the stroke area while a finger drags the page",
          {"press 170 300", "down 1 700 400", "move 1 0,137", "up 1", "release"}, 1},
+        // The popups' layer takes the second finger from the slider it
+        // pressed; the list saw the press too.
+        {"a finger on the barrier while another drags the sub-stat editor's list from a slider",
+         {"tap piece2summary", "wait", "down 1 8 536", "down 2 676 432", "move 2 0,-114", "up 2", "up 1"}, 2},
+        // The uid dialog leaves the page scrolled to its foot; the text
+        // keeps the mouse it presses.
+        {"a click on a damage row's text while the page flings",
+         {"tap importfromuid", "wait", "back", "wait", "down 1 850 300", "move 1 0,88", "up 1", "press 1100 240",
+          "release"}, 1},
     };
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const StepClock clock;
         std::ostringstream out;
         const testing::QtWarnings warnings;
         drive::Lines lines(out);
@@ -594,6 +604,15 @@ TEST(Gestures, FoundBySeeds) {
         EXPECT_EQ(lines.application()->store().roots().size(), c.screens);
         EXPECT_EQ(*calc::fieldText(lines.application()->store().state(), "weapon"), "amos");
         EXPECT_EQ(warnings.seen(), std::vector<std::string>{});
+        // Within a second of the window's clock, as after any gesture.
+        auto moving = [&] {
+            const auto views = testing::scrollViews(lines.application()->window()->contentItem());
+            return std::count_if(views.begin(), views.end(),
+                                 [](QQuickItem* v) { return v->property("moving").toBool(); });
+        };
+        for (const qint64 from = clock.elapsed(); moving() > 0 && clock.elapsed() - from < 1000;)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(moving(), 0) << "views moving a second after the last lift";
     }
 }
 
