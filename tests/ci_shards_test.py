@@ -232,7 +232,7 @@ step "step three" takes 1
 class GestureFindings(unittest.TestCase):
     """What CI's extra gesture seeds found is named, not a failure; any other failure fails."""
     LOG = """\
-1/3 Test #830: Gestures.KnownFaults ..............***Skipped   0.11 sec
+1/3 Test #830: Gestures.Skipped ..................***Skipped   0.11 sec
 2/3 Test #827: Gestures.LinuxTouchLaptop .........***Failed  615.36 sec
 Running main() from gtest_main.cc
 seed 6940037 at linux 1366x768 fails; its script:
@@ -244,7 +244,7 @@ down 1 2 3
 Running main() from gtest_main.cc
 
 The following tests did not run:
-\t830 - Gestures.KnownFaults (Skipped)
+\t830 - Gestures.Skipped (Skipped)
 
 The following tests FAILED:
 \t827 - Gestures.LinuxTouchLaptop (Failed)

@@ -25,7 +25,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -119,16 +118,6 @@ const std::vector<Scene>& scenes() {
     return all;
 }
 
-// Qt's word for a pointer handler left holding a finger no event holds any
-// more: issue 65 §3, which the window still prints on main. Until that is
-// mended every seed lets it pass (counted) unless VC_GESTURE_KNOWN_FAULTS=1;
-// Gestures.KnownFaults names seeds that find it and the faults beside it.
-constexpr const char* kHandlerWarning = "is missing from current event, but was neither canceled nor released";
-bool knownFaults() {
-    const char* env = std::getenv("VC_GESTURE_KNOWN_FAULTS");
-    return env && std::string(env) == "1";
-}
-
 // A seed's run: its lines, what they printed, the window they play.
 class Run {
 public:
@@ -162,8 +151,6 @@ public:
         return text + "wait 3000\n# " + failure_ + "\n";
     }
     int steps() const { return steps_; }
-    // The pointer handlers' warnings let pass (see knownFaults).
-    int tolerated() const { return tolerated_; }
 
 private:
     Application& app() { return *lines_.application(); }
@@ -258,13 +245,8 @@ private:
             }
             QThread::msleep(1);
         }
-        for (const std::string& w : warnings_.take()) {
-            if (!knownFaults() && w.find(kHandlerWarning) != std::string::npos) {
-                ++tolerated_;
-                continue;
-            }
+        for (const std::string& w : warnings_.take())
             if (failure_.empty()) failure_ = "Qt printed after " + after + ": " + w;
-        }
         script_.push_back("wait 3000");
         return failure_.empty();
     }
@@ -496,7 +478,7 @@ private:
     drive::Lines lines_;
     std::vector<std::string> script_;
     std::string scene_, failure_;
-    int steps_ = 0, tolerated_ = 0;
+    int steps_ = 0;
 };
 
 // Which seeds a case plays: VC_GESTURE_SEEDS=FIRST:COUNT, else its fixed ones.
@@ -518,29 +500,28 @@ std::vector<std::uint64_t> seeds(std::vector<std::uint64_t> fixed) {
     return out;
 }
 
-void play(const Config& config, const std::vector<std::uint64_t>& fixed, bool ownSeeds = false) {
+void play(const Config& config, const std::vector<std::uint64_t>& fixed) {
     testing::qtApp();
-    int steps = 0, tolerated = 0;
-    for (std::uint64_t seed : ownSeeds ? fixed : seeds(fixed)) {
+    int steps = 0;
+    for (std::uint64_t seed : seeds(fixed)) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Run run(config, seed);
         const std::string failed = run.play(5, 8);
         steps += run.steps();
-        tolerated += run.tolerated();
         EXPECT_EQ(failed, "") << "seed " << seed << " at " << config.platform << " " << config.width << "x"
                               << config.height << " fails; its script:\n"
                               << failed;
     }
     ::testing::Test::RecordProperty("steps", steps);
-    if (tolerated > 0)
-        std::cout << "let pass " << tolerated << " times (issue 65 section 3): " << kHandlerWarning << "\n";
 }
 
-TEST(Gestures, AndroidPhone) { play({"android", 390, 844}, {2, 1}); }
-TEST(Gestures, IosPhone) { play({"ios", 390, 844}, {6, 4, 6910004}); }
-TEST(Gestures, LinuxTouchSmallDesktop) { play({"linux", 992, 700}, {2}); }
+// Past the first of each, seeds that found faults since mended (the pointer
+// handlers' warning: android 4, ios 3, linux 992x700 1 and 1920x1080 3).
+TEST(Gestures, AndroidPhone) { play({"android", 390, 844}, {2, 1, 4}); }
+TEST(Gestures, IosPhone) { play({"ios", 390, 844}, {6, 4, 6910004, 3}); }
+TEST(Gestures, LinuxTouchSmallDesktop) { play({"linux", 992, 700}, {2, 1}); }
 TEST(Gestures, LinuxTouchLaptop) { play({"linux", 1366, 768}, {1, 3}); }
-TEST(Gestures, LinuxTouchWide) { play({"linux", 1920, 1080}, {1, 4, 6910005}); }
+TEST(Gestures, LinuxTouchWide) { play({"linux", 1920, 1080}, {1, 4, 6910005, 3}); }
 
 // Gestures that seeds found wrong, as the lines that replay them at
 // 1366x768, and how many screens are open after each; none prints a Qt
@@ -613,36 +594,6 @@ TEST(Gestures, FoundBySeeds) {
         for (const qint64 from = clock.elapsed(); moving() > 0 && clock.elapsed() - from < 1000;)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         EXPECT_EQ(moving(), 0) << "views moving a second after the last lift";
-    }
-}
-
-// Seeds that found the pointer handlers' warning, which ./test still lets
-// pass (counted) as it may yet print elsewhere; each runs once
-// VC_GESTURE_KNOWN_FAULTS=1, where the warning fails.
-TEST(Gestures, KnownFaults) {
-    struct Known {
-        Config config;
-        std::uint64_t seed;
-        const char* fault;
-    };
-    // clang-format off
-    const std::vector<Known> known = {
-        {{"linux", 1920, 1080}, 3, "issue 65 section 3: the pointer handlers' warning, after a drawer's opening swipe the system cancelled"},
-        {{"ios", 390, 844}, 3, "issue 65 section 3: the pointer handlers' warning"},
-        {{"linux", 992, 700}, 1, "issue 65 section 3: the pointer handlers' warning, in the drawer"},
-        {{"android", 390, 844}, 4, "issue 65 section 3: the pointer handlers' warning (let pass without VC_GESTURE_KNOWN_FAULTS=1)"},
-    };
-    // clang-format on
-    if (!knownFaults()) {
-        std::string why;
-        for (const Known& k : known)
-            why += std::string("\n") + k.config.platform + " " + std::to_string(k.config.width) + "x" +
-                   std::to_string(k.config.height) + " seed " + std::to_string(k.seed) + ": " + k.fault;
-        GTEST_SKIP() << "known faults, run with VC_GESTURE_KNOWN_FAULTS=1:" << why;
-    }
-    for (const Known& k : known) {
-        SCOPED_TRACE(k.fault);
-        play(k.config, {k.seed}, true);
     }
 }
 
