@@ -160,8 +160,10 @@ gesture_findings() {
 gesture_batch() {
   local name="gesture seeds $1 to $(($1 + $2 - 1))" log=build/gesture-seeds-$1.log rc=0
   current=$name
-  fit_ok=8 fit_step "$name" "$3" env VC_GESTURE_SEEDS="$1:$2" \
-    ctest --test-dir build --output-on-failure -j "$ctest_jobs" -R "$gesture_tests" 2>&1 | tee "$log" || rc=$?
+  # ctest's own limit on a test (1500 s unless told) past the batch's: a batch
+  # sized to the time left is stopped, not failed.
+  fit_ok=8 fit_step "$name" "$3" env VC_GESTURE_SEEDS="$1:$2" ctest --test-dir build --output-on-failure \
+    --timeout $(($3 + 300)) -j "$ctest_jobs" -R "$gesture_tests" 2>&1 | tee "$log" || rc=$?
   case $rc in
   0 | 124) ;;
   8) gesture_findings "$log" || fail "$name" "a gesture test failed without a seed's fault (see above)" ;;
