@@ -275,7 +275,7 @@ void PointerInput::pressed(int id, QPointF at, qint64 stamp) {
 
 void PointerInput::takeAway(QPointerEvent* e, const QEventPoint& pt, const Press& p, QPointF at, bool watchers) {
     QObject* grabber = e->exclusiveGrabber(pt);
-    undoTrackClick(grabber);
+    takeBack(grabber);
     letViewsGo(grabber, at);
     if (auto* item = qobject_cast<QQuickItem*>(grabber); p.first && p.first != item && p.first != sink_.data())
         letViewsGo(p.first, at, item);

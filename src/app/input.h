@@ -14,7 +14,8 @@
 //    way. What takes a drag for itself keeps it: a scroll bar's thumb or a
 //    slider that the drag goes along, a text the mouse selects; a thumb or a
 //    slider the drag goes across loses it as a control does (a slider then
-//    takes back the value a click on its track gave it).
+//    takes back the value a click on its track gave it, a thumb what it
+//    followed within the drag distance).
 //  - As a phone's list does once it scrolls: a press inside what another
 //    press drags (its view and the views around it and what floats over them,
 //    such as the floating button, or the drawer, or a drag that moves no
@@ -194,9 +195,10 @@ private:
     // page around it), a page took it from its column, and it followed only
     // the first point of an event (a resting finger's).
     static bool takesViewsDrag(QObject* grabber);
-    // A slider that lost a drag across it takes back the value a click on its
-    // track gave it.
-    static void undoTrackClick(QObject* grabber);
+    // What lost a drag across it takes back what it did with the press: a
+    // slider the value a click on its track gave it, a scroll bar's thumb
+    // what it followed within the drag distance.
+    static void takeBack(QObject* grabber);
     // The press of the point goes to the sink, its control's and views' as
     // a cancel (a slider's track click undone), and with `watchers` from the
     // pointer handlers that watch it too. The views around the first item

@@ -83,8 +83,8 @@ QQuickItem* PointerInput::popupViewAt(QQuickItem* layer, QPointF at, bool across
 
 bool PointerInput::takesViewsDrag(QObject* grabber) { return grabber && grabber->inherits("QQuickFlickable"); }
 
-void PointerInput::undoTrackClick(QObject* grabber) {
-    if (grabber && grabber->inherits("QQuickSlider") && grabber->metaObject()->indexOfMethod("dragTaken()") >= 0)
+void PointerInput::takeBack(QObject* grabber) {
+    if (grabber && grabber->metaObject()->indexOfMethod("dragTaken()") >= 0)
         QMetaObject::invokeMethod(grabber, "dragTaken");
 }
 

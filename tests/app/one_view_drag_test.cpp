@@ -6,7 +6,9 @@
 // the first.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QQuickItem>
+#include <QStyleHints>
 #include <QQuickWindow>
 #include <cmath>
 #include <fstream>
@@ -209,6 +211,30 @@ TEST_F(OneView, AScrollBarKeepsADragAlongItAndPassesOneAcross) {
             ASSERT_EQ(views.size(), 1u);
             EXPECT_EQ(views.begin()->first, view);
             EXPECT_GT(views.begin()->second.x(), 20);
+            // A wobble along the bar within the drag distance, handed to the
+            // thumb (a frame passes), then the drag across: what the thumb
+            // followed goes back, and only the page moves.
+            view->setProperty("contentX", 0);
+            driver->revealAtTop(view);
+            const auto before = positions(root());
+            const QPointF wobble(QGuiApplication::styleHints()->startDragDistance() - 2, 0);
+            if (finger) {
+                driver->touch(thumb, middle);
+                driver->touchMoveBy(wobble);
+            } else {
+                driver->press(thumb, middle);
+                driver->moveBy(wobble);
+            }
+            testing::spin(50);
+            if (finger) driver->touchMoveBy({0, -120});
+            else driver->moveBy({0, -120});
+            views = moved(before, root());
+            if (finger) driver->lift();
+            else driver->release();
+            settle();
+            ASSERT_EQ(views.size(), 1u);
+            EXPECT_EQ(views.begin()->first, page(view->parentItem()));
+            EXPECT_NEAR(view->property("contentX").toReal(), 0, 0.5);
         }
 }
 

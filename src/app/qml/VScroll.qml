@@ -51,6 +51,13 @@ Flickable {
                 if (h) flick.contentX = to
                 else flick.contentY = to
             }
+            // A drag across the bar scrolls the view around it instead; what
+            // the thumb followed before the drag was told apart goes back (the
+            // pointer rules call this as they take the drag).
+            function dragTaken() {
+                if (flick.horizontal) flick.contentX = startContent
+                else flick.contentY = startContent
+            }
         }
     }
 }
