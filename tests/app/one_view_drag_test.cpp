@@ -97,14 +97,17 @@ protected:
     }
     // A drag of `by` window pixels from a point of the item where it stands,
     // by the mouse or a finger, read before the release: which views moved.
-    std::map<QQuickItem*, QPointF> dragFrom(QQuickItem* it, QPointF local, QPointF by, bool finger) {
+    // A `wobble` goes first, and a frame hands it on before the drag.
+    std::map<QQuickItem*, QPointF> dragFrom(QQuickItem* it, QPointF local, QPointF by, bool finger,
+                                            QPointF wobble = {}) {
         const auto before = positions(root());
-        if (finger) {
-            driver->touch(it, local);
-            driver->touchMoveBy(by);
-        } else {
-            driver->press(it, local);
-            driver->moveBy(by);
+        if (finger) driver->touch(it, local);
+        else driver->press(it, local);
+        for (QPointF step : {wobble, by}) {
+            if (step.isNull()) continue;
+            if (finger) driver->touchMoveBy(step);
+            else driver->moveBy(step);
+            if (step == wobble) testing::spin(50);
         }
         auto out = moved(before, root());
         if (finger) driver->lift();
@@ -216,22 +219,8 @@ TEST_F(OneView, AScrollBarKeepsADragAlongItAndPassesOneAcross) {
             // followed goes back, and only the page moves.
             view->setProperty("contentX", 0);
             driver->revealAtTop(view);
-            const auto before = positions(root());
             const QPointF wobble(QGuiApplication::styleHints()->startDragDistance() - 2, 0);
-            if (finger) {
-                driver->touch(thumb, middle);
-                driver->touchMoveBy(wobble);
-            } else {
-                driver->press(thumb, middle);
-                driver->moveBy(wobble);
-            }
-            testing::spin(50);
-            if (finger) driver->touchMoveBy({0, -120});
-            else driver->moveBy({0, -120});
-            views = moved(before, root());
-            if (finger) driver->lift();
-            else driver->release();
-            settle();
+            views = dragFrom(thumb, middle, {0, -120}, finger, wobble);
             ASSERT_EQ(views.size(), 1u);
             EXPECT_EQ(views.begin()->first, page(view->parentItem()));
             EXPECT_NEAR(view->property("contentX").toReal(), 0, 0.5);
