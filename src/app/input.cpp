@@ -235,6 +235,7 @@ void PointerInput::lifted(QPointerEvent* e, const QEventPoint& pt, Press& p, qin
         settleDrawerLater(drawer);
     const Press press = std::move(p);
     presses_.erase(presses_.begin() + (&p - presses_.data()));
+    restAfter(press);
     if (press.fate == Press::Fate::Taps && !press.moved && !cancel && !(touch && tapSlidOff(e, pt, at, press)))
         tapped(e, pt, press);
 }
@@ -244,6 +245,7 @@ void PointerInput::pressed(int id, QPointF at, qint64 stamp) {
     if (Press* old = find(id)) presses_.erase(presses_.begin() + (old - presses_.data()));
     Press press{id, at, stamp};
     press.serial = ++serial_;
+    press.owns = viewsUnder(at);
     // A finger still when the hold's time has passed on the window's clock
     // holds, unless a move or its lift read later says otherwise.
     if (id >= 0) QTimer::singleShot(holdMs(), this, [this, serial = press.serial] { holdTimeUp(serial); });

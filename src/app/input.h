@@ -35,7 +35,10 @@
 //    it ended, so that every gesture leaves every view at rest: the pointer
 //    handlers that watched it lose their grab of it as Qt takes one away, and
 //    each view under a kept one (a column and the page around it alike) sees
-//    a release once the window has handed it on.
+//    a release once the window has handed it on. Every motion of a view has
+//    an owner, a press that went past it or its own fling: when a press
+//    ends, whatever took it, a view it went past that it leaves moving, with
+//    no fling and no other press on it, is told it ended and comes to rest.
 //  - A touch on a view that moves on its own (a fling, a wheel's glide) stops it
 //    and does nothing else: it is no tap, and a drag from it scrolls. A click
 //    stops a fling under it too, and clicks.
@@ -89,6 +92,8 @@
 //   a finger's long press on a text; one    input_hold.cpp        watcherGrabbed(), holdTimeUp(); moved() and
 //     selection at a time                                         lifted(): endHold(); pressed():
 //                                                                 clearSelectionUnless()
+//   a view a press went past comes to       input_rest.cpp        pressed(): viewsUnder(); lifted(): restAfter()
+//     rest when the press ends
 //   the stroke area's drag                  input_stroke.cpp      strokeStarted(); pointer(): strokeMove(),
 //                                                                 strokeEnd()
 //   Shift turns the wheel sideways          input_wheel.cpp       eventFilter(): shiftWheel()
@@ -211,6 +216,9 @@ private:
         // The first item that took a finger's press: the views around it saw
         // the press through their filters, whatever took it from it after.
         QPointer<QQuickItem> first;
+        // The views it went past as it landed (each saw it through its filter,
+        // or took it): it holds their motion until it ends.
+        std::vector<QPointer<QQuickItem>> owns;
         quint64 serial = 0;  // tells this press from a later one with its id
         // Whether it does nothing but what its fate left it: no tap, no hold, no drag.
         bool idle() const { return fate == Fate::ClosesAList || fate == Fate::Cancelled; }
@@ -294,6 +302,12 @@ private:
     void settleDrawerLater(QObject* drawer);
     // The drawer that shows, open or part open; else null.
     QObject* shownDrawer() const;
+    // Every view under the window point, which a press there goes past.
+    std::vector<QPointer<QQuickItem>> viewsUnder(QPointF at) const;
+    // Once the press has ended: each view it went past that it leaves
+    // "moving", with no fling of its own and no other press on it, is told
+    // the press ended and comes to rest.
+    void restAfter(const Press& press);
     // A press soon after a double click, where it was: its third click.
     bool thirdClick(QPointF at) const;
     // A view under the point that moves on its own, stopped.
