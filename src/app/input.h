@@ -69,7 +69,8 @@
 //    click) keeps the selection it makes, as the double click's does. A drawer
 //    opening from its edge after a finger (its own drag) is followed on by the
 //    rule when another item takes that finger from it, and either way ends
-//    open or shut when the finger lifts or is cancelled.
+//    open or shut when the finger lifts or is cancelled, its panel letting
+//    go of the grab its drag kept: the next press there does what it means.
 //
 // Where each rule lives, and where the press's life (eventFilter() and
 // pointer(): pressed(), moved(), lifted()) hands on to it:

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/input.h"
+#include "app/input_parts.h"
 
 namespace app {
 
@@ -111,10 +112,19 @@ QObject* PointerInput::shownDrawer() const {
 
 void PointerInput::settleDrawerLater(QObject* drawer) {
     QTimer::singleShot(0, this, [this, drawer = QPointer<QObject>(drawer)] {
-        if (!drawer || !drawer->property("visible").toBool() || drawerMoves(drawer)) return;
         // Another finger drags it now.
-        if (std::any_of(presses_.begin(), presses_.end(), [&](const Press& o) { return o.drawer.drawer == drawer; }))
+        if (!drawer ||
+            std::any_of(presses_.begin(), presses_.end(), [&](const Press& o) { return o.drawer.drawer == drawer; }))
             return;
+        // Its panel keeps the grab its own drag took until it sees that
+        // finger lift, which the rule may have taken from it: the next press
+        // on the drawer, however late, went on to end that drag and tapped
+        // nothing.
+        if (QQuickItem* panel = draggedItem(nullptr, drawer)) {
+            panel->setKeepTouchGrab(false);
+            panel->setKeepMouseGrab(false);
+        }
+        if (!drawer->property("visible").toBool() || drawerMoves(drawer)) return;
         const double position = drawer->property("position").toDouble();
         if (drawer->property("opened").toBool() && position >= 1) return;
         QMetaObject::invokeMethod(drawer, position < 0.5 ? "close" : "settleOpen");

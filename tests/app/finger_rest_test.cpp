@@ -1,11 +1,14 @@
 // A finger that meets a moving window, and what a press leaves behind: a
 // slider dragged by a finger that landed as the page glided leaves every view
-// at rest. On each phone's platform and on a desktop's touch screen.
+// at rest; after the drawer opened under a late second finger, the first press
+// does what it means. On each phone's platform and on a desktop's touch
+// screen.
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include "calc/state/field_text.h"
 #include "views_window.h"
 
 namespace app {
@@ -15,6 +18,7 @@ using testing::across;
 using testing::Phone;
 using testing::sceneRect;
 using testing::ViewsWindow;
+using testing::waitUntil;
 
 class FingerRest : public ViewsWindow, public ::testing::WithParamInterface<Phone> {
 protected:
@@ -22,12 +26,14 @@ protected:
         ViewsWindow::SetUp();
         platform = GetParam().value;
     }
+    std::string field(const char* name) { return calc::fieldText(store().state(), name).value_or("?"); }
     // The nearest view around the item that scrolls up and down.
     static QQuickItem* viewAround(QQuickItem* it) {
         for (QQuickItem* v = it->parentItem(); v; v = v->parentItem())
             if (v->inherits("QQuickFlickable") && v->property("interactive").toBool() && !across(v)) return v;
         return nullptr;
     }
+    static QPointF centre(QQuickItem* it) { return sceneRect(it).center(); }
 };
 
 // A finger lands on a slider while the view around it still glides after a
@@ -63,6 +69,59 @@ TEST_P(FingerRest, ASliderDraggedAsItsViewGlidesLeavesTheWindowAtRest) {
         // From a tenth of its way to seven tenths.
         const double low = slider->property("from").toDouble(), high = slider->property("to").toDouble();
         EXPECT_GT(slider->property("value").toDouble(), low + (high - low) * 0.4) << "the slider did not follow";
+    }
+}
+
+// The drawer opened from the left edge while a second finger lands late (on
+// the drawer's panel at a phone's size, on its shade at a desktop's): once
+// both have lifted, the first press does what it means, by finger or by mouse,
+// however late: a tile picks its character, a press on the shade closes it.
+TEST_P(FingerRest, TheFirstPressAfterTheDrawerOpenedUnderALateFingerDoesWhatItMeans) {
+    const struct Case {
+        const char* name;
+        bool finger;
+        const char* tile;  // null: the shade, beside the drawer
+        const char* picks;
+    } cases[] = {
+        {"a finger on a tile", true, "character-raiden", "raiden"},
+        {"the mouse on a tile", false, "character-hutao", "hutao"},
+        {"a finger on the shade", true, nullptr, nullptr},
+        {"the mouse on the shade", false, nullptr, nullptr},
+    };
+    for (const QSize size : {QSize(390, 844), QSize(1366, 768)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        startPhone(size.width(), size.height());
+        QObject* drawer = application->renderer().drawerPopup();
+        ASSERT_NE(drawer, nullptr);
+        QQuickItem* root = application->window()->contentItem();
+        const QPointF edge(2, size.height() / 2.0);
+        const QPointF late = size.width() < 600 ? QPointF(200, 600) : QPointF(600, 400);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            driver->touch(root, edge);
+            driver->touchMoveBy({200, 0});
+            driver->touchSecond(late);
+            driver->lift();
+            driver->liftSecond();
+            ASSERT_TRUE(driver->waitStill());
+            ASSERT_TRUE(drawer->property("opened").toBool()) << "the swipe left the drawer shut";
+            const QPointF at = c.tile ? centre(item(c.tile)) : QPointF(size.width() - 20, size.height() / 2.0);
+            if (c.finger) {
+                driver->touchAt(at, 50);
+            } else {
+                driver->mousePressAt(at);
+                driver->release();
+            }
+            if (c.picks) {
+                EXPECT_TRUE(waitUntil([&] { return field("currentcharacter") == c.picks; }))
+                    << "the tap picked nothing";
+                QMetaObject::invokeMethod(drawer, "close");
+            }
+            EXPECT_TRUE(waitUntil([&] { return !drawer->property("visible").toBool(); }))
+                << "the press did nothing: the drawer stays";
+            ASSERT_TRUE(driver->waitStill());
+        }
+        application.reset();
     }
 }
 
