@@ -246,6 +246,7 @@ void PointerInput::pressed(int id, QPointF at, qint64 stamp) {
     Press press{id, at, stamp};
     press.serial = ++serial_;
     press.owns = viewsUnder(at);
+    press.focus = window_ ? window_->activeFocusItem() : nullptr;
     // A finger still when the hold's time has passed on the window's clock
     // holds, unless a move or its lift read later says otherwise.
     if (id >= 0) QTimer::singleShot(holdMs(), this, [this, serial = press.serial] { holdTimeUp(serial); });
@@ -274,7 +275,7 @@ void PointerInput::pressed(int id, QPointF at, qint64 stamp) {
 
 void PointerInput::takeAway(QPointerEvent* e, const QEventPoint& pt, const Press& p, QPointF at, bool watchers) {
     QObject* grabber = e->exclusiveGrabber(pt);
-    takeBack(grabber);
+    takeBack(grabber, p);
     letViewsGo(grabber, at);
     if (auto* item = qobject_cast<QQuickItem*>(grabber); p.first && p.first != item && p.first != sink_.data())
         letViewsGo(p.first, at, item);

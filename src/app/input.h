@@ -15,8 +15,9 @@
 //    way. What takes a drag for itself keeps it: a scroll bar's thumb or a
 //    slider that the drag goes along, a text the mouse selects; a thumb or a
 //    slider the drag goes across loses it as a control does (a slider then
-//    takes back the value a click on its track gave it, a thumb what it
-//    followed within the drag distance).
+//    takes back the value a click on its track gave it, and gives the
+//    keyboard focus back where the press found it; a thumb what it followed
+//    within the drag distance).
 //  - As a phone's list does once it scrolls: a press inside what another
 //    press drags (its view and the views around it and what floats over them,
 //    such as the floating button, or the drawer, or a drag that moves no
@@ -214,6 +215,9 @@ private:
         // whether the finger's hold selected a word there.
         QPointer<QQuickItem> text;
         bool held = false;
+        // What had the keyboard focus as it went down: a control that gives
+        // back what the press did gives the focus back there.
+        QPointer<QQuickItem> focus;
         // The first item that took a finger's press: the views around it saw
         // the press through their filters, whatever took it from it after.
         QPointer<QQuickItem> first;
@@ -265,9 +269,10 @@ private:
     // the first point of an event (a resting finger's).
     static bool takesViewsDrag(QObject* grabber);
     // What lost a drag across it takes back what it did with the press: a
-    // slider the value a click on its track gave it, a scroll bar's thumb
-    // what it followed within the drag distance.
-    static void takeBack(QObject* grabber);
+    // slider the value a click on its track gave it, and the keyboard focus
+    // the press gave it; a scroll bar's thumb what it followed within the
+    // drag distance.
+    static void takeBack(QObject* grabber, const Press& p);
     // The press of the point goes to the sink, its control's and views' as
     // a cancel (a slider's track click undone), and with `watchers` from the
     // pointer handlers that watch it too. The views around the first item

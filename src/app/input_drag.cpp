@@ -8,6 +8,7 @@
 #include "app/input.h"
 #include "app/input_parts.h"
 #include "app/input_qt_release.h"
+#include "app/keyboard.h"
 #include "app/wheel_scroll.h"
 
 namespace app {
@@ -83,9 +84,14 @@ QQuickItem* PointerInput::popupViewAt(QQuickItem* layer, QPointF at, bool across
 
 bool PointerInput::takesViewsDrag(QObject* grabber) { return grabber && grabber->inherits("QQuickFlickable"); }
 
-void PointerInput::takeBack(QObject* grabber) {
-    if (grabber && grabber->metaObject()->indexOfMethod("dragTaken()") >= 0)
-        QMetaObject::invokeMethod(grabber, "dragTaken");
+void PointerInput::takeBack(QObject* grabber, const Press& p) {
+    if (!grabber || grabber->metaObject()->indexOfMethod("dragTaken()") < 0) return;
+    QMetaObject::invokeMethod(grabber, "dragTaken");
+    // A slider takes the focus as it is pressed; with the press gone, the
+    // focus goes back where the press found it (a Page Up meant for the page
+    // changed the slider).
+    if (auto* item = qobject_cast<QQuickItem*>(grabber); item && item->hasActiveFocus() && p.focus != item)
+        giveFocusBackTo(p.focus, item);
 }
 
 void PointerInput::Track::add(qint64 time, double along) {

@@ -1,7 +1,8 @@
 // A finger that meets a moving window, and what a press leaves behind: a
 // slider dragged by a finger that landed as the page glided leaves every view
 // at rest; after the drawer opened under a late second finger, the first press
-// does what it means. On each phone's platform and on a desktop's touch
+// does what it means; a slider that gives a drag back to the page gives the
+// keyboard focus back too. On each phone's platform and on a desktop's touch
 // screen.
 #include <gtest/gtest.h>
 
@@ -34,6 +35,13 @@ protected:
         return nullptr;
     }
     static QPointF centre(QQuickItem* it) { return sceneRect(it).center(); }
+    // What has the keyboard focus: its key, or its type and name.
+    std::string focused() {
+        QQuickItem* it = application->window()->activeFocusItem();
+        if (!it) return "nothing";
+        const std::string key = application->renderer().keyOf(it);
+        return key.empty() ? it->metaObject()->className() + (" " + it->objectName().toStdString()) : key;
+    }
 };
 
 // A finger lands on a slider while the view around it still glides after a
@@ -122,6 +130,58 @@ TEST_P(FingerRest, TheFirstPressAfterTheDrawerOpenedUnderALateFingerDoesWhatItMe
             ASSERT_TRUE(driver->waitStill());
         }
         application.reset();
+    }
+}
+
+// A drag from the Lv slider that the page takes (up the page) gives back the
+// value and the keyboard focus: it stays where it was, on nothing or on the
+// chip a click gave it to, so that Page Up then moves the page, not the level.
+// A drag along the slider is the slider's: it keeps the focus, as a click does.
+TEST_P(FingerRest, ASliderThatGivesBackADragGivesBackTheFocus) {
+    const struct Case {
+        const char* name;
+        bool finger;
+        bool chipFirst;  // a click on a chip has given it the focus
+        bool along;      // the drag goes along the slider
+    } cases[] = {
+        {"a finger, nothing focused", true, false, false}, {"the mouse, nothing focused", false, false, false},
+        {"a finger, a chip focused", true, true, false},   {"the mouse, a chip focused", false, true, false},
+        {"a finger along the slider", true, false, true},  {"the mouse along the slider", false, false, true},
+    };
+    for (const QSize size : {QSize(390, 844), QSize(1366, 768)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            startPhone(size.width(), size.height());
+            if (c.chipFirst) {
+                driver->click(item("ganyuc1"));
+                settle();
+            }
+            QQuickItem* slider = item("level");
+            ASSERT_NE(slider, nullptr);
+            driver->revealAtTop(slider);
+            settle();
+            const std::string had = focused();
+            ASSERT_NE(had, "level");
+            const std::string level = field("level");
+            // From the slider's left part: along it, right; across it, up the page.
+            const QPointF from(slider->width() * 0.2, slider->height() / 2);
+            const QPointF to = from + (c.along ? QPointF(slider->width() * 0.4, 0) : QPointF(0, -120));
+            if (c.finger) driver->swipe(slider, {from, to});
+            else driver->dragPath(slider, {from, to});
+            settle();
+            if (c.along) {
+                EXPECT_NE(field("level"), level) << "the slider did not follow the drag";
+                EXPECT_EQ(focused(), "level") << "the slider lost the focus";
+            } else {
+                EXPECT_EQ(field("level"), level) << "the drag the page took set the level";
+                EXPECT_EQ(focused(), had) << "the focus moved";
+                driver->key(Qt::Key_PageUp);
+                settle();
+                EXPECT_EQ(field("level"), level) << "Page Up changed the level";
+            }
+            application.reset();
+        }
     }
 }
 
