@@ -156,6 +156,7 @@ TEST_P(FingerRest, ASliderThatGivesBackADragGivesBackTheFocus) {
             if (c.chipFirst) {
                 driver->click(item("ganyuc1"));
                 settle();
+                ASSERT_EQ(focused(), "ganyuc1");
             }
             QQuickItem* slider = item("level");
             ASSERT_NE(slider, nullptr);
