@@ -9,8 +9,9 @@
 // switch takes true or false; values the engine looks up must lie in their
 // tables, the enemy level within 1..100 (keytables.h).
 // Unknown weapon and set keys are allowed, and so are members the table does not
-// name. A number beyond the double range is a JSON error. When a key appears
-// twice, the last member counts.
+// name. A number beyond the double range is refused, named by its key (by its
+// line and column where it is no member of the build). When a key appears twice,
+// the last member counts.
 #include <functional>
 #include <optional>
 #include <span>

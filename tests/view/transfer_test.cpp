@@ -161,8 +161,13 @@ TEST(TransferButtons, RefusedTextsChangeNothingAndNameTheKey) {
         {"second line", raw("{\n  \"level\": 8x}"), "the text is not valid JSON (line 2, column 13)"},
         {"a NUL byte, then more", [](const std::string& t) { return t + std::string("\0junk", 5); },
          "the text is not valid JSON"},
-        {"beyond double", replace("\"stat1atkpercent\":0.0", "\"stat1atkpercent\":1e400"),
-         "the text is not valid JSON"},
+        // Valid JSON that no double holds, named by its key.
+        {"beyond double", replace("\"stat1atkpercent\":0.0", "\"stat1atkpercent\":1e309"),
+         "stat1atkpercent: a number is out of range"},
+        {"beyond double, below zero", replace("\"stat1atkpercent\":0.0", "\"stat1atkpercent\":-1e400"),
+         "stat1atkpercent: a number is out of range"},
+        {"beyond double on an integer key", replace("\"enemylv\":80", "\"enemylv\":1e309"),
+         "enemylv: a number is out of range"},
         {"array", raw("[1,2,3]"), "a build text is a JSON object, not an array"},
         {"string", raw("\"ganyu\""), "a build text is a JSON object, not a string"},
         {"null", raw("null"), "a build text is a JSON object, not null"},
@@ -303,6 +308,8 @@ TEST(TransferButtons, ImportDataEndsQuietlyOrShowsTheError) {
          "Error: level: expected an integer, got a string"},
         {"enemy level out of range", set("enemylv", -280)(raidenBuild()),
          "Error: enemylv: -280 is not within 1..100"},
+        {"beyond double", replace("\"stat1CRpercent\":10.5", "\"stat1CRpercent\":-1e400")(raidenBuild()),
+         "Error: stat1CRpercent: a number is out of range"},
     };
     for (const Case& c : cases) {
         Harness h(buildHome);
