@@ -66,13 +66,13 @@ public:
         }
     }
 
-    // A floating-point amount: any number within -1e15..1e15.
+    // A floating-point amount: any number within the import's bound.
     double number() {
         if (upTo(100) >= wild_) return std::round(std::uniform_real_distribution<double>(-10, 60)(rng_) * 10) / 10;
         switch (upTo(4)) {
-        case 0: return pick<double>({1e15, -1e15, DBL_MIN, -DBL_MIN, 5e-324});
+        case 0: return pick<double>({share::kAmountBound, -share::kAmountBound, DBL_MIN, -DBL_MIN, 5e-324});
         case 1: return pick<double>({0.0, 0.1, -0.1, 100.0, -100.0});
-        case 2: return std::uniform_real_distribution<double>(-1e12, 1e12)(rng_);
+        case 2: return std::uniform_real_distribution<double>(-share::kAmountBound, share::kAmountBound)(rng_);
         default: return std::uniform_real_distribution<double>(-1000, 1000)(rng_);
         }
     }
