@@ -7,6 +7,9 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "calc/analysis/analysis.h"
+#include "calc/engine/pipeline.h"
+#include "calc/format.h"
 #include "calc/state/registry.h"
 #include "fixtures/showcase.h"
 #include "share/buildtext.h"
@@ -320,6 +323,28 @@ TEST(Showcase, SubStatListsTheImportAccepts) {
         expectSubStats(s, on, c.name);
         EXPECT_EQ(s.stat4count, static_cast<int>(c.on.size())) << c.name;
         EXPECT_EQ(s.stat4count == 5, std::string_view(c.name) == "five sub stats");
+    }
+}
+
+// A served crit rate or ATK% of -1000 leaves Yoimiya's loop no damage: Panel
+// Analysis then reads the floored figure, no Infinity.
+TEST(Showcase, TotalsBelowZeroFromAReplyGainNothingInPanelAnalysis) {
+    auto sub = [](const char* id, double v) { return json{{"appendPropId", id}, {"statValue", v}}; };
+    for (const char* id : {"FIGHT_PROP_CRITICAL", "FIGHT_PROP_ATTACK_PERCENT"}) {
+        json doc = json::parse(fixture());
+        subs(doc, 1) = json::array({sub(id, -1000)});
+        const share::ShowcaseCheck check = share::checkShowcaseEntry(doc.dump(), realSlots(), 0);
+        ASSERT_TRUE(check.entry) << id << ": " << check.error;
+        MyHomePageState s;
+        calc::recompute(s, check.entry->themeIndex);
+        share::applyShowcase(s, *check.entry);
+        calc::recompute(s, check.entry->themeIndex);
+        ASSERT_EQ(s.teikafiredanceallhitdmgexp, 0.0) << id;
+        const auto options = calc::analysis::panelAnalysis(s);
+        ASSERT_EQ(options.size(), 1u) << id;
+        for (const calc::analysis::Row& r : options[0].rows)
+            for (const calc::analysis::StepPair& p : r.pairs)
+                EXPECT_EQ(calc::fmt::one(p.gain), "0.0") << id << ": " << r.stat << p.step;
     }
 }
 
