@@ -217,9 +217,11 @@ done
 
     def test_successive_commits_run_successive_shards(self):
         # (shards that fit, commits within which every shard runs, whichever the first).
-        for fit, within in [(7, 3), (4, 5)]:
+        cases = [(7, 3), (4, 5)]
+        with concurrent.futures.ThreadPoolExecutor(len(cases)) as pool:
+            played = list(pool.map(lambda c: self.shards_run(range(530, 530 + c[1] + 3), seconds=2 * c[0] + 1), cases))
+        for (fit, within), runs in zip(cases, played):
             with self.subTest(fit=fit):
-                runs = self.shards_run(range(530, 530 + within + 3), seconds=2 * fit + 1)
                 for r, shards in runs.items():
                     self.assertEqual(len(shards), fit, (r, shards))
                 for first in range(530, 530 + 3):
@@ -228,9 +230,12 @@ done
 
     def test_where_one_sanitizer_runs_per_commit_its_odd_shards_come_too(self):
         # One shard a turn, a turn every other commit: forty commits run all twenty, with a record or none.
-        for record in (True, False):
+        records = (True, False)
+        with concurrent.futures.ThreadPoolExecutor(len(records)) as pool:
+            played = list(pool.map(lambda record: self.shards_run(range(800, 840), seconds=3, one_set_per_commit=True,
+                                                                  record=record), records))
+        for record, runs in zip(records, played):
             with self.subTest(record=record):
-                runs = self.shards_run(range(800, 840), seconds=3, one_set_per_commit=True, record=record)
                 self.assertEqual(set().union(*runs.values()), set(range(20)))
 
     def test_through_its_caller_every_shard_runs_within_a_bound_whatever_the_time(self):
