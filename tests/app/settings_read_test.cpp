@@ -130,6 +130,16 @@ TEST(SettingsRead, OneThatCannotBeReadGivesTheWindowAtOnceWithTheDefaultsAndSays
     }
 }
 
+// The window, 992 by 700, on the store at `path`; not yet started.
+std::unique_ptr<Application> windowOn(const std::string& path) {
+    StartOptions o;
+    o.maximize = false;
+    o.width = 992;
+    o.height = 700;
+    o.settingsFile = QString::fromStdString(path);
+    return std::make_unique<Application>(o);
+}
+
 // A store whose read answers late (a disk spinning up, a network home): the
 // window starts at once with the defaults; what the store holds is made
 // current when its read comes, and what was picked meanwhile wins, set in what
@@ -149,12 +159,7 @@ TEST(SettingsRead, AReadThatAnswersLateIsTakenWhenItComesAndChoicesMadeMeanwhile
         const std::string path = share.folder() + "/late.ini";  // its reads are held
         const std::string before = "[General]\nlocale=ja_JP\nselectedThemeId=3\nzzz=1\n";
         ASSERT_TRUE(put(path, before));
-        StartOptions o;
-        o.maximize = false;
-        o.width = 992;
-        o.height = 700;
-        o.settingsFile = QString::fromStdString(path);
-        auto application = std::make_unique<Application>(o);
+        auto application = windowOn(path);
         ASSERT_TRUE(application->start());
         std::vector<std::pair<view::SnackKind, std::string>> snacks;
         application->services().watch.snack = [&](const std::string& text, view::SnackKind kind) {
@@ -184,6 +189,33 @@ TEST(SettingsRead, AReadThatAnswersLateIsTakenWhenItComesAndChoicesMadeMeanwhile
         EXPECT_TRUE(waitUntil([&] { return application->settingsStore().answered(); }, 30000));
         EXPECT_EQ(snacks, told);
     }
+}
+
+// A store another program replaced while its read was held (a sync tool, another
+// instance's save): at the answer the store is looked at again, and the file
+// there now is read. Its language is made current, and the character picked
+// meanwhile is set in it and saved.
+TEST(SettingsRead, AStoreReplacedWhileItsReadWasHeldIsReadAgainAtTheAnswer) {
+    testing::qtApp();
+    testing::StalledFileSystem share("", 60000);
+    REQUIRE_MOUNT(share);
+    const std::string path = share.folder() + "/late.ini";  // its first read is held
+    ASSERT_TRUE(put(path, "[General]\nlocale=ja_JP\nselectedThemeId=3\n"));
+    auto application = windowOn(path);
+    ASSERT_TRUE(application->start());
+    view::Store& store = application->store();
+    ASSERT_TRUE(waitUntil([&] { return share.readsAsked() > 0; }, 30000));
+    // Written beside it and renamed over it, as a save is.
+    ASSERT_TRUE(put(share.folder() + "/new.ini", "[General]\nlocale=zh_Hans_CN\nselectedThemeId=9\n"));
+    ASSERT_EQ(::rename((share.folder() + "/new.ini").c_str(), path.c_str()), 0) << std::strerror(errno);
+    store.setThemeIndex(7);
+    share.answerReads();
+    EXPECT_TRUE(waitUntil([&] { return store.locale() == view::Locale{"zh", "Hans", "CN"}; }, 30000));
+    EXPECT_EQ(store.themeIndex(), 7);
+    const std::string after = "[General]\nlocale=zh_Hans_CN\nselectedThemeId=7\n";
+    EXPECT_TRUE(waitUntil([&] { return share.bytesOf("late.ini") == after; }, 30000)) << share.bytesOf("late.ini");
+    EXPECT_TRUE(waitUntil([&] { return application->settingsStore().answered(); }, 30000));
+    EXPECT_EQ(store.locale(), (view::Locale{"zh", "Hans", "CN"}));
 }
 
 // A read of the store sees every save of its process made before it: one whose
