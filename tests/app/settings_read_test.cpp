@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <fstream>
 #include <thread>
@@ -144,7 +146,9 @@ std::unique_ptr<Application> windowOn(const std::string& path) {
 // window starts at once with the defaults; what the store holds is made
 // current when its read comes, and what was picked meanwhile wins, set in what
 // the store holds and saved. Only one silent for several seconds is told as one
-// that does not answer; its late answer is taken all the same, and said to be.
+// that does not answer; its late answer is taken all the same, and said to be:
+// the red bar goes at the answer, and the window turns to the store's language
+// before the bar that says it answered, which reads in that language.
 TEST(SettingsRead, AReadThatAnswersLateIsTakenWhenItComesAndChoicesMadeMeanwhileWin) {
     testing::qtApp();
     struct Case {
@@ -166,6 +170,12 @@ TEST(SettingsRead, AReadThatAnswersLateIsTakenWhenItComesAndChoicesMadeMeanwhile
             snacks.emplace_back(kind, text);
         };
         view::Store& store = application->store();
+        // Each time the bar shows or goes, with the window's language then.
+        std::vector<std::pair<bool, view::Locale>> bar;
+        QQuickItem* snackBar = application->window()->findChild<QQuickItem*>(QStringLiteral("snackbar"));
+        ASSERT_NE(snackBar, nullptr);
+        QObject::connect(snackBar, &QQuickItem::visibleChanged, snackBar,
+                         [&] { bar.emplace_back(snackBar->isVisible(), store.locale()); });
         // Picked before the read's answer is taken: nothing has run since the
         // start (on a busy machine the window's own load may outlast 0.8 s).
         store.setThemeIndex(7);
@@ -175,7 +185,7 @@ TEST(SettingsRead, AReadThatAnswersLateIsTakenWhenItComesAndChoicesMadeMeanwhile
                      "Error: could not read the settings " + path +
                          " yet: the file does not answer. The defaults are used until it answers; the language and "
                          "character you pick are saved then"},
-                    {view::SnackKind::Plain, "The file answered: the settings " + path + " are read"}};
+                    {view::SnackKind::Plain, "ファイルが応答しました：設定ファイル" + path + "を読み込みました"}};
             ASSERT_TRUE(waitUntil([&] { return !snacks.empty(); }, 30000));
             EXPECT_EQ(snacks.front(), told.front());
             EXPECT_EQ(share.bytesOf("late.ini"), before) << "written before the store answered";
@@ -188,6 +198,12 @@ TEST(SettingsRead, AReadThatAnswersLateIsTakenWhenItComesAndChoicesMadeMeanwhile
             << share.bytesOf("late.ini");
         EXPECT_TRUE(waitUntil([&] { return application->settingsStore().answered(); }, 30000));
         EXPECT_EQ(snacks, told);
+        if (c.told) {
+            const view::Locale en = view::english(), ja{"ja", "", "JP"};
+            ASSERT_GE(bar.size(), 3u);
+            EXPECT_EQ(std::vector(bar.begin(), bar.begin() + 3),
+                      (std::vector<std::pair<bool, view::Locale>>{{true, en}, {false, en}, {true, ja}}));
+        }
     }
 }
 
