@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -61,9 +63,30 @@ void writeCleaned(QtMsgType type, const QMessageLogContext& context, const QStri
     if (type == QtFatalMsg) std::abort();
 }
 
+// The graphics devices a hardware OpenGL would open.
+std::vector<std::string> graphicsDevices() {
+    std::vector<std::string> out;
+    for (const QString& name : QDir(QStringLiteral("/dev/dri")).entryList(QDir::System))
+        out.push_back(name.toStdString());
+    for (const QString& name : QDir(QStringLiteral("/dev")).entryList({QStringLiteral("nvidia*")}, QDir::System))
+        out.push_back(name.toStdString());
+    return out;
+}
+
 }  // namespace
 
+bool softwareRenderer(const std::function<std::string(const char*)>& env, const std::vector<std::string>& devices) {
+    if (!env("QT_QUICK_BACKEND").empty() || !env("QSG_RHI_BACKEND").empty()) return false;
+    const std::string forced = env("LIBGL_ALWAYS_SOFTWARE");
+    if (!forced.empty() && forced != "0" && forced != "false") return true;
+    return std::none_of(devices.begin(), devices.end(), [](const std::string& d) {
+        return d.starts_with("renderD") || d.starts_with("card") || d.starts_with("nvidia");
+    });
+}
+
 void prepareProcess() {
+    const auto env = [](const char* name) { return qEnvironmentVariable(name).toStdString(); };
+    if (softwareRenderer(env, graphicsDevices())) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     qInstallMessageHandler(writeCleaned);
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QGuiApplication::setOrganizationName(QStringLiteral("Vantiro"));

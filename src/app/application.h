@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "view/locale.h"
 #include "view/services.h"
@@ -88,9 +89,18 @@ private:
     bool readToldUnanswered_ = false;  // the red bar said the store's read does not answer
 };
 
-// Style, names and fonts, and Qt's console lines cleaned as the application's
-// are (share::consoleLine); call before the QGuiApplication exists.
+// Style, names and fonts, Qt's console lines cleaned as the application's
+// are (share::consoleLine), and the renderer (softwareRenderer); call before
+// the QGuiApplication exists.
 void prepareProcess();
+
+// Whether the window draws with Qt Quick's own software renderer: where no
+// renderer is asked for (QT_QUICK_BACKEND, QSG_RHI_BACKEND) and OpenGL can only
+// be a rasterizer in software (no graphics device under /dev, or
+// LIBGL_ALWAYS_SOFTWARE), which costs some 100 MB more resident and draws
+// these flat rectangles, texts and pictures no faster. `env` reads a variable
+// (empty: unset), `devices` lists the names under /dev/dri and of /dev/nvidia*.
+bool softwareRenderer(const std::function<std::string(const char*)>& env, const std::vector<std::string>& devices);
 
 // The locale variables of a process's environment (an empty one counts as unset).
 struct LocaleEnvironment {

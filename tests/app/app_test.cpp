@@ -11,6 +11,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "app/renderer.h"
@@ -293,6 +296,42 @@ TEST(RuntimeSettings, StoreThenEnvironment) {
     EXPECT_EQ(none.build.showcaseServer, "");
     EXPECT_EQ(none.secrets.uploadToken, "");
     EXPECT_EQ(none.secrets.showcaseKey, "");
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// Qt Quick's software renderer where OpenGL could only rasterize in software,
+// unless a renderer is asked for by name (then Qt takes that one).
+TEST(SoftwareRenderer, WhereNoGraphicsDeviceAnswers) {
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> env;
+        std::vector<std::string> devices;
+        bool software;
+    };
+    const std::vector<Case> cases = {
+        {"no device", {}, {}, true},
+        {"only the folder's links", {}, {"by-path"}, true},
+        {"a render node", {}, {"card0", "renderD128"}, false},
+        {"a card alone", {}, {"card1"}, false},
+        {"the other maker's driver", {}, {"nvidia0", "nvidiactl"}, false},
+        {"software asked of OpenGL", {{"LIBGL_ALWAYS_SOFTWARE", "1"}}, {"renderD128"}, true},
+        {"software not asked", {{"LIBGL_ALWAYS_SOFTWARE", "0"}}, {"renderD128"}, false},
+        {"a backend named", {{"QT_QUICK_BACKEND", "opengl"}}, {}, false},
+        {"a graphics interface named", {{"QSG_RHI_BACKEND", "opengl"}}, {}, false},
+        {"the software backend named", {{"QT_QUICK_BACKEND", "software"}}, {"renderD128"}, false},
+    };
+    for (const Case& c : cases) {
+        const auto env = [&](const char* name) {
+            const auto it = c.env.find(name);
+            return it == c.env.end() ? std::string() : it->second;
+        };
+        EXPECT_EQ(softwareRenderer(env, c.devices), c.software) << c.what;
+    }
 }
 
 }  // namespace

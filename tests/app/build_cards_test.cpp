@@ -1,5 +1,6 @@
 // A community build card as the window draws it: its rounded corners cut the
-// splash art above and the "Copy Panel" button below, in both forms.
+// splash art above and the "Copy Panel" button below, in both forms, and the
+// part of the art it leaves in sight tells whose build it is.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -7,9 +8,13 @@
 #include <QQuickWindow>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "app/renderer.h"
+#include "calc/data/characters.h"
 #include "drive/lib/driver.h"
+#include "glance.h"
 #include "layout_window.h"
 #include "view/pages/buildcards.h"
 
@@ -31,7 +36,16 @@ view::pages::DBuild ganyuBuild() {
 
 class BuildCardWindow
     : public testing::LayoutWindowTest,
-      public ::testing::WithParamInterface<view::Node (*)(const view::pages::DBuild&, const view::Env&)> {};
+      public ::testing::WithParamInterface<view::Node (*)(const view::pages::DBuild&, const view::Env&)> {
+protected:
+    // Where the item at the node path stands in the window; empty while there is none.
+    QRect rectOf(const std::string& path) {
+        const auto found = application->renderer().itemsFor(path);
+        if (found.empty()) return QRect();
+        QQuickItem* it = found.front().item;
+        return it->mapRectToScene(QRectF(0, 0, it->width(), it->height())).toRect();
+    }
+};
 
 // The light grey page, or the card's shadow on it: neither the art nor the button's colour.
 bool pageLike(QRgb pixel) {
@@ -73,6 +87,59 @@ TEST_P(BuildCardWindow, RoundedCornersCutTheArtAndTheLastButton) {
     EXPECT_FALSE(pageLike(shot.pixel(QPoint(int(at.left()) + 12, int(at.bottom()) - 12))));
 }
 
+// Every character's card, in each form: between its "#" line and its equipment,
+// left of the first set's picture, the art shows the character's mark (white, as
+// the card's own lines are), and no two characters' cards look alike there, the
+// theme colours several of them share notwithstanding.
+TEST_P(BuildCardWindow, TheArtLeftInSightTellsWhoseBuildItIs) {
+    auto form = GetParam();
+    const auto characters = calc::data::characterinfo();
+    constexpr std::size_t kPerRow = 5;
+    StartOptions o;
+    o.width = 1700;
+    o.height = 2100;
+    start(
+        [&](const calc::MyHomePageState&, const view::Env& env) {
+            std::vector<view::Node> rows, cards;
+            for (const auto& c : characters) {
+                view::pages::DBuild b = ganyuBuild();
+                b.character = std::string(c.key);
+                cards.push_back(view::box({}, form(b, env)).keyed(std::string(c.key)));
+                if (cards.size() == kPerRow) rows.push_back(view::row(std::exchange(cards, {})));
+            }
+            return view::page(view::appBar(view::text("cards"), view::kBlack), view::column(std::move(rows)));
+        },
+        o);
+    const std::string last(characters.back().key);
+    ASSERT_TRUE(testing::waitUntil([&] { return rectOf(last + "/weapon").height() > 0; }));
+    ASSERT_TRUE(testing::Driver(*application).waitStill());  // laid out and drawn whole
+    const QImage shot = application->window()->grabWindow();
+    std::vector<testing::Glance> seen;
+    for (const auto& c : characters) {
+        const std::string key(c.key);
+        SCOPED_TRACE(key);
+        const QRect content = rectOf(key + "/content"), id = rectOf(key + "/id"), weapon = rectOf(key + "/weapon"),
+                    setA = rectOf(key + "/setA");
+        const QRect inSight(QPoint(content.left(), id.bottom() + 1), QPoint(setA.left() - 1, weapon.top() - 1));
+        ASSERT_GT(inSight.width(), 100);
+        ASSERT_GT(inSight.height(), 100);
+        const QImage part = shot.copy(inSight);
+        int white = 0;
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x) {
+                const QRgb p = part.pixel(x, y);
+                white += std::min({qRed(p), qGreen(p), qBlue(p)}) >= 230;
+            }
+        EXPECT_GT(white, 200) << "no mark in sight";
+        seen.push_back(testing::glance(part));
+    }
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        for (std::size_t j = i + 1; j < seen.size(); ++j) {
+            const double d = testing::difference(seen[i], seen[j]);
+            EXPECT_GT(d, testing::kApart) << characters[i].key << " and " << characters[j].key << ": " << d;
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothForms, BuildCardWindow,
                          ::testing::Values(&view::pages::buildPanelCard, &view::pages::buildvPanelCard));
 
@@ -101,12 +168,6 @@ TEST_F(BuildCardWindow, StackedAccentsStayInTheTitleBarAndTheInfoBox) {
             return view::page(view::appBar(view::text("cards"), view::kBlack), view::row(std::move(cards)));
         },
         o);
-    auto rectOf = [&](const std::string& path) {
-        const auto found = application->renderer().itemsFor(path);
-        if (found.empty()) return QRect();
-        QQuickItem* it = found.front().item;
-        return it->mapRectToScene(QRectF(0, 0, it->width(), it->height())).toRect();
-    };
     ASSERT_TRUE(testing::waitUntil([&] { return rectOf("both/info").height() > 0; }));
     ASSERT_TRUE(testing::Driver(*application).waitStill());  // laid out and drawn whole
     const QImage shot = application->window()->grabWindow();

@@ -12,6 +12,7 @@
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cmath>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -99,17 +100,58 @@ TEST(SnackBar, ALongTextScrollsInABarOfAThirdOfTheWindowAndLeavesThePageReachabl
     }
 }
 
+// WCAG's contrast ratio of two colours, from their relative luminance.
+double luminance(QRgb p) {
+    auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(p)) + 0.7152 * linear(qGreen(p)) + 0.0722 * linear(qBlue(p));
+}
+double contrast(QRgb a, QRgb b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// How the bar's edge stands apart from what lies beside it (WCAG's non-text
+// contrast: a control's boundary against the area next to it): along the edge,
+// pixel by pixel, the pixel just outside the bar against the one of the bar's
+// outer four pixels across the edge that stands out most from it (an edge of two
+// lines stands apart when either does). The least of these along the edge. A
+// side starts below the top's four pixels, which run across it.
+constexpr int kDepth = 4;
+struct EdgeReading {
+    double least = 0;
+    QPoint at;
+};
+EdgeReading edgeContrast(const QImage& shot, const QRect& bar, bool top) {
+    EdgeReading r{1e9, {}};
+    const int length = top ? bar.width() : bar.height();
+    for (int i = top ? 0 : kDepth; i < length; ++i) {
+        const QPoint outside = top ? QPoint(bar.left() + i, bar.top() - 1) : QPoint(bar.left() - 1, bar.top() + i);
+        const QPoint in = top ? QPoint(0, 1) : QPoint(1, 0);
+        double best = 0;
+        for (int d = 0; d < kDepth; ++d)
+            best = std::max(best, contrast(shot.pixel(outside + in * (d + 1)), shot.pixel(outside)));
+        if (best < r.least) r = {best, outside};
+    }
+    return r;
+}
+
+QRect sceneRect(const QQuickItem* it) { return it->mapRectToScene(QRectF(0, 0, it->width(), it->height())).toRect(); }
+
 TEST(SnackBar, TheRedBarOfAFailedLaunchStandsApartFromTheRedTab) {
     // The first outside site's tab is as red as the error bar: the bar's edge shows where it starts.
     QTemporaryDir dir;
     const std::string shot = dir.path().toStdString() + "/tab.png";
     for (const std::pair<int, int>& size : {std::pair{390, 844}, std::pair{1366, 768}}) {
         SCOPED_TRACE(size.first);
-        const Printed r = run("setting outsideSite1 ftp://site.example/\nsize " + std::to_string(size.first) + " " +
-                              std::to_string(size.second) +
-                              "\ntap menu\ntap toolbox\ntap sitebutton\nwait\nwhere snacktext\nshot " + shot + "\n");
+        const Printed r =
+            run("setting outsideSite1 ftp://site.example/\nsize " + std::to_string(size.first) + " " +
+                std::to_string(size.second) +
+                "\nlocale ja-JP\ntap menu\ntap toolbox\ntap sitebutton\nwait\nwhere snacktext\nshot " + shot + "\n");
         ASSERT_EQ(r.status, 0) << r.all();
-        ASSERT_TRUE(r.starting("snack error: ").starts_with("snack error: Could not launch")) << r.all();
+        ASSERT_NE(r.starting("snack error: ").find("ftp://site.example/"), std::string::npos) << r.all();
         // The bar stands on the window's foot, its text's height and 28 high, at least 48.
         const std::string where = r.starting("where: ");
         const double textHeight = std::stod(where.substr(where.find(" h=") + 3));
@@ -117,10 +159,49 @@ TEST(SnackBar, TheRedBarOfAFailedLaunchStandsApartFromTheRedTab) {
         const QImage image(QString::fromStdString(shot));
         ASSERT_EQ(image.height(), size.second);
         const int x = image.width() / 4;
-        const QColor page = image.pixelColor(x, top - 40), edge = image.pixelColor(x, top - 1),
-                     bar = image.pixelColor(x, top + 4);
-        ASSERT_EQ(page, bar) << "the page behind is the bar's red";
-        EXPECT_GT(page.red() - edge.red(), 40) << "no edge between the page and the bar";
+        ASSERT_EQ(image.pixelColor(x, top - 40), image.pixelColor(x, top + 20)) << "the page behind is the bar's red";
+        const EdgeReading edge = edgeContrast(image, QRect(0, top, image.width(), size.second - top), true);
+        EXPECT_GE(edge.least, 3.0) << "at " << edge.at.x() << "," << edge.at.y();
+    }
+}
+
+// Whatever the theme and whichever bar: an error, a wait, a plain message, along
+// the window's foot over the home screen and beside the open drawer.
+class SnackBarEdge : public testing::HomeWindow {};
+
+TEST_F(SnackBarEdge, StandsApartFromThePageInEveryThemeAndColour) {
+    const std::pair<view::SnackKind, const char*> kinds[] = {{view::SnackKind::Error, "error"},
+                                                             {view::SnackKind::Progress, "progress"},
+                                                             {view::SnackKind::Plain, "plain"}};
+    for (int theme = 0; theme < 15; ++theme) {
+        SCOPED_TRACE(theme);
+        start(1366, 768, theme);
+        QQuickWindow* window = application->window();
+        auto* bar = window->findChild<QQuickItem*>(QStringLiteral("snackbar"));
+        ASSERT_NE(bar, nullptr);
+        for (const bool drawerOpen : {false, true}) {
+            if (drawerOpen) {
+                driver->click(item("appbar")->findChild<QQuickItem*>(QStringLiteral("menubutton")));
+                auto* drawer = application->renderer().drawerPopup();
+                ASSERT_TRUE(testing::waitUntil([&] { return drawer->property("opened").toBool(); }));
+            }
+            for (const auto& [kind, name] : kinds) {
+                SCOPED_TRACE(std::string(name) + (drawerOpen ? ", drawer open" : ""));
+                application->services().showSnackBar("A message", kind);
+                ASSERT_TRUE(driver->waitStill());
+                ASSERT_TRUE(testing::waitForFrame(window));
+                const QImage shot = window->grabWindow();
+                const QRect at = sceneRect(bar);
+                const EdgeReading top = edgeContrast(shot, at, true);
+                EXPECT_GE(top.least, 3.0) << "top, at " << top.at.x() << "," << top.at.y();
+                if (drawerOpen) {
+                    ASSERT_GT(at.left(), 0) << "the bar stands beside the drawer";
+                    const EdgeReading side = edgeContrast(shot, at, false);
+                    EXPECT_GE(side.least, 3.0) << "side, at " << side.at.x() << "," << side.at.y();
+                }
+                application->services().hideSnackBar();
+            }
+        }
     }
 }
 

@@ -2,8 +2,11 @@
 """Draws the application's placeholder art: plain shapes, colours and initials.
 
 Every picture the catalogs name gets a file here, so no screen shows a gap while
-real art is missing. Only the standard library is used: a tiny rasteriser with
-supersampled edges and a PNG writer (zlib + struct).
+real art is missing. Each picture of a kind has a colour of its own and a mark,
+the item's initials, so that no two look alike at a glance (the test
+tests/app/pictures_apart_test.cpp holds every kind to it). Only the standard
+library is used: a tiny rasteriser with supersampled edges and a PNG writer
+(zlib + struct).
 
     python3 tools/placeholder-art/make_placeholders.py [output-root]
 
@@ -12,6 +15,7 @@ The output is deterministic, so re-running it changes nothing in git.
 """
 import math
 import os
+import re
 import struct
 import sys
 import zlib
@@ -230,17 +234,6 @@ def hexrgb(h, a=255):
     return (int(h[0:2], 16), int(h[2:4], 16), int(h[4:6], 16), a)
 
 
-# Material swatches: shades 50, 100, 500, 700, 900.
-SWATCH = {
-    "blue": ["#E3F2FD", "#BBDEFB", "#2196F3", "#1976D2", "#0D47A1"],
-    "red": ["#FFEBEE", "#FFCDD2", "#F44336", "#D32F2F", "#B71C1C"],
-    "purple": ["#F3E5F5", "#E1BEE7", "#9C27B0", "#7B1FA2", "#4A148C"],
-    "brown": ["#EFEBE9", "#D7CCC8", "#795548", "#5D4037", "#3E2723"],
-    "green": ["#E8F5E9", "#C8E6C9", "#4CAF50", "#388E3C", "#1B5E20"],
-    "indigo": ["#E8EAF6", "#C5CAE9", "#3F51B5", "#303F9F", "#1A237E"],
-}
-
-
 def mix(c1, c2, t):
     return tuple(int(round(a + (b - a) * t)) for a, b in zip(c1, c2))
 
@@ -253,31 +246,44 @@ def hsv(h, s, v, a=255):
     return (int(round(r * 255)), int(round(g * 255)), int(round(b * 255)), a)
 
 
-def key_hue(key):
-    """A stable hue per key, so neighbouring tiles differ."""
-    return (zlib.crc32(key.encode()) % 360) / 360.0
+TONES = [(0.38, 0.99), (0.55, 0.90), (0.72, 0.78)]  # saturation, value: light, middle, deep
+
+
+def spread(n, tones, run):
+    """n colours (hue, saturation, value) that tell a kind's pictures apart: hues
+    evenly round the wheel, any `run` neighbours in the list as far apart on it as
+    n allows, and neighbours on the wheel in turn of the first `tones` tones."""
+    circ = lambda x: min(x % n, n - x % n)
+    steps = [k for k in range(1, n) if math.gcd(k, n) == 1] or [1]
+    step = max(steps, key=lambda k: (min(circ(d * k) for d in range(1, max(2, run))), -abs(k - 0.38 * n)))
+    return [((i * step % n) / n,) + TONES[(i * step % n) % tones] for i in range(n)]
 
 
 # ------------------------------------------------------------------ the catalog
 
-# (key, English name, theme colour, portrait, splash art), in the character table's order.
+# (key, English name, hue in degrees and saturation of its own colour, portrait,
+# splash art), in the character table's order. Each character has a colour of its
+# own, a step of 24 degrees from the next (several share a theme).
 CHARACTERS = [
-    ("ganyu", "Ganyu", "blue", "ganyu.png", "2021010519290354247.png"),
-    ("yoimiya", "Yoimiya", "red", "yoimiya.png", "yoimiyalarge.png"),
-    ("ayaka", "Kamisato Ayaka", "blue", "ayaka.png", "ayakalarge.png"),
-    ("raiden", "Raiden Shogun", "purple", "raiden.png", "Character_Raiden_Shogun_Portrait.png"),
-    ("eula", "Eula", "blue", "eula.png", "2021051011361876265.png"),
-    ("hutao", "Hu Tao", "red", "hutao.png", "2021022415001674243.png"),
-    ("itto", "Arataki Itto", "brown", "itto.png", "Arataki-Itto-Splash-Art.png"),
-    ("xiao", "Xiao", "green", "xiao.png", "2021012215472837805.png"),
-    ("zhongli", "Zhongli", "brown", "zhongli.png", "2020112310525611957.png"),
-    ("yae", "Yae Miko", "purple", "yaemiko.png", "yaemiko_splash.png"),
-    ("ayato", "Kamisato Ayato", "indigo", "ayato.png", "ayato_gacha_splash.png"),
-    ("xingqiu", "Xingqiu", "indigo", "xingqiu.png", "xingqiu_splash.png"),
-    ("xiangling", "Xiangling", "red", "xiangling.png", "xiangling_splash.png"),
-    ("yelan", "Yelan", "indigo", "yelan.png", "yelan_splash.png"),
-    ("tartaglia", "Tartaglia", "indigo", "tartaglia.png", "tartaglia_gacha_splash.png"),
+    ("ganyu", "Ganyu", (192, 0.70), "ganyu.png", "2021010519290354247.png"),
+    ("yoimiya", "Yoimiya", (24, 0.85), "yoimiya.png", "yoimiyalarge.png"),
+    ("ayaka", "Kamisato Ayaka", (216, 0.55), "ayaka.png", "ayakalarge.png"),
+    ("raiden", "Raiden Shogun", (288, 0.55), "raiden.png", "Character_Raiden_Shogun_Portrait.png"),
+    ("eula", "Eula", (144, 0.45), "eula.png", "2021051011361876265.png"),
+    ("hutao", "Hu Tao", (0, 0.80), "hutao.png", "2021022415001674243.png"),
+    ("itto", "Arataki Itto", (72, 0.70), "itto.png", "Arataki-Itto-Splash-Art.png"),
+    ("xiao", "Xiao", (120, 0.55), "xiao.png", "2021012215472837805.png"),
+    ("zhongli", "Zhongli", (48, 0.75), "zhongli.png", "2020112310525611957.png"),
+    ("yae", "Yae Miko", (312, 0.50), "yaemiko.png", "yaemiko_splash.png"),
+    ("ayato", "Kamisato Ayato", (264, 0.50), "ayato.png", "ayato_gacha_splash.png"),
+    ("xingqiu", "Xingqiu", (168, 0.70), "xingqiu.png", "xingqiu_splash.png"),
+    ("xiangling", "Xiangling", (336, 0.60), "xiangling.png", "xiangling_splash.png"),
+    ("yelan", "Yelan", (240, 0.65), "yelan.png", "yelan_splash.png"),
+    ("tartaglia", "Tartaglia", (96, 0.60), "tartaglia.png", "tartaglia_gacha_splash.png"),
 ]
+
+# Marks where a character's initials are not its own alone.
+CHARACTER_MARKS = {"yoimiya": "YO", "yelan": "YE", "ayaka": "AK", "ayato": "AT", "xingqiu": "XQ", "xiangling": "XL"}
 
 ELEMENTS = {
     "cryo": ("2020060220525531988.png", "#4FC3F7"),
@@ -288,93 +294,95 @@ ELEMENTS = {
     "hydro": ("2020032418103378010.png", "#1E88E5"),
 }
 
-# (key, file under images/weapon/, weapon type)
+# (key, English name, file under images/weapon/, weapon type); no name for the
+# custom weapon of a type, which the type's word stands for.
 WEAPONS = [
-    ("amos", "Weapon_Amos.png", "bow"),
-    ("skywardharp", "Weapon_Skyward_Harp.png", "bow"),
-    ("alleyhunter", "Weapon_Alley_Hunter.png", "bow"),
-    ("blackcliffwarbow", "Weapon_Blackcliff_Warbow.png", "bow"),
-    ("compoundbow", "Weapon_Compound_Bow.png", "bow"),
-    ("elegyfortheend", "Weapon_Elegy_for_the_End.png", "bow"),
-    ("favoniuswarbow", "Weapon_Favonius_Warbow.png", "bow"),
-    ("prototypecrescent", "Weapon_Prototype_Crescent.png", "bow"),
-    ("rust", "Weapon_Rust.png", "bow"),
-    ("sacrificialbow", "Weapon_Sacrificial_Bow.png", "bow"),
-    ("thestringless", "Weapon_The_Stringless.png", "bow"),
-    ("theviridescenthunt", "Weapon_The_Viridescent_Hunt.png", "bow"),
-    ("windblumeode", "Weapon_Windblume_Ode.png", "bow"),
-    ("slingshot", "Weapon_Slingshot.png", "bow"),
-    ("sharpshooteroath", "Weapon_Sharpshooter_Oath.png", "bow"),
-    ("recurvebow", "Weapon_Recurve_Bow.png", "bow"),
-    ("messenger", "Weapon_Messenger.png", "bow"),
-    ("ebonybow", "Weapon_Ebony_Bow.png", "bow"),
-    ("thunderingpulse", "Weapon_Thundering_Pulse.png", "bow"),
-    ("mistsplitterreforged", "Weapon_Mistsplitter_Reforged.png", "sword"),
-    ("skywardblade", "Weapon_Skyward_Blade.png", "sword"),
-    ("amenomakageuchi", "Weapon_Amenoma_Kageuchi.png", "sword"),
-    ("blackclifflongsword", "Weapon_Blackcliff_Longsword.png", "sword"),
-    ("theblacksword", "Weapon_The_Black_Sword.png", "sword"),
-    ("jadecutter", "Weapon_Primordial_Jade_Cutter.png", "sword"),
-    ("engulfinglightning", "Weapon_Engulfing_Lightning.png", "polearm"),
-    ("skywardspine", "Weapon_Skyward_Spine.png", "polearm"),
-    ("catch", "Weapon_The_Catch.png", "polearm"),
-    ("homa", "Weapon_Staff_of_Homa.png", "polearm"),
-    ("deathmatch", "Weapon_Deathmatch.png", "polearm"),
-    ("primordialjadewingedspear", "Weapon_Primordial_Jade_Winged_Spear.png", "polearm"),
-    ("dragonsbane", "Weapon_Dragons_Bane.png", "polearm"),
-    ("brokenpines", "Weapon_Song_of_Broken_Pines.png", "claymore"),
-    ("redhorn", "ittobis.png", "claymore"),
-    ("wolf", "Weapon_Wolfs_Gravestone.png", "claymore"),
-    ("sealord", "Weapon_Luxurious_Sea-Lord.png", "claymore"),
-    ("whiteblind", "Weapon_Whiteblind.png", "claymore"),
-    ("serpent", "Weapon_Serpent_Spine.png", "claymore"),
-    ("snowtomb", "Weapon_Snow-Tombed_Starsilver.png", "claymore"),
-    ("unforged", "Weapon_The_Unforged.png", "claymore"),
-    ("skywardpride", "Weapon_Skyward_Pride.png", "claymore"),
-    ("bow", "Icon_Bow.png", "bow"),
-    ("sword", "Icon_Sword.png", "sword"),
-    ("claymore", "Icon_Claymore.png", "claymore"),
-    ("polearm", "Icon_Polearm.png", "polearm"),
-    ("polarstar", "Weapon_Polar_Star.png", "bow"),
-    ("hamayumi", "Weapon_Hamayumi.png", "bow"),
-    ("blacktassel", "Weapon_Black_Tassel.png", "polearm"),
-    ("favoniuslance", "Weapon_Favonius_Lance.png", "polearm"),
-    ("vortex", "Weapon_Vortex_Vanquisher.png", "polearm"),
-    ("kagura", "yaebis.png", "catalyst"),
-    ("whitetassel", "Weapon_White_Tassel.png", "polearm"),
-    ("dragonspine", "Weapon_Dragonspine_Spear.png", "polearm"),
-    ("crescentpike", "Weapon_Crescent_Pike.png", "polearm"),
-    ("catalyst", "Icon_Catalyst.png", "catalyst"),
-    ("memoryofdust", "Weapon_Memory_of_Dust.png", "catalyst"),
-    ("lostprayer", "Weapon_Lost_Prayer_to_the_Sacred_Winds.png", "catalyst"),
-    ("skywardatlas", "Weapon_Skyward_Atlas.png", "catalyst"),
-    ("widsith", "Weapon_The_Widsith.png", "catalyst"),
-    ("haran", "ayatobis.png", "sword"),
-    ("sacrificial", "Weapon_Sacrificial_Sword.png", "sword"),
-    ("aqua", "yelanbis.png", "bow"),
+    ("amos", "Amos' Bow", "Weapon_Amos.png", "bow"),
+    ("skywardharp", "Skyward Harp", "Weapon_Skyward_Harp.png", "bow"),
+    ("alleyhunter", "Alley Hunter", "Weapon_Alley_Hunter.png", "bow"),
+    ("blackcliffwarbow", "Blackcliff Warbow", "Weapon_Blackcliff_Warbow.png", "bow"),
+    ("compoundbow", "Compound Bow", "Weapon_Compound_Bow.png", "bow"),
+    ("elegyfortheend", "Elegy for the End", "Weapon_Elegy_for_the_End.png", "bow"),
+    ("favoniuswarbow", "Favonius Warbow", "Weapon_Favonius_Warbow.png", "bow"),
+    ("prototypecrescent", "Prototype Crescent", "Weapon_Prototype_Crescent.png", "bow"),
+    ("rust", "Rust", "Weapon_Rust.png", "bow"),
+    ("sacrificialbow", "Sacrificial Bow", "Weapon_Sacrificial_Bow.png", "bow"),
+    ("thestringless", "The Stringless", "Weapon_The_Stringless.png", "bow"),
+    ("theviridescenthunt", "The Viridescent Hunt", "Weapon_The_Viridescent_Hunt.png", "bow"),
+    ("windblumeode", "Windblume Ode", "Weapon_Windblume_Ode.png", "bow"),
+    ("slingshot", "Slingshot", "Weapon_Slingshot.png", "bow"),
+    ("sharpshooteroath", "Sharpshooter's Oath", "Weapon_Sharpshooter_Oath.png", "bow"),
+    ("recurvebow", "Recurve Bow", "Weapon_Recurve_Bow.png", "bow"),
+    ("messenger", "Messenger", "Weapon_Messenger.png", "bow"),
+    ("ebonybow", "Ebony Bow", "Weapon_Ebony_Bow.png", "bow"),
+    ("thunderingpulse", "Thundering Pulse", "Weapon_Thundering_Pulse.png", "bow"),
+    ("mistsplitterreforged", "Mistsplitter Reforged", "Weapon_Mistsplitter_Reforged.png", "sword"),
+    ("skywardblade", "Skyward Blade", "Weapon_Skyward_Blade.png", "sword"),
+    ("amenomakageuchi", "Amenoma Kageuchi", "Weapon_Amenoma_Kageuchi.png", "sword"),
+    ("blackclifflongsword", "Blackcliff Longsword", "Weapon_Blackcliff_Longsword.png", "sword"),
+    ("theblacksword", "The Black Sword", "Weapon_The_Black_Sword.png", "sword"),
+    ("jadecutter", "Primordial Jade Cutter", "Weapon_Primordial_Jade_Cutter.png", "sword"),
+    ("engulfinglightning", "Engulfing Lightning", "Weapon_Engulfing_Lightning.png", "polearm"),
+    ("skywardspine", "Skyward Spine", "Weapon_Skyward_Spine.png", "polearm"),
+    ("catch", "The Catch", "Weapon_The_Catch.png", "polearm"),
+    ("homa", "Staff of Homa", "Weapon_Staff_of_Homa.png", "polearm"),
+    ("deathmatch", "Deathmatch", "Weapon_Deathmatch.png", "polearm"),
+    ("primordialjadewingedspear", "Primordial Jade Winged-Spear", "Weapon_Primordial_Jade_Winged_Spear.png", "polearm"),
+    ("dragonsbane", "Dragon's Bane", "Weapon_Dragons_Bane.png", "polearm"),
+    ("brokenpines", "Song of Broken Pines", "Weapon_Song_of_Broken_Pines.png", "claymore"),
+    ("redhorn", "Redhorn Stonethresher", "ittobis.png", "claymore"),
+    ("wolf", "Wolf's Gravestone", "Weapon_Wolfs_Gravestone.png", "claymore"),
+    ("sealord", "Luxurious Sea-Lord", "Weapon_Luxurious_Sea-Lord.png", "claymore"),
+    ("whiteblind", "Whiteblind", "Weapon_Whiteblind.png", "claymore"),
+    ("serpent", "Serpent Spine", "Weapon_Serpent_Spine.png", "claymore"),
+    ("snowtomb", "Snow-Tombed Starsilver", "Weapon_Snow-Tombed_Starsilver.png", "claymore"),
+    ("unforged", "The Unforged", "Weapon_The_Unforged.png", "claymore"),
+    ("skywardpride", "Skyward Pride", "Weapon_Skyward_Pride.png", "claymore"),
+    ("bow", None, "Icon_Bow.png", "bow"),
+    ("sword", None, "Icon_Sword.png", "sword"),
+    ("claymore", None, "Icon_Claymore.png", "claymore"),
+    ("polearm", None, "Icon_Polearm.png", "polearm"),
+    ("polarstar", "Polar Star", "Weapon_Polar_Star.png", "bow"),
+    ("hamayumi", "Hamayumi", "Weapon_Hamayumi.png", "bow"),
+    ("blacktassel", "Black Tassel", "Weapon_Black_Tassel.png", "polearm"),
+    ("favoniuslance", "Favonius Lance", "Weapon_Favonius_Lance.png", "polearm"),
+    ("vortex", "Vortex Vanquisher", "Weapon_Vortex_Vanquisher.png", "polearm"),
+    ("kagura", "Kagura's Verity", "yaebis.png", "catalyst"),
+    ("whitetassel", "White Tassel", "Weapon_White_Tassel.png", "polearm"),
+    ("dragonspine", "Dragon Spine", "Weapon_Dragonspine_Spear.png", "polearm"),
+    ("crescentpike", "Crescent Pike", "Weapon_Crescent_Pike.png", "polearm"),
+    ("catalyst", None, "Icon_Catalyst.png", "catalyst"),
+    ("memoryofdust", "Memory of Dust", "Weapon_Memory_of_Dust.png", "catalyst"),
+    ("lostprayer", "Lost Prayer to the Sacred Winds", "Weapon_Lost_Prayer_to_the_Sacred_Winds.png", "catalyst"),
+    ("skywardatlas", "Skyward Atlas", "Weapon_Skyward_Atlas.png", "catalyst"),
+    ("widsith", "The Widsith", "Weapon_The_Widsith.png", "catalyst"),
+    ("haran", "Haran Geppaku Futsu", "ayatobis.png", "sword"),
+    ("sacrificial", "Sacrificial Sword", "Weapon_Sacrificial_Sword.png", "sword"),
+    ("aqua", "Aqua Simulacra", "yelanbis.png", "bow"),
 ]
 
+# (key, English name, file)
 SETS = [
-    ("blizzard", "Item_Snowswept_Memory.png"),
-    ("troupe", "Item_Troupes_Dawnlight.png"),
-    ("royal", "Item_Royal_Flora.png"),
-    ("gladiator", "Item_Gladiator_Nostalgia.png"),
-    ("maiden", "Item_Maiden's_Distant_Love.png"),
-    ("thunderbird", "Item_Thunderbird's_Mercy.png"),
-    ("thundersoother", "Item_Thundersoother's_Heart.png"),
-    ("reminiscenceofshime", "Item_Reminiscence_of_Shime.png"),
-    ("witch", "Item_Witch's_Flower_of_Blaze.png"),
-    ("tsuba", "Item_Magnificent_Tsuba.png"),
-    ("pale", "Item_Stainless_Bloom.png"),
-    ("husk", "Item_Bloom_Times.png"),
-    ("blood", "Item_Bloodstained_Flower_of_Iron.png"),
-    ("viridescent", "Item_In_Remembrance_of_Viridescent_Fields.png"),
-    ("archaic", "Item_Flower_of_Creviced_Cliff.png"),
-    ("tenacity", "Item_Flower_of_Accolades.png"),
-    ("bolide", "Item_Summer_Night_Bloom.png"),
-    ("echo", "Item_Echoes_of_an_Offering.png"),
-    ("vermillion", "Item_Vermillion_Hereafter.png"),
-    ("heartofdepth", "Item_Gilded_Corsage.png"),
+    ("blizzard", "Blizzard Strayer", "Item_Snowswept_Memory.png"),
+    ("troupe", "Troupe's Dawnlight", "Item_Troupes_Dawnlight.png"),
+    ("royal", "Noblesse Oblige", "Item_Royal_Flora.png"),
+    ("gladiator", "Gladiator's Finale", "Item_Gladiator_Nostalgia.png"),
+    ("maiden", "Maiden Beloved", "Item_Maiden's_Distant_Love.png"),
+    ("thunderbird", "Thundering Fury", "Item_Thunderbird's_Mercy.png"),
+    ("thundersoother", "Thundersoother", "Item_Thundersoother's_Heart.png"),
+    ("reminiscenceofshime", "Reminiscence of Shime", "Item_Reminiscence_of_Shime.png"),
+    ("witch", "Crimson Witch of Flames", "Item_Witch's_Flower_of_Blaze.png"),
+    ("tsuba", "Emblem of Severed Fate", "Item_Magnificent_Tsuba.png"),
+    ("pale", "Pale Flame", "Item_Stainless_Bloom.png"),
+    ("husk", "Husk of Opulent Dreams", "Item_Bloom_Times.png"),
+    ("blood", "Bloodstained Chivalry", "Item_Bloodstained_Flower_of_Iron.png"),
+    ("viridescent", "Viridescent Venerer", "Item_In_Remembrance_of_Viridescent_Fields.png"),
+    ("archaic", "Archaic Petra", "Item_Flower_of_Creviced_Cliff.png"),
+    ("tenacity", "Tenacity of the Millelith", "Item_Flower_of_Accolades.png"),
+    ("bolide", "Retracing Bolide", "Item_Summer_Night_Bloom.png"),
+    ("echo", "Echoes of an Offering", "Item_Echoes_of_an_Offering.png"),
+    ("vermillion", "Vermillion Hereafter", "Item_Vermillion_Hereafter.png"),
+    ("heartofdepth", "Heart of Depth", "Item_Gilded_Corsage.png"),
 ]
 
 PIECES = [
@@ -397,31 +405,77 @@ ELEMENT_PX = 200
 PIECE_PX = 100
 
 
+SMALL_WORDS = {"a", "an", "for", "of", "the", "to"}
+
+
 def initials(name):
-    return "".join(w[0] for w in name.split()).upper()
+    """The first letters of a name's words (a hyphen parts words too), at most three;
+    a small word counts only first ("The Catch" TC, "Staff of Homa" SH)."""
+    words = [w for w in re.split(r"[ -]", name) if w]
+    letters = [w[0] for k, w in enumerate(words) if k == 0 or w.lower() not in SMALL_WORDS]
+    return "".join(letters)[:3].upper()
 
 
-def portrait(path, name, colour):
-    sw = [hexrgb(c) for c in SWATCH[colour]]
+def unique_marks(marks, kind):
+    """A mark is the player's only sure way to tell two pictures of a kind apart."""
+    seen = {}
+    for key, mark in marks:
+        if mark in seen:
+            raise SystemExit("%s %s and %s share the mark %s" % (kind, seen[mark], key, mark))
+        seen[mark] = key
+
+
+def character_mark(key, name):
+    return CHARACTER_MARKS.get(key, initials(name))
+
+
+def character_colour(hue_sat, value, a=255):
+    hue, sat = hue_sat
+    return hsv(hue / 360.0, sat, value, a)
+
+
+def deep(hue_sat):
+    """Every other step round the wheel is deep, so that neighbours differ in tone too."""
+    return round(hue_sat[0] / 24) % 2 == 1
+
+
+def text_width(s, cell):
+    return (len(s) * 6 - 1) * cell
+
+
+def portrait(path, key, name, hue_sat):
     size = 128
     c = Canvas(size, size)
-    c.disc(64, 64, 62, sw[2])
-    c.disc(64, 64, 56, sw[1])
-    ini = initials(name)
-    cell = 9 if len(ini) == 1 else 6
-    text(c, ini, 64, 64, cell, sw[3])
+    hue, sat = hue_sat
+    c.disc(64, 64, 62, character_colour(hue_sat, 0.5))
+    if deep(hue_sat):
+        face, ink = character_colour(hue_sat, 0.8), (255, 255, 255, 255)
+    else:
+        face, ink = hsv(hue / 360.0, sat * 0.55, 1.0), character_colour(hue_sat, 0.32)
+    c.disc(64, 64, 56, face)
+    mark = character_mark(key, name)
+    text(c, mark, 64, 64, 9 if len(mark) == 1 else 7, ink)
     c.save(path)
 
 
-def splash(path, name, colour):
-    sw = [hexrgb(c) for c in SWATCH[colour]]
-    w, h = 240, 480
+# The splash art's mark, where every screen that shows the art leaves it in sight:
+# a community build card (both its heights, the art scaled to them) between its
+# "#" line and its equipment, left of the first set's picture, and the home
+# screen between the name and level cards. Parts of the art's width and height.
+SPLASH_W, SPLASH_H = 320, 480
+SPLASH_MARK_AT = (0.445, 0.275)
+SPLASH_MARK_CELL = 6.0
+
+
+def splash(path, key, name, hue_sat):
+    w, h = SPLASH_W, SPLASH_H
     c = Canvas(w, h)
-    top, bottom = sw[1], sw[4]
+    top, bottom = character_colour(hue_sat, 0.7 if deep(hue_sat) else 0.86), character_colour(hue_sat, 0.36)
     for y in range(h):
         col = mix(top, bottom, y / (h - 1))
         c.px[y] = [col] * w
-    text(c, initials(name), w / 2, h * 0.42, 9, (255, 255, 255, 110))
+    x, y = SPLASH_MARK_AT
+    text(c, character_mark(key, name), w * x, h * y, SPLASH_MARK_CELL, (255, 255, 255, 235))
     c.save(path)
 
 
@@ -461,83 +515,124 @@ def drop(x, y, cx, cy, r, direction):
     return False
 
 
-def tile(size, hue, rad, px):
+def tile(size, colour, rad, px):
+    hue, sat, val = colour
     c = Canvas(size, size, scale=px / size)
-    c.rounded_rect(0, 0, size, size, rad, hsv(hue, 0.18, 0.97))
+    c.rounded_rect(0, 0, size, size, rad, hsv(hue, sat, val))
     return c
 
 
-def weapon_image(path, key, wtype):
-    hue = key_hue(key)
-    c = tile(96, hue, 12, WEAPON_PX)
-    ink = hsv(hue, 0.65, 0.55)
-    light = hsv(hue, 0.35, 0.85)
-    if key == wtype:  # the custom weapon of a type: neutral tile, same shape
-        c = Canvas(96, 96, scale=WEAPON_PX / 96)
-        c.rounded_rect(0, 0, 96, 96, 12, (236, 239, 241, 255))
-        ink, light = (96, 125, 139, 255), (176, 190, 197, 255)
+def luminance(rgba):
+    lin = lambda v: v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
+    r, g, b = [lin(v / 255.0) for v in rgba[:3]]
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def inks(colour):
+    """The dark ink of a tile's shapes, a light one for highlights, and the ink of
+    its mark: the dark one or white, whichever stands out more from the tile."""
+    hue = colour[0]
+    dark, light = hsv(hue, 0.8, 0.3), hsv(hue, 0.18, 1.0)
+    bg = luminance(hsv(*colour))
+    on_dark = (bg + 0.05) / (luminance(dark) + 0.05)
+    on_white = 1.05 / (bg + 0.05)
+    return dark, light, dark if on_dark >= on_white else (255, 255, 255, 255)
+
+
+WEAPON_TYPES = ["bow", "sword", "claymore", "polearm", "catalyst"]
+
+
+def weapon_image(path, name, wtype, colour):
+    """The weapon's type drawn in its own colour, its initials at the top left (a
+    community build card lays the refinement over the lower right)."""
+    if colour is None:  # the custom weapon of a type: a grey tile of the type's tint, no mark
+        hue = WEAPON_TYPES.index(wtype) / len(WEAPON_TYPES)
+        c = tile(96, (hue, 0.18, 0.93), 12, WEAPON_PX)
+        ink, light = hsv(hue, 0.35, 0.45), hsv(hue, 0.2, 0.75)
+        mark_ink = ink
+    else:
+        c = tile(96, colour, 12, WEAPON_PX)
+        ink, light, mark_ink = inks(colour)
+    # The shapes sit in the lower right, clear of the mark.
+    k, ox, oy = (0.78, 20, 21) if name else (1.0, 0, 0)
+    t = lambda x, y: (ox + k * x, oy + k * y)
+    pl = lambda pts, col: c.polygon([t(*p) for p in pts], col)
+    ln = lambda ax, ay, bx, by, wd, col: c.line(*t(ax, ay), *t(bx, by), wd * k, col)
     if wtype == "bow":  # the right half of a ring, its string and an arrow
-        c.shape(lambda x, y: x >= 30 and 30 ** 2 <= (x - 30) ** 2 + (y - 48) ** 2 <= 35 ** 2, ink)
-        c.line(30, 16, 30, 80, 2, light)
-        c.line(22, 48, 74, 48, 3, ink)
-        c.polygon([(74, 43), (84, 48), (74, 53)], ink)
+        cx, cy = t(30, 48)
+        r0, r1 = 29 * k, 35 * k
+        c.shape(lambda x, y: x >= cx and r0 ** 2 <= (x - cx) ** 2 + (y - cy) ** 2 <= r1 ** 2, ink)
+        ln(30, 14, 30, 82, 2.5, ink)
+        ln(22, 48, 74, 48, 4, ink)
+        pl([(72, 41), (86, 48), (72, 55)], ink)
     elif wtype == "sword":
-        c.polygon([(70, 16), (78, 18), (40, 62), (34, 56)], light)
-        c.line(72, 18, 37, 59, 2, ink)
-        c.line(26, 52, 44, 70, 6, ink)
-        c.line(30, 66, 20, 76, 6, ink)
+        pl([(70, 12), (80, 14), (40, 62), (32, 54)], light)
+        ln(74, 14, 36, 58, 3, ink)
+        ln(24, 50, 46, 72, 8, ink)
+        ln(30, 66, 18, 78, 8, ink)
     elif wtype == "claymore":
-        c.polygon([(66, 12), (82, 16), (46, 64), (32, 50)], light)
-        c.line(74, 16, 40, 58, 3, ink)
-        c.line(22, 46, 50, 74, 7, ink)
-        c.line(32, 64, 18, 78, 8, ink)
+        pl([(62, 6), (86, 12), (46, 66), (28, 48)], light)
+        ln(76, 10, 38, 58, 4, ink)
+        ln(18, 44, 50, 76, 9, ink)
+        ln(32, 64, 16, 80, 10, ink)
     elif wtype == "polearm":
-        c.line(18, 80, 68, 30, 5, ink)
-        c.polygon([(62, 26), (82, 12), (70, 34)], light)
-        c.line(58, 28, 70, 40, 4, ink)
+        ln(14, 84, 68, 30, 7, ink)
+        pl([(60, 24), (86, 8), (72, 36)], light)
+        ln(60, 24, 86, 8, 2, ink)
+        ln(56, 26, 72, 42, 6, ink)
     else:  # catalyst
-        c.disc(48, 48, 24, light)
-        c.ring(48, 48, 20, 24, ink)
-        c.polygon([(48, 34), (58, 48), (48, 62), (38, 48)], ink)
+        cx, cy = t(48, 48)
+        c.disc(cx, cy, 30 * k, light)
+        c.ring(cx, cy, 24 * k, 30 * k, ink)
+        pl([(48, 30), (60, 48), (48, 66), (36, 48)], ink)
+    if name:
+        mark = initials(name)
+        text(c, mark, 8 + text_width(mark, 3.4) / 2, 8 + 3.5 * 3.4, 3.4, mark_ink)
     c.save(path)
 
 
-def set_image(path, key):
-    hue = key_hue(key)
-    c = tile(96, hue, 12, SET_PX)
-    petal = hsv(hue, 0.55, 0.85)
-    ink = hsv(hue, 0.7, 0.55)
-    for k in range(5):
-        a = k * 2 * math.pi / 5 - math.pi / 2
-        c.disc(48 + 18 * math.cos(a), 48 + 18 * math.sin(a), 13, petal)
-    c.disc(48, 48, 10, ink)
+def set_image(path, name, colour, petals):
+    """A flower of `petals` petals in the set's own colour, its initials on the
+    flower's heart."""
+    c = tile(96, colour, 12, SET_PX)
+    ink, light, _ = inks(colour)
+    for k in range(petals):
+        a = k * 2 * math.pi / petals - math.pi / 2
+        c.disc(48 + 30 * math.cos(a), 48 + 30 * math.sin(a), 13, light)
+    c.disc(48, 48, 31, (255, 255, 255, 255))
+    c.ring(48, 48, 29, 31, ink)
+    mark = initials(name)
+    cell = 3.0 if len(mark) == 3 else 3.8 if len(mark) == 2 else 5.0
+    text(c, mark, 48, 48, cell, ink)
     c.save(path)
 
 
 def piece_icon(path, piece):
+    """Bold silhouettes: at 50 pixels a side each reads as its piece."""
     ink = (97, 97, 97, 255)
+    white = (255, 255, 255, 255)
     c = Canvas(64, 64, scale=PIECE_PX / 64)
     if piece == "flower":
         for k in range(5):
             a = k * 2 * math.pi / 5 - math.pi / 2
-            c.disc(32 + 12 * math.cos(a), 30 + 12 * math.sin(a), 9, ink)
-        c.disc(32, 30, 6, (255, 255, 255, 255))
-        c.line(32, 44, 32, 58, 3, ink)
+            c.disc(32 + 14 * math.cos(a), 28 + 14 * math.sin(a), 11, ink)
+        c.disc(32, 28, 7, white)
+        c.line(32, 44, 32, 60, 5, ink)
     elif piece == "plume":
-        c.shape(lambda x, y: ((x - 32) / 9) ** 2 + ((y - 28) / 20) ** 2 <= 1, ink)
-        c.line(32, 14, 32, 58, 2, (255, 255, 255, 255))
-        c.line(32, 46, 32, 58, 3, ink)
+        c.shape(lambda x, y: ((x - 32) / 13) ** 2 + ((y - 27) / 23) ** 2 <= 1, ink)
+        c.line(32, 10, 32, 50, 3, white)
+        c.line(32, 46, 32, 61, 5, ink)
     elif piece == "sands":
-        c.polygon([(16, 8), (48, 8), (34, 32), (48, 56), (16, 56), (30, 32)], ink)
-        c.line(14, 8, 50, 8, 3, ink)
-        c.line(14, 56, 50, 56, 3, ink)
+        c.polygon([(12, 6), (52, 6), (37, 32), (52, 58), (12, 58), (27, 32)], ink)
+        c.line(8, 6, 56, 6, 5, ink)
+        c.line(8, 58, 56, 58, 5, ink)
     elif piece == "goblet":
-        c.shape(lambda x, y: y <= 28 and ((x - 32) / 16) ** 2 + ((y - 12) / 18) ** 2 <= 1 and y >= 10, ink)
-        c.line(32, 28, 32, 50, 4, ink)
-        c.line(20, 54, 44, 54, 4, ink)
+        c.shape(lambda x, y: 6 <= y <= 32 and ((x - 32) / 22) ** 2 + ((y - 6) / 26) ** 2 <= 1, ink)
+        c.line(32, 30, 32, 52, 7, ink)
+        c.line(16, 57, 48, 57, 7, ink)
     else:  # circlet
-        c.polygon([(10, 46), (10, 22), (21, 34), (32, 16), (43, 34), (54, 22), (54, 46)], ink)
-        c.disc(32, 38, 4, (255, 255, 255, 255))
+        c.polygon([(6, 52), (6, 16), (19, 32), (32, 8), (45, 32), (58, 16), (58, 52)], ink)
+        c.disc(32, 40, 6, white)
     c.save(path)
 
 
@@ -568,18 +663,42 @@ def app_icon(path, top, bottom):
     c.save(path)
 
 
+def draw_characters(img):
+    unique_marks([(key, character_mark(key, name)) for key, name, *_ in CHARACTERS], "characters")
+    for key, name, hue_sat, icon, splashfile in CHARACTERS:
+        portrait(os.path.join(img, icon), key, name, hue_sat)
+        splash(os.path.join(img, splashfile), key, name, hue_sat)
+
+
+def draw_weapons(img):
+    named = [w for w in WEAPONS if w[1]]
+    for wtype in WEAPON_TYPES:
+        unique_marks([(key, initials(name)) for key, name, _, wt in named if wt == wtype], wtype + "s")
+    # One spread over every weapon, a type's together: weapons of a type stand far
+    # apart on the wheel, and those of two types that come close differ in shape.
+    named.sort(key=lambda w: WEAPON_TYPES.index(w[3]))
+    types = [w[3] for w in named]
+    for (key, name, fname, wtype), colour in zip(named, spread(len(named), 3, max(types.count(t) for t in WEAPON_TYPES))):
+        weapon_image(os.path.join(img, "weapon", fname), name, wtype, colour)
+    for key, name, fname, wtype in WEAPONS:
+        if not name:
+            weapon_image(os.path.join(img, "weapon", fname), None, wtype, None)
+
+
+def draw_sets(img):
+    unique_marks([(key, initials(name)) for key, name, _ in SETS], "sets")
+    for k, ((key, name, fname), colour) in enumerate(zip(SETS, spread(len(SETS), 2, 2))):
+        set_image(os.path.join(img, fname), name, colour, 5 + k % 4)
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
     img = os.path.join(root, "images")
-    for key, name, colour, icon, splashfile in CHARACTERS:
-        portrait(os.path.join(img, icon), name, colour)
-        splash(os.path.join(img, splashfile), name, colour)
+    draw_characters(img)
     for element, (fname, colour) in ELEMENTS.items():
         element_icon(os.path.join(img, fname), element, colour)
-    for key, fname, wtype in WEAPONS:
-        weapon_image(os.path.join(img, "weapon", fname), key, wtype)
-    for key, fname in SETS:
-        set_image(os.path.join(img, fname), key)
+    draw_weapons(img)
+    draw_sets(img)
     for piece, fname in PIECES:
         piece_icon(os.path.join(img, fname), piece)
     showcase_logo(os.path.join(img, "enka.png"))

@@ -112,15 +112,26 @@ ApplicationWindow {
         onVisibleChanged: snackScroll.contentY = 0
         // The bar is a surface: a press on it never reaches what lies under it.
         MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: (wheel) => { wheel.accepted = true } }
-        // Its shadow along the top sets it apart from a page of its own colour
-        // (a red bar over the red tab of the outside sites).
+        // Its edge stands apart from whatever it covers, by 3:1 at least (a red
+        // bar over the red tab of the outside sites, a dark one over a shade): a
+        // white line outside a near-black one, so that one of the two always
+        // contrasts with the page. Along its top, and its left side beside the
+        // drawer; the other sides lie outside the window.
         Rectangle {
+            id: snackEdge
             objectName: "snackedge"
-            anchors { left: parent.left; right: parent.right; bottom: parent.top }
-            height: 6
-            gradient: Gradient {
-                GradientStop { position: 0; color: "#00000000" }
-                GradientStop { position: 1; color: "#80000000" }
+            readonly property int line: 2
+            anchors {
+                fill: parent
+                leftMargin: snack.anchors.leftMargin > 0 ? 0 : -2 * line
+                rightMargin: -2 * line; bottomMargin: -2 * line
+            }
+            color: "transparent"
+            border { width: line; color: "white" }
+            Rectangle {
+                anchors { fill: parent; margins: snackEdge.line }
+                color: "transparent"
+                border { width: snackEdge.line; color: "#212121" }
             }
         }
         Flickable {
