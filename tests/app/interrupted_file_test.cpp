@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QString>
-#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -41,9 +40,8 @@ protected:
             if (kind == view::SnackKind::Error) snacks.push_back(text);
         };
     }
-    bool filesAnswered() {
-        return waitUntil([&] { return application->services().fileWorkInFlight() == 0; }, 30000);
-    }
+    // No file call on its way that the player waits for.
+    bool idle() { return application->services().fileWorkInFlight() == 0; }
     std::vector<std::string> snacks;
 };
 
@@ -68,18 +66,20 @@ TEST_F(InterruptedFile, AnExportInterruptedOnceIsSavedAndOneInterruptedEveryTime
           "Error: could not save %1: Interrupted system call. The old file is kept as it was"},
          "cannot save %1: Interrupted system call. The old file is kept as it was"},
     };
-    const testing::InterruptionBound bound(std::chrono::milliseconds(1500));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         F disk("old", c.faults);
         REQUIRE_MOUNT(disk);
         const QString path = QString::fromStdString(disk.path("old.txt"));
+        testing::HeldInterruptions clock;
         open(disk);
         press("exportdata");
         ASSERT_TRUE(waitUntil([&] { return item("replace") != nullptr; }));
         press("replace");
-        ASSERT_TRUE(waitUntil([&] { return snacks.size() == c.snacks.size() && filesAnswered(); }, 30000))
-            << snacks.size();
+        // The bound runs once the player has been told.
+        ASSERT_TRUE(waitUntil([&] { return !snacks.empty() || idle(); }, 30000));
+        clock.letGo();
+        ASSERT_TRUE(waitUntil([&] { return snacks.size() == c.snacks.size() && idle(); }, 30000)) << snacks.size();
         std::vector<std::string> said;
         for (const char* s : c.snacks) said.push_back(QString::fromUtf8(s).arg(path).toStdString());
         EXPECT_EQ(snacks, said);
@@ -114,8 +114,7 @@ TEST_F(InterruptedFile, AnImportInterruptedOnceIsReadAndOneInterruptedEveryTimeI
         ASSERT_NE(state().currentcharacter, "yelan");
         press("importdata");
         ASSERT_TRUE(waitUntil(
-            [&] { return filesAnswered() && (*c.snack ? !snacks.empty() : state().currentcharacter == "yelan"); },
-            30000));
+            [&] { return idle() && (*c.snack ? !snacks.empty() : state().currentcharacter == "yelan"); }, 30000));
         EXPECT_EQ(snacks, *c.snack ? std::vector<std::string>{QString::fromUtf8(c.snack).arg(path).toStdString()}
                                    : std::vector<std::string>{});
         EXPECT_GT(disk.callsFailed(), 0);

@@ -1,28 +1,44 @@
 #pragma once
 // The clock the file calls time the system's interruptions by, the test's own
 // while one of these lasts (set for the whole process, given back at its end):
-// a bound of its own on the steady clock, or a clock whose every pause passes
-// at once and is counted. No Qt.
+// one that stands still until the test lets it go, or one whose every pause
+// passes at once and is counted. No Qt.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <stdexcept>
+#include <thread>
 
 #include "files/system_calls.h"
 
 namespace app::testing {
 
-// A bound of the test's own: an interrupted call is given up after `giveUpAfter`.
-class InterruptionBound {
+// A clock that stands still until the test lets it go (once the player has
+// been told, say), then moves on by each pause, which passes at once: what
+// happens after the bound, in the order it must.
+class HeldInterruptions {
 public:
-    explicit InterruptionBound(std::chrono::milliseconds giveUpAfter)
-        : was_(io::setInterruptionClock({nullptr, nullptr, giveUpAfter})) {}
-    ~InterruptionBound() { io::setInterruptionClock(was_); }
-    InterruptionBound(const InterruptionBound&) = delete;
-    InterruptionBound& operator=(const InterruptionBound&) = delete;
+    HeldInterruptions() : was_(io::setInterruptionClock({now, pause, io::kGiveUpAfter})) {
+        nowMs = 0;
+        going = false;
+    }
+    ~HeldInterruptions() { io::setInterruptionClock(was_); }
+    HeldInterruptions(const HeldInterruptions&) = delete;
+    HeldInterruptions& operator=(const HeldInterruptions&) = delete;
+    void letGo() { going = true; }
 
 private:
+    static inline std::atomic<std::int64_t> nowMs{0};
+    static inline std::atomic<bool> going{false};
+    static std::chrono::steady_clock::time_point now() {
+        return std::chrono::steady_clock::time_point(std::chrono::milliseconds(nowMs.load()));
+    }
+    static void pause(std::chrono::milliseconds p) {
+        // (A moment of the machine's, so that a held call is not asked as fast as it answers.)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (going) nowMs += p.count();
+    }
     io::InterruptionClock was_;
 };
 

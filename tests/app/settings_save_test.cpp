@@ -340,10 +340,13 @@ TEST(SettingsSave, AShareThatInterruptsEveryWriteIsGivenUpAfterTheBoundAndSaidSo
     F disk(stored, {.failCalls = F::kWrite});
     REQUIRE_MOUNT(disk);
     const std::string path = disk.path("old.txt");
-    const testing::InterruptionBound bound(std::chrono::milliseconds(1500));
+    testing::HeldInterruptions clock;
     StoreWindow window(path, std::chrono::milliseconds(300));
     ASSERT_TRUE(window.started);
     window.pick("raiden");
+    // The bound runs once the player has been told.
+    ASSERT_TRUE(waitUntil([&] { return !window.snacks.empty(); }, 30000));
+    clock.letGo();
     EXPECT_TRUE(waitUntil([&] { return window.snacks.size() == 2; }, 30000));
     EXPECT_EQ(window.snacks,
               (std::vector<std::string>{
