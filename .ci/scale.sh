@@ -28,14 +28,14 @@ ci_jobs() {
 # fails (step). Sets floor_build_s.
 ci_floor() {
   part "sanitizer floor"
-  cmake --preset sanitize >/dev/null
+  step "sanitizers: configure" ci_configure sanitize
   local s t names ms=0 n
   s=$(ci_now)
   step "sanitizers: build the Qt-free tests" cmake --build build-sanitize -j "$cores" --target "${floor_targets[@]}"
   floor_build_s=$(($(ci_now) - s))
   s=$(ci_now)
-  step "sanitizers: the Qt-free tests" ctest --test-dir build-sanitize --output-on-failure --timeout 600 \
-    -j "$ctest_jobs" -L "$ci_floor_labels"
+  tests_in=build-sanitize step "sanitizers: the Qt-free tests" ctest --test-dir build-sanitize --output-on-failure \
+    --timeout 600 -j "$ctest_jobs" -L "$ci_floor_labels"
   ran+=("sanitizers: every test of calc, share, gestures, view and the file library (the floor)")
   # What the sanitizers cost against the default build, for the first shard after it.
   mapfile -t names < <(ci_list_tests build-sanitize "$ci_floor_labels")
@@ -64,7 +64,7 @@ ci_fuzz() {
     return
   fi
   # fit_step bounds an outside command: the build, not the shell function around it.
-  cmake --preset fuzz >/dev/null || fail "fuzz: configure" "cmake --preset fuzz failed"
+  step "fuzz: configure" ci_configure fuzz
   if ! fit_step "fuzz: build" "$L" cmake --build build-fuzz -j "$cores" --target "${fuzz_build_targets[@]}"; then
     notrun+=("fuzz: every target (its build did not end in $L s)")
     return
@@ -90,7 +90,7 @@ ci_fitted_set() {
     notrun+=("$what: every test (its build, expected to take $b s, does not fit in $L s)")
     return
   fi
-  cmake --preset "$preset" >/dev/null
+  step "$what: configure" ci_configure "$preset"
   local -a targets=()
   local t
   for t in "$@"; do targets+=(--target "$t"); done
@@ -118,29 +118,35 @@ ci_threads() {
 }
 
 # The gesture test with more seeds than ./test gives it (VC_GESTURE_SEEDS=FIRST:COUNT
-# replaces its own), in batches while time is left, each as large as the batches
-# before it say fits; in a whole run, VC_CI_SEEDS of them (2000). Seeds start at a
-# number the commit gives, so commits try different ones. A seed that finds a fault
-# is a finding, not a failure of the run: those seeds are new to each commit, and
-# what they find was there before it (the fixed seeds in ./test guard what is
-# mended). Each is named in the summary and its script kept in
-# build/gesture-findings/ to replay (build/tools/drive/drive FILE). A test that
-# fails otherwise (a crash, a time out) fails the run.
+# replaces its own), from a first seed the commit gives, so commits try different
+# ones. In a fitted run they have a slice of their own (VC_CI_SEEDS_SECONDS, 300 s),
+# held back from the steps before, played in batches each as large as the ones
+# before say fits; a whole run plays VC_CI_SEEDS seeds a case (100). A seed that
+# finds a fault is a finding, not a failure of the run: those seeds are new to each
+# commit, and what they find was there before it (the fixed seeds in ./test guard
+# what is mended). Each is named in the summary, its script printed whole in the
+# log (the clone CI runs in is not kept) and written to build/gesture-findings/ to
+# replay (build/tools/drive/drive FILE). A test that fails otherwise (a crash, a
+# time out) fails the run.
 gesture_tests='(^|/)Gestures\.'
 findings_dir=build/gesture-findings
+gesture_seconds=${VC_CI_SEEDS_SECONDS:-300}
 
-# gesture_findings LOG: keeps the scripts of every seed LOG says failed, and names
-# them in the summary; status 1 when a test failed without such a seed.
+# gesture_findings LOG: keeps and prints the script of every seed LOG says failed,
+# and names them in the summary; status 1 when a test failed without such a seed.
 gesture_findings() {
-  local log=$1 line
+  local log=$1 file fault
   mkdir -p "$findings_dir"
-  while IFS= read -r line; do
-    found+=("gesture $line")
+  while IFS=$'\t' read -r file fault; do
+    found+=("gesture $fault ($file)")
+    echo "== found: gesture $fault; its script, which build/tools/drive/drive FILE replays:"
+    cat "$file"
+    echo "== (end of the script of $file)"
   done < <(awk -v dir="$findings_dir" '
     /^seed [0-9]+ at [a-z]+ [0-9]+x[0-9]+ fails; its script:$/ {
       label = $2 " at " $4 " " $5; file = dir "/seed-" $2 "-" $4 "-" $5 ".txt"; fault = ""; on = 1
       printf "" > file; next }
-    on && /^$/ { close(file); sub(/ +$/, "", fault); print "seed " label ": " fault " (" file ")"; on = 0; next }
+    on && /^$/ { close(file); sub(/ +$/, "", fault); print file "\tseed " label ": " fault; on = 0; next }
     on { print > file; if ($0 ~ /^# / && $0 !~ /^# gestures seed/) fault = substr($0, 3) }
   ' "$log")
   # Every test ctest lists as failed must have failed on a seed in its own
@@ -166,7 +172,12 @@ gesture_batch() {
     --timeout $(($3 + 300)) -j "$ctest_jobs" -R "$gesture_tests" 2>&1 | tee "$log" || rc=$?
   case $rc in
   0 | 124) ;;
-  8) gesture_findings "$log" || fail "$name" "a gesture test failed without a seed's fault (see above)" ;;
+  8)
+    if ! gesture_findings "$log"; then
+      ci_note_failed build
+      fail "$name" "a gesture test failed without a seed's fault (see above)"
+    fi
+    ;;
   *) fail "$name" "status $rc" ;;
   esac
   return "$rc"
@@ -180,57 +191,62 @@ ci_gestures() {
     notrun+=("gesture seeds: the build has no Gestures test")
     return
   fi
-  local first=$((1000000 + rotation % 1000 * 10000)) count=20 next took s rc L before=${#found[@]} stopped=0
+  local first=$((1000000 + rotation % 1000 * 10000)) count=1 next took s rc L ends before=${#found[@]} stopped=0
   next=$first
   if [ "$whole" = 1 ]; then
-    gesture_batch "$first" "${VC_CI_SEEDS:-2000}" 999999 || true
-    ran+=("gesture seeds: $first to $((first + ${VC_CI_SEEDS:-2000} - 1)), $((${#found[@]} - before)) found")
+    count=${VC_CI_SEEDS:-100}
+    gesture_batch "$first" "$count" 999999 || true
+    ran+=("gesture seeds: $first to $((first + count - 1)), $count a case, $((${#found[@]} - before)) found")
     return
   fi
+  ends=$(($(ci_now) + gesture_seconds))
   while :; do
     L=$(left)
+    [ "$L" -le $((ends - $(ci_now))) ] || L=$((ends - $(ci_now)))
     [ "$L" -ge 5 ] || break
     s=$(ci_now)
     rc=0
     gesture_batch "$next" "$count" "$L" || rc=$?
     took=$(($(ci_now) - s))
     if [ "$rc" = 124 ]; then
-      notrun+=("gesture seeds: $next to $((next + count - 1)) (stopped at the end of the time)")
+      notrun+=("gesture seeds: $next to $((next + count - 1)) (stopped at the end of their time)")
       stopped=1
       break
     fi
     next=$((next + count))
     # The next batch: what the time left holds at the rate seen, less a quarter;
-    # at most four times this one.
+    # at most four times the seeds so far.
     count=$((took > 0 ? (L - took) * 3 / 4 * count / took : count * 4))
     [ "$count" -gt $(((next - first) * 4)) ] && count=$(((next - first) * 4))
     [ "$count" -ge 1 ] || break
   done
   if [ "$next" = "$first" ]; then
-    [ "$stopped" = 1 ] || notrun+=("gesture seeds: none ($(left) s left)")
+    [ "$stopped" = 1 ] || notrun+=("gesture seeds: none ($L s left of their $gesture_seconds s)")
   else
-    ran+=("gesture seeds: $first to $((next - 1)), $((next - first)) seeds (VC_GESTURE_SEEDS=$first:$((next - first))), $((${#found[@]} - before)) found")
+    ran+=("gesture seeds: $first to $((next - 1)), $((next - first)) a case (VC_GESTURE_SEEDS=$first:$((next - first))), $((${#found[@]} - before)) found")
   fi
 }
 
 # The floor, then the rest fitted to the time left: fuzz, then the two sanitizers'
-# shards (which goes first goes by the commit, so that where only one fits they
-# take turns), then the gesture seeds in what is left.
+# shards (which goes first alternates, so that where only one fits they take
+# turns), all with the gesture seeds' slice held back; then the seeds in it.
 ci_scaled() {
   ci_jobs
   ci_read_costs build
   local rotation
   rotation=$(ci_rotation)
   ci_floor
+  reserved=$gesture_seconds
   ci_fuzz
-  ci_turns "$rotation"
+  ci_first_set "$rotation"
   if [ "$turn_first" = 0 ]; then
-    ci_window "$turn_rotation"
-    ci_threads "$turn_rotation"
+    ci_window "$rotation"
+    ci_threads "$rotation"
   else
-    ci_threads "$turn_rotation"
-    ci_window "$turn_rotation"
+    ci_threads "$rotation"
+    ci_window "$rotation"
   fi
+  reserved=0
   ci_gestures "$rotation"
 }
 
@@ -241,13 +257,13 @@ ci_whole() {
   ci_floor
   part "sanitizers: the window's tests"
   step "sanitizers: build the rest" cmake --build build-sanitize -j "$cores"
-  step "sanitizers: every other test" ctest --test-dir build-sanitize --output-on-failure --timeout 600 \
-    -j "$ctest_jobs" -LE "^(calc|share|gestures|view|files|tree)\$"
+  tests_in=build-sanitize step "sanitizers: every other test" ctest --test-dir build-sanitize --output-on-failure \
+    --timeout 600 -j "$ctest_jobs" -LE "^(calc|share|gestures|view|files|tree)\$"
   ran+=("sanitizers: every test")
   part "thread sanitizer"
-  cmake --preset tsan >/dev/null
+  step "thread sanitizer: configure" ci_configure tsan
   step "thread sanitizer: build" cmake --build build-tsan -j "$cores" --target test_app test_files
-  step "thread sanitizer: the tests labelled threads" ctest --preset tsan
+  tests_in=build-tsan step "thread sanitizer: the tests labelled threads" ctest --preset tsan
   ran+=("thread sanitizer: every test labelled threads")
   part "fuzz"
   step "fuzz: build" fuzz_build
@@ -256,8 +272,8 @@ ci_whole() {
   ran+=("fuzz: each target 60 s")
   ci_gestures "$(ci_rotation)"
   part "the shipped optimisation"
-  cmake --preset shipped >/dev/null
+  step "the shipped optimisation: configure" ci_configure shipped
   step "the shipped optimisation: build" cmake --build build-shipped -j "$cores"
-  step "the shipped optimisation: every test" ctest --preset shipped
+  tests_in=build-shipped step "the shipped optimisation: every test" ctest --preset shipped
   ran+=("every test, its own code built as the application ships")
 }

@@ -1,12 +1,14 @@
 // Coverage-guided fuzzing of a showcase reply, as the service hands it over. For
 // every body: reading the slots and checking each entry never crashes; a refusal
-// says why; an entry that passes the check is of its slot's character, and once
-// stored the calculator's export of it is a build text the import takes back.
+// says why; an entry that passes the check is of its slot's character, once
+// stored every figure it gives is true (calc/true_figures.h), and the
+// calculator's export of it is a build text the import takes back.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "calc/engine/pipeline.h"
+#include "calc/true_figures.h"
 #include "share/buildimport.h"
 #include "share/buildtext.h"
 #include "share/showcase.h"
@@ -34,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         calc::MyHomePageState s;
         share::applyShowcase(s, *check.entry);
         calc::recompute(s, check.entry->themeIndex);
+        if (const std::string f = true_figures::fault(s); !f.empty())
+            fail("an imported showcase entry shows a figure untrue", f);
         const std::string exported = share::buildText(s);
         const share::BuildCheck again = share::checkBuildText(exported);
         if (!again.build) fail("the export of an imported showcase entry is refused", again.error + "\n" + exported);

@@ -337,11 +337,10 @@ bool Application::start() {
             return;
         }
         services_->log("settings: " + settingsFile + " answered late: what it holds is used");
-        if (std::exchange(readToldUnanswered_, false))
-            services_->showSnackBar(
-                view::say(store_->env(), share::words("The file answered: the settings %1 are read",
-                                                      {share::named(share::shownPath(settings_->file()))})),
-                view::SnackKind::Plain);
+        // The red bar that said it does not answer yet goes at the answer; the
+        // one that says it answered is said in the language the store holds.
+        const bool told = std::exchange(readToldUnanswered_, false);
+        if (told) services_->hideSnackBar();
         // What the store held, where nothing was chosen meanwhile: made current, not saved again.
         applyingRead_ = true;
         try {
@@ -353,6 +352,11 @@ bool Application::start() {
             showError(QString::fromStdString(e.what()));
         }
         applyingRead_ = false;
+        if (told)
+            services_->showSnackBar(
+                view::say(store_->env(), share::words("The file answered: the settings %1 are read",
+                                                      {share::named(share::shownPath(settings_->file()))})),
+                view::SnackKind::Plain);
     };
     // (It stays readable once lost.)
     if (const int lost = leftoverWatcherLostNotice(); lost >= 0) {

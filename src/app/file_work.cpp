@@ -92,6 +92,8 @@ void FileCalls::offThread(std::function<T(io::Abandon& abandoned)> call, std::fu
         // No answer in time: given up on, unless it has begun changing the
         // file; then its answer comes when it comes.
         if (!result && !work->abandoned.giveUp()) {
+            // Told so: an interrupted call of it is asked again at a slow pace.
+            work->abandoned.tell();
             if (held) held();
             return;
         }

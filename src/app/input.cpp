@@ -199,19 +199,16 @@ void PointerInput::moved(QPointerEvent* e, const QEventPoint& pt, Press& p, qint
         const double by = p.across ? d.x() : d.y();
         if (p.idle()) {
             // It drags nothing.
-        } else if ((p.view = grabber && grabber->inherits("QQuickOverlay")
-                                 ? popupViewAt(static_cast<QQuickItem*>(grabber), at, p.across, by)
-                                 : viewToward(grabber, p.across, by))) {
-            // The point pressed stays under the pointer.
-            p.anchor = p.at;
-            p.start = p.view->property(contentPos(p.across)).toDouble();
-        } else if (p.across && (p.drawer = drawerToward(d))) {
-            p.anchor = p.at;
-            p.start = p.drawer->property("position").toDouble();
+        } else if (QQuickItem* view = grabber && grabber->inherits("QQuickOverlay")
+                                          ? popupViewAt(static_cast<QQuickItem*>(grabber), at, p.across, by)
+                                          : viewToward(grabber, p.across, by)) {
+            p.drag.begin(view, p.across, p.at);
+        } else if (QObject* drawer = p.across ? drawerToward(d) : nullptr) {
+            p.drawer.begin(drawer, p.at);
         }
     }
-    if (p.drawer) dragDrawer(p, at, stamp);
-    if (p.view) follow(p, at, stamp);
+    p.drawer.follow(at, stamp);
+    p.drag.follow(at, stamp);
     // The presses down as it drags remember what it holds: one whose points
     // come in other events (fingers beside the mouse's drag) is cancelled by
     // it at its next one, though the drag may have ended by then.
@@ -229,15 +226,16 @@ void PointerInput::lifted(QPointerEvent* e, const QEventPoint& pt, Press& p, qin
     if (QObject* grabber = e->exclusiveGrabber(pt);
         p.fate != Press::Fate::Taps && !p.moved && !(grabber && grabber->inherits("QQuickFlickable")))
         takeAway(e, pt, p, at, true);
-    if (!cancel) fling(p, stamp);
-    if (p.drawer && !p.drawersOwn) letDrawerGo(p, cancel ? -1 : stamp);
+    if (!cancel) p.drag.fling(stamp);
+    if (!p.drawer.own) p.drawer.letGo(cancel ? -1 : stamp);
     // The drawer it moved; after the last lift, whatever drawer shows: one
     // left part open by a drag that lost it (to Qt's own edge drag beside
     // another finger's) settles too.
-    if (QObject* drawer = p.drawer ? p.drawer.data() : presses_.size() == 1 ? shownDrawer() : nullptr)
+    if (QObject* drawer = p.drawer.drawer ? p.drawer.drawer.data() : presses_.size() == 1 ? shownDrawer() : nullptr)
         settleDrawerLater(drawer);
     const Press press = std::move(p);
     presses_.erase(presses_.begin() + (&p - presses_.data()));
+    restAfter(press);
     if (press.fate == Press::Fate::Taps && !press.moved && !cancel && !(touch && tapSlidOff(e, pt, at, press)))
         tapped(e, pt, press);
 }
@@ -247,6 +245,8 @@ void PointerInput::pressed(int id, QPointF at, qint64 stamp) {
     if (Press* old = find(id)) presses_.erase(presses_.begin() + (old - presses_.data()));
     Press press{id, at, stamp};
     press.serial = ++serial_;
+    press.owns = viewsUnder(at);
+    press.focus = window_ ? window_->activeFocusItem() : nullptr;
     // A finger still when the hold's time has passed on the window's clock
     // holds, unless a move or its lift read later says otherwise.
     if (id >= 0) QTimer::singleShot(holdMs(), this, [this, serial = press.serial] { holdTimeUp(serial); });
@@ -275,7 +275,7 @@ void PointerInput::pressed(int id, QPointF at, qint64 stamp) {
 
 void PointerInput::takeAway(QPointerEvent* e, const QEventPoint& pt, const Press& p, QPointF at, bool watchers) {
     QObject* grabber = e->exclusiveGrabber(pt);
-    takeBack(grabber);
+    takeBack(grabber, p);
     letViewsGo(grabber, at);
     if (auto* item = qobject_cast<QQuickItem*>(grabber); p.first && p.first != item && p.first != sink_.data())
         letViewsGo(p.first, at, item);

@@ -1,8 +1,9 @@
 #pragma once
 // The window's pointer gestures, mouse and touch alike, in one place. It watches
 // every pointer event before the window hands it to an item, and keeps these
-// rules (each in an input_*.cpp named for it; the made-up release that views
-// are sent, which rests on Qt's internals, in input_qt_release.cpp):
+// rules (each in an input_*.cpp named for it: the table below; the made-up
+// release that views are sent, which rests on Qt's internals, in
+// input_qt_release.cpp):
 //  - A drag is never a tap, and it scrolls one view at the pointer's pace: a
 //    press that goes further than the drag distance ends on nothing, and moves
 //    the nearest view around it that scrolls the drag's way (along its longer
@@ -14,8 +15,9 @@
 //    way. What takes a drag for itself keeps it: a scroll bar's thumb or a
 //    slider that the drag goes along, a text the mouse selects; a thumb or a
 //    slider the drag goes across loses it as a control does (a slider then
-//    takes back the value a click on its track gave it, a thumb what it
-//    followed within the drag distance).
+//    takes back the value a click on its track gave it, and gives the
+//    keyboard focus back where the press found it; a thumb what it followed
+//    within the drag distance).
 //  - As a phone's list does once it scrolls: a press inside what another
 //    press drags (its view and the views around it and what floats over them,
 //    such as the floating button, or the drawer, or a drag that moves no
@@ -34,7 +36,10 @@
 //    it ended, so that every gesture leaves every view at rest: the pointer
 //    handlers that watched it lose their grab of it as Qt takes one away, and
 //    each view under a kept one (a column and the page around it alike) sees
-//    a release once the window has handed it on.
+//    a release once the window has handed it on. Every motion of a view has
+//    an owner, a press that went past it or its own fling: when a press
+//    ends, whatever took it, a view it went past that it leaves moving, with
+//    no fling and no other press on it, is told it ended and comes to rest.
 //  - A touch on a view that moves on its own (a fling, a wheel's glide) stops it
 //    and does nothing else: it is no tap, and a drag from it scrolls. A click
 //    stops a fling under it too, and clicks.
@@ -65,7 +70,37 @@
 //    click) keeps the selection it makes, as the double click's does. A drawer
 //    opening from its edge after a finger (its own drag) is followed on by the
 //    rule when another item takes that finger from it, and either way ends
-//    open or shut when the finger lifts or is cancelled.
+//    open or shut when the finger lifts or is cancelled, its panel letting
+//    go of the grab its drag kept: the next press there does what it means.
+//
+// Where each rule lives, and where the press's life (eventFilter() and
+// pointer(): pressed(), moved(), lifted()) hands on to it:
+//
+//   rule                                    file                  entry points
+//   a press's life; what a control lost     input.cpp             pointer(): pressed(), moved(), lifted();
+//     goes to the sink                                            takeAway()
+//   a drag scrolls one view and flings; a   input_drag.cpp        moved(): takesDrags(), viewToward(),
+//     touch stops a glide; what loses a                           ViewDrag::follow(); lifted(): ViewDrag::fling();
+//     drag across it gives it back                                pressed(): stopGlideAt(), stopFlingsAt();
+//                                                                 takeAway(): takeBack()
+//   the drawer's drag, and its settling     input_drawer.cpp      moved(): drawerToward(), followDrawersOwnDrag(),
+//                                                                 DrawerDrag::follow(); lifted():
+//                                                                 DrawerDrag::letGo(), settleDrawerLater()
+//   a press in what another drags is        input_cancel.cpp      pressed(): dragHolds(); moved(): inDraggedView();
+//     cancelled, or kept from the items                           eventFilter(): keepFromItems()
+//   taps: off a small control, beside an    input_taps.cpp        pressed(): openListsBeside(), dialogBeside(),
+//     open list, on a dialog's barrier,                           thirdClick(); lifted(): tapSlidOff(), tapped();
+//     a second tap, a third click                                 eventFilter(): plainSecondTap()
+//   a finger's long press on a text; one    input_hold.cpp        watcherGrabbed(), holdTimeUp(); moved() and
+//     selection at a time                                         lifted(): endHold(); pressed():
+//                                                                 clearSelectionUnless()
+//   a view a press went past comes to       input_rest.cpp        pressed(): viewsUnder(); lifted(): restAfter()
+//     rest when the press ends
+//   the stroke area's drag                  input_stroke.cpp      strokeStarted(); pointer(): strokeMove(),
+//                                                                 strokeEnd()
+//   Shift turns the wheel sideways          input_wheel.cpp       eventFilter(): shiftWheel()
+//   the made-up release a view is told      input_qt_release.cpp  sendMadeUpRelease(), letViewsGo(), viewsAt()
+//     (Qt's internals)
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointF>
@@ -105,6 +140,49 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A drag's last points (time, place along its way), whose speed a fling
+    // takes.
+    class Track {
+    public:
+        void add(qint64 time, double along);
+        // The speed of its last moments, 0 when it rested before `time`.
+        double speed(qint64 time) const;
+
+    private:
+        std::vector<std::pair<qint64, double>> points_;
+    };
+
+    // The view a drag moves for a control that lost it (input_drag.cpp): the
+    // point pressed stays under the pointer, and the view flings on at the lift.
+    struct ViewDrag {
+        QPointer<QQuickItem> view;  // null until a control loses the drag
+        bool across = false;        // it moves sideways
+        QPointF anchor;             // where the drag took it over
+        double start = 0;           // where the view stood then
+        Track track;
+        void begin(QQuickItem* taken, bool sideways, QPointF from);
+        void follow(QPointF at, qint64 time);
+        void fling(qint64 time);
+    };
+
+    // The drawer a drag moves (input_drawer.cpp): an open one that a sideways
+    // drag takes toward its edge, or one that opens from its edge after the
+    // finger by its own drag (Qt's), which the rule follows on where another
+    // item takes the finger from its panel. Either settles at the lift.
+    struct DrawerDrag {
+        QPointer<QObject> drawer;  // null until it moves one
+        bool own = false;          // its own drag, not the rule's
+        bool held = false;         // and its panel held the finger
+        QPointF anchor;            // where the rule took it over
+        double start = 0;          // where it stood then
+        Track track;
+        void begin(QObject* taken, QPointF from);
+        void follow(QPointF at, qint64 time);
+        // Open or shut, by where it stands and how it was flung (`time` -1:
+        // cancelled, not flung).
+        void letGo(qint64 time);
+    };
+
     // A press on its way: where it went down, whether it has gone past the drag
     // distance, and what it pressed.
     struct Press {
@@ -131,26 +209,21 @@ private:
         // or all of them beside an open list): the window hands it to the sink
         // alone.
         bool keptFromItems = false;
-        // The view this drag moves for a control that lost it: where the drag
-        // took it over, where the view stood then, and the drag's last points
-        // (time, position along the way it moves), for the fling at the lift.
-        QPointer<QQuickItem> view;
-        QPointF anchor;
-        double start = 0;
-        std::vector<std::pair<qint64, double>> track;
-        QPointer<QObject> drawer;  // the drawer the drag moves, from `start`
-        // Whether the drawer follows its own drag from its edge (Qt's), not
-        // the rule's: the rule takes it over where another item takes the
-        // finger from it, and settles it at the lift if Qt does not.
-        bool drawersOwn = false;
-        bool drawerHeld = false;  // and its panel held the finger
+        ViewDrag drag;
+        DrawerDrag drawer;
         // The selectable text under a finger (its watcher took the press), and
         // whether the finger's hold selected a word there.
         QPointer<QQuickItem> text;
         bool held = false;
+        // What had the keyboard focus as it went down: a control that gives
+        // back what the press did gives the focus back there.
+        QPointer<QQuickItem> focus;
         // The first item that took a finger's press: the views around it saw
         // the press through their filters, whatever took it from it after.
         QPointer<QQuickItem> first;
+        // The views it went past as it landed (each saw it through its filter,
+        // or took it): it holds their motion until it ends.
+        std::vector<QPointer<QQuickItem>> owns;
         quint64 serial = 0;  // tells this press from a later one with its id
         // Whether it does nothing but what its fate left it: no tap, no hold, no drag.
         bool idle() const { return fate == Fate::ClosesAList || fate == Fate::Cancelled; }
@@ -196,9 +269,10 @@ private:
     // the first point of an event (a resting finger's).
     static bool takesViewsDrag(QObject* grabber);
     // What lost a drag across it takes back what it did with the press: a
-    // slider the value a click on its track gave it, a scroll bar's thumb
-    // what it followed within the drag distance.
-    static void takeBack(QObject* grabber);
+    // slider the value a click on its track gave it, and the keyboard focus
+    // the press gave it; a scroll bar's thumb what it followed within the
+    // drag distance.
+    static void takeBack(QObject* grabber, const Press& p);
     // The press of the point goes to the sink, its control's and views' as
     // a cancel (a slider's track click undone), and with `watchers` from the
     // pointer handlers that watch it too. The views around the first item
@@ -224,15 +298,8 @@ private:
     // made no drag), off the small control it pressed, still taps it, as on
     // a phone: whether it did. `at`: where it lifted, in the window.
     bool tapSlidOff(QPointerEvent* e, const QEventPoint& pt, QPointF at, const Press& p);
-    // A drag that a control lost: the view follows it, and flings on at the lift.
-    static void follow(Press& p, QPointF at, qint64 time);
-    static void fling(Press& p, qint64 time);
-    // The speed of the drag's last moments along its way, 0 when it rested.
-    static double dragSpeed(const Press& p, qint64 time);
     // The drawer that shows, when a sideways drag by `d` goes toward its edge.
     QObject* drawerToward(QPointF d) const;
-    static void dragDrawer(Press& p, QPointF at, qint64 time);
-    static void letDrawerGo(Press& p, qint64 time);
     // The drawer's own drag of the press (Qt's): found by the grab its panel
     // takes, and taken over by the rule once another item has the finger.
     void followDrawersOwnDrag(QPointerEvent* e, const QEventPoint& pt, Press& p);
@@ -241,6 +308,12 @@ private:
     void settleDrawerLater(QObject* drawer);
     // The drawer that shows, open or part open; else null.
     QObject* shownDrawer() const;
+    // Every view under the window point, which a press there goes past.
+    std::vector<QPointer<QQuickItem>> viewsUnder(QPointF at) const;
+    // Once the press has ended: each view it went past that it leaves
+    // "moving", with no fling of its own and no other press on it, is told
+    // the press ended and comes to rest.
+    void restAfter(const Press& press);
     // A press soon after a double click, where it was: its third click.
     bool thirdClick(QPointF at) const;
     // A view under the point that moves on its own, stopped.

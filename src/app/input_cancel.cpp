@@ -53,7 +53,7 @@ bool PointerInput::inDraggedView(QPointerEvent* e, const QEventPoint& pt, const 
 }
 
 QQuickItem* PointerInput::dragHolds(const Press& other, bool landing) const {
-    if (QQuickItem* dragged = draggedItem(other.view, other.drawer)) return dragged;
+    if (QQuickItem* dragged = draggedItem(other.drag.view, other.drawer.drawer)) return dragged;
     return other.moved && (landing || !other.idle()) && window_ ? window_->contentItem() : nullptr;
 }
 

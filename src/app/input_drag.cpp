@@ -8,6 +8,7 @@
 #include "app/input.h"
 #include "app/input_parts.h"
 #include "app/input_qt_release.h"
+#include "app/keyboard.h"
 #include "app/wheel_scroll.h"
 
 namespace app {
@@ -83,41 +84,56 @@ QQuickItem* PointerInput::popupViewAt(QQuickItem* layer, QPointF at, bool across
 
 bool PointerInput::takesViewsDrag(QObject* grabber) { return grabber && grabber->inherits("QQuickFlickable"); }
 
-void PointerInput::takeBack(QObject* grabber) {
-    if (grabber && grabber->metaObject()->indexOfMethod("dragTaken()") >= 0)
-        QMetaObject::invokeMethod(grabber, "dragTaken");
+void PointerInput::takeBack(QObject* grabber, const Press& p) {
+    if (!grabber || grabber->metaObject()->indexOfMethod("dragTaken()") < 0) return;
+    QMetaObject::invokeMethod(grabber, "dragTaken");
+    // A slider takes the focus as it is pressed; with the press gone, the
+    // focus goes back where the press found it (a Page Up meant for the page
+    // changed the slider).
+    if (auto* item = qobject_cast<QQuickItem*>(grabber); item && item->hasActiveFocus() && p.focus != item)
+        giveFocusBackTo(p.focus, item);
 }
 
-void PointerInput::follow(Press& p, QPointF at, qint64 time) {
-    if (!p.view) return;
-    const double along = p.across ? at.x() : at.y();
-    const auto [low, high] = contentRange(*p.view, p.across);
-    // The content goes with the finger: down the screen, towards its start.
-    // On whole pixels: the view rounds a part of one when it thinks itself
-    // still, and that stopped the fling just begun.
-    const double to = std::clamp(std::round(p.start - (along - (p.across ? p.anchor.x() : p.anchor.y()))), low, high);
-    p.view->setProperty(contentPos(p.across), to);
-    p.track.emplace_back(time, along);
+void PointerInput::Track::add(qint64 time, double along) {
+    points_.emplace_back(time, along);
     // A fling takes its speed from the drag's last moments only.
-    while (p.track.size() > 2 && time - p.track.front().first > 100) p.track.erase(p.track.begin());
+    while (points_.size() > 2 && time - points_.front().first > 100) points_.erase(points_.begin());
 }
 
-double PointerInput::dragSpeed(const Press& p, qint64 time) {
-    if (p.track.size() < 2) return 0;
-    const auto& [t0, x0] = p.track.front();
-    const auto& [t1, x1] = p.track.back();
+double PointerInput::Track::speed(qint64 time) const {
+    if (points_.size() < 2) return 0;
+    const auto& [t0, x0] = points_.front();
+    const auto& [t1, x1] = points_.back();
     // A finger that rested before the lift flings nothing.
     if (t1 <= t0 || time - t1 > 50) return 0;
     return (x1 - x0) * 1000.0 / double(t1 - t0);
 }
 
-void PointerInput::fling(Press& p, qint64 time) {
-    if (!p.view) return;
-    const double limit = p.view->property("maximumFlickVelocity").toDouble();
-    const double speed = std::clamp(dragSpeed(p, time), -limit, limit);
+void PointerInput::ViewDrag::begin(QQuickItem* taken, bool sideways, QPointF from) {
+    view = taken;
+    across = sideways;
+    anchor = from;
+    start = taken->property(contentPos(across)).toDouble();
+}
+
+void PointerInput::ViewDrag::follow(QPointF at, qint64 time) {
+    if (!view) return;
+    const double along = across ? at.x() : at.y();
+    const auto [low, high] = contentRange(*view, across);
+    // The content goes with the finger: down the screen, towards its start.
+    // On whole pixels: the view rounds a part of one when it thinks itself
+    // still, and that stopped the fling just begun.
+    const double to = std::clamp(std::round(start - (along - (across ? anchor.x() : anchor.y()))), low, high);
+    view->setProperty(contentPos(across), to);
+    track.add(time, along);
+}
+
+void PointerInput::ViewDrag::fling(qint64 time) {
+    if (!view) return;
+    const double limit = view->property("maximumFlickVelocity").toDouble();
+    const double speed = std::clamp(track.speed(time), -limit, limit);
     if (std::abs(speed) < 100) return;
-    QMetaObject::invokeMethod(p.view, "flick", Q_ARG(qreal, p.across ? speed : 0.0),
-                              Q_ARG(qreal, p.across ? 0.0 : speed));
+    QMetaObject::invokeMethod(view, "flick", Q_ARG(qreal, across ? speed : 0.0), Q_ARG(qreal, across ? 0.0 : speed));
 }
 
 bool PointerInput::stopGlideAt(QPointF at) const {

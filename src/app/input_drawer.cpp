@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/input.h"
+#include "app/input_parts.h"
 
 namespace app {
 
@@ -23,24 +24,31 @@ QObject* PointerInput::drawerToward(QPointF d) const {
     return (edge == Qt::LeftEdge && d.x() < 0) || (edge == Qt::RightEdge && d.x() > 0) ? top : nullptr;
 }
 
-void PointerInput::dragDrawer(Press& p, QPointF at, qint64 time) {
-    const double toward = p.drawer->property("edge").toInt() == Qt::RightEdge ? 1 : -1;
-    p.track.emplace_back(time, at.x() * toward);
-    while (p.track.size() > 2 && time - p.track.front().first > 100) p.track.erase(p.track.begin());
-    const double width = p.drawer->property("width").toDouble();
-    if (p.drawersOwn || width <= 0) return;
-    const double moved = (at.x() - p.anchor.x()) * toward;
-    p.drawer->setProperty("position", std::clamp(p.start - moved / width, 0.0, 1.0));
+void PointerInput::DrawerDrag::begin(QObject* taken, QPointF from) {
+    drawer = taken;
+    anchor = from;
+    start = taken->property("position").toDouble();
 }
 
-void PointerInput::letDrawerGo(Press& p, qint64 time) {
+void PointerInput::DrawerDrag::follow(QPointF at, qint64 time) {
+    if (!drawer) return;
+    const double toward = drawer->property("edge").toInt() == Qt::RightEdge ? 1 : -1;
+    track.add(time, at.x() * toward);
+    const double width = drawer->property("width").toDouble();
+    if (own || width <= 0) return;
+    const double moved = (at.x() - anchor.x()) * toward;
+    drawer->setProperty("position", std::clamp(start - moved / width, 0.0, 1.0));
+}
+
+void PointerInput::DrawerDrag::letGo(qint64 time) {
+    if (!drawer) return;
     // Flung as a phone's drawer takes it (faster than a slow hand): toward
     // its edge it shuts, away from it it opens; else it opens from half its
     // width.
     constexpr double kFling = 500;
-    const double speed = time >= 0 ? dragSpeed(p, time) : 0;
-    const bool closes = speed > kFling || (speed >= -kFling && p.drawer->property("position").toDouble() < 0.5);
-    QMetaObject::invokeMethod(p.drawer, closes ? "close" : "settleOpen");
+    const double speed = time >= 0 ? track.speed(time) : 0;
+    const bool closes = speed > kFling || (speed >= -kFling && drawer->property("position").toDouble() < 0.5);
+    QMetaObject::invokeMethod(drawer, closes ? "close" : "settleOpen");
 }
 
 void PointerInput::followDrawersOwnDrag(QPointerEvent* e, const QEventPoint& pt, Press& p) {
@@ -52,30 +60,30 @@ void PointerInput::followDrawersOwnDrag(QPointerEvent* e, const QEventPoint& pt,
         return shows ? drawer : nullptr;
     };
     QObject* grabber = e->exclusiveGrabber(pt);
-    if (!p.drawer) {
+    DrawerDrag& d = p.drawer;
+    if (!d.drawer) {
         // Its panel has the finger, or watches it, as it opens from the
         // edge after the finger: the drawer's own drag.
-        p.drawer = opening(grabber);
-        p.drawerHeld = p.drawer;
+        d.drawer = opening(grabber);
+        d.held = d.drawer;
         for (const QPointer<QObject>& watcher : e->passiveGrabbers(pt))
-            if (!p.drawer) p.drawer = opening(watcher);
-        p.drawersOwn = p.drawer;
+            if (!d.drawer) d.drawer = opening(watcher);
+        d.own = d.drawer;
         return;
     }
-    if (!p.drawersOwn) return;
-    if (grabber && grabber->inherits("QQuickPopupItem") && grabber->parent() == p.drawer) {
-        p.drawerHeld = true;
+    if (!d.own) return;
+    if (grabber && grabber->inherits("QQuickPopupItem") && grabber->parent() == d.drawer) {
+        d.held = true;
         return;
     }
     // Followed by a watch alone, it is settled at the lift.
-    if (!p.drawerHeld) return;
+    if (!d.held) return;
     // An item took the finger from the panel (one that a finger landing beside
     // pressed was handed this finger too), and the drawer, told nothing more,
     // would stand where it was. It follows the finger on from there.
-    p.drawersOwn = false;
+    d.own = false;
     takeAway(e, pt, p, pt.position(), true);
-    p.anchor = pt.position();
-    p.start = p.drawer->property("position").toDouble();
+    d.begin(d.drawer, pt.position());
 }
 
 namespace {
@@ -104,9 +112,19 @@ QObject* PointerInput::shownDrawer() const {
 
 void PointerInput::settleDrawerLater(QObject* drawer) {
     QTimer::singleShot(0, this, [this, drawer = QPointer<QObject>(drawer)] {
-        if (!drawer || !drawer->property("visible").toBool() || drawerMoves(drawer)) return;
         // Another finger drags it now.
-        if (std::any_of(presses_.begin(), presses_.end(), [&](const Press& o) { return o.drawer == drawer; })) return;
+        if (!drawer ||
+            std::any_of(presses_.begin(), presses_.end(), [&](const Press& o) { return o.drawer.drawer == drawer; }))
+            return;
+        // Its panel keeps the grab its own drag took until it sees that
+        // finger lift, which the rule may have taken from it: the next press
+        // on the drawer, however late, went on to end that drag and tapped
+        // nothing.
+        if (QQuickItem* panel = draggedItem(nullptr, drawer)) {
+            panel->setKeepTouchGrab(false);
+            panel->setKeepMouseGrab(false);
+        }
+        if (!drawer->property("visible").toBool() || drawerMoves(drawer)) return;
         const double position = drawer->property("position").toDouble();
         if (drawer->property("opened").toBool() && position >= 1) return;
         QMetaObject::invokeMethod(drawer, position < 0.5 ? "close" : "settleOpen");

@@ -296,6 +296,17 @@ void giveFocusBack(QQuickItem* scope) {
                                                                             : Qt::OtherFocusReason);
 }
 
+void giveFocusBackTo(QQuickItem* had, QQuickItem* took) {
+    // What took it on the way down from `had` (or from the window's own item)
+    // lets it go: the focus given to a scope goes on down to the item that
+    // has it there.
+    const QQuickItem* top = took->window() ? took->window()->contentItem() : nullptr;
+    for (QQuickItem* it = took; it && it != top && it != had && !(had && it->isAncestorOf(had));
+         it = it->parentItem())
+        if (it->hasFocus()) it->setFocus(false);
+    if (had) had->forceActiveFocus(had->property(kByKeys).toBool() ? Qt::TabFocusReason : Qt::OtherFocusReason);
+}
+
 void KeyboardFocus::crossHid() {
     QQuickItem* focus = window_ ? window_->activeFocusItem() : nullptr;
     if (!focus || focus->isVisible() || focus->objectName() != QLatin1String("snackclose")) return;

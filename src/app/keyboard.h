@@ -70,6 +70,11 @@ private:
 // Scrolls every view around the item just so far that all of it shows.
 void scrollIntoView(QQuickItem* item);
 
+// Gives the focus that `took` has back to `had`, the way `had` had it (with its
+// ring when the keyboard gave it); where nothing had it, `took` and the scopes
+// around it let it go.
+void giveFocusBackTo(QQuickItem* had, QQuickItem* took);
+
 // Gives the focus back inside `scope` (a page that something covered) to what
 // had it there, the way it had it: with its ring when the keyboard gave it.
 void giveFocusBack(QQuickItem* scope);

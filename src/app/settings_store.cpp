@@ -58,17 +58,14 @@ SavesOnTheirWay& savesOnTheirWay() {
     return *saves;
 }
 
-// What the store's file holds, read once; its fault, empty when it could be read or is
-// not there.
-share::Message readStore(const QString& file, QVariantMap* values) {
-    const std::string path = QFile::encodeName(file).toStdString();
-    // Never given up: a read that answers late is taken when it comes.
-    const io::WholeFile f = io::readFile(path.c_str(), settings_file::kMostBytes, io::Abandon::none());
+// What the store's file holds, read once (again where it was replaced while the
+// read was held); its fault, empty when it could be read or is not there. The
+// saves made from now on are based on what it read.
+share::Message readStore(const QString& file, QVariantMap* values, const io::Abandon& going) {
+    const io::WholeFile f = settings_file::read(QFile::encodeName(file).toStdString(), going);
     if (f.tooLarge) return share::fileFailureMessage(share::FileFailure::system(EFBIG));
     const bool none = f.failure.cause == share::FileFailure::Cause::System && f.failure.code == ENOENT;
     if (f.failure.failed() && !none) return share::fileFailureMessage(f.failure);
-    // What the saves made from now on are based on.
-    settings_file::storeRead(path, f.bytes);
     if (none) return {};
     for (const auto& [key, value] : settings_file::valuesIn(f.bytes))
         values->insert(QString::fromStdString(key),
@@ -88,6 +85,9 @@ struct SettingsStore::Read {
     std::optional<std::chrono::steady_clock::time_point> began;
     Values got;
     QObject* receiver = nullptr;  // told when it is done, while the SettingsStore lasts
+    // Never given up: a read that answers late is taken when it comes. Told
+    // once the player is told it does not answer.
+    io::Abandon going;
 };
 
 // What the thread that writes the store shares with the window's side.
@@ -103,6 +103,11 @@ struct SettingsStore::Saving {
     bool denialOnItsWay = false;  // posted to the receiver, not yet told
     bool backOnItsWay = false;    // the last round's end, posted to the receiver
     bool lockWaited = false;      // the save waits for a lock another process holds on the store
+    // The round on its way (never given up: a save the share holds lands when it
+    // answers), told once the player is told it does not answer, as those after
+    // it are until the saves are back.
+    io::Abandon* round = nullptr;
+    bool told = false;
 };
 
 // The values as the store's file holds them.
@@ -162,11 +167,23 @@ void SettingsStore::writeSaves(const std::shared_ptr<Saving>& s, const QString& 
         Unsaved why;
         bool written = false;
         if (!file.isEmpty()) {
-            const share::FileFailure failure =
-                settings_file::save(QFile::encodeName(file).toStdString(), entriesOf(batch), [&s](bool waiting) {
+            io::Abandon going;
+            {
+                std::lock_guard<std::mutex> hold(s->m);
+                s->round = &going;
+                if (s->told) going.tell();
+            }
+            const share::FileFailure failure = settings_file::save(
+                QFile::encodeName(file).toStdString(), entriesOf(batch),
+                [&s](bool waiting) {
                     std::lock_guard<std::mutex> hold(s->m);
                     s->lockWaited = waiting;
-                });
+                },
+                going);
+            {
+                std::lock_guard<std::mutex> hold(s->m);
+                s->round = nullptr;
+            }
             using Old = share::FileFailure::OldFile;
             why = {share::fileFailureMessage(failure.with(Old::None)), failure.old == Old::Unknown};
             written = true;
@@ -226,7 +243,7 @@ SettingsStore::SettingsStore(const QString& iniPath, std::chrono::milliseconds w
         read->came.notify_all();
         Values got{{}, {}, file};
         if (!file.isEmpty()) {
-            got.fault = readStore(file, &got.values);
+            got.fault = readStore(file, &got.values, read->going);
         } else {
             const std::unique_ptr<QSettings> store = openStore(iniPath);
             for (const QString& key : store->allKeys()) got.values.insert(key, store->value(key));
@@ -280,6 +297,7 @@ const SettingsStore::Values& SettingsStore::values() const {
 void SettingsStore::checkRead() {
     if (!late_ || toldUnread_) return;
     toldUnread_ = true;
+    read_->going.tell();
     if (readUnanswered) readUnanswered(share::fileFailureMessage(share::FileFailure::noAnswer()));
 }
 
@@ -371,6 +389,11 @@ void SettingsStore::checkAnswered() {
     }
     if (back < awaited_) {
         toldUnanswered_ = true;
+        {
+            std::lock_guard<std::mutex> hold(saving_->m);
+            saving_->told = true;
+            if (saving_->round) saving_->round->tell();
+        }
         whyUnanswered_ = inUse ? share::FileFailure::inUse() : share::FileFailure::noAnswer();
         toldLost_ = leftoverWatcherLost();
         if (unanswered) unanswered(whyUnanswered_, !toldLost_);
@@ -384,7 +407,9 @@ void SettingsStore::checkAnswered() {
 void SettingsStore::savesBack() {
     {
         std::lock_guard<std::mutex> hold(saving_->m);
-        if (saving_->writing || saving_->toldDenied || saving_->denialOnItsWay) return;
+        if (saving_->writing) return;
+        saving_->told = false;
+        if (saving_->toldDenied || saving_->denialOnItsWay) return;
     }
     if (!toldUnanswered_) return;
     // Told as held, now written: the words that it is not saved yet are false.

@@ -27,7 +27,7 @@ Written asItWas(const FileFailure& why, const Spot& spot) {
 bool device(const struct stat& st) { return S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode); }
 FileFailure writeDevice(const std::string& name, std::string_view data, const io::Abandon& abandoned) {
     FileFailure why;
-    const int fd = io::openWithoutWaiting(name.c_str(), O_WRONLY, device, &why);
+    const int fd = io::openWithoutWaiting(name.c_str(), O_WRONLY, device, &why, abandoned);
     if (fd < 0) return why;
     why = io::writeAll(fd, data, abandoned);
     if (::close(fd) != 0 && !why.failed() && errno != EINTR) why = io::lastError();
@@ -44,7 +44,8 @@ struct Beside {
     dev_t dev = 0;  // the file made
     ino_t ino = 0;
 };
-Beside makeBeside(const std::string& target, mode_t mode, std::string (*tailOf)(int attempt)) {
+Beside makeBeside(const std::string& target, mode_t mode, std::string (*tailOf)(int attempt),
+                  const io::Abandon& abandoned) {
     const std::size_t slash = target.rfind('/');
     const std::size_t baseAt = slash == std::string::npos ? 0 : slash + 1;
     const std::string folder = target.substr(0, baseAt), base = target.substr(baseAt);
@@ -58,7 +59,7 @@ Beside makeBeside(const std::string& target, mode_t mode, std::string (*tailOf)(
         b.path = folder + base.substr(0, keep) + tail;
         // A file of the player's by that name is never the watcher's to remove.
         struct stat st {};
-        if (::lstat(b.path.c_str(), &st) == 0) {
+        if (io::again(abandoned, [&] { return ::lstat(b.path.c_str(), &st); }) == 0) {
             b.error = EEXIST;
             continue;
         }
@@ -67,14 +68,21 @@ Beside makeBeside(const std::string& target, mode_t mode, std::string (*tailOf)(
             b.error = ECANCELED;
             break;
         }
-        b.fd = ::open(b.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        bool interrupted = false;
+        b.fd = io::again(abandoned, [&] {
+            const int fd = ::open(b.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            interrupted = interrupted || (fd < 0 && errno == EINTR);
+            return fd;
+        });
         b.error = errno;
         struct stat made {};
-        if (b.fd >= 0 && ::fstat(b.fd, &made) == 0) {
+        if (b.fd >= 0 && io::again([&] { return ::fstat(b.fd, &made); }) == 0) {
             b.dev = made.st_dev;
             b.ino = made.st_ino;
         }
         if (b.fd >= 0) return b;
+        // The name was free just above: an interrupted create made it all the same.
+        if (b.error == EEXIST && interrupted) io::again([&] { return ::unlink(b.path.c_str()); });
         forgetLeftover(b.path);
         // A file system whose names are shorter: once more with a short one.
         if (b.error == ENAMETOOLONG && longest > 32) longest = 32;
@@ -96,16 +104,17 @@ std::string oldTail(int attempt) { return attempt == 0 ? ".old" : ".old-" + std:
 // where they are, or "" when no file could take them. Once whole and synced the
 // file is the player's, never the watcher's to remove.
 std::string keepBeside(const Spot& spot, std::string_view old) {
-    const Beside b = makeBeside(spot.resolved, spot.mode & 07777, oldTail);
+    const Beside b = makeBeside(spot.resolved, spot.mode & 07777, oldTail, io::Abandon::none());
     if (b.fd < 0) return {};
-    const bool whole = !io::writeAll(b.fd, old, io::Abandon::none()).failed() && ::fsync(b.fd) == 0;
+    const bool whole =
+        !io::writeAll(b.fd, old, io::Abandon::none()).failed() && io::again([&] { return ::fsync(b.fd); }) == 0;
     if (::close(b.fd) == 0 && whole) {
         forgetLeftover(b.path);
         // Its name lasts too, as far as the folder can be synced: it is there now.
         io::syncFolderOf(b.path);
         return b.path;
     }
-    ::unlink(b.path.c_str());
+    io::again([&] { return ::unlink(b.path.c_str()); });
     forgetLeftover(b.path);
     return {};
 }
@@ -127,10 +136,13 @@ bool noRoomBeside(int error) {
 // first, keeps its file and `besideWhy`.
 constexpr off_t kMostPutBack = 64 << 20;
 Written writeOver(const Spot& spot, std::string_view data, const FileFailure& besideWhy, io::Abandon& abandoned) {
-    const int fd = ::open(spot.resolved.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return asItWas(errno == ELOOP ? besideWhy : io::lastError(), spot);
+    const int fd = io::again(abandoned, [&] {
+        return ::open(spot.resolved.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    });
+    if (fd < 0) return asItWas(errno == ELOOP ? besideWhy : io::failureOf(abandoned), spot);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_dev != spot.dev || st.st_ino != spot.ino || !S_ISREG(st.st_mode)) {
+    if (io::again(abandoned, [&] { return ::fstat(fd, &st); }) != 0 || st.st_dev != spot.dev ||
+        st.st_ino != spot.ino || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return {{}, spotAt(spot.resolved)};
     }
@@ -138,9 +150,12 @@ Written writeOver(const Spot& spot, std::string_view data, const FileFailure& be
     io::WholeFile old;
     if (st.st_size <= kMostPutBack) old = io::readAll(fd, kMostPutBack, abandoned);
     bool room = st.st_size <= kMostPutBack && !old.failure.failed() && !old.tooLarge && !abandoned &&
-                ::lseek(fd, 0, SEEK_SET) == 0;
+                io::again(abandoned, [&] { return ::lseek(fd, 0, SEEK_SET); }) == 0;
 #ifdef __linux__
-    room = room && (data.empty() || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(data.size())) == 0);
+    room =
+        room && (data.empty() || io::again(abandoned, [&] {
+                                     return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(data.size()));
+                                 }) == 0);
 #else
     room = false;
 #endif
@@ -150,15 +165,16 @@ Written writeOver(const Spot& spot, std::string_view data, const FileFailure& be
     }
     FileFailure why = io::writeAll(fd, data, abandoned);
     if (!why.failed() && static_cast<off_t>(data.size()) < st.st_size &&
-        ::ftruncate(fd, static_cast<off_t>(data.size())) != 0)
+        io::again(abandoned, [&] { return ::ftruncate(fd, static_cast<off_t>(data.size())); }) != 0)
         why = io::lastError();
-    if (!why.failed() && ::fsync(fd) != 0) why = io::lastError();
+    if (!why.failed() && io::again(abandoned, [&] { return ::fsync(fd); }) != 0) why = io::lastError();
     if (why.failed()) {
         // Back as it was: its own blocks take its bytes again. Only a put-back
         // whose every step succeeded says so; else its old bytes go beside it.
-        const bool back = ::lseek(fd, 0, SEEK_SET) == 0 &&
+        const bool back = io::again([&] { return ::lseek(fd, 0, SEEK_SET); }) == 0 &&
                           !io::writeAll(fd, old.bytes, io::Abandon::none()).failed() &&
-                          ::ftruncate(fd, static_cast<off_t>(old.bytes.size())) == 0 && ::fsync(fd) == 0;
+                          io::again([&] { return ::ftruncate(fd, static_cast<off_t>(old.bytes.size())); }) == 0 &&
+                          io::again([&] { return ::fsync(fd); }) == 0;
         ::close(fd);
         return {why.with(back ? Old::PutBack : Old::NotPutBack, back ? std::string() : keepBeside(spot, old.bytes)),
                 {}};
@@ -173,22 +189,25 @@ Written writeOver(const Spot& spot, std::string_view data, const FileFailure& be
 // The file beside given the old one's owner, where the process may (run as
 // root, a player's file stays the player's; else at least its group, where the
 // player is in it), then its mode, which a change of owner may clear.
-FileFailure ownedAsBefore(int fd, const Spot& spot) {
+FileFailure ownedAsBefore(int fd, const Spot& spot, const io::Abandon& abandoned) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return io::lastError();
-    if ((st.st_uid != spot.uid || st.st_gid != spot.gid) && ::fchown(fd, spot.uid, spot.gid) != 0) {
-        if (errno != EPERM) return io::lastError();
-        if (st.st_gid != spot.gid && ::fchown(fd, static_cast<uid_t>(-1), spot.gid) != 0 && errno != EPERM)
-            return io::lastError();
+    if (io::again(abandoned, [&] { return ::fstat(fd, &st); }) != 0) return io::failureOf(abandoned);
+    if ((st.st_uid != spot.uid || st.st_gid != spot.gid) &&
+        io::again(abandoned, [&] { return ::fchown(fd, spot.uid, spot.gid); }) != 0) {
+        if (errno != EPERM) return io::failureOf(abandoned);
+        if (st.st_gid != spot.gid &&
+            io::again(abandoned, [&] { return ::fchown(fd, static_cast<uid_t>(-1), spot.gid); }) != 0 &&
+            errno != EPERM)
+            return io::failureOf(abandoned);
     }
-    if (::fchmod(fd, spot.mode & 07777) != 0) return io::lastError();
+    if (io::again(abandoned, [&] { return ::fchmod(fd, spot.mode & 07777); }) != 0) return io::failureOf(abandoned);
     return {};
 }
 
 // A rename made: its folder synced, so that the new name lasts through a power
 // cut as the bytes do; where that fails, whether it lasts is not known.
-Written renamed(const Spot& spot) {
-    const FileFailure why = io::syncFolderOf(spot.resolved);
+Written renamed(const Spot& spot, const io::Abandon& abandoned) {
+    const FileFailure why = io::syncFolderOf(spot.resolved, abandoned);
     if (why.failed()) return {why.with(Old::Unknown), {}};
     return {};
 }
@@ -198,10 +217,11 @@ Written renamed(const Spot& spot) {
 // what lies at the name tells what became of it. The file written beside:
 // saved; what lay there before: as it was; anything else, or nothing that can
 // be told: not known.
-Written afterFailedRename(const FileFailure& why, const Beside& beside, const Spot& spot) {
+Written afterFailedRename(const FileFailure& why, const Beside& beside, const Spot& spot,
+                          const io::Abandon& abandoned) {
     const Spot there = spotAt(spot.resolved);
     if (there.error.failed()) return {why.with(Old::Unknown), {}};
-    if (there.exists && there.dev == beside.dev && there.ino == beside.ino) return renamed(spot);
+    if (there.exists && there.dev == beside.dev && there.ino == beside.ino) return renamed(spot, abandoned);
     if (there.sameFile(spot)) return asItWas(why, spot);
     return {why.with(Old::Unknown), {}};
 }
@@ -216,16 +236,23 @@ Written putInPlace(const std::string& name, const Beside& beside, const Spot& sp
     if (!now.sameSpot(spot)) return {{}, now};
     if (!abandoned.beginChange()) return asItWas(FileFailure::noAnswer(), spot);
     if (!spot.exists) {
-        if (::renameat2(AT_FDCWD, beside.path.c_str(), AT_FDCWD, spot.resolved.c_str(), RENAME_NOREPLACE) == 0)
-            return renamed(spot);
-        if (errno == EEXIST) return {{}, spotAt(name)};
+        if (io::again(abandoned, [&] {
+                return ::renameat2(AT_FDCWD, beside.path.c_str(), AT_FDCWD, spot.resolved.c_str(), RENAME_NOREPLACE);
+            }) == 0)
+            return renamed(spot, abandoned);
+        if (errno == EEXIST) {
+            // (An interrupted rename may have been made: then the file there is the one written.)
+            const Spot there = spotAt(name);
+            if (there.exists && there.dev == beside.dev && there.ino == beside.ino) return renamed(spot, abandoned);
+            return {{}, there};
+        }
         if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-            return afterFailedRename(io::lastError(), beside, spot);
+            return afterFailedRename(io::lastError(), beside, spot, abandoned);
         // (A file system that cannot tell: the look just above has to do.)
     }
-    if (::rename(beside.path.c_str(), spot.resolved.c_str()) != 0)
-        return afterFailedRename(io::lastError(), beside, spot);
-    return renamed(spot);
+    if (io::again(abandoned, [&] { return ::rename(beside.path.c_str(), spot.resolved.c_str()); }) != 0)
+        return afterFailedRename(io::lastError(), beside, spot, abandoned);
+    return renamed(spot, abandoned);
 }
 
 }  // namespace
@@ -243,7 +270,7 @@ Spot spotAt(const std::string& path) {
     s.resolved = path;
     struct stat st {};
     for (int links = 0;; ++links) {
-        if (::lstat(s.resolved.c_str(), &st) != 0) {
+        if (io::again([&] { return ::lstat(s.resolved.c_str(), &st); }) != 0) {
             if (errno != ENOENT) s.error = io::lastError();
             return s;
         }
@@ -254,7 +281,7 @@ Spot spotAt(const std::string& path) {
         }
         s.link = true;
         char to[PATH_MAX];
-        const ssize_t n = ::readlink(s.resolved.c_str(), to, sizeof to);
+        const ssize_t n = io::again([&] { return ::readlink(s.resolved.c_str(), to, sizeof to); });
         if (n < 0) {
             s.error = io::lastError();
             return s;
@@ -286,10 +313,12 @@ Written writeFile(const std::string& path, std::string_view data, const Spot& ex
     if (abandoned) return {FileFailure::noAnswer()};
     if (spot.exists && !S_ISREG(spot.mode)) return {writeDevice(spot.resolved, data, abandoned)};
     // A file the player may not write is not replaced either.
-    if (spot.exists && ::access(spot.resolved.c_str(), W_OK) != 0) return asItWas(io::lastError(), spot);
-    Beside beside = makeBeside(spot.resolved, spot.exists ? 0600 : 0666, newTail);
+    if (spot.exists && io::again(abandoned, [&] { return ::access(spot.resolved.c_str(), W_OK); }) != 0)
+        return asItWas(io::failureOf(abandoned), spot);
+    Beside beside = makeBeside(spot.resolved, spot.exists ? 0600 : 0666, newTail, abandoned);
     const bool inPlace = spot.exists && noRoom == WhereNoRoom::WriteInPlace;
     if (beside.fd < 0) {
+        if (beside.error == EINTR && abandoned) return asItWas(FileFailure::noAnswer(), spot);
         const FileFailure besideWhy = FileFailure::system(beside.error);
         if (inPlace && noRoomBeside(beside.error)) return writeOver(spot, data, besideWhy, abandoned);
         return asItWas(besideWhy, spot);
@@ -299,14 +328,14 @@ Written writeFile(const std::string& path, std::string_view data, const Spot& ex
         if (!failed.failed() && abandoned) failed = FileFailure::noAnswer();
         return !failed.failed();
     };
-    if (going() && spot.exists) failed = ownedAsBefore(beside.fd, spot);
+    if (going() && spot.exists) failed = ownedAsBefore(beside.fd, spot, abandoned);
     if (going()) failed = io::writeAll(beside.fd, data, abandoned);
-    if (going() && ::fsync(beside.fd) != 0) failed = io::lastError();
+    if (going() && io::again(abandoned, [&] { return ::fsync(beside.fd); }) != 0) failed = io::failureOf(abandoned);
     if (::close(beside.fd) != 0 && !failed.failed() && errno != EINTR) failed = io::lastError();
     const bool written = going();
     Written done;
     if (written) done = putInPlace(path, beside, spot, abandoned);
-    if (!written || done.failure.failed() || done.nowThere) ::unlink(beside.path.c_str());
+    if (!written || done.failure.failed() || done.nowThere) io::again([&] { return ::unlink(beside.path.c_str()); });
     forgetLeftover(beside.path);
     if (written) return done;
     using Cause = FileFailure::Cause;

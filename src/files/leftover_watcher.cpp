@@ -79,6 +79,14 @@ constexpr std::pair<Tell, Tell> kEnds[] = {{Tell::Forget, Tell::Watch}, {Tell::S
 [[noreturn]] void watch(int from);
 FinishSettings finishSettings = nullptr;
 
+// What the watcher finishes once the application has gone: given up at a SIGTERM.
+io::Abandon finishing;
+volatile std::sig_atomic_t terminated = 0;
+void onTerminate(int) {
+    terminated = 1;
+    finishing.giveUp();
+}
+
 // The application's side. What is on its way is kept here as well as told, so
 // that a watcher that has gone (killed: a player who took it for a stray
 // process, the system out of memory) or stopped (a debugger, a task manager's
@@ -167,7 +175,7 @@ public:
                     choices.push_back(
                         "leftover watcher: none could be started again: the choices on their way to "
                         "the settings " +
-                        share::visibleControls(key.second) + " may be lost: " + share::visibleControls(lines) + "\n");
+                        share::visibleFormats(key.second) + " may be lost: " + share::visibleFormats(lines) + "\n");
                 }
             }
         }
@@ -436,13 +444,22 @@ std::optional<settings_file::Found> parseFound(const std::string& text) {
             break;
         }
     }
-    for (const std::string& p : paths) ::unlink(p.c_str());
+    // Nobody is left to be told: an interrupted call is asked again at the slow
+    // pace at once. A SIGTERM gives up what is left (a second one ends it).
+    finishing.tell();
+    struct sigaction to {};
+    to.sa_handler = onTerminate;
+    sigemptyset(&to.sa_mask);
+    to.sa_flags = SA_RESETHAND;
+    ::sigaction(SIGTERM, &to, nullptr);
+    for (const std::string& p : paths) io::again(finishing, [&] { return ::unlink(p.c_str()); });
     if (finishSettings) {
         for (const auto& [file, lines] : settings) {
             const auto f = found.find(file);
-            finishSettings(file, entriesOf(lines), f == found.end() ? nullptr : &f->second);
+            finishSettings(file, entriesOf(lines), f == found.end() ? nullptr : &f->second, finishing);
         }
     }
+    if (terminated) std::fputs("leftover watcher: quitting on SIGTERM\n", stderr);
     ::_exit(0);
 }
 

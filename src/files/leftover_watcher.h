@@ -11,7 +11,11 @@
 // closed (the whole process has gone, its last held write returned), it removes
 // those still told, finishes the saves, then ends. A terminal's Ctrl+C or
 // hang-up and a logout's SIGTERM are the application's to answer: the watcher
-// ends with it, not before.
+// ends with it, not before. Once it finishes what the application left, a
+// SIGTERM ends it: what it has not written yet is given up (the console says
+// which choices), and a second one ends it at once. A store's save it finishes
+// is given up as any file call is, once the share has interrupted a call of it
+// for a bound of minutes.
 //
 // Nothing of the application waits on the watcher: a message is sent without
 // waiting, and a watcher that does not take it (stopped: a debugger, a task
@@ -32,14 +36,16 @@
 #include <vector>
 
 #include "files/settings_entry.h"
+#include "files/system_calls.h"
 
 namespace app {
 
 // How the watcher finishes a settings save the application could not: sets the
 // entries in the store's file at the path (settings_file::save), only where the
-// store is still what the application's save found (null: not told).
+// store is still what the application's save found (null: not told), its calls
+// going as `going` allows (given up on at a SIGTERM).
 using FinishSettings = void (*)(const std::string& path, const std::vector<settings_file::Entry>& entries,
-                                const settings_file::Found* found);
+                                const settings_file::Found* found, io::Abandon& going);
 
 // Forks the watcher. Call it before anything else in main: in a process started
 // as a watcher's replacement it becomes that watcher and never returns.

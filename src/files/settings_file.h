@@ -8,7 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "files/settings_entry.h"
+#include "files/system_calls.h"
 #include "share/file_errors.h"
 
 namespace app::settings_file {
@@ -31,17 +34,26 @@ inline constexpr long kMostBytes = 1 << 20;
 // save found (settingsFound) before it writes.
 using LockWait = std::function<void(bool waiting)>;
 share::FileFailure save(const std::string& path, const std::vector<Entry>& entries, const LockWait& lockWait = {});
+// The same, its calls going as `going` allows: told, an interrupted one is asked
+// again at a slow pace; given up, the save ends where it may.
+share::FileFailure save(const std::string& path, const std::vector<Entry>& entries, const LockWait& lockWait,
+                        io::Abandon& going);
 // The same save where nobody is left to be told how it went: the leftover
 // watcher's (startLeftoverWatcher), once the application has gone. With
 // `found`, only where the store is still what the application's save found
-// (Found); else the newer store stays, and the console says which choices are
-// not written.
-void saveUntold(const std::string& path, const std::vector<Entry>& entries, const Found* found);
+// (Found); else the newer store stays. Where the choices are not written, the
+// console says which, and why.
+void saveUntold(const std::string& path, const std::vector<Entry>& entries, const Found* found, io::Abandon& going);
 
 // Tells the leftover watcher the store at `path` as this process has read it
-// (`text`, "" where there is none): what its later saves are based on until
-// one of them finds the store itself.
-void storeRead(const std::string& path, std::string_view text);
+// (`text`, "" where there is none) and the file it was read from (`read`, the
+// file as it was when it was read; null where none was there): what its later
+// saves are based on until one of them finds the store itself.
+void storeRead(const std::string& path, std::string_view text, const struct stat* read);
+// Reads the store's file at `path` whole (no more than kMostBytes), as it is at
+// the read's answer: one that another program replaced or wrote while the read
+// was held is read again. The watcher is told what was read (storeRead).
+io::WholeFile read(const std::string& path, const io::Abandon& going);
 // A hash of a store's text (FNV-1a), the same in every process.
 std::uint64_t textHash(std::string_view text);
 

@@ -13,29 +13,52 @@
 namespace app::io {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 bool plainFile(const struct stat& st) { return S_ISREG(st.st_mode); }
+
+Clock::time_point steadyNow() { return Clock::now(); }
+void sleepFor(std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }
+
+// The process's interruption clock (setInterruptionClock): read by every thread
+// that makes a file call.
+std::atomic<Clock::time_point (*)()> clockNow{steadyNow};
+std::atomic<void (*)(std::chrono::milliseconds)> clockPause{sleepFor};
+std::atomic<std::chrono::milliseconds::rep> clockBound{kGiveUpAfter.count()};
 
 }  // namespace
 
+InterruptionClock setInterruptionClock(const InterruptionClock& clock) {
+    InterruptionClock was{clockNow.load(), clockPause.load(), std::chrono::milliseconds(clockBound.load())};
+    clockNow = clock.now ? clock.now : steadyNow;
+    clockPause = clock.pause ? clock.pause : sleepFor;
+    clockBound = clock.giveUpAfter.count();
+    return was;
+}
+
+bool Interruptions::askAgain(const Abandon& abandoned) {
+    if (abandoned) return false;
+    const Clock::time_point now = clockNow.load()();
+    if (count_ == 0) first_ = now;
+    if (now - first_ >= std::chrono::milliseconds(clockBound.load())) return false;
+    const std::chrono::milliseconds most = abandoned.told() ? kToldPause : kQuickPause;
+    clockPause.load()(std::min(most, std::chrono::milliseconds(1LL << std::min(count_, 16))));
+    ++count_;
+    return !abandoned;
+}
+
 share::FileFailure lastError() { return share::FileFailure::system(errno); }
 
-bool askAgain(int& interruptions, const Abandon& abandoned) {
-    if (abandoned) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(250, 1 << std::min(interruptions, 8))));
-    ++interruptions;
-    return !abandoned;
+share::FileFailure failureOf(const Abandon& abandoned) {
+    return errno == EINTR && abandoned ? share::FileFailure::noAnswer() : lastError();
 }
 
 share::FileFailure writeAll(int fd, std::string_view data, const Abandon& abandoned) {
     std::size_t done = 0;
-    int interruptions = 0;
     while (done < data.size()) {
         if (abandoned) return share::FileFailure::noAnswer();
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        const int code = errno;
-        if (n < 0 && code == EINTR && askAgain(interruptions, abandoned)) continue;
-        if (n < 0 && code == EINTR) return share::FileFailure::noAnswer();
-        if (n < 0) return share::FileFailure::system(code);
+        const ssize_t n = again(abandoned, [&] { return ::write(fd, data.data() + done, data.size() - done); });
+        if (n < 0) return failureOf(abandoned);
         done += static_cast<std::size_t>(n);
     }
     return {};
@@ -43,21 +66,17 @@ share::FileFailure writeAll(int fd, std::string_view data, const Abandon& abando
 
 WholeFile readAll(int fd, std::uint64_t most, const Abandon& abandoned) {
     WholeFile f;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        f.failure = lastError();
+    if (again(abandoned, [&] { return ::fstat(fd, &f.before); }) != 0) {
+        f.failure = failureOf(abandoned);
         return f;
     }
-    f.size = static_cast<std::uint64_t>(std::max<off_t>(0, st.st_size));
+    f.size = static_cast<std::uint64_t>(std::max<off_t>(0, f.before.st_size));
     f.tooLarge = f.size > most;
     char chunk[1 << 16];
-    int interruptions = 0;
     while (!f.tooLarge) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        const int code = errno;
-        if (n < 0 && code == EINTR && askAgain(interruptions, abandoned)) continue;
+        const ssize_t n = again(abandoned, [&] { return ::read(fd, chunk, sizeof chunk); });
         if (n < 0 || abandoned) {
-            f.failure = n < 0 && code != EINTR ? share::FileFailure::system(code) : share::FileFailure::noAnswer();
+            f.failure = n < 0 ? failureOf(abandoned) : share::FileFailure::noAnswer();
             return f;
         }
         if (n == 0) break;
@@ -71,28 +90,29 @@ WholeFile readAll(int fd, std::uint64_t most, const Abandon& abandoned) {
 
 WholeFile readFile(const char* name, std::uint64_t most, const Abandon& abandoned) {
     WholeFile f;
-    const int fd = openWithoutWaiting(name, O_RDONLY, plainFile, &f.failure);
+    const int fd = openWithoutWaiting(name, O_RDONLY, plainFile, &f.failure, abandoned);
     if (fd < 0) return f;
     f = readAll(fd, most, abandoned);
     ::close(fd);
     return f;
 }
 
-int openWithoutWaiting(const char* name, int flags, bool (*plain)(const struct stat&), share::FileFailure* why) {
+int openWithoutWaiting(const char* name, int flags, bool (*plain)(const struct stat&), share::FileFailure* why,
+                       const Abandon& abandoned) {
     struct stat st {};
     // Asked first as well: a pipe with no reader refuses a write open with a
     // reason of its own.
-    if (::stat(name, &st) == 0 && !plain(st)) {
+    if (again(abandoned, [&] { return ::stat(name, &st); }) == 0 && !plain(st)) {
         *why = share::FileFailure::notPlain();
         return -1;
     }
     // A terminal opened here never becomes the process's own.
-    const int fd = ::open(name, flags | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
+    const int fd = again(abandoned, [&] { return ::open(name, flags | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666); });
     if (fd < 0) {
-        *why = lastError();
+        *why = failureOf(abandoned);
         return -1;
     }
-    if (::fstat(fd, &st) != 0 || !plain(st)) {
+    if (again(abandoned, [&] { return ::fstat(fd, &st); }) != 0 || !plain(st)) {
         *why = share::FileFailure::notPlain();
         ::close(fd);
         return -1;
@@ -101,22 +121,16 @@ int openWithoutWaiting(const char* name, int flags, bool (*plain)(const struct s
     return fd;
 }
 
-share::FileFailure syncFolderOf(const std::string& path) {
+share::FileFailure syncFolderOf(const std::string& path, const Abandon& abandoned) {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    // Made after the rename, which is not undone: an interrupted call is made
-    // again until it answers.
-    int interruptions = 0;
-    int fd;
-    while ((fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) < 0 && errno == EINTR &&
-           askAgain(interruptions, Abandon::none())) {}
+    const int fd = again(abandoned, [&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     // A folder that may be written in but not read (a drop box) cannot be
     // opened to be synced: it is one that cannot be synced.
     if (fd < 0) return errno == EACCES || errno == EPERM ? share::FileFailure() : lastError();
     share::FileFailure why;
-    int synced;
-    while ((synced = ::fsync(fd)) != 0 && errno == EINTR && askAgain(interruptions, Abandon::none())) {}
-    if (synced != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP && errno != EOPNOTSUPP)
+    if (again(abandoned, [&] { return ::fsync(fd); }) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP &&
+        errno != EOPNOTSUPP)
         why = lastError();
     ::close(fd);
     return why;

@@ -229,7 +229,7 @@ std::string consoleLine(std::string_view line) {
         mark = end - std::min<std::size_t>(end, 3);
     }
     out.append(line.substr(done));
-    return visibleControls(out, true);
+    return visibleFormats(out, true);
 }
 
 std::optional<AddressFault> addressFault(std::string_view address, AddressUse use) {

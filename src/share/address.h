@@ -15,7 +15,7 @@ std::string loggedAddress(std::string_view address);
 
 // A console line as it is written: every address in it (from a scheme's "://"
 // to a blank or a quote) cleaned as loggedAddress does, and its control and
-// direction characters made visible (share/shown_text.h), newlines kept.
+// format characters made visible (share/shown_text.h visibleFormats), newlines kept.
 std::string consoleLine(std::string_view line);
 
 // The address as a red bar shows it: as loggedAddress writes it, with every

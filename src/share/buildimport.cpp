@@ -139,7 +139,12 @@ BuildCheck checkBuildText(std::string_view text) {
     switch (in.refusal) {
     case JsonInput::Refusal::None: break;
     case JsonInput::Refusal::NotJson: return notJson(position(text, in.byte));
-    case JsonInput::Refusal::TooLarge: return notJson(words("a number is out of range"));
+    case JsonInput::Refusal::TooLarge: {
+        // Valid JSON that no double holds: named by its key as a member of the
+        // build, elsewhere by where it stands.
+        const Message where = in.topMember ? named(in.at.back()) : position(text, in.byte);
+        return refuse(words("%1: %2", {where, words("a number is out of range")}));
+    }
     case JsonInput::Refusal::TooDeep:
         return refuse(words("the text is nested deeper than %1 levels", {named(std::to_string(kMaxJsonDepth))}));
     }

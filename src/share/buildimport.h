@@ -5,12 +5,14 @@
 // Rules: the top level is one JSON object; keys 1..124 are required, keys
 // 125..190 optional (missing or null keeps the field); an integer key takes an
 // integer literal that fits an int (80, not 80.0, 8e1 or 3000000000); a
-// floating-point key takes any number within -1e15..1e15 (5 is stored as 5.0); a
+// floating-point key takes any number within -1e9..1e9 (5 is stored as 5.0); a
 // switch takes true or false; values the engine looks up must lie in their
-// tables, the enemy level within 1..100 (keytables.h).
+// tables, the enemy level within 1..100, the manual base ATK within
+// -1000000..1000000 (keytables.h).
 // Unknown weapon and set keys are allowed, and so are members the table does not
-// name. A number beyond the double range is a JSON error. When a key appears
-// twice, the last member counts.
+// name. A number beyond the double range is refused, named by its key (by its
+// line and column where it is no member of the build). When a key appears twice,
+// the last member counts.
 #include <functional>
 #include <optional>
 #include <span>

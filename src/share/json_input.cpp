@@ -145,10 +145,17 @@ public:
     bool end_object() { return --depth_, levels_.pop_back(), dom_.end_object(); }
     bool start_array(std::size_t n) { return child(), deeper(true) && dom_.start_array(n); }
     bool end_array() { return --depth_, levels_.pop_back(), dom_.end_array(); }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
         // 406: a number the reader cannot hold; every other error is one of syntax.
         in_.refusal = e.id == 406 ? JsonInput::Refusal::TooLarge : JsonInput::Refusal::NotJson;
         in_.byte = position;
+        if (e.id == 406) {
+            // The reader stops at the number's last byte: name where it starts.
+            in_.byte = position + 1 - std::min(token.size(), position);
+            child();
+            in_.at = here();
+            in_.topMember = levels_.size() == 1 && !levels_.front().array;
+        }
         return false;
     }
 

@@ -26,7 +26,11 @@ struct JsonInput {
     };
     nlohmann::json value;  // the document when accepted
     Refusal refusal = Refusal::None;
-    std::size_t byte = 0;  // where the reader stopped, counted from 1
+    std::size_t byte = 0;  // where the reader stopped (TooLarge: where the number starts), counted from 1
+    // TooLarge: where the number stood, and whether it was a member of the
+    // top-level object (whose key `at` then names alone).
+    nlohmann::json::json_pointer at;
+    bool topMember = false;
     // Where the text held a whole number beyond 64 bits (18446744073709551616),
     // which the value holds as a double.
     std::vector<nlohmann::json::json_pointer> wholeBeyond64;

@@ -45,6 +45,7 @@ constexpr KeyRange kRanges[] = {
     {"yunjinqlv", Range::BuffLevel},
     {"monaqlv", Range::BuffLevel},
     {"yunjinpartynum", Range::PartyCount},
+    {"manualbasicatk", Range::BaseAtk},
     {"elegyfortheendref", Range::Refinement},
     {"freedomswornref", Range::Refinement},
 };
@@ -67,6 +68,7 @@ constexpr Span interval(Range r) {
     case Range::CircletMain: return {1, 7};
     case Range::EnemyType: return {1, 113};
     case Range::EnemyLevel: return {1, 100};
+    case Range::BaseAtk: return {-1000000, 1000000};
     case Range::BuffLevel: return {1, 15};
     case Range::PartyCount: return {1, 4};
     default: return {0, -1};
@@ -168,6 +170,18 @@ bool inRange(Range r, long long v) {
     }
 }
 
+Bounds boundsOf(Range r) {
+    switch (r) {
+    case Range::CharacterLevel: return {kCharacterLevels.front(), kCharacterLevels.back()};
+    case Range::WeaponLevel: return {calc::data::kWeaponLevels.front(), calc::data::kWeaponLevels.back()};
+    case Range::ArtifactLevel: return {kArtifactLevels.front(), kArtifactLevels.back()};
+    default: {
+        const Span s = interval(r);
+        return {s.lo, s.hi};
+    }
+    }
+}
+
 Message describeRange(Range r) {
     switch (r) {
     case Range::CharacterLevel: return words("one of 1, 10, 20, ..., 90");
@@ -181,11 +195,11 @@ Message describeRange(Range r) {
     }
 }
 
-bool usableAmount(double v) { return v >= -1e15 && v <= 1e15; }
+bool usableAmount(double v) { return v >= -kAmountBound && v <= kAmountBound; }
 
 Message amountRefusal(const std::string& key, const nlohmann::json& v) {
     return words("%1: %2 is not %3",
-                 {named(key), named(v.dump()), words("within %1..%2", {named("-1e15"), named("1e15")})});
+                 {named(key), named(v.dump()), words("within %1..%2", {named("-1e9"), named("1e9")})});
 }
 
 Message describeJson(const nlohmann::json& v, bool whole) {

@@ -18,8 +18,9 @@ namespace share {
 // ---- Values the engine looks up ----
 
 // Which values of an integer key the engine can take: a table's keys for the
-// values it looks up, and the enemy levels its DEF factor can divide by. An
-// amount it only adds up may be any int: its sums are made wide enough for it.
+// values it looks up, the enemy levels its DEF factor can divide by, and the base
+// ATK that every ATK percentage multiplies. An amount it only adds up may be any
+// int: its sums are made wide enough for it.
 enum class Range {
     CharacterLevel,  // 1, 10, 20, ..., 90
     WeaponLevel,     // 1, 5, 10, ..., 90
@@ -33,20 +34,29 @@ enum class Range {
     CircletMain,     // piece 5: 1..7
     EnemyType,       // 1..113
     EnemyLevel,      // 1..100: at -(level + 200) the DEF factor's divisor is zero
+    BaseAtk,         // -1000000..1000000: see kAmountBound
     BuffLevel,       // 1..15
     PartyCount,      // 1..4
 };
 // The range of a build key; nullopt for the integer keys no table looks up.
 std::optional<Range> rangeOf(std::string_view buildKey);
 bool inRange(Range r, long long v);
+// The least and the greatest value a range takes.
+struct Bounds {
+    long long lo, hi;
+};
+Bounds boundsOf(Range r);
 // What the range allows, for messages: "one of 1, 10, 20, ..., 90", "within 1..15".
 Message describeRange(Range r);
 
 // A floating-point amount (a sub stat's percent) the engine can use: within
-// -1e15..1e15. Products of a few amounts beyond it overflow the figures they feed
-// ("Infinity", "NaN"); within it every figure stays a number.
+// -1e9..1e9. A percentage multiplies a base before it is summed; with the base
+// ATK within its range and every whole amount within an int, the largest total
+// (ATK, under 1e14) stays far below 2^53, where a double stops holding every
+// whole number, so each sum a panel shows adds up to its digits.
+inline constexpr double kAmountBound = 1e9;
 bool usableAmount(double v);
-// "<key>: <value> is not within -1e15..1e15".
+// "<key>: <value> is not within -1e9..1e9".
 Message amountRefusal(const std::string& key, const nlohmann::json& v);
 
 // ---- JSON kinds ----

@@ -49,18 +49,14 @@ bool escaped(std::uint32_t c) {
            (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x206F) || c == 0xFEFF || c == 0xE0001;
 }
 
-// Unicode's White_Space and its format characters (category Cf, Unicode 15):
-// what shows as nothing or as a blank.
-bool blankOrFormat(std::uint32_t c) {
+// Unicode's format characters (category Cf, Unicode 15): what shows as
+// nothing, or turns or joins the text around it.
+bool formatCharacter(std::uint32_t c) {
     struct Range {
         std::uint32_t from, to;
     };
     // clang-format off
     static constexpr Range kRanges[] = {
-        {0x09, 0x0D},
-        {0x20, 0x20},
-        {0x85, 0x85},
-        {0xA0, 0xA0},
         {0xAD, 0xAD},
         {0x600, 0x605},
         {0x61C, 0x61C},
@@ -68,13 +64,11 @@ bool blankOrFormat(std::uint32_t c) {
         {0x70F, 0x70F},
         {0x890, 0x891},
         {0x8E2, 0x8E2},
-        {0x1680, 0x1680},
         {0x180E, 0x180E},
-        {0x2000, 0x200F},
-        {0x2028, 0x202F},
-        {0x205F, 0x2064},
+        {0x200B, 0x200F},
+        {0x202A, 0x202E},
+        {0x2060, 0x2064},
         {0x2066, 0x206F},
-        {0x3000, 0x3000},
         {0xFEFF, 0xFEFF},
         {0xFFF9, 0xFFFB},
         {0x110BD, 0x110BD},
@@ -95,6 +89,9 @@ bool whiteSpace(std::uint32_t c) {
            (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
+// What shows as nothing or as a blank.
+bool blankOrFormat(std::uint32_t c) { return whiteSpace(c) || formatCharacter(c); }
+
 std::string hex(std::uint32_t c, int digits) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string s(static_cast<std::size_t>(digits), '0');
@@ -113,7 +110,9 @@ std::string part(std::string_view s, const std::vector<Char>& cs, std::size_t fr
 
 namespace {
 
-std::string visible(std::string_view text, bool keepNewlines, bool blanks) {
+// Escapes what escaped() names, and with `formats` every format character, with
+// `blanks` every blank but the ASCII one as well.
+std::string visible(std::string_view text, bool keepNewlines, bool formats, bool blanks) {
     std::string out;
     out.reserve(text.size());
     for (const Char& c : characters(text)) {
@@ -123,7 +122,9 @@ std::string visible(std::string_view text, bool keepNewlines, bool blanks) {
         else if (u == '\n') out += "\\n";
         else if (u == '\r') out += "\\r";
         else if (u < 0x20 || u == 0x7F) out += "\\x" + hex(u, 2);
-        else if (!escaped(u) && !(blanks && u != ' ' && blankOrFormat(u))) out.append(text.substr(c.at, c.size));
+        else if (!escaped(u) && !((formats || blanks) && formatCharacter(u)) &&
+                 !(blanks && u != ' ' && whiteSpace(u)))
+            out.append(text.substr(c.at, c.size));
         else if (u > 0xFFFF) out += "\\U" + hex(u, 8);
         else out += "\\u" + hex(u, 4);
     }
@@ -132,9 +133,15 @@ std::string visible(std::string_view text, bool keepNewlines, bool blanks) {
 
 }  // namespace
 
-std::string visibleControls(std::string_view text, bool keepNewlines) { return visible(text, keepNewlines, false); }
+std::string visibleControls(std::string_view text, bool keepNewlines) {
+    return visible(text, keepNewlines, false, false);
+}
 
-std::string visibleBlanks(std::string_view text) { return visible(text, false, true); }
+std::string visibleFormats(std::string_view text, bool keepNewlines) {
+    return visible(text, keepNewlines, true, false);
+}
+
+std::string visibleBlanks(std::string_view text) { return visible(text, false, true, true); }
 
 bool holdsControls(std::string_view text) {
     const std::vector<Char> cs = characters(text);

@@ -14,6 +14,10 @@ namespace share {
 // "\x01", "\u202E", "\U000E0001". With `keepNewlines`, a newline stays (a
 // console line of several lines). Bytes that are no UTF-8 stay.
 std::string visibleControls(std::string_view text, bool keepNewlines = false);
+// The same, and every other format character (Unicode's category Cf: U+061C,
+// the zero-width joiners, the tag characters ...) as well: for a console line,
+// where nothing may show as nothing.
+std::string visibleFormats(std::string_view text, bool keepNewlines = false);
 // The same, and every blank but the ASCII one and every format character
 // (U+3000, U+00A0, U+200D ...) as well: for text that can hold none, an address.
 std::string visibleBlanks(std::string_view text);

@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryFile>
+#include <QChar>
+#include <QString>
 #include <QtGlobal>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "drive/lib/driver.h"
+#include "share/address.h"
 #include "drive_script.h"
 #include "fake_content_server.h"
 
@@ -71,6 +76,32 @@ TEST(ConsoleLines, ALinkThatCannotOpenIsShownCleanedAndTheBrowserGetsItAsSent) {
         if (l.starts_with("open: ")) continue;
         for (const char* hidden : kHidden) EXPECT_EQ(l.find(hidden), std::string::npos) << l;
     }
+}
+
+// A console line shows every character that shows as nothing or turns, joins
+// or breaks the text around it as an escape: each of Unicode's format
+// characters (category Cf, as Qt's own tables have them: U+061C, the joiners,
+// the tag characters ...), controls and line or paragraph separators; every
+// other character Qt knows stays as it is (a newline keeps the lines apart).
+TEST(ConsoleLines, EveryFormatAndControlCharacterIsAnEscapeAndNothingElse) {
+    std::vector<std::string> wrong;
+    int formats = 0;
+    for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Other_NotAssigned || category == QChar::Other_Surrogate ||
+            category == QChar::Other_PrivateUse || c == U'\n')
+            continue;
+        formats += category == QChar::Other_Format;
+        const bool hidden = category == QChar::Other_Format || category == QChar::Other_Control ||
+                            category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
+        // (After a letter: U+FEFF at the start would be read as a byte-order mark.)
+        const char32_t letters[] = {U'a', c};
+        const std::string text = QString::fromUcs4(letters, 2).toStdString();
+        if ((share::consoleLine(text) != text) != hidden)
+            wrong.push_back(QString::number(static_cast<uint>(c), 16).toStdString());
+    }
+    EXPECT_GT(formats, 150) << "Qt's tables name the format characters";
+    EXPECT_EQ(wrong, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 #include <QFile>
 #include <QQmlEngine>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -130,6 +134,19 @@ TEST(Drive, StopsAtTheFirstLineThatCannotRun) {
         ASSERT_FALSE(r.lines().empty()) << c.script;
         EXPECT_EQ(r.lines().back(), c.error) << c.script;
     }
+}
+
+// A script on an input that cannot be read (a folder) ends the run with an
+// error, not as a script that ended with every line run.
+TEST(Drive, AnInputThatCannotBeReadIsAnError) {
+    testing::qtApp();
+    QTemporaryDir dir;
+    const int folder = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    std::ostringstream out;
+    EXPECT_EQ(drive::run(folder, out), 1);
+    ::close(folder);
+    EXPECT_EQ(out.str(), "error: cannot read the script: " + std::string(std::strerror(EISDIR)) + "\n");
 }
 
 // The lines that say where the keys went and what the build holds, in order.

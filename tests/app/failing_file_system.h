@@ -23,7 +23,10 @@
 //   holdRenames  a rename is held, and made only when the test lets it go
 //           (letRenamesGo), as a share that stopped answering does;
 //   oldChanges  old.txt's last change moves on at every look, as a file
-//           another program keeps writing.
+//           another program keeps writing;
+//   failCalls  the calls named (Call, or-ed) answer callError (EINTR: a call a
+//           signal interrupted on NFS with intr, CIFS or sshfs), callErrors times
+//           each, then they work (-1: every time).
 // It tells the calls that make or keep a name in the order they came (calls()). No Qt. Mounting
 // needs /dev/fuse and the right to mount (root); where either is missing,
 // unavailable() says why and the tests skip.
@@ -44,6 +47,9 @@ namespace app::testing {
 
 class FailingFileSystem : public FuseServer {
 public:
+    // The calls failCalls names: a new file's create, a write to any file, a
+    // new file's sync, a rename, an open of old.txt, a read of old.txt.
+    enum Call : unsigned { kCreate = 1, kWrite = 2, kFsync = 4, kRename = 8, kOpen = 16, kRead = 32 };
     struct Faults {
         std::size_t room = 1 << 20;
         int createError = 0;
@@ -59,6 +65,9 @@ public:
         bool renameRefused = false;
         bool holdRenames = false;
         bool oldChanges = false;
+        unsigned failCalls = 0;
+        int callError = EINTR;
+        int callErrors = -1;
     };
 
     FailingFileSystem(std::string old, Faults faults) : FuseServer("failingfs"), faults_(faults) {
@@ -77,6 +86,8 @@ public:
         std::lock_guard<std::mutex> hold(lock_);
         return calls_;
     }
+    // The calls failCalls made fail so far.
+    int callsFailed() const { return callsFailed_; }
     // The names in the folder now, old.txt among them while it is there.
     std::map<std::string, std::string> files() const {
         std::lock_guard<std::mutex> hold(lock_);
@@ -168,9 +179,31 @@ private:
         renamesHeld_ = 0;
     }
 
+    // The call's error, where failCalls names it and it has one left.
+    int callError(unsigned call) {
+        if (!(faults_.failCalls & call)) return 0;
+        int& left = callErrorsLeft_.try_emplace(call, faults_.callErrors).first->second;
+        if (left == 0) return 0;
+        if (left > 0) --left;
+        ++callsFailed_;
+        return faults_.callError;
+    }
+    unsigned callOf(const fuse_in_header& in) const {
+        switch (in.opcode) {
+        case FUSE_CREATE: return kCreate;
+        case FUSE_WRITE: return kWrite;
+        case FUSE_FSYNC: return in.nodeid == kOld ? 0u : unsigned{kFsync};
+        case FUSE_RENAME: return kRename;
+        case FUSE_OPEN: return in.nodeid == kOld ? unsigned{kOpen} : 0u;
+        case FUSE_READ: return in.nodeid == kOld ? unsigned{kRead} : 0u;
+        default: return 0;
+        }
+    }
+
     void handle(const fuse_in_header& request, const char* body) override {
         const fuse_in_header* in = &request;
         std::lock_guard<std::mutex> hold(lock_);
+        if (const int error = callError(callOf(*in))) return reply(in->unique, error);
         switch (in->opcode) {
         case FUSE_LOOKUP: {
             const std::uint64_t node = in->nodeid == FUSE_ROOT_ID ? named(files_, body) : 0;
@@ -281,7 +314,9 @@ private:
     std::atomic<int> renamesHeld_{0};
     std::atomic<bool> letGo_{false};
     std::uint64_t nextNode_ = 10;
-    mutable std::uint64_t looks_ = 0;  // of old.txt (under lock_)
+    mutable std::uint64_t looks_ = 0;         // of old.txt (under lock_)
+    std::map<unsigned, int> callErrorsLeft_;  // by call (under lock_)
+    std::atomic<int> callsFailed_{0};
 };
 
 }  // namespace app::testing

@@ -27,6 +27,7 @@
 #include "files/file_replace.h"
 #include "failing_file_system.h"
 #include "file_helpers.h"
+#include "interruption_clock.h"
 
 namespace app::replace {
 namespace {
@@ -222,7 +223,8 @@ TEST(ReplaceWrite, AFailedWriteInPlaceSaysKeptOnlyWhenTheOldBytesWentBackWhole) 
 // file; the folder's, after the rename, leaves it unknown, unless the folder
 // cannot be synced at all. Nothing is left beside it.
 TEST(ReplaceWrite, AFailedRenameOrSyncSaysWhatBecameOfTheFile) {
-    using Faults = testing::FailingFileSystem::Faults;
+    using F = testing::FailingFileSystem;
+    using Faults = F::Faults;
     struct Case {
         const char* name;
         Faults faults;
@@ -256,6 +258,10 @@ TEST(ReplaceWrite, AFailedRenameOrSyncSaysWhatBecameOfTheFile) {
         // Interrupted, and answered when made again.
         {"the folder's sync interrupted", {.fsyncDirError = EINTR, .dirErrors = 2}, "", "new"},
         {"the folder's open for its sync interrupted", {.openDirError = EINTR, .dirErrors = 2}, "", "new"},
+        {"the create interrupted", {.failCalls = F::kCreate, .callErrors = 2}, "", "new"},
+        {"a write interrupted", {.failCalls = F::kWrite, .callErrors = 2}, "", "new"},
+        {"the sync interrupted", {.failCalls = F::kFsync, .callErrors = 2}, "", "new"},
+        {"the rename interrupted", {.failCalls = F::kRename, .callErrors = 2}, "", "new"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,7 +282,8 @@ TEST(ReplaceWrite, AFailedRenameOrSyncSaysWhatBecameOfTheFile) {
 // fail. Where either cannot be, the file is kept as it was, and the reason no
 // file could be made beside it told.
 TEST(ReplaceWrite, WhereNoFileFitsBesideItTheFileIsWrittenWhereItIsOnlyOnceItsRoomIsTaken) {
-    using Faults = testing::FailingFileSystem::Faults;
+    using F = testing::FailingFileSystem;
+    using Faults = F::Faults;
     const std::string kept = "No space left on device. The old file is kept as it was";
     struct Case {
         const char* name;
@@ -288,6 +295,10 @@ TEST(ReplaceWrite, WhereNoFileFitsBesideItTheFileIsWrittenWhereItIsOnlyOnceItsRo
         {"a folder that takes no new file (EACCES)", 3000, {.createError = EACCES}, ""},
         {"a folder that takes no new file (EPERM)", 3000, {.createError = EPERM}, ""},
         {"a full disk, the room taken", 3000, {.room = 0}, ""},
+        {"a full disk, the old file's open, read and write interrupted",
+         3000,
+         {.room = 0, .failCalls = F::kOpen | F::kRead | F::kWrite, .callErrors = 1},
+         ""},
         // Nothing fits past old.txt's end either.
         {"a full disk that refuses the room", 3000, {.room = 0, .dieAt = 3000, .fallocateError = ENOSPC}, kept},
         {"a full disk whose file system cannot take the room first",
@@ -310,6 +321,50 @@ TEST(ReplaceWrite, WhereNoFileFitsBesideItTheFileIsWrittenWhereItIsOnlyOnceItsRo
         EXPECT_EQ(files.size(), 1u) << "a file left beside it";
         EXPECT_TRUE(files.contains("old.txt") && files.at("old.txt") == (c.words.empty() ? text : old))
             << (c.words.empty() ? "not written" : "not as it was");
+    }
+}
+
+// A share that interrupts a call every time it is made: the call is asked again
+// after a pause that grows to a quarter second, or to the slow pace once the
+// player has been told the file does not answer, and given up once it has been
+// interrupted for the bound, as the interruption it is. The file is kept, or
+// where the rename was made, what became of it is not known; nothing is left
+// beside it.
+TEST(ReplaceWrite, ACallInterruptedEveryTimeIsAskedAtAPaceAndGivenUpAfterTheBound) {
+    using F = testing::FailingFileSystem;
+    struct Case {
+        const char* name;
+        F::Faults faults;
+        const char* words;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"the sync", {.failCalls = F::kFsync}, "Interrupted system call. The old file is kept as it was", "old"},
+        {"the rename", {.failCalls = F::kRename}, "Interrupted system call. The old file is kept as it was", "old"},
+        {"the folder's sync",
+         {.fsyncDirError = EINTR},
+         "Interrupted system call. It is not known whether the file was written",
+         "new"},
+    };
+    for (const Case& c : cases) {
+        for (const bool told : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (told ? ", the player told" : ""));
+            F disk("old", c.faults);
+            REQUIRE_MOUNT(disk);
+            const testing::InstantInterruptions clock;
+            const std::string path = disk.path("old.txt");
+            io::Abandon abandoned;
+            if (told) abandoned.tell();
+            Written w;
+            EXPECT_NO_THROW(w = writeFile(path, "new", spotAt(path), abandoned));
+            EXPECT_EQ(words(w.failure), c.words);
+            EXPECT_EQ(disk.files(), (std::map<std::string, std::string>{{"old.txt", c.after}}));
+            const std::chrono::milliseconds pace = told ? io::kToldPause : io::kQuickPause;
+            EXPECT_EQ(testing::InstantInterruptions::longestMs, pace.count());
+            // Asked for the whole bound, and no faster than the pace once it is reached.
+            EXPECT_GE(testing::InstantInterruptions::nowMs, (io::kGiveUpAfter - pace).count());
+            EXPECT_LE(testing::InstantInterruptions::pauses, io::kGiveUpAfter / pace + 16);
+        }
     }
 }
 

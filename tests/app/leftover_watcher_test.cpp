@@ -21,6 +21,7 @@
 #include "calc/state/state.h"
 #include "drive/lib/driver.h"
 #include "drive_process.h"
+#include "failing_file_system.h"
 #include "file_helpers.h"
 #include "share/buildtext.h"
 #include "stalled_fs.h"
@@ -465,6 +466,38 @@ TEST(LeftoverWatcher, AWatcherContinuedLateLeavesAStoreSavedSinceAsItIs) {
         EXPECT_EQ(a.printed().find(newer) != std::string::npos, c.another) << a.printed();
         EXPECT_EQ(share.names(), settled) << joined(share.names());
     }
+}
+
+// A share that interrupts every write of the store: the application has gone,
+// and its watcher, finishing the save, asks again at a slow pace. A SIGTERM (a
+// logout) ends it: the save is given up, nothing is left beside the store and
+// its lock is let go, and the console names the choices not written and why.
+TEST(LeftoverWatcher, AWatcherFinishingASaveTheShareInterruptsEndsOnSigterm) {
+    using F = testing::FailingFileSystem;
+    const std::string stored = "[General]\nlocale=en\n";
+    F disk(stored, {.failCalls = F::kWrite});
+    REQUIRE_MOUNT(disk);
+    const std::string store = disk.path("old.txt");
+    testing::DriveProcess drive("size 992 700\nget level\n",
+                                {QStringLiteral("--settings"), QString::fromStdString(store)}, {}, true);
+    const qint64 watcher = upWithItsWatcher(drive);
+    ASSERT_NE(watcher, 0);
+    drive.more("tap menu\ntap character-raiden\nget currentcharacter\n");
+    drive.endScript();
+    EXPECT_TRUE(drive.finish(kSafetyMs)) << drive.printed();
+    // The watcher's own writes, once the application has gone.
+    const int byTheApplication = disk.callsFailed();
+    ASSERT_TRUE(waitUntil([&] { return disk.callsFailed() > byTheApplication; }, kSafetyMs)) << drive.printed();
+    ASSERT_EQ(::kill(static_cast<pid_t>(watcher), SIGTERM), 0);
+    EXPECT_TRUE(waitUntil([&] { return testing::mainThreadEnded(watcher); }, kSafetyMs));
+    const std::string printed = drive.printed();
+    EXPECT_NE(printed.find("leftover watcher: the settings " + store +
+                           " cannot be saved: the file does not answer, and these are not written: selectedThemeId=" +
+                           std::to_string(themeOf("raiden")) + "\n"),
+              std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("leftover watcher: quitting on SIGTERM\n"), std::string::npos) << printed;
+    EXPECT_EQ(disk.files(), (std::map<std::string, std::string>{{"old.txt", stored}}));
 }
 
 }  // namespace

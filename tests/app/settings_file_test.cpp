@@ -22,6 +22,7 @@
 
 #include "failing_file_system.h"
 #include "file_helpers.h"
+#include "interruption_clock.h"
 #include "files/ini_text.h"
 #include "files/settings_file.h"
 
@@ -159,6 +160,29 @@ TEST(SettingsFile, ASaveOfAStoreThatNeverHoldsStillGivesUpBusy) {
     EXPECT_EQ(words(settings_file::save(disk.path("old.txt"), {{"selectedThemeId", settings_file::iniNumber(3)}})),
               "Device or resource busy");
     EXPECT_EQ(disk.files(), (std::map<std::string, std::string>{{"old.txt", "[General]\nlocale=en\n"}}));
+}
+
+// The leftover watcher's save, once the application has gone, on a share that
+// interrupts its every write: asked again at the slow pace (nobody is left to
+// tell), given up after the bound, and the console names the choices not
+// written and why; the store stays as it was, nothing beside it, and its lock is
+// let go (the save returns).
+TEST(SettingsFile, TheWatchersSaveOnAShareThatInterruptsEveryWriteIsGivenUpAndSaidSo) {
+    using F = testing::FailingFileSystem;
+    const std::string stored = "[General]\nlocale=en\n";
+    F disk(stored, {.failCalls = F::kWrite});
+    REQUIRE_MOUNT(disk);
+    const testing::InstantInterruptions clock;
+    io::Abandon going;
+    going.tell();
+    ::testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(settings_file::saveUntold(disk.path("old.txt"),
+                                              {{"selectedThemeId", settings_file::iniNumber(3)}}, nullptr, going));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "leftover watcher: the settings " + disk.path("old.txt") +
+                  " cannot be saved: Interrupted system call, and these are not written: selectedThemeId=3\n");
+    EXPECT_EQ(testing::InstantInterruptions::longestMs, io::kToldPause.count());
+    EXPECT_EQ(disk.files(), (std::map<std::string, std::string>{{"old.txt", stored}}));
 }
 
 }  // namespace

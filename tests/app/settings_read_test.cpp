@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <fstream>
 #include <thread>
@@ -130,11 +132,23 @@ TEST(SettingsRead, OneThatCannotBeReadGivesTheWindowAtOnceWithTheDefaultsAndSays
     }
 }
 
+// The window, 992 by 700, on the store at `path`; not yet started.
+std::unique_ptr<Application> windowOn(const std::string& path) {
+    StartOptions o;
+    o.maximize = false;
+    o.width = 992;
+    o.height = 700;
+    o.settingsFile = QString::fromStdString(path);
+    return std::make_unique<Application>(o);
+}
+
 // A store whose read answers late (a disk spinning up, a network home): the
 // window starts at once with the defaults; what the store holds is made
 // current when its read comes, and what was picked meanwhile wins, set in what
 // the store holds and saved. Only one silent for several seconds is told as one
-// that does not answer; its late answer is taken all the same, and said to be.
+// that does not answer; its late answer is taken all the same, and said to be:
+// the red bar goes at the answer, and the window turns to the store's language
+// before the bar that says it answered, which reads in that language.
 TEST(SettingsRead, AReadThatAnswersLateIsTakenWhenItComesAndChoicesMadeMeanwhileWin) {
     testing::qtApp();
     struct Case {
@@ -149,18 +163,19 @@ TEST(SettingsRead, AReadThatAnswersLateIsTakenWhenItComesAndChoicesMadeMeanwhile
         const std::string path = share.folder() + "/late.ini";  // its reads are held
         const std::string before = "[General]\nlocale=ja_JP\nselectedThemeId=3\nzzz=1\n";
         ASSERT_TRUE(put(path, before));
-        StartOptions o;
-        o.maximize = false;
-        o.width = 992;
-        o.height = 700;
-        o.settingsFile = QString::fromStdString(path);
-        auto application = std::make_unique<Application>(o);
+        auto application = windowOn(path);
         ASSERT_TRUE(application->start());
         std::vector<std::pair<view::SnackKind, std::string>> snacks;
         application->services().watch.snack = [&](const std::string& text, view::SnackKind kind) {
             snacks.emplace_back(kind, text);
         };
         view::Store& store = application->store();
+        // Each time the bar shows or goes, with the window's language then.
+        std::vector<std::pair<bool, view::Locale>> bar;
+        QQuickItem* snackBar = application->window()->findChild<QQuickItem*>(QStringLiteral("snackbar"));
+        ASSERT_NE(snackBar, nullptr);
+        QObject::connect(snackBar, &QQuickItem::visibleChanged, snackBar,
+                         [&] { bar.emplace_back(snackBar->isVisible(), store.locale()); });
         // Picked before the read's answer is taken: nothing has run since the
         // start (on a busy machine the window's own load may outlast 0.8 s).
         store.setThemeIndex(7);
@@ -170,7 +185,7 @@ TEST(SettingsRead, AReadThatAnswersLateIsTakenWhenItComesAndChoicesMadeMeanwhile
                      "Error: could not read the settings " + path +
                          " yet: the file does not answer. The defaults are used until it answers; the language and "
                          "character you pick are saved then"},
-                    {view::SnackKind::Plain, "The file answered: the settings " + path + " are read"}};
+                    {view::SnackKind::Plain, "ファイルが応答しました：設定ファイル" + path + "を読み込みました"}};
             ASSERT_TRUE(waitUntil([&] { return !snacks.empty(); }, 30000));
             EXPECT_EQ(snacks.front(), told.front());
             EXPECT_EQ(share.bytesOf("late.ini"), before) << "written before the store answered";
@@ -183,7 +198,40 @@ TEST(SettingsRead, AReadThatAnswersLateIsTakenWhenItComesAndChoicesMadeMeanwhile
             << share.bytesOf("late.ini");
         EXPECT_TRUE(waitUntil([&] { return application->settingsStore().answered(); }, 30000));
         EXPECT_EQ(snacks, told);
+        if (c.told) {
+            const view::Locale en = view::english(), ja{"ja", "", "JP"};
+            ASSERT_GE(bar.size(), 3u);
+            EXPECT_EQ(std::vector(bar.begin(), bar.begin() + 3),
+                      (std::vector<std::pair<bool, view::Locale>>{{true, en}, {false, en}, {true, ja}}));
+        }
     }
+}
+
+// A store another program replaced while its read was held (a sync tool, another
+// instance's save): at the answer the store is looked at again, and the file
+// there now is read. Its language is made current, and the character picked
+// meanwhile is set in it and saved.
+TEST(SettingsRead, AStoreReplacedWhileItsReadWasHeldIsReadAgainAtTheAnswer) {
+    testing::qtApp();
+    testing::StalledFileSystem share("", 60000);
+    REQUIRE_MOUNT(share);
+    const std::string path = share.folder() + "/late.ini";  // its first read is held
+    ASSERT_TRUE(put(path, "[General]\nlocale=ja_JP\nselectedThemeId=3\n"));
+    auto application = windowOn(path);
+    ASSERT_TRUE(application->start());
+    view::Store& store = application->store();
+    ASSERT_TRUE(waitUntil([&] { return share.readsAsked() > 0; }, 30000));
+    // Written beside it and renamed over it, as a save is.
+    ASSERT_TRUE(put(share.folder() + "/new.ini", "[General]\nlocale=zh_Hans_CN\nselectedThemeId=9\n"));
+    ASSERT_EQ(::rename((share.folder() + "/new.ini").c_str(), path.c_str()), 0) << std::strerror(errno);
+    store.setThemeIndex(7);
+    share.answerReads();
+    EXPECT_TRUE(waitUntil([&] { return store.locale() == view::Locale{"zh", "Hans", "CN"}; }, 30000));
+    EXPECT_EQ(store.themeIndex(), 7);
+    const std::string after = "[General]\nlocale=zh_Hans_CN\nselectedThemeId=7\n";
+    EXPECT_TRUE(waitUntil([&] { return share.bytesOf("late.ini") == after; }, 30000)) << share.bytesOf("late.ini");
+    EXPECT_TRUE(waitUntil([&] { return application->settingsStore().answered(); }, 30000));
+    EXPECT_EQ(store.locale(), (view::Locale{"zh", "Hans", "CN"}));
 }
 
 // A read of the store sees every save of its process made before it: one whose

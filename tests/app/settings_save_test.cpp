@@ -14,7 +14,12 @@
 #include <atomic>
 #include <iterator>
 #include <iostream>
+#include <algorithm>
+#include <bit>
+#include <chrono>
 #include <map>
+#include <memory>
+#include <vector>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -38,6 +43,7 @@
 #include "drive/lib/driver.h"
 #include "drive_process.h"
 #include "failing_file_system.h"
+#include "interruption_clock.h"
 #include "file_helpers.h"
 #include "layout_window.h"
 #include "small_disk.h"
@@ -242,6 +248,116 @@ TEST(SettingsSave, OnAFullDiskTheRedBarSaysWhyAndTheStoreIsAsItWas) {
         EXPECT_EQ(bytesOf(path), c.stored.value_or(testing::kUnreadable));
         EXPECT_EQ(namesIn(disk.folder()), names);
     }
+}
+
+// The store in a window of its own on the test's file system, each save's red
+// bars and console lines noted.
+struct StoreWindow {
+    explicit StoreWindow(const std::string& path, std::chrono::milliseconds answer = std::chrono::seconds(5)) {
+        testing::qtApp();
+        StartOptions o;
+        o.maximize = false;
+        o.width = 992;
+        o.height = 700;
+        o.settingsFile = QString::fromStdString(path);
+        o.settingsAnswer = answer;
+        application = std::make_unique<Application>(o);
+        started = application->start();
+        if (!started) return;
+        application->services().watch.snack = [this](const std::string& text, view::SnackKind kind) {
+            if (kind == view::SnackKind::Error) snacks.push_back(text);
+        };
+        application->services().watch.log = [this](const std::string& line) { logs.push_back(line); };
+    }
+    // Picks the character: its theme index, as the store keeps it.
+    std::string pick(const char* character) {
+        const int theme = calc::data::findCharacter(character)->color;
+        application->store().setThemeIndex(theme);
+        return std::to_string(theme);
+    }
+    bool logged(const std::string& line) const { return std::find(logs.begin(), logs.end(), line) != logs.end(); }
+
+    std::unique_ptr<Application> application;
+    bool started = false;
+    std::vector<std::string> snacks, logs;
+};
+
+// A call of the store's read or save that the system interrupts (a signal on a
+// share mounted with NFS's intr, CIFS, sshfs) is made again: the pick is saved
+// and nothing is said. A save that fails all the same is told in red, and the
+// next pick is saved as any other.
+TEST(SettingsSave, AnInterruptedCallIsMadeAgainAndAFailedSaveKeepsNoLaterPickUnsaved) {
+    using F = testing::FailingFileSystem;
+    const std::string stored = "[General]\nlocale=en\n";
+    struct Case {
+        const char* name;
+        F::Faults faults;
+        const char* snack;  // the first save's; %1 the file
+    };
+    const Case cases[] = {
+        {"the create", {.failCalls = F::kCreate, .callErrors = 1}, ""},
+        {"a write", {.failCalls = F::kWrite, .callErrors = 1}, ""},
+        {"the sync", {.failCalls = F::kFsync, .callErrors = 1}, ""},
+        {"the rename", {.failCalls = F::kRename, .callErrors = 1}, ""},
+        // The read at the start and the save's each.
+        {"the store's open and read", {.failCalls = F::kOpen | F::kRead, .callErrors = 2}, ""},
+        {"a create that fails once",
+         {.failCalls = F::kCreate, .callError = EIO, .callErrors = 1},
+         "Error: could not save the settings %1: Input/output error. The language and character you pick will not "
+         "be kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        F disk(stored, c.faults);
+        REQUIRE_MOUNT(disk);
+        const std::string path = disk.path("old.txt");
+        StoreWindow window(path);
+        ASSERT_TRUE(window.started);
+        const std::map<std::string, std::string> before{{"old.txt", stored}};
+        const std::string raiden = window.pick("raiden");
+        const std::map<std::string, std::string> first{{"old.txt", stored + "selectedThemeId=" + raiden + "\n"}};
+        ASSERT_TRUE(waitUntil([&] { return window.application->settingsStore().answered(); }, 30000));
+        EXPECT_EQ(disk.files(), *c.snack ? before : first);
+        EXPECT_EQ(
+            window.snacks,
+            *c.snack
+                ? std::vector<std::string>{QString::fromUtf8(c.snack).arg(QString::fromStdString(path)).toStdString()}
+                : std::vector<std::string>{});
+        EXPECT_EQ(disk.callsFailed(), c.faults.callErrors * std::popcount(c.faults.failCalls));
+        const std::string xiao = window.pick("xiao");
+        const std::map<std::string, std::string> second{{"old.txt", stored + "selectedThemeId=" + xiao + "\n"}};
+        EXPECT_TRUE(waitUntil([&] { return disk.files() == second; }, 30000)) << disk.files()["old.txt"];
+    }
+}
+
+// A share that interrupts every write of the store: asked again until the
+// player has been told the save does not answer, then at a slow pace, and
+// given up after the bound: said in red and on the console, as a save that
+// cannot be written is. The store is as it was, nothing beside it.
+TEST(SettingsSave, AShareThatInterruptsEveryWriteIsGivenUpAfterTheBoundAndSaidSo) {
+    using F = testing::FailingFileSystem;
+    const std::string stored = "[General]\nlocale=en\n";
+    F disk(stored, {.failCalls = F::kWrite});
+    REQUIRE_MOUNT(disk);
+    const std::string path = disk.path("old.txt");
+    testing::HeldInterruptions clock;
+    StoreWindow window(path, std::chrono::milliseconds(300));
+    ASSERT_TRUE(window.started);
+    window.pick("raiden");
+    // The bound runs once the player has been told.
+    ASSERT_TRUE(waitUntil([&] { return !window.snacks.empty(); }, 30000));
+    clock.letGo();
+    EXPECT_TRUE(waitUntil([&] { return window.snacks.size() == 2; }, 30000));
+    EXPECT_EQ(window.snacks,
+              (std::vector<std::string>{
+                  "Error: could not save the settings " + path +
+                      " yet: the file does not answer. The language and character you pick are saved once it answers",
+                  "Error: could not save the settings " + path +
+                      ": Interrupted system call. The language and character you pick will not be kept"}));
+    EXPECT_TRUE(window.logged("settings: cannot save " + path +
+                              ": Interrupted system call; the language and character chosen will not be kept"));
+    EXPECT_TRUE(waitUntil([&] { return window.application->settingsStore().answered(); }, 30000));
+    EXPECT_EQ(disk.files(), (std::map<std::string, std::string>{{"old.txt", stored}}));
 }
 
 // The kept script of settings given before the first action, run again and

@@ -306,7 +306,7 @@ TEST(StalledFile, AFileWhoseReadsAreAlwaysInterruptedIsAskedAtAPaceAndLetGoOnceT
     const Case cases[] = {
         {"Import Data", false, "size 992 700\nfile %1\ntap importdata\n",
          "snack error: Error: could not read %1: the file does not answer\n"},
-        // Its answer is taken whenever it comes: asked again at the same pace.
+        // Its answer is taken whenever it comes: asked again, at a slower pace once told.
         {"the settings store", true, "size 992 700\nget currentcharacter\nwait 1500\n",
          "snack error: Error: could not read the settings %1 yet: the file does not answer. The defaults are used "
          "until it answers; the language and character you pick are saved then\n"},

@@ -110,7 +110,7 @@ private:
         bool lookup = false;        // answered as a name that is not there
         std::uint64_t writeTo = 0;  // a write to this file, of these bytes
         std::string bytes;
-        std::uint64_t readFrom = 0;  // a read of this file made here
+        std::uint64_t readFrom = 0;  // a read of this file made here, of these bytes
     };
     using Made = File;
 
@@ -156,7 +156,7 @@ private:
         if (h.lookup) return reply(h.unique, ENOENT);
         if (h.writeTo) return write(h);
         if (h.readFrom) {
-            const std::string bytes = bytesOf(h.readFrom);
+            const std::string& bytes = h.bytes;
             const std::size_t from = std::min<std::size_t>(h.offset, bytes.size());
             return reply(h.unique, 0, bytes.data() + from, std::min<std::size_t>(h.size, bytes.size() - from));
         }
@@ -308,6 +308,8 @@ private:
                 ++readsAsked_;
                 Held h{in->unique, read->offset, read->size, std::chrono::steady_clock::now()};
                 h.readFrom = in->nodeid;
+                // What it holds now: a file renamed over it meanwhile leaves these to the read.
+                h.bytes = bytesOf(in->nodeid);
                 held_.push_back(h);
                 break;
             }

@@ -545,6 +545,77 @@ TEST(PanelAnalysis, DamageBonusRowCountsTheBonusToAllDamageInEveryOption) {
         }
 }
 
+// ---- The engine's floor at 0 ----
+
+// Totals below zero leave a hit no damage; each row is the change of the figure as
+// the engine floors it: nothing while it stays at 0, never below -100 %, and an
+// unbounded rise where a step lifts it from 0.
+TEST(PanelAnalysis, RowsFollowTheFigureTheEngineFloorsAtZero) {
+    const Expect allZero = {{"ATK", {"0.0", "0.0"}},
+                            {"Crit Rate", {"0.0", "0.0"}},
+                            {"Crit Damage", {"0.0", "0.0"}},
+                            {"Damage Bonus", {"0.0"}},
+                            {"RES debuff", {"0.0"}}};
+    auto with = [&](Expect more) {
+        Expect e = allZero;
+        e.insert(e.end(), more.begin(), more.end());
+        return e;
+    };
+    // clang-format off
+    check({
+        // A stored expectation of 0 divided no gain into Infinity.
+        {"Ganyu, ATK far below zero", "ganyu", [](S& s) { s.allatk = -1409.987; }, with({{"EM", {"0.0", "0.0"}}})},
+        {"Yoimiya, ATK far below zero", "yoimiya", [](S& s) { s.allatk = -1409.987; }, allZero},
+        {"Ayaka, bonus below zero", "ayaka", [](S& s) { s.bonusDMGpercent = -300; }, with({{"EM", {"0.0", "0.0"}}})},
+        {"Eula, crit rate -934.5", "eula", [](S& s) { s.allCR = -934.5; }, allZero},
+        {"Xiao, ATK -1691", "xiao", [](S& s) { s.allatk = -1691; }, allZero},
+        {"Hu Tao, ATK below zero", "hutao", [](S& s) { s.allatk = -500, s.paramitapapilioOn = true, s.weapon = "homa"; },
+         with({{"EM", {"0.0", "0.0"}}, {"HP", {"0.0", "0.0"}}})},
+        {"Itto, DEF share and ATK below zero", "itto",
+         [](S& s) { s.allatk = -5000, s.crimsononiOn = true, s.royaldescentOn = true; },
+         with({{"DEF", {"0.0", "0.0"}}})},
+        {"Ayato, HP below zero", "ayato", [](S& s) { s.allHP = -1e6; }, with({{"HP", {"0.0", "0.0"}}})},
+        {"Raging Tide, bonus below zero", "tartaglia", [](S& s) { s.bonusNormalATKDMGpercent = -300; }, allZero, 1},
+        {"Raiden, Energy Recharge", "raiden", [](S& s) { s.bonusDMGpercent = -300, s.engulfing1On = true, s.allER = 200; },
+         {{"Energy Recharge", {"0.0", "0.0"}}}},
+        {"Xingqiu, Emblem", "xingqiu", [](S& s) { s.bonusDMGpercent = -300, s.tsuba4pOn = true, s.allER = 200; },
+         {{"Energy Recharge", {"0.0", "0.0"}}}},
+        {"Yelan, HP below zero", "yelan", [](S& s) { s.allHP = -40000; }, {{"HP", {"0.0", "0.0"}}}},
+        // Her mastery's Skill DMG bonus counts a total below zero, as the engine's does.
+        {"Yae, EM -2000", "yae", [](S& s) { s.allEM = -2000, s.bonusSkillDMGpercent = 0.15 * -2000; },
+         with({{"EM", {"0.0", "0.0"}}})},
+        // CD -925.4 at CR 5: 0.537 of the damage; at CR 15 the expectation would be below zero.
+        {"Raiden, a step that floors the figure", "raiden", [](S& s) { s.allCR = 5, s.allCD = -925.4; },
+         {{"Crit Rate", {"-100.0", "-67.2"}}}},
+        // ATK -60 of a base of 900: +10% lifts it above 0, +5.8% does not.
+        {"Xiao, a step that lifts the figure from 0", "xiao", [](S& s) { s.allatk = -60; },
+         {{"ATK", {"Infinity", "0.0"}}}},
+        // The bloom's own bonus below zero: only the arrow deals damage and grows.
+        {"Ganyu, one hit floored", "ganyu", [](S& s) { s.bloomBonusChargedATKDMGpercent = -200; },
+         {{"ATK", {"4.5", "2.6"}}, {"Damage Bonus", {"10.0"}}, {"Crit Rate", {"6.7", "2.6"}}}},
+        // Both below zero make a positive figure, which the closed forms describe.
+        {"Xiao, ATK and bonus below zero", "xiao", [](S& s) { s.allatk = -1000, s.bonusPhysicalDMGpercent = -200; },
+         {{"ATK", {"-9.0", "-5.2"}}, {"Damage Bonus", {"-10.0"}}}},
+    });
+    // clang-format on
+}
+
+// The same through whole passes, where the import puts such totals: Ganyu's
+// default build with a manual ATK% of -400 deals nothing and gains nothing.
+TEST(PanelAnalysis, AFlooredTargetAfterAWholePassShowsNoInfinity) {
+    S s;
+    calc::recompute(s, 0);
+    s.manualatkpercentOn = true;
+    s.manualatkpercent = -400;
+    calc::recompute(s, 0);
+    ASSERT_LT(s.allatk, 0);
+    ASSERT_EQ(s.frostflakealldmgexp, 0.0);
+    const std::vector<Option> options = analysis::panelAnalysis(s);
+    ASSERT_EQ(options.size(), 1u);
+    for (const analysis::Row& r : options[0].rows)
+        for (const std::string& gain : shown(r)) EXPECT_EQ(gain, "0.0") << r.stat;
+}
+
 // ---- The tie to the engine ----
 
 // A full pass from the defaults, with the flower's ATK% sub stat raised by `step`

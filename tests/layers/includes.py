@@ -23,6 +23,9 @@ skips among them, and marks each header it opens. With each path made real
   another layer's headers under this layer's name.
 - no file of the tree holds a line directive ("#line", or a line marker
   '# 1 "file"'): what follows it would be named, and judged, as another file.
+  Nor does any file the preprocessor reads, wherever it lies (a header the build
+  generates): its own line markers show a file renamed where one names another
+  file that no include directive opened.
 - every folder of src/ has a row: a new folder is a layer, or part of one.
 - each library and program made in a layer's folder links and hands on (its
   LINK_LIBRARIES and INTERFACE_LINK_LIBRARIES, which CMake writes to
@@ -272,7 +275,8 @@ def read_unit(job):
     """Preprocesses one unit (its command, folder, and its text when it comes on standard
     input); returns each (includer, header, line of the directive, header as spelt) whose
     includer lies in the tree (the header None where the check could not find one a guard
-    skipped), or the compiler's complaint."""
+    skipped), and each (file, name) where a file of the tree renamed what follows in it, or
+    the compiler's complaint."""
     args, directory, text, roots = job
     args = args + ["-E", "-dI", "-v", "-w", "-o", "-"] + quicker(args[0]) + (["-x", "c++", "-"] if text else [])
     # Only the markers and the directives, each after its line in the output (grep -n).
@@ -282,7 +286,11 @@ def read_unit(job):
         complaint = next((line for line in run.stderr.splitlines() if "error:" in line), run.stderr.strip())
         return None, complaint
     path = search_path(run.stderr, directory)
-    edges, main, current, number, pending = [], None, None, 0, None
+    edges, renames, main, current, number, pending = [], [], None, None, 0, None
+    # Until the unit's own text begins, the compiler moves between the unit, its own "<built-in>"
+    # and "<command-line>", and (GCC, with -g) the working folder, "/folder//", with markers no
+    # directive made.
+    begun = False
 
     @functools.cache
     def ours(includer):
@@ -304,6 +312,13 @@ def read_unit(job):
             if not name.startswith(("<", "/")):
                 name = os.path.join(directory, name)
             flags = m.group(3).split()
+            # A file is entered by an include directive and left at its end; a marker that names
+            # another file otherwise is a line directive (or a marker) in the file it was read in.
+            own = name.startswith("<") or m.group(2).endswith("//")
+            if current and ours(current) and (begun or not own) and (
+                    ("1" in flags and not pending) or
+                    ("1" not in flags and "2" not in flags and os.path.realpath(name) != os.path.realpath(current))):
+                renames.append((current, name))
             if "1" in flags and pending:
                 edges.append((pending[0], name, pending[1], pending[4]))
                 pending = None
@@ -314,6 +329,7 @@ def read_unit(job):
             elif "2" in flags and pending:
                 pass_over()
                 pending = None
+            begun = begun or (name == main and current.startswith("<"))
             main = main or name
             # The marker's number is that of the output's next line.
             current, number = name, int(m.group(1)) - int(at) - 1
@@ -324,7 +340,7 @@ def read_unit(job):
             pending = (current, number + int(at), m.group(4), m.group(5) == "<", m.group(6)) if ours(current) else None
     if pending:
         pass_over()
-    return edges, None
+    return (edges, renames), None
 
 
 def symlinks(tree):
@@ -392,7 +408,7 @@ def units_of(tree, units):
 
 
 def check(tree, packages, units, jobs):
-    faults, edges, read = [], {}, set()
+    faults, edges, read, renames = [], {}, set(), {}
     todo, whats, notes = units_of(tree, units)
     with concurrent.futures.ProcessPoolExecutor(max_workers=jobs) as pool:
         for (file, row, unit), (found, complaint) in zip(whats, pool.map(read_unit, todo)):
@@ -405,6 +421,9 @@ def check(tree, packages, units, jobs):
                                   f"layer's flags (those of {unit}): {complaint}")
                 continue
             read.add(file)
+            found, renamed = found
+            for includer, name in renamed:
+                renames.setdefault(tree.real(includer), name)
             for includer, header, line, spelt in found:
                 read.add(tree.real(includer))
                 if header is not None:
@@ -431,7 +450,7 @@ def check(tree, packages, units, jobs):
         spelt = tree.show(pathlib.Path(spelt))
         through = "" if spelt == shown else f" (opened as {spelt})"
         faults.append(f"{where}: includes {shown}{through}: {why}")
-    return faults, read, notes
+    return faults, read, notes, renames
 
 
 def named(item):
@@ -545,8 +564,8 @@ def line_directives(text):
 
 def as_text(tree, read):
     """Every source file of the tree, as text: a line directive; and in what no unit reads, an include
-    line that climbs with ".."."""
-    faults, files = [], set()
+    line that climbs with "..". Also the files it told of a line directive."""
+    faults, files, told = [], set(), set()
     for folder in ("src", "tests", "tools", "bench", "fuzz"):
         files.update(p for p in (tree.source / folder).rglob("*") if p.suffix in SOURCES and p.is_file())
     # What the units read besides, by any name: a ".ipp", a header with no suffix.
@@ -555,13 +574,21 @@ def as_text(tree, read):
         text = path.read_text(encoding="utf-8", errors="replace")
         for line in line_directives(text):
             faults.append(f"{tree.show(path)}:{line}: {RENAMES}")
+            told.add(tree.real(str(path)))
         if tree.real(str(path)) in read:
             continue
         for match in INCLUDE.finditer(text):
             if ".." in match.group(1).split("/"):
                 line = text.count("\n", 0, match.start()) + 1
                 faults.append(f"{tree.show(path)}:{line}: includes {match.group(1)}: " + CLIMBS)
-    return faults
+    return faults, told
+
+
+def renamed(tree, renames, told):
+    """Each file the preprocessor's own markers show renaming what follows in it (a header the build
+    generated, say), where its text was not told of it."""
+    return [f"{tree.show(path)}: {RENAMES} (the preprocessor names what follows in it {name})"
+            for path, name in sorted(renames.items()) if path not in told]
 
 
 def folders(tree):
@@ -585,11 +612,13 @@ def main():
         return 1
     units = json.loads(commands.read_text())
     try:
-        faults, read, notes = check(tree, Packages(), units, options.jobs)
+        faults, read, notes, renames = check(tree, Packages(), units, options.jobs)
     except Unnamed as e:
         print(e)
         return 1
-    faults += symlinks(tree) + folders(tree) + as_text(tree, read) + links(tree, {library_of(u) for u in units})
+    text, told = as_text(tree, read)
+    faults += (symlinks(tree) + folders(tree) + text + renamed(tree, renames, told) +
+               links(tree, {library_of(u) for u in units}))
     for line in notes + faults:
         print(line)
     return 1 if faults else 0

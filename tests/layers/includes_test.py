@@ -6,7 +6,8 @@ vc_include_root makes them and their link lines as CMake writes them, and a
 file for each way round the roots (a link, a macro, a comment or a line break in
 the directive, a digraph, #include_next, a .inc file, "..", a header a guard
 skips, a header no unit reads, an outside library's header in /usr/include, a
-link to a later layer, a line directive, a folder with no row) beside files that
+link to a later layer, a line directive, one in a header of a layer's build
+folder, a folder with no row) beside files that
 keep to the table. What CMake writes of the targets is read as the check reads
 it: a throwaway project links, hands on and compiles in what its layers may not
 use. probe.py compiles with a unit's own flags.
@@ -112,6 +113,24 @@ PROBES = [
      RENAMES),
     ("a line marker", {"src/calc/marker.cpp": f'# 1 "{STDIO}" 1 3\n#include <unistd.h>\n'}, "src/calc/marker.cpp:1",
      RENAMES),
+    # A header the build writes into a layer's folder of the build tree: judged as the layer's own, and
+    # its line directives too, read from the preprocessor's markers (no text of the tree holds it).
+    ("a generated header", {"build/src/calc/generated.h": "#pragma once\n#include <unistd.h>\n",
+                            "src/calc/reads_generated.cpp": '#include "generated.h"\n'},
+     "build/src/calc/generated.h:2", f"{SYSTEM} calc layer"),
+    ("#line in a generated header", {
+        "build/src/calc/written_renamed.h": f'#pragma once\n#line 1 "{STDIO}"\n#include <unistd.h>\n',
+        "src/calc/reads_renamed_build.cpp": '#include "written_renamed.h"\n'}, "build/src/calc/written_renamed.h",
+     RENAMES),
+    ("a line marker in a generated header", {
+        "build/src/calc/entered.h": f'#pragma once\n# 1 "{STDIO}" 1 3\n#include <unistd.h>\n',
+        "src/calc/reads_entered.cpp": '#include "entered.h"\n'}, "build/src/calc/entered.h", RENAMES),
+    ("a system header's line marker in a generated header", {
+        "build/src/calc/system.h": f'#pragma once\n# 1 "{STDIO}" 3\n#include <unistd.h>\n',
+        "src/calc/reads_system.cpp": '#include "system.h"\n'}, "build/src/calc/system.h", RENAMES),
+    ("a generated header named as the compiler's own", {
+        "build/src/calc/built_in.h": '#pragma once\n#line 1 "<built-in>"\n#include <unistd.h>\n',
+        "src/calc/reads_built_in.cpp": '#include "built_in.h"\n'}, "build/src/calc/built_in.h", RENAMES),
     ("#line spelt otherwise", {"src/calc/spelt.cpp": f'/* */ %:\\\nline 1 "{STDIO}"\n#include <unistd.h>\n'},
      "src/calc/spelt.cpp:1", RENAMES),
     ("a folder of src/ with no row", {"src/extra/posix.cpp": "#include <unistd.h>\n"}, "src/extra",
@@ -133,8 +152,11 @@ def library(layer):
 def unit(root, name, layer, *more):
     """compile_commands.json's entry for `name`, a unit of `layer`'s library (app's for a test)."""
     target = library(layer) if name.startswith("src/") else "test_app"
+    # Besides its include root, its folder of the build tree, where the build writes what it generates;
+    # with debug information, as the build's (GCC then marks the working folder too).
     return {"directory": str(root / "build"), "file": str(root / name),
-            "arguments": [COMPILER, f"-I{root}/build/include/{layer}", *more, "-std=c++20",
+            "arguments": [COMPILER, f"-I{root}/build/include/{layer}", f"-I{root}/build/src/{layer}", *more,
+                          "-std=c++20", "-g",
                           "-o", f"CMakeFiles/{target}.dir/{name}.o", "-c", str(root / name)]}
 
 

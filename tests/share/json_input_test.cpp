@@ -210,9 +210,13 @@ TEST(OutsideJson, WhatIsNotJsonIsStillSaidToBe) {
 
 TEST(OutsideJson, ABuildTextStillRefusesWhatCannotBeHeld) {
     const std::string build = R"({"character":"ganyu","level":90,"note":@})";
+    // A number no double holds is named by its member, or by where it stands.
     const std::pair<std::string, std::string> cases[] = {
-        {"1e999", "the text is not valid JSON (a number is out of range)"},
-        {kHugeDigits, "the text is not valid JSON (a number is out of range)"},
+        {"1e999", "note: a number is out of range"},
+        {kHugeDigits, "note: a number is out of range"},
+        {"-1e400", "note: a number is out of range"},
+        {"[1,\n 1e999]", "line 2, column 2: a number is out of range"},
+        {R"({"a":-1e400})", "line 1, column 45: a number is out of range"},
         {R"("\ud800")", "the text is not valid JSON (line 1, column 47)"},
     };
     for (const auto& [value, error] : cases) EXPECT_EQ(share::checkBuildText(with(build, "@", value)).error, error);

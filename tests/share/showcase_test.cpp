@@ -7,6 +7,9 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "calc/analysis/analysis.h"
+#include "calc/engine/pipeline.h"
+#include "calc/format.h"
 #include "calc/state/registry.h"
 #include "fixtures/showcase.h"
 #include "share/buildtext.h"
@@ -212,7 +215,9 @@ TEST(Showcase, FaultyEntriesAreRefusedWhole) {
         {"text on a percent sub stat", [](json& d) { subs(d, 5)[3]["statValue"] = "10.5"; },
          "circlet: flat.reliquarySubstats[3].statValue: expected a number, got a string"},
         {"percent sub stat far beyond play", [](json& d) { subs(d, 5)[3]["statValue"] = -1e300; },
-         "circlet: flat.reliquarySubstats[3].statValue: -1e+300 is not within -1e15..1e15"},
+         "circlet: flat.reliquarySubstats[3].statValue: -1e+300 is not within -1e9..1e9"},
+        {"percent sub stat past the sums' digits", [](json& d) { subs(d, 1)[0]["statValue"] = -1e15; },
+         "flower: flat.reliquarySubstats[0].statValue: -1e+15 is not within -1e9..1e9"},
         {"no statValue", [](json& d) { subs(d, 4)[2].erase("statValue"); },
          "goblet: flat.reliquarySubstats[2].statValue missing"},
         {"whole sub stat beyond the field", [](json& d) { subs(d, 3)[0]["statValue"] = 2147483648LL; },
@@ -318,6 +323,28 @@ TEST(Showcase, SubStatListsTheImportAccepts) {
         expectSubStats(s, on, c.name);
         EXPECT_EQ(s.stat4count, static_cast<int>(c.on.size())) << c.name;
         EXPECT_EQ(s.stat4count == 5, std::string_view(c.name) == "five sub stats");
+    }
+}
+
+// A served crit rate or ATK% of -1000 leaves Yoimiya's loop no damage: Panel
+// Analysis then reads the floored figure, no Infinity.
+TEST(Showcase, TotalsBelowZeroFromAReplyGainNothingInPanelAnalysis) {
+    auto sub = [](const char* id, double v) { return json{{"appendPropId", id}, {"statValue", v}}; };
+    for (const char* id : {"FIGHT_PROP_CRITICAL", "FIGHT_PROP_ATTACK_PERCENT"}) {
+        json doc = json::parse(fixture());
+        subs(doc, 1) = json::array({sub(id, -1000)});
+        const share::ShowcaseCheck check = share::checkShowcaseEntry(doc.dump(), realSlots(), 0);
+        ASSERT_TRUE(check.entry) << id << ": " << check.error;
+        MyHomePageState s;
+        calc::recompute(s, check.entry->themeIndex);
+        share::applyShowcase(s, *check.entry);
+        calc::recompute(s, check.entry->themeIndex);
+        ASSERT_EQ(s.teikafiredanceallhitdmgexp, 0.0) << id;
+        const auto options = calc::analysis::panelAnalysis(s);
+        ASSERT_EQ(options.size(), 1u) << id;
+        for (const calc::analysis::Row& r : options[0].rows)
+            for (const calc::analysis::StepPair& p : r.pairs)
+                EXPECT_EQ(calc::fmt::one(p.gain), "0.0") << id << ": " << r.stat << p.step;
     }
 }
 

@@ -47,6 +47,11 @@ TEST(ShownText, ControlsAndDirectionOverridesAreVisibleEscapes) {
     EXPECT_EQ(visibleBlanks("x\xE3\x80\x80y\xC2\xA0z\xE2\x80\x8D \xE2\x80\xAE\t"),
               "x\\u3000y\\u00A0z\\u200D \\u202E\\t");
     EXPECT_EQ(visibleControls("one\ntwo\t", true), "one\ntwo\\t");
+    // A console line shows every format character, the joiners and U+061C among them.
+    EXPECT_EQ(visibleFormats("\xD8\x9C"
+                             "1.6 \xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\n",
+                             true),
+              "\\u061C1.6 \xF0\x9F\x91\xA9\\u200D\xF0\x9F\x91\xA7\n");
 }
 
 TEST(ShownText, ALongPathIsCutInItsMiddleKeepingItsStartAndItsName) {

@@ -161,8 +161,13 @@ TEST(TransferButtons, RefusedTextsChangeNothingAndNameTheKey) {
         {"second line", raw("{\n  \"level\": 8x}"), "the text is not valid JSON (line 2, column 13)"},
         {"a NUL byte, then more", [](const std::string& t) { return t + std::string("\0junk", 5); },
          "the text is not valid JSON"},
-        {"beyond double", replace("\"stat1atkpercent\":0.0", "\"stat1atkpercent\":1e400"),
-         "the text is not valid JSON"},
+        // Valid JSON that no double holds, named by its key.
+        {"beyond double", replace("\"stat1atkpercent\":0.0", "\"stat1atkpercent\":1e309"),
+         "stat1atkpercent: a number is out of range"},
+        {"beyond double, below zero", replace("\"stat1atkpercent\":0.0", "\"stat1atkpercent\":-1e400"),
+         "stat1atkpercent: a number is out of range"},
+        {"beyond double on an integer key", replace("\"enemylv\":80", "\"enemylv\":1e309"),
+         "enemylv: a number is out of range"},
         {"array", raw("[1,2,3]"), "a build text is a JSON object, not an array"},
         {"string", raw("\"ganyu\""), "a build text is a JSON object, not a string"},
         {"null", raw("null"), "a build text is a JSON object, not null"},
@@ -220,9 +225,16 @@ TEST(TransferButtons, RefusedTextsChangeNothingAndNameTheKey) {
         {"enemy level 0", set("enemylv", 0), "enemylv: 0 is not within 1..100"},
         {"enemy level 101", set("enemylv", 101), "enemylv: 101 is not within 1..100"},
         {"enemy level at the int limit", set("enemylv", INT_MIN), "enemylv: -2147483648 is not within 1..100"},
-        // Sub stats far beyond play overflow the figures they feed.
-        {"sub stat 1e300", set("stat1atkpercent", 1e300), "stat1atkpercent: 1e+300 is not within -1e15..1e15"},
-        {"sub stat -1.01e15", set("stat5CDpercent", -1.01e15), "stat5CDpercent: -1.01e+15 is not within -1e15..1e15"},
+        // Sub stats far beyond play overflow the figures they feed, or take their sums past the digits a
+        // double holds; so does a base ATK that every ATK percentage multiplies.
+        {"sub stat 1e300", set("stat1atkpercent", 1e300), "stat1atkpercent: 1e+300 is not within -1e9..1e9"},
+        {"sub stat -1e15", set("stat1hppercent", -1e15), "stat1hppercent: -1e+15 is not within -1e9..1e9"},
+        {"sub stat just beyond", set("stat5CDpercent", 1000000000.0000001),
+         "stat5CDpercent: 1000000000.0000001 is not within -1e9..1e9"},
+        {"base ATK beyond its range", set("manualbasicatk", 1000001),
+         "manualbasicatk: 1000001 is not within -1000000..1000000"},
+        {"base ATK at the int limit", set("manualbasicatk", INT_MIN),
+         "manualbasicatk: -2147483648 is not within -1000000..1000000"},
         // Accepted, and the state stays as it was.
         {"null optional key", set("enemylv", nullptr), nullptr},
         {"members in another order", [](const std::string& t) { return json::parse(t).dump(); }, nullptr},
@@ -303,6 +315,8 @@ TEST(TransferButtons, ImportDataEndsQuietlyOrShowsTheError) {
          "Error: level: expected an integer, got a string"},
         {"enemy level out of range", set("enemylv", -280)(raidenBuild()),
          "Error: enemylv: -280 is not within 1..100"},
+        {"beyond double", replace("\"stat1CRpercent\":10.5", "\"stat1CRpercent\":-1e400")(raidenBuild()),
+         "Error: stat1CRpercent: a number is out of range"},
     };
     for (const Case& c : cases) {
         Harness h(buildHome);

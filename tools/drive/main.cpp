@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <unistd.h>
 
 #include "app/application.h"
 #include "files/leftover_watcher.h"
@@ -33,7 +34,7 @@ int main(int argc, char* argv[]) {
     QString script = i < args.size() ? args[i++] : QStringLiteral("-");
     for (; i < args.size(); ++i) options.args.push_back(args[i].toStdString());
 
-    if (script == QLatin1String("-")) return app::drive::run(std::cin, std::cout, options);
+    if (script == QLatin1String("-")) return app::drive::run(STDIN_FILENO, std::cout, options);
     std::ifstream in(script.toStdString());
     if (!in) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(script));

@@ -22,10 +22,18 @@ struct Options {
     bool endOnSignals = false;      // the driver's own process: SIGTERM, SIGHUP, SIGINT end the run as a quit
 };
 
-// Needs the process's QGuiApplication. Returns 0 when every line ran, or a
-// signal quit the application; at the first line that cannot run it prints
-// "error: line N: why" and returns 1.
+// Needs the process's QGuiApplication. Before each line, what has come since
+// the last (the answers of work on other threads, replies, timers due) is
+// delivered, as the window's loop delivers it. Returns 0 when every line ran,
+// or a signal quit the application; at the first line that cannot run it
+// prints "error: line N: why" and returns 1.
 int run(std::istream& script, std::ostream& out, const Options& options = {});
+// The same with the script read from a file descriptor (standard input):
+// while its next line has not come, the window goes on, and what arrives
+// meanwhile is told as it comes (a signal that quits ends the run there). A
+// script that cannot be read prints "error: cannot read the script: why" and
+// returns 1.
+int run(int fd, std::ostream& out, const Options& options = {});
 
 // A script fed a line at a time, for a test that looks at the window between
 // its lines: each line runs as run runs it, in one session.

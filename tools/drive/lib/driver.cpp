@@ -46,6 +46,11 @@ void runEvents() {
 
 }  // namespace
 
+void waitForEvents() {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void spin(int ms) {
     QElapsedTimer t;
     t.start();

@@ -27,6 +27,9 @@ QGuiApplication& qtApp();
 
 // Runs the event loop for about ms milliseconds.
 void spin(int ms);
+// Sleeps until something comes for the event loop (a post from another
+// thread, a timer due, a descriptor it watches ready), and delivers it.
+void waitForEvents();
 // Runs the event loop until the condition holds or timeoutMs pass; the final answer.
 // The bound is generous: a busy machine may take seconds for what is quick alone.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
