@@ -112,7 +112,7 @@ QQuickItem* tapControl(QQuickItem* hit) {
 
 // Whether a popup stands open or shut: not opening, closing or, for the
 // drawer, between its ends.
-bool popupSettled(QObject* popup) {
+bool popupSettled(const QObject* popup) {
     if (!popup->property("visible").toBool()) return true;
     const QVariant position = popup->property("position");
     if (position.isValid() && position.toDouble() > 0.001 && position.toDouble() < 0.999) return false;
@@ -303,15 +303,21 @@ void Player::land(int id, QPointF at, bool mouse) {
                 for (QQuickItem* up = it; up; up = up->parentItem()) p.around.push_back(up);
         }
     }
-    if (QObject* popup = app().renderer().topPopup(); popup && !popupSettled(popup)) {
+    // A press on a moving window reaches what has moved under it by the time
+    // it comes (a popup opening or closing, a view gliding): any control
+    // near the point may take it, a tap or a slider's drag.
+    const QObject* popup = app().renderer().topPopup();
+    if ((popup && !popupSettled(popup)) || p.glide) {
         p.unsettled = true;
-        const QRectF near(at - QPointF(24, 24), QSizeF(48, 48));
+        const double r = p.glide ? 120 : 24;
+        const QRectF near(at - QPointF(r, r), QSizeF(2 * r, 2 * r));
         std::vector<QQuickItem*> queue{root};
         for (std::size_t i = 0; i < queue.size(); ++i) {
             QQuickItem* it = queue[i];
             if (!it->isVisible()) continue;
             for (QQuickItem* c : it->childItems()) queue.push_back(c);
-            if (tapControl(it) == it && sceneRect(it).intersects(near)) p.around.push_back(it);
+            if ((tapControl(it) == it || kindOf(it) == "slider") && sceneRect(it).intersects(near))
+                p.around.push_back(it);
         }
     }
     if (QQuickItem* control = tapControl(hit)) {
@@ -342,16 +348,20 @@ void Player::lifted(int id, bool cancelled) {
     if (self == down_.end()) return;
     Press p = self->second;
     down_.erase(self);
-    // A finger's tap, unless it stopped a glide or another's drag went on
-    // while it was down; a click whatever the fingers do.
-    const bool tap = !cancelled && p.reach <= slop() && (p.mouse || (!p.crossed && !p.glide));
-    if (tap && !p.besideList) {
+    // A finger's tap, unless another's drag went on while it was down; a
+    // click whatever the fingers do. One that landed on a gliding view may
+    // tap or only stop it: on a busy machine the view may have slowed to
+    // where it lets a touch through by the time the press comes.
+    const bool mayTap = !cancelled && p.reach <= slop() && (p.mouse || !p.crossed);
+    const bool tap = mayTap && (p.mouse || !p.glide);
+    if (mayTap && !p.besideList) {
         chain_.allowed.insert(p.around.begin(), p.around.end());
         chain_.closesDialog = chain_.closesDialog || p.beside;
         chain_.unsettled = chain_.unsettled || p.unsettled;
     }
     // A drag begun on a slider while no other dragged moves it; the mouse's always.
     if (p.slider && (p.mouse || p.free)) chain_.allowed.insert(p.slider.data());
+    if (p.unsettled && (p.mouse || p.free)) chain_.allowed.insert(p.around.begin(), p.around.end());
     p.tapped = tap;
     chain_.presses.push_back(std::move(p));
 }

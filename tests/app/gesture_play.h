@@ -10,13 +10,14 @@
 //  - the window at rest within a second of its own clock, the drawer open or
 //    shut, and Qt printed nothing;
 //  - a control fired only where a press meant for it pressed it: a finger's
-//    tap (it moved no further than the drag distance, it landed on no view
-//    that surely glided, and no other press dragged while it was down; one
-//    that another's drag cancelled drags nothing itself), a click, a
+//    tap (it moved no further than the drag distance and no other press
+//    dragged while it was down; one that another's drag cancelled drags
+//    nothing itself; one on a gliding view may only stop it), a click, a
 //    drag begun on a slider while nothing dragged; a tap beside the dialog on
 //    top closes it; nothing else changes a field, closes a screen or opens a
-//    list; a tap that landed while a popup opened or closed may press any
-//    control near where it landed, the popup moving under it;
+//    list; a press that landed while a popup opened or closed, or on a
+//    gliding view, may tap or drag any control near where it landed, the
+//    window moving under it on the press's way;
 //  - a gesture that is one tap or click on a control, on a window at rest,
 //    does what it means: the control fires, a drop-down opens its list, an
 //    entry closes it;

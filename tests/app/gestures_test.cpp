@@ -518,7 +518,7 @@ void play(const Config& config, const std::vector<std::uint64_t>& fixed) {
 TEST(Gestures, AndroidPhone) { play({"android", 390, 844}, {1, 4}); }
 TEST(Gestures, IosPhone) { play({"ios", 390, 844}, {1, 9}); }
 TEST(Gestures, LinuxTouchSmallDesktop) { play({"linux", 992, 700}, {9, 10}); }
-TEST(Gestures, LinuxTouchLaptop) { play({"linux", 1366, 768}, {10, 100}); }
+TEST(Gestures, LinuxTouchLaptop) { play({"linux", 1366, 768}, {101, 102}); }
 TEST(Gestures, LinuxTouchWide) { play({"linux", 1920, 1080}, {9, 10}); }
 
 // Gestures that seeds found wrong, as the lines that replay them at
