@@ -79,8 +79,11 @@ bool PointerInput::tapSlidOff(QPointerEvent* e, const QEventPoint& pt, QPointF a
 bool PointerInput::plainSecondTap(QObject* watched, QEvent* e) const {
     // The window makes a finger's second touch soon after the first a double
     // click for the control under it; a control that does not take it then
-    // lost the whole tap, its release too.
-    if (e->type() != QEvent::MouseButtonDblClick || !watched->inherits("QQuickMouseArea")) return false;
+    // lost the whole tap, its release too: a drop-down stayed pressed, its
+    // list shut.
+    if (e->type() != QEvent::MouseButtonDblClick ||
+        !(watched->inherits("QQuickMouseArea") || watched->inherits("QQuickComboBox")))
+        return false;
     // Qt sends its own kind of single-point event to items, not a QMouseEvent.
     const auto* m = static_cast<QSinglePointEvent*>(e);
     if (!m->pointingDevice() || m->pointingDevice()->type() != QInputDevice::DeviceType::TouchScreen) return false;

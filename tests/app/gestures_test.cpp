@@ -624,6 +624,13 @@ TEST(Gestures, Script) {
         {"a swipe up the page from the Lv slider",
          {"platform linux", "size 1366 768", "wait", "wait 3000", "down 1 253 560", "move 1 0,-120", "up 1",
           "wait 3000"}},
+        // The drawer's Panel Dojo entry stands at (2, 294), the page's filter
+        // drop-down at (496, 80). The finger's second tap on the filter soon
+        // after the first (a touch beside its list between them) opens the
+        // list again, and the box does not stay pressed.
+        {"a second tap on a drop-down soon after the first",
+         {"platform linux", "size 992 700", "tap menu", "down 1 2 294", "up 1", "down 1 496 80", "up 1",
+          "down 1 276 370", "up 1", "wait 3000", "down 1 496 80", "up 1", "wait 3000"}},
     };
     // clang-format on
     if (const std::optional<std::string> file = env("VC_GESTURE_SCRIPT")) {
