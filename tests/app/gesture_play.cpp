@@ -220,6 +220,7 @@ bool Player::line(const std::string& text) {
         }
         return true;
     }
+    if (command == "down" || command == "press") arrived(command == "down" ? id : 0);
     if (command == "move" || command == "moveby") moved(command == "move" ? id : 0, movesIn(words));
     if (command == "up") lifted(id, false);
     if (command == "release") lifted(0, false);
@@ -341,6 +342,15 @@ void Player::moved(int id, const std::vector<QPointF>& by) {
     if (p.reach > slop() && !p.crossed)
         for (auto& [n, o] : down_)
             if (n != id) o.crossed = true;
+}
+
+// On a moving window, what the press reached as it came: a busy machine may
+// deliver it frames after it landed, a glide having carried other controls
+// under it (further than the margin around the point allows).
+void Player::arrived(int id) {
+    const auto p = down_.find(id);
+    if (p == down_.end() || !p->second.unsettled) return;
+    for (QQuickItem* it = pressedAt(p->second.landed); it; it = it->parentItem()) p->second.around.push_back(it);
 }
 
 void Player::lifted(int id, bool cancelled) {

@@ -152,6 +152,7 @@ private:
 
     void start();
     void land(int id, QPointF at, bool mouse);
+    void arrived(int id);
     void moved(int id, const std::vector<QPointF>& by);
     void lifted(int id, bool cancelled);
     void checkpoint();
