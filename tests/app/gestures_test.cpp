@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -505,10 +506,16 @@ void play(const Config& config, const std::vector<std::uint64_t>& fixed) {
             if (!run.play(5, 8)) failed.emplace(run.script(), run.fault());
             steps += run.steps();
         }
-        if (failed)
-            ADD_FAILURE() << "seed " << seed << " at " << config.platform << " " << config.width << "x"
-                          << config.height << " fails; its script:\n"
-                          << shrunk(failed->first, failed->second);
+        if (!failed) continue;
+        const std::string where =
+            std::string(config.platform) + " " + std::to_string(config.width) + "x" + std::to_string(config.height);
+        // Said whole before the cut, which takes minutes: a run stopped meanwhile still shows it.
+        std::cerr << "seed " << seed << " at " << where << " failed (" << failed->second.text()
+                  << "); its whole script, before it is cut down:\n";
+        for (const std::string& l : failed->first.lines()) std::cerr << l << "\n";
+        std::cerr << std::endl;
+        ADD_FAILURE() << "seed " << seed << " at " << where << " fails; its script:\n"
+                      << shrunk(failed->first, failed->second);
     }
     ::testing::Test::RecordProperty("steps", steps);
 }
