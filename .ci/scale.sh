@@ -215,7 +215,7 @@ ci_gestures() {
     fi
     next=$((next + count))
     # The next batch: what the time left holds at the rate seen, less a quarter;
-    # at most four times the seeds so far.
+    # at most four times as many as all batches before it played.
     count=$((took > 0 ? (L - took) * 3 / 4 * count / took : count * 4))
     [ "$count" -gt $(((next - first) * 4)) ] && count=$(((next - first) * 4))
     [ "$count" -ge 1 ] || break
@@ -229,7 +229,7 @@ ci_gestures() {
 
 # The floor, then the rest fitted to the time left: fuzz, then the two sanitizers'
 # shards (which goes first alternates, so that where only one fits they take
-# turns), all with the gesture seeds' slice held back; then the seeds in it.
+# turns), all with the gesture slice held back; then extra gesture seeds in it.
 ci_scaled() {
   ci_jobs
   ci_read_costs build

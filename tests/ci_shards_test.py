@@ -439,7 +439,7 @@ exit $rc
                               "down 1 2 3\n# not at rest a second after a gesture\n== (end of the script", out)
                 self.assertIn("# gestures seed 6940037\ndown 1 2 3\n", out.split("== (end of the script")[-1])
 
-    # ctest as the seeds' batches see it: six cases, 20 s a seed, seed 1000003 failing.
+    # ctest as each batch of gesture seeds sees it: six cases, 20 s a seed, seed 1000003 failing.
     FAKE_CTEST = r"""#!/bin/bash
 case " $* " in *" -N "*) echo "Total Tests: 6"; exit 0 ;; esac
 first=${VC_GESTURE_SEEDS%:*} count=${VC_GESTURE_SEEDS#*:}

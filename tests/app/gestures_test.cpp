@@ -452,9 +452,9 @@ std::vector<std::uint64_t> seeds(std::vector<std::uint64_t> fixed) {
 
 // The failing seed's script, cut down where a replay of it fails the same
 // way, its fault as the last line. Each replay is a window of its own, made
-// once the seed's is gone.
+// once the failing run's window is gone.
 std::string shrunk(GestureScript script, const Fault& fault) {
-    // Comments play nothing; the seed's stays on top.
+    // Comments play nothing; its first line, naming its seed, stays on top.
     const std::string seedLine = script.head.front();
     auto code = [](GestureScript::Lines& lines) {
         lines.erase(
@@ -488,7 +488,7 @@ std::string shrunk(GestureScript script, const Fault& fault) {
             note = ", cut down from " + std::to_string(whole.size()) + " lines by " + std::to_string(replays) +
                    " replays";
     } else if (tries > 0) {
-        note = " (its script alone did not fail again: the seed's timing found it)";
+        note = " (its script alone did not fail again: only the run's timing found it)";
     }
     std::string text = seedLine + note + "\n";
     for (std::size_t i = 0; i < last.played && i < cut.size(); ++i) text += cut[i] + "\n";

@@ -413,7 +413,7 @@ std::string shrunkReport(const json& failing, const Check& check) {
 struct SeedRange {
     std::uint64_t first, count;
 };
-// The seeds to play: VC_VALUE_SEEDS=FIRST:COUNT, else the fixed ones.
+// Which seeds play: VC_VALUE_SEEDS=FIRST:COUNT, else the fixed ones.
 SeedRange seeds(SeedRange fixed) {
     const char* v = std::getenv("VC_VALUE_SEEDS");
     if (!v) return fixed;
